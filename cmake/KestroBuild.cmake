@@ -1,0 +1,98 @@
+# Shared build settings and the helpers every module, test, benchmark and fuzz
+# target is declared with.
+
+find_program(KESTRO_CCACHE ccache)
+if(KESTRO_CCACHE)
+    set(CMAKE_C_COMPILER_LAUNCHER ${KESTRO_CCACHE})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${KESTRO_CCACHE})
+endif()
+
+add_compile_options(-Wall -Wextra -Wnon-virtual-dtor -Woverloaded-virtual)
+if(KESTRO_WERROR)
+    add_compile_options(-Werror)
+endif()
+# The logger needs file, line and function in every build type.
+add_compile_definitions(QT_MESSAGELOGCONTEXT)
+
+if(KESTRO_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "KESTRO_FUZZ needs clang: configure with CC=clang CXX=clang++")
+    endif()
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
+if(KESTRO_SANITIZE)
+    set(_known address undefined)
+    string(REPLACE "," ";" _wanted "${KESTRO_SANITIZE}")
+    foreach(_s IN LISTS _wanted)
+        if(NOT _s IN_LIST _known)
+            message(FATAL_ERROR "KESTRO_SANITIZE: unknown sanitizer '${_s}' (use address,undefined)")
+        endif()
+    endforeach()
+    add_compile_options(-fsanitize=${KESTRO_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=${KESTRO_SANITIZE})
+endif()
+
+# Qt headers that nearly every file of a target includes: compiled once per target.
+set(KESTRO_QT_PCH_HEADERS
+    <QtCore/QByteArray>
+    <QtCore/QString>
+    <QtCore/QList>
+    <QtCore/QMap>
+    <QtCore/QHash>
+    <QtCore/QObject>
+    <QtCore/QDebug>)
+
+# kestro_add_module(<name> [PUBLIC_LIBS ...] [PRIVATE_LIBS ...] [RESOURCES ...])
+# A static library of every .cpp below ./src of the calling directory. Headers
+# are included by their path under the project's src/ directory, e.g.
+# "qtaux/qtaux_core/src/serialization/arg_list.h".
+function(kestro_add_module name)
+    cmake_parse_arguments(ARG "" "" "PUBLIC_LIBS;PRIVATE_LIBS;RESOURCES" ${ARGN})
+    file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
+        ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/src/*.h)
+    add_library(${name} STATIC ${_sources} ${ARG_RESOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+    target_precompile_headers(${name} PRIVATE ${KESTRO_QT_PCH_HEADERS})
+endfunction()
+
+# kestro_add_test_module(<name> LIBS ...)
+# One GoogleTest executable of every *_test.cpp below the calling directory,
+# run with the shared main that keeps a QCoreApplication alive.
+function(kestro_add_test_module name)
+    cmake_parse_arguments(ARG "" "" "LIBS;SOURCES" ${ARGN})
+    file(GLOB_RECURSE _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+    add_executable(${name} ${_sources} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} kestro_test_support)
+    target_precompile_headers(${name} PRIVATE ${KESTRO_QT_PCH_HEADERS} <gtest/gtest.h>)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+        PROPERTIES TIMEOUT 300)
+endfunction()
+
+# kestro_add_bench(<name> LIBS ...): a Google Benchmark executable of <name>.cpp.
+function(kestro_add_bench name)
+    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    add_executable(${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+endfunction()
+
+# kestro_add_fuzz(<name> LIBS ...)
+# <name>.cpp defines LLVMFuzzerTestOneInput. With KESTRO_FUZZ it becomes a
+# libFuzzer binary; always it is also linked with a replay main and run by
+# ctest over corpus/<name>, so the seeds stay green in every build.
+function(kestro_add_fuzz name)
+    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    set(_src ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
+    add_executable(${name}_replay ${_src})
+    target_link_libraries(${name}_replay PRIVATE ${ARG_LIBS} kestro_fuzz_replay_main)
+    add_test(NAME ${name}_corpus_replay
+        COMMAND ${name}_replay ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name})
+    if(KESTRO_FUZZ)
+        add_executable(${name} ${_src})
+        target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+        target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+        target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    endif()
+endfunction()
