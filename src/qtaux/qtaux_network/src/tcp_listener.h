@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QtNetwork/QSslCertificate>
+#include <QtNetwork/QSslKey>
+#include <QtNetwork/QTcpServer>
+
+class HostPort;
+class QTcpSocket;
+
+// Listens on the server's address and hands every accepted connection to its
+// owner through newConnection(QTcpSocket*): a plain QTcpSocket when the
+// certificate is null, otherwise a server-mode QSslSocket whose handshake has
+// just been started and which carries an SslSocketLogger child.
+class TcpListener : public QTcpServer
+{
+    Q_OBJECT
+
+public:
+    // What a listener does when it cannot listen.
+    enum class ListenFailure {
+        // Log and end the process with exit code -1: the server cannot work
+        // without its port, so this is the choice at start-up.
+        ExitProcess,
+        // Log and keep running without listening (isListening() is false,
+        // errorString() says why): for a listener made again while the server
+        // runs, e.g. after its certificate changed.
+        Report,
+    };
+
+    // Listens at once on the address (the host must be an address literal
+    // such as 0.0.0.0). With ListenFailure::ExitProcess it returns only when
+    // listening.
+    TcpListener(const HostPort &address, const QSslCertificate &certificate, const QSslKey &key,
+                QObject *parent = nullptr, ListenFailure onFailure = ListenFailure::ExitProcess);
+
+signals:
+    // One per accepted connection. The socket has no parent: the receiver
+    // takes ownership of it.
+    void newConnection(QTcpSocket *socket);
+
+protected:
+    void incomingConnection(qintptr socketDescriptor) override;
+
+private:
+    QSslCertificate m_certificate;
+    QSslKey m_key;
+};
