@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QtCore/QString>
+#include <QtCore/QtGlobal>
+
+#include <compare>
+
+// Whether a room is a private conversation between two users or a public
+// room. The numbers are stored: never renumber.
+class RoomType
+{
+public:
+    enum Value : qint8 {
+        Private = 0,
+        Public = 1,
+    };
+
+    constexpr RoomType() = default;
+    constexpr RoomType(Value value) : m_value(value) {}
+    // Takes the raw number without a check.
+    constexpr explicit RoomType(qint8 rawValue) : m_value(static_cast<Value>(rawValue)) {}
+
+    // 0 gives Private and 1 Public; any other number logs "Unexpected value:"
+    // at critical level and gives Private.
+    static RoomType fromInt(int value);
+
+    constexpr Value value() const { return m_value; }
+    constexpr int toInt() const { return m_value; }
+
+    // "Private" or "Public"; a number outside the enumeration logs
+    // "Unexpected m_value:" at critical level and gives the number.
+    QString name() const;
+
+    friend constexpr bool operator==(RoomType a, RoomType b) = default;
+    friend constexpr auto operator<=>(RoomType a, RoomType b) = default;
+
+private:
+    Value m_value = Private;
+};
