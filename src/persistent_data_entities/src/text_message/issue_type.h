@@ -1,0 +1,56 @@
+#pragma once
+
+#include "persistent_data_entities/src/entity_ids/flat_set.h"
+
+#include <QtCore/QString>
+#include <QtCore/QtGlobal>
+
+#include <compare>
+
+// The type of an issue. Stored and carried as its number; name() is what the
+// web API writes into its JSON. There is no value 0.
+class IssueType
+{
+public:
+    enum Value : qint8 {
+        Task = 1,
+        Subtask = 2,
+        Bug = 3,
+        Epic = 4,
+        Story = 5,
+        FeatureRequest = 6,
+        MergeRequest = 7,
+    };
+
+    constexpr IssueType(Value value)
+        : m_value(value)
+    {
+    }
+
+    // A stored or received number, taken without a check: name() reports a
+    // number outside the enumeration.
+    constexpr explicit IssueType(qint8 value)
+        : m_value(value)
+    {
+    }
+
+    // The value of that number. Any other number logs "Unexpected value:" and the
+    // number at critical level and gives Task.
+    static IssueType fromInt(int value);
+
+    // Every value of the enumeration, ascending; built once, on first use.
+    static const FlatSet<IssueType> &allValues();
+
+    constexpr qint8 value() const { return m_value; }
+
+    // The enumerator's name. A value outside the enumeration logs
+    // "Unexpected m_value:" and the number at critical level and is named by
+    // its number in decimal.
+    QString name() const;
+
+    friend constexpr bool operator==(IssueType a, IssueType b) = default;
+    friend constexpr auto operator<=>(IssueType a, IssueType b) = default;
+
+private:
+    qint8 m_value;
+};
