@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QtCore/QList>
+#include <QtCore/QObject>
+
+class QTimer;
+class SQLiteDatabase;
+
+namespace storage_impl {
+
+// Groups the writes of one pass of the Qt event loop into one transaction.
+//
+// The prepared statement pool calls ensureTransaction() before handing out
+// any statement that is not a plain "SELECT ". The first such call of a pass
+// runs "BEGIN TRANSACTION" and starts a zero-delay single-shot timer; when the
+// event loop regains control, the timer runs "COMMIT". Every write made while
+// one event is handled therefore lands in the file with one commit, and a pass
+// that only reads runs neither BEGIN nor COMMIT. The owning thread must run a
+// Qt event loop, or transactions are committed only by the destructor.
+//
+// Savepoints: setSavepoint() marks a point inside the pass's transaction
+// (opening it when needed); rollbackToSavepoint() undoes the writes made
+// since the mark, releaseSavepoint() keeps them. Either removes the mark and
+// every mark set after it. An operation that writes several rows marks a
+// point first and rolls back to it when it fails, so the pass's commit does
+// not store half of it. Marks do not outlive the transaction: the commit
+// removes them.
+//
+// Failures never leave the connection stuck: a failed BEGIN, COMMIT,
+// ROLLBACK TO or RELEASE is logged at critical level, the open transaction is
+// rolled back, and the next write begins a new one. When writes that callers
+// have been told succeeded are undone this way, or SQLite has rolled the
+// transaction back by itself (a full disk, an I/O error), writesLost() is
+// emitted so that anything mirroring those writes in memory can be dropped.
+//
+// Used only on the thread that owns the connection.
+class TransactionAutomator : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Created without parent; the prepared statement pool owns it.
+    explicit TransactionAutomator(SQLiteDatabase *database);
+    // Commits an open transaction at once; a failing COMMIT is logged (and
+    // writesLost() emitted), never thrown out of the destructor.
+    ~TransactionAutomator() override;
+
+    // True from the BEGIN of a pass until its COMMIT (or its loss).
+    bool isTransactionOpen() const { return m_isTransactionOpen; }
+
+    // Makes sure the pass's transaction is open. If SQLite has rolled back the
+    // open transaction meanwhile, reports the loss and begins a new one.
+    // Throws StorageException when "BEGIN TRANSACTION" fails (after rolling
+    // back whatever transaction was open on the connection).
+    void ensureTransaction();
+
+    // Commits the open transaction now; does nothing when none is open. Run by
+    // the timer and by the destructor. When "COMMIT" fails: logs, rolls back,
+    // emits writesLost() and throws StorageException.
+    void commitTransaction();
+
+    // Marks a point in the pass's transaction, opening it first when needed,
+    // and returns the mark's id (above 0, never reused). Throws
+    // StorageException when the transaction cannot be begun or the mark set.
+    qint64 setSavepoint();
+
+    // Undoes every write made since the mark and removes it together with the
+    // marks set after it; the transaction stays open. Throws StorageException
+    // when SQLite refuses, after rolling back the whole transaction (and
+    // emitting writesLost()). A mark that is no longer open (its transaction
+    // was committed or lost) is logged at critical level and ignored.
+    void rollbackToSavepoint(qint64 savepointId);
+
+    // Keeps the writes made since the mark and removes it together with the
+    // marks set after it; they are committed with the pass. Failures as for
+    // rollbackToSavepoint().
+    void releaseSavepoint(qint64 savepointId);
+
+    // If SQLite has ended the pass's transaction by itself (some failed writes
+    // do: a full disk, an I/O error), logs and reports the loss through
+    // writesLost(), forgets the transaction and returns true; the next write
+    // begins a new one. Otherwise returns false. Every entry point above
+    // checks this itself; a caller whose write failed may call it to have the
+    // loss reported at once instead of at the end of the pass.
+    bool reportLostTransaction();
+
+signals:
+    // Writes already made in the pass's transaction were undone in the
+    // database; reason is SQLite's text of the failure or a description.
+    void writesLost(const QString &reason);
+
+private:
+    void onCommitTimerTimeout();
+    // Ends the open transaction without committing it: ROLLBACK when the
+    // connection is still in a transaction; forgets the transaction and its
+    // marks. Returns true when SQLite had a transaction to roll back.
+    bool rollBackOpenTransaction();
+    QByteArray savepointName(qint64 savepointId) const;
+
+    SQLiteDatabase *m_database;
+    QTimer *m_timer;
+    bool m_isTransactionOpen = false;
+    QList<qint64> m_openSavepointIds; // innermost last
+    qint64 m_lastSavepointId = 0;
+};
+
+} // namespace storage_impl
