@@ -64,6 +64,20 @@ QDir applicationDataSubdir(const QString &name)
     return QDir(QString());
 }
 
+// The items as a debug stream writes them: separated by blanks, strings quoted.
+template<typename... Items>
+QString debugText(const Items &...items)
+{
+    QString text;
+    {
+        QDebug stream(&text);
+        (stream << ... << items);
+    }
+    if (text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    return text;
+}
+
 } // namespace
 
 ApplicationLoggerImpl::ApplicationLoggerImpl()
@@ -104,10 +118,12 @@ void ApplicationLoggerImpl::setSettings(const ApplicationLoggerSettings &setting
     const QDir crashDir = crashReportsDir();
     CrashReportFile::prepare(crashDir);
 
-    qInfo() << "Logs write to a log files are:" << (m_settings.writeToFile() ? "ENABLED" : "DISABLED");
+    logOwnMessage(QtInfoMsg, __LINE__, Q_FUNC_INFO,
+        debugText("Logs write to a log files are:", m_settings.writeToFile() ? "ENABLED" : "DISABLED"));
     if (m_settings.writeToFile())
-        qInfo() << "Current Logs directory:" << logsDir().absolutePath();
-    qInfo() << "Current Crash Reports directory:" << crashDir.absolutePath();
+        logOwnMessage(QtInfoMsg, __LINE__, Q_FUNC_INFO, debugText("Current Logs directory:", logsDir().absolutePath()));
+    logOwnMessage(
+        QtInfoMsg, __LINE__, Q_FUNC_INFO, debugText("Current Crash Reports directory:", crashDir.absolutePath()));
 }
 
 QString ApplicationLoggerImpl::crashReportFilePath() const
@@ -247,7 +263,22 @@ void ApplicationLoggerImpl::writeCrashReport(const QString &text)
 {
     const QString path = CrashReportFile::write(crashReportsDir(), crashReportFilePath(), text);
     if (!path.isEmpty())
-        qDebug() << "Wrote new Crash Report by path:" << path;
+        logOwnMessage(QtDebugMsg, __LINE__, Q_FUNC_INFO, debugText("Wrote new Crash Report by path:", path));
+}
+
+void ApplicationLoggerImpl::logOwnMessage(QtMsgType type, int line, const char *function, const QString &text)
+{
+    if (g_installedLogger.load(std::memory_order_acquire) == this) {
+        const QMessageLogContext context(__FILE__, line, function, "default");
+        handleMessage(type, context, text);
+        return;
+    }
+    // Not installed yet (construction): whatever handler is in force.
+    const QMessageLogger logger(__FILE__, line, function);
+    if (type == QtInfoMsg)
+        logger.info().noquote() << text;
+    else
+        logger.debug().noquote() << text;
 }
 
 } // namespace application_logger_impl

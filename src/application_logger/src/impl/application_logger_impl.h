@@ -44,6 +44,11 @@ private:
     void writeToFile(const QByteArray &line);
     void appendRecentLine(const QByteArray &line);
     void writeCrashReport(const QString &text);
+    // Logs one of the logger's own messages (text as a debug stream writes its
+    // items). Qt sends a message logged inside the message handler straight to
+    // the standard error stream, so once installed the logger hands its own
+    // messages to itself.
+    void logOwnMessage(QtMsgType type, int line, const char *function, const QString &text);
 
     ApplicationLoggerSettings m_settings;
     QList<QRegExp> m_filter;
