@@ -1,0 +1,1 @@
+kestro_add_fuzz(host_port_fuzz LIBS qtaux_core)

@@ -1,0 +1,1 @@
+kestro_add_fuzz(input_validators_fuzz LIBS qtaux_core)

@@ -1,0 +1,1 @@
+kestro_add_fuzz(markdown_util_fuzz LIBS qtaux_core)

@@ -1,0 +1,1 @@
+kestro_add_fuzz(version_fuzz LIBS qtaux_core)
