@@ -5,6 +5,8 @@
 
 #include <QtCore/QDateTime>
 
+#include <algorithm>
+
 namespace {
 
 TextMessage message(qint64 id, const QString &text = QStringLiteral("hi"), qint64 parentId = 0)
@@ -130,6 +132,20 @@ TEST(TextMessageSet, BuildingSortsAndKeepsTheFirstOfEqualIds)
     EXPECT_EQ(set.at(1).text(), QStringLiteral("first five"));
 
     EXPECT_TRUE(TextMessageSet().isEmpty());
+
+    // Enough messages for the sort to partition: the first of each id still survives.
+    QList<TextMessage> many;
+    for (int i = 0; i < 200; ++i) {
+        many.append(message((i * 7919) % 13, QString::number(i)));
+    }
+    const TextMessageSet manySet(many);
+    ASSERT_EQ(manySet.size(), 13);
+    for (const TextMessage &kept : manySet) {
+        const auto first = std::find_if(many.cbegin(), many.cend(), [&](const TextMessage &m) {
+            return m.textMessageId() == kept.textMessageId();
+        });
+        EXPECT_EQ(kept.text(), first->text()) << kept.textMessageId();
+    }
     EXPECT_EQ(idsOf(TextMessageSet(message(4))), (QList<qint64>{4}));
 }
 
