@@ -1,0 +1,1 @@
+kestro_add_bench(arg_list_bench LIBS qtaux_core)

@@ -1,0 +1,1 @@
+kestro_add_bench(data_frame_bench LIBS qtaux_core)

@@ -1,0 +1,1 @@
+kestro_add_fuzz(arg_list_fuzz LIBS qtaux_core)

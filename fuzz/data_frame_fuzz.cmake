@@ -1,0 +1,1 @@
+kestro_add_fuzz(data_frame_fuzz LIBS qtaux_core)
