@@ -96,6 +96,10 @@ StackFrame Symbolizer::frameAt(std::uintptr_t address, bool isReturnAddress)
     // The full symbol table also knows functions that dladdr cannot see.
     if (const char *name = dwfl_module_addrname(module, lookup))
         frame.function = demangled(name);
+    // Outside every function a line would be noise: the line tables of
+    // discarded code are based at 0 and so seem to cover the module's start.
+    if (frame.function.isEmpty())
+        return frame;
     if (Dwfl_Line *line = dwfl_module_getsrc(module, lookup)) {
         int lineNumber = 0;
         const char *file = dwfl_lineinfo(line, nullptr, &lineNumber, nullptr, nullptr, nullptr);
