@@ -123,11 +123,11 @@ BENCHMARK(BM_MemcpyBaseline1MiB);
 void BM_PlainAppend1MiB(benchmark::State &state)
 {
     const QByteArray bytes = buildList(Inputs()).toByteArray();
-    const qsizetype piece = bytes.size() / (buildList(Inputs()).count());
+    const qsizetype step = bytes.size() / (buildList(Inputs()).count());
     for (auto _ : state) {
         QByteArray target;
-        for (qsizetype pos = 0; pos < bytes.size(); pos += piece)
-            target.append(bytes.constData() + pos, qMin(piece, bytes.size() - pos));
+        for (qsizetype pos = 0; pos < bytes.size(); pos += step)
+            target.append(bytes.constData() + pos, qMin(step, bytes.size() - pos));
         benchmark::DoNotOptimize(target.constData());
     }
     state.SetBytesProcessed(state.iterations() * bytes.size());

@@ -222,7 +222,7 @@ TEST(DataFrame, FramesComeOutInOrderOnePerCall)
 
 // A stream cut into chunks of every size from 1 to 40 bytes, with garbage, an
 // impossible length and a bad checksum in it, gives the same frames as a
-// stream read in one piece.
+// stream read all at once.
 TEST(DataFrame, ChunkedStreamGivesTheSameFrames)
 {
     QList<QByteArray> sent;
