@@ -100,6 +100,33 @@ TEST(GreenTimer, TimersDueInOneTickFireEarliestExpiryFirstThenLatestStartFirst)
     EXPECT_EQ(order, (QStringList{"early", "third", "second", "first"}));
 }
 
+TEST(GreenTimer, RestartToALaterTimeCountsAsTheLatestStart)
+{
+    GreenTimer moved, other;
+    QStringList order;
+    moved.setSingleShot(true);
+    other.setSingleShot(true);
+    QObject::connect(&moved, &GreenTimer::timeout, [&] { order.append("moved"); });
+    QObject::connect(&other, &GreenTimer::timeout, [&] { order.append("other"); });
+    bool sameMillisecond = false;
+    for (int attempt = 0; attempt < 1000 && !sameMillisecond; ++attempt) {
+        const qint64 before = GreenTimerContext::currentTimeMs();
+        moved.start(40);
+        other.start(200);
+        // Moves the expiry past the entry made by the first start.
+        moved.start(200);
+        sameMillisecond = GreenTimerContext::currentTimeMs() == before;
+    }
+    ASSERT_TRUE(sameMillisecond);
+
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(waitFor([&] { return order.size() >= 2; }, 200 + kSlackMs));
+    EXPECT_GE(clock.elapsed(), 170);
+    EXPECT_EQ(order, (QStringList{"moved", "other"}));
+    EXPECT_EQ(GreenTimerContext::current()->timerCount(), 0);
+}
+
 TEST(GreenTimer, IsActiveInsideTheTimeoutSlot)
 {
     for (bool singleShot : {true, false}) {

@@ -58,6 +58,11 @@ private:
     // firing of this timer, null when it holds neither.
     GreenTimerContext *m_context = nullptr;
     bool m_hasEntry = false;
+    // The key of the timer's entry in the expiry map, and the key it is really
+    // due at: a restart to a later time only moves the latter, and the tick
+    // moves the entry when it comes up.
+    qint64 m_entryExpiry = 0;
+    qint64 m_entryOrder = 0;
     qint64 m_expiry = 0;
     qint64 m_order = 0;
     // Index in the context's list of timers firing in the current tick, -1 when none.

@@ -110,7 +110,6 @@ void GreenTimerContext::onThreadFinished()
 
 void GreenTimerContext::start(GreenTimer *timer, qint64 interval)
 {
-    removeEntry(timer);
     cancelFiring(timer);
 
     const qint64 now = currentTimeMs();
@@ -123,11 +122,19 @@ void GreenTimerContext::start(GreenTimer *timer, qint64 interval)
         expiry = interval + now - kHalfTickMs;
 
     const qint64 order = --m_nextOrder;
+    timer->m_expiry = expiry;
+    timer->m_order = order;
+    // An entry that comes up no later than the new key may stay where it is.
+    if (timer->m_context == this && timer->m_hasEntry
+        && Key(timer->m_entryExpiry, timer->m_entryOrder) < Key(expiry, order))
+        return;
+
+    removeEntry(timer);
     m_expiryMap.emplace(Key(expiry, order), timer);
     timer->m_context = this;
     timer->m_hasEntry = true;
-    timer->m_expiry = expiry;
-    timer->m_order = order;
+    timer->m_entryExpiry = expiry;
+    timer->m_entryOrder = order;
 }
 
 void GreenTimerContext::stop(GreenTimer *timer)
@@ -145,7 +152,7 @@ void GreenTimerContext::removeEntry(GreenTimer *timer)
 {
     if (timer->m_context != this || !timer->m_hasEntry)
         return;
-    m_expiryMap.erase(Key(timer->m_expiry, timer->m_order));
+    m_expiryMap.erase(Key(timer->m_entryExpiry, timer->m_entryOrder));
     timer->m_hasEntry = false;
     if (timer->m_firingIndex < 0)
         timer->m_context = nullptr;
@@ -169,14 +176,24 @@ void GreenTimerContext::onTick()
 
     const qint64 now = currentTimeMs();
     m_firing.clear();
-    auto it = m_expiryMap.begin();
-    for (; it != m_expiryMap.end() && it->first.first < now; ++it) {
+    while (!m_expiryMap.empty() && m_expiryMap.begin()->first.first < now) {
+        const auto it = m_expiryMap.begin();
         GreenTimer *timer = it->second;
+        const Key entryKey = it->first;
+        m_expiryMap.erase(it);
+        const Key dueKey(timer->m_expiry, timer->m_order);
+        if (entryKey != dueKey) {
+            // Restarted to a later time since: the entry moves there, and still
+            // fires in this tick, in its turn, if that time has passed too.
+            m_expiryMap.emplace(dueKey, timer);
+            timer->m_entryExpiry = dueKey.first;
+            timer->m_entryOrder = dueKey.second;
+            continue;
+        }
         timer->m_hasEntry = false;
         timer->m_firingIndex = int(m_firing.size());
         m_firing.push_back(timer);
     }
-    m_expiryMap.erase(m_expiryMap.begin(), it);
 
     // Slots may stop, restart or destroy timers further down the list, which
     // clears their slots; m_firing may not grow while this runs.

@@ -30,9 +30,11 @@ public:
     // Milliseconds of the monotonic clock the expiries are measured in.
     static qint64 currentTimeMs();
 
-    // Removes any entry of the timer and enters it again to fall due at the
-    // first tick later than interval - 25 ms from now. Among timers with the
-    // same expiry the most recently started fires first. O(log n).
+    // Makes the timer fall due at the first tick later than interval - 25 ms
+    // from now, replacing any earlier start. Among timers with the same expiry
+    // the most recently started fires first. O(log n); O(1) when an active
+    // timer is moved to a later time, the common restart, whose entry the tick
+    // moves once it comes up.
     void start(GreenTimer *timer, qint64 interval);
     // Removes the timer's entry and cancels a firing still pending in the
     // current tick. O(log n).

@@ -1,0 +1,1 @@
+kestro_add_bench(green_timer_bench LIBS qtaux_core)
