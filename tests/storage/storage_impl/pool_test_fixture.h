@@ -9,6 +9,7 @@
 #include "storage/storage_impl/src/impl/prepared_statement_pool.h"
 #include "storage/storage_impl/src/impl/transaction_automator.h"
 #include "storage/storage_impl/src/sqlite/sqlite_binder.h"
+#include "storage/storage_impl/src/sqlite/sqlite_row_reader.h"
 #include "storage/storage_impl/src/sqlite/sqlite_statement_resetter.h"
 #include "storage/storage_impl/src/storage_exception.h"
 

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QtCore/QtGlobal>
+
+class EntityType;
+
+namespace storage_impl {
+
+class PreparedStatementPool;
+
+// Hands out the ids of users, rooms, text messages, attachments and local
+// data items: one counter per entity type, kept in the table
+// ID_COUNTER (ENTITY_TYPE, NEXT_ENTITY_ID). Ids of a type run 1, 2, 3, ...
+// in allocation order and are never handed out twice, whether or not the
+// entity is stored, once the pass that allocated them has been committed.
+class EntityIdCounterDaoImpl
+{
+public:
+    // Creates ID_COUNTER when missing. Throws StorageException on failure.
+    explicit EntityIdCounterDaoImpl(PreparedStatementPool *preparedStatementPool);
+
+    EntityIdCounterDaoImpl(const EntityIdCounterDaoImpl &) = delete;
+    EntityIdCounterDaoImpl &operator=(const EntityIdCounterDaoImpl &) = delete;
+
+    // The next id of the type; writes the counter row inside the pass's
+    // transaction, so it is committed together with the pass's other writes.
+    // Throws StorageException.
+    qint64 nextEntityId(const EntityType &entityType);
+
+private:
+    PreparedStatementPool *m_preparedStatementPool;
+};
+
+} // namespace storage_impl
