@@ -8,7 +8,6 @@
 #include <QtNetwork/QSslSocket>
 
 #include <cstdlib>
-#include <unistd.h>
 
 TcpListener::TcpListener(const HostPort &address, const QSslCertificate &certificate, const QSslKey &key,
                          QObject *parent, ListenFailure onFailure)
@@ -45,9 +44,6 @@ void TcpListener::incomingConnection(qintptr socketDescriptor)
 
     if (!socket->setSocketDescriptor(socketDescriptor, QAbstractSocket::ConnectedState, QIODevice::ReadWrite)) {
         qCritical().noquote() << QStringLiteral("Cannot set socket descriptor: %1.").arg(socketDescriptor);
-        // The socket did not take the descriptor over; close it so the
-        // accepted connection does not leak.
-        ::close(int(socketDescriptor));
         socket->deleteLater();
         return;
     }

@@ -3,9 +3,10 @@
 #include <QtNetwork/QSslCertificate>
 #include <QtNetwork/QSslKey>
 #include <QtNetwork/QTcpServer>
+// Complete, so the signal's argument type is registered for queued connections.
+#include <QtNetwork/QTcpSocket>
 
 class HostPort;
-class QTcpSocket;
 
 // Listens on the server's address and hands every accepted connection to its
 // owner through newConnection(QTcpSocket*): a plain QTcpSocket when the

@@ -1,0 +1,283 @@
+#include "qtaux/qtaux_network/src/tcp_listener.h"
+
+#include "qtaux/qtaux_core/src/prime/host_port.h"
+#include "qtaux/qtaux_network/src/ssl_socket_logger.h"
+
+#include "log_capture.h"
+#include "network_test_support.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QProcess>
+#include <QtCore/QStringList>
+#include <QtCore/QTimer>
+#include <QtNetwork/QHostAddress>
+#include <QtNetwork/QSslPreSharedKeyAuthenticator>
+#include <QtNetwork/QSslSocket>
+#include <QtNetwork/QTcpServer>
+#include <QtNetwork/QTcpSocket>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int WaitMs = 30000;
+
+// Takes every socket a listener hands out, as the server core does.
+class AcceptedSockets
+{
+public:
+    explicit AcceptedSockets(TcpListener *listener)
+    {
+        QObject::connect(listener, &TcpListener::newConnection, &m_context, [this](QTcpSocket *socket) {
+            m_parentsWhenEmitted.append(socket->parent());
+            if (auto *sslSocket = qobject_cast<QSslSocket *>(socket)) {
+                QObject::connect(sslSocket, &QSslSocket::encrypted, &m_context, [this] { ++m_encrypted; });
+                QObject::connect(sslSocket, &QAbstractSocket::errorOccurred, &m_context,
+                                 [this](QAbstractSocket::SocketError error) { m_errors.append(error); });
+            }
+            m_sockets.emplace_back(socket);
+        });
+    }
+
+    bool waitForCount(size_t count) const
+    {
+        return QTest::qWaitFor([&] { return m_sockets.size() >= count; }, WaitMs);
+    }
+
+    size_t count() const { return m_sockets.size(); }
+    QTcpSocket *at(size_t index) const { return m_sockets.at(index).get(); }
+    const QList<QObject *> &parentsWhenEmitted() const { return m_parentsWhenEmitted; }
+    int encryptedCount() const { return m_encrypted; }
+    const QList<QAbstractSocket::SocketError> &errors() const { return m_errors; }
+
+private:
+    QObject m_context;
+    std::vector<std::unique_ptr<QTcpSocket>> m_sockets;
+    QList<QObject *> m_parentsWhenEmitted;
+    int m_encrypted = 0;
+    QList<QAbstractSocket::SocketError> m_errors;
+};
+
+// Reads what the peer sends until `expected` bytes have arrived.
+QByteArray readExactly(QIODevice *device, qsizetype expected)
+{
+    QByteArray received;
+    (void)QTest::qWaitFor(
+        [&] {
+            received += device->readAll();
+            return received.size() >= expected;
+        },
+        WaitMs);
+    return received;
+}
+
+class ExposedTcpListener : public TcpListener
+{
+public:
+    using TcpListener::incomingConnection;
+    using TcpListener::TcpListener;
+};
+
+const HostPort Loopback(QStringLiteral("127.0.0.1"), 0);
+
+} // namespace
+
+TEST(TcpListener, PlainListenerLogsAndHandsOutPlainSockets)
+{
+    LogCapture log;
+    TcpListener listener(Loopback, QSslCertificate(), QSslKey());
+    ASSERT_TRUE(listener.isListening());
+    const QStringList expectedLines{
+        "Starting listening on 127.0.0.1:0...",
+        QStringLiteral("Successfully bound to 127.0.0.1:%1. Waiting for incoming connections.").arg(listener.serverPort()),
+    };
+    EXPECT_EQ(log.messages(), expectedLines);
+    for (const LogCapture::Entry &entry : log.entries())
+        EXPECT_EQ(entry.type, QtDebugMsg);
+
+    AcceptedSockets accepted(&listener);
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, listener.serverPort());
+    ASSERT_TRUE(accepted.waitForCount(1));
+    QTcpSocket *server = accepted.at(0);
+    EXPECT_EQ(qobject_cast<QSslSocket *>(server), nullptr);
+    EXPECT_EQ(accepted.parentsWhenEmitted().first(), nullptr);
+    EXPECT_EQ(server->state(), QAbstractSocket::ConnectedState);
+    EXPECT_TRUE(server->openMode().testFlag(QIODevice::ReadWrite));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client.state() == QAbstractSocket::ConnectedState; }, WaitMs));
+    client.write("hello server");
+    EXPECT_EQ(readExactly(server, 12), "hello server");
+    server->write("hello client");
+    EXPECT_EQ(readExactly(&client, 12), "hello client");
+
+    // A second connection gets a socket of its own.
+    QTcpSocket second;
+    second.connectToHost(QHostAddress::LocalHost, listener.serverPort());
+    ASSERT_TRUE(accepted.waitForCount(2));
+    EXPECT_NE(accepted.at(0), accepted.at(1));
+}
+
+TEST(TcpListener, TlsListenerHandsOutServerSocketsWithALogger)
+{
+    const SslCertificateAndKey &certificate = sharedSelfSignedCertificate();
+    TcpListener listener(Loopback, certificate.certificate(), certificate.key());
+    ASSERT_TRUE(listener.isListening());
+    AcceptedSockets accepted(&listener);
+
+    QSslSocket client;
+    client.setPeerVerifyMode(QSslSocket::VerifyNone);
+    client.connectToHostEncrypted(QStringLiteral("127.0.0.1"), listener.serverPort());
+    ASSERT_TRUE(accepted.waitForCount(1));
+    auto *server = qobject_cast<QSslSocket *>(accepted.at(0));
+    ASSERT_NE(server, nullptr);
+    EXPECT_EQ(accepted.parentsWhenEmitted().first(), nullptr);
+    EXPECT_EQ(server->mode(), QSslSocket::SslServerMode);
+    EXPECT_NE(server->findChild<SslSocketLogger *>(QString(), Qt::FindDirectChildrenOnly), nullptr);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client.isEncrypted() && accepted.encryptedCount() == 1; }, WaitMs));
+    EXPECT_EQ(client.peerCertificate(), certificate.certificate());
+    client.write("over tls");
+    EXPECT_EQ(readExactly(server, 8), "over tls");
+    server->write("and back");
+    EXPECT_EQ(readExactly(&client, 8), "and back");
+}
+
+TEST(TcpListener, OpensslClientCompletesTheHandshake)
+{
+    const SslCertificateAndKey &certificate = sharedSelfSignedCertificate();
+    TcpListener listener(Loopback, certificate.certificate(), certificate.key());
+    ASSERT_TRUE(listener.isListening());
+    AcceptedSockets accepted(&listener);
+
+    // The tool talks to this thread's event loop, so it runs asynchronously.
+    QProcess client;
+    client.setProcessChannelMode(QProcess::MergedChannels);
+    client.start("openssl", {"s_client", "-brief", "-connect", QStringLiteral("127.0.0.1:%1").arg(listener.serverPort())});
+    ASSERT_TRUE(client.waitForStarted(WaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return accepted.encryptedCount() == 1; }, WaitMs))
+        << client.readAll().toStdString();
+    // End of input makes the tool close the connection and quit.
+    client.closeWriteChannel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client.state() == QProcess::NotRunning; }, WaitMs));
+    const QString output = QString::fromUtf8(client.readAll());
+    EXPECT_EQ(client.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(client.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("CONNECTION ESTABLISHED")) << output.toStdString();
+    EXPECT_TRUE(output.contains("Protocol version: TLSv1.")) << output.toStdString();
+}
+
+// The server keeps working when a client speaks plain text to its TLS port.
+TEST(TcpListener, PlaintextClientOnTlsPortFailsItsHandshake)
+{
+    const SslCertificateAndKey &certificate = sharedSelfSignedCertificate();
+    TcpListener listener(Loopback, certificate.certificate(), certificate.key());
+    AcceptedSockets accepted(&listener);
+
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, listener.serverPort());
+    ASSERT_TRUE(accepted.waitForCount(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client.state() == QAbstractSocket::ConnectedState; }, WaitMs));
+    client.write("GET / HTTP/1.1\r\nHost: x\r\n\r\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !accepted.errors().isEmpty(); }, WaitMs));
+    EXPECT_EQ(accepted.errors().first(), QAbstractSocket::SslHandshakeFailedError);
+    EXPECT_EQ(accepted.encryptedCount(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return client.state() == QAbstractSocket::UnconnectedState; }, WaitMs));
+
+    // And the next, proper client is served.
+    QSslSocket good;
+    good.setPeerVerifyMode(QSslSocket::VerifyNone);
+    good.connectToHostEncrypted(QStringLiteral("127.0.0.1"), listener.serverPort());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return good.isEncrypted(); }, WaitMs));
+}
+
+TEST(TcpListenerDeathTest, BusyPortAtStartUpEndsTheProcess)
+{
+    QTcpServer blocker;
+    ASSERT_TRUE(blocker.listen(QHostAddress::LocalHost, 0));
+    const HostPort address(QStringLiteral("127.0.0.1"), blocker.serverPort());
+    EXPECT_EXIT(TcpListener(address, QSslCertificate(), QSslKey()), testing::ExitedWithCode(255),
+                "Cannot listen on 127\\.0\\.0\\.1:[0-9]+\\. Error from QTcpServer: .+");
+}
+
+TEST(TcpListener, BusyPortOnReListenIsReportedAndTheProcessGoesOn)
+{
+    auto blocker = std::make_unique<QTcpServer>();
+    ASSERT_TRUE(blocker->listen(QHostAddress::LocalHost, 0));
+    const HostPort address(QStringLiteral("127.0.0.1"), blocker->serverPort());
+
+    {
+        LogCapture log;
+        TcpListener listener(address, QSslCertificate(), QSslKey(), nullptr, TcpListener::ListenFailure::Report);
+        EXPECT_FALSE(listener.isListening());
+        EXPECT_FALSE(listener.errorString().isEmpty());
+        EXPECT_TRUE(log.contains(QtCriticalMsg, QStringLiteral("Cannot listen on %1. Error from QTcpServer: %2")
+                                                    .arg(address.toHostPortString(), listener.errorString())))
+            << log.messages().join('\n').toStdString();
+    }
+
+    // Once the port is free a new listener gets it.
+    blocker.reset();
+    const SslCertificateAndKey &certificate = sharedSelfSignedCertificate();
+    TcpListener listener(address, certificate.certificate(), certificate.key(), nullptr,
+                         TcpListener::ListenFailure::Report);
+    EXPECT_TRUE(listener.isListening());
+    EXPECT_EQ(listener.serverPort(), address.port());
+}
+
+TEST(TcpListener, DescriptorThatCannotBeSetIsNotHandedOut)
+{
+    const SslCertificateAndKey &certificate = sharedSelfSignedCertificate();
+    for (bool tls : {false, true}) {
+        SCOPED_TRACE(tls ? "tls" : "plain");
+        ExposedTcpListener listener(Loopback, tls ? certificate.certificate() : QSslCertificate(),
+                                    tls ? certificate.key() : QSslKey());
+        QSignalSpy emitted(&listener, &TcpListener::newConnection);
+        ASSERT_TRUE(emitted.isValid());
+        // Far beyond the descriptor limit, so never open.
+        const qintptr descriptor = 1000000;
+
+        LogCapture log;
+        listener.incomingConnection(descriptor);
+        EXPECT_TRUE(log.contains(QtCriticalMsg, "Cannot set socket descriptor: 1000000."))
+            << log.messages().join('\n').toStdString();
+        // The socket is deleted later; let that happen.
+        QTest::qWait(10);
+        EXPECT_EQ(emitted.count(), 0);
+    }
+}
+
+TEST(SslSocketLogger, LogsEveryErrorAtDebugLevelAndLivesWithItsSocket)
+{
+    auto *socket = new QSslSocket();
+    QPointer<SslSocketLogger> logger = new SslSocketLogger(socket);
+    EXPECT_EQ(logger->parent(), socket);
+
+    const QSslError selfSigned(QSslError::SelfSignedCertificate);
+    const QSslError mismatch(QSslError::HostNameMismatch);
+    const QSslError expired(QSslError::CertificateExpired);
+    QSslPreSharedKeyAuthenticator authenticator;
+
+    LogCapture log;
+    emit socket->sslErrors({selfSigned, mismatch});
+    emit socket->peerVerifyError(expired);
+    emit socket->preSharedKeyAuthenticationRequired(&authenticator);
+
+    const auto quoted = [](const QSslError &error) { return QStringLiteral("\"%1\"").arg(error.errorString()); };
+    const QStringList expected{quoted(selfSigned), quoted(mismatch), quoted(expired),
+                               "SslSocketLogger::onPreSharedKeyAuthenticationRequired"};
+    EXPECT_EQ(log.messages(), expected);
+    for (const LogCapture::Entry &entry : log.entries())
+        EXPECT_EQ(entry.type, QtDebugMsg);
+    EXPECT_TRUE(authenticator.identity().isEmpty());
+    EXPECT_TRUE(authenticator.preSharedKey().isEmpty());
+
+    delete socket;
+    EXPECT_TRUE(logger.isNull());
+}
