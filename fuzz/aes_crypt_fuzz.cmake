@@ -1,0 +1,1 @@
+kestro_add_fuzz(aes_crypt_fuzz LIBS qtaux_network)

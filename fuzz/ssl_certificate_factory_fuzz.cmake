@@ -1,0 +1,1 @@
+kestro_add_fuzz(ssl_certificate_factory_fuzz LIBS qtaux_network)
