@@ -1,0 +1,3 @@
+#include "storage/storage_impl/src/dao/room_dao.h"
+
+RoomDao::~RoomDao() = default;
