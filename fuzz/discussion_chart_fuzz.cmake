@@ -1,0 +1,1 @@
+kestro_add_fuzz(discussion_chart_fuzz LIBS persistent_data_entities)

@@ -1,0 +1,1 @@
+kestro_add_fuzz(text_message_properties_fuzz LIBS persistent_data_entities)
