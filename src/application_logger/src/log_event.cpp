@@ -4,6 +4,8 @@
 #include <QtCore/QMessageLogContext>
 #include <QtCore/QStringList>
 
+#include <limits>
+
 namespace {
 
 QString fromUtf8OrEmpty(const char *text)
@@ -38,6 +40,20 @@ QString shortFunctionNameOf(const QString &signature)
     if (parts.size() == 1)
         return parts.first();
     return QString();
+}
+
+// "hh:mm:ss" of a UTC second in local time. The conversion consults the C
+// library's time-zone state (a file status check per call), so each thread
+// does it once per second; offsets change only at whole seconds.
+const QString &localTimeOfSecond(qint64 utcSecond)
+{
+    thread_local qint64 t_second = std::numeric_limits<qint64>::min();
+    thread_local QString t_text;
+    if (utcSecond != t_second) {
+        t_text = QDateTime::fromSecsSinceEpoch(utcSecond, Qt::LocalTime).toString(QStringLiteral("hh:mm:ss"));
+        t_second = utcSecond;
+    }
+    return t_text;
 }
 
 } // namespace
@@ -76,14 +92,28 @@ const QString &LogEvent::shortFunctionName() const
 const QByteArray &LogEvent::toLine() const
 {
     if (!m_hasLine) {
-        const QDateTime time = QDateTime::fromMSecsSinceEpoch(m_timestampUtcMillis, Qt::LocalTime);
-        QString text = time.toString(QStringLiteral("hh:mm:ss:zzz"));
-        text += QLatin1Char(' ');
-        text += m_level.upperCaseName();
-        text += QLatin1Char(' ');
-        text += shortFunctionName();
+        qint64 second = m_timestampUtcMillis / 1000;
+        int millis = static_cast<int>(m_timestampUtcMillis % 1000);
+        if (millis < 0) {
+            millis += 1000;
+            --second;
+        }
+        const QString levelName = m_level.upperCaseName();
+        const QString lineNumber = QString::number(m_line);
+        const QString &function = shortFunctionName();
+        QString text;
+        text.reserve(13 + levelName.size() + function.size() + lineNumber.size() + m_message.size() + 6);
+        text += localTimeOfSecond(second);
         text += QLatin1Char(':');
-        text += QString::number(m_line);
+        text += QLatin1Char(static_cast<char>('0' + millis / 100));
+        text += QLatin1Char(static_cast<char>('0' + millis / 10 % 10));
+        text += QLatin1Char(static_cast<char>('0' + millis % 10));
+        text += QLatin1Char(' ');
+        text += levelName;
+        text += QLatin1Char(' ');
+        text += function;
+        text += QLatin1Char(':');
+        text += lineNumber;
         text += QLatin1String(" - ");
         text += m_message;
         if (text.contains(QLatin1String("pre]"))) {

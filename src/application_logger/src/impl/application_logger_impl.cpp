@@ -114,6 +114,8 @@ void ApplicationLoggerImpl::setSettings(const ApplicationLoggerSettings &setting
     if (settings == m_settings)
         return;
     m_settings = settings;
+    m_levelValue.store(m_settings.level().intValue(), std::memory_order_relaxed);
+    m_filterEnabled.store(m_settings.filterEnabled(), std::memory_order_relaxed);
     compileFilter();
     const QDir crashDir = crashReportsDir();
     CrashReportFile::prepare(crashDir);
@@ -182,14 +184,24 @@ void ApplicationLoggerImpl::handleMessage(QtMsgType type, const QMessageLogConte
     if (type == QtCriticalMsg && context.category && std::strcmp(context.category, "crash") == 0)
         writeCrashReport(message);
 
+    // Messages below the threshold cost no more than this check.
+    if (!LogLevel::fromMsgType(type).passes(LogLevel(m_levelValue.load(std::memory_order_relaxed))))
+        return;
+
     const LogEvent event(type, context, message);
+    // Formatting needs no lock; done here, threads format in parallel.
+    if (!m_filterEnabled.load(std::memory_order_relaxed))
+        event.toLine();
 
     QMutexLocker locker(&g_mutex);
     if (!event.level().passes(m_settings.level()))
         return;
     if (m_settings.filterEnabled() && !passesFilter(event))
         return;
-    QByteArray line = event.toLine();
+    const QByteArray &text = event.toLine();
+    QByteArray line;
+    line.reserve(text.size() + 2);
+    line += text;
     line += "\r\n";
     if (m_settings.writeToConsole())
         writeToConsole(event.level(), line);

@@ -7,6 +7,8 @@
 
 #include <QtCore/QList>
 
+#include <atomic>
+
 namespace application_logger_impl {
 
 // The one implementation of ApplicationLogger. Its state is guarded by one
@@ -54,6 +56,10 @@ private:
     QList<QRegExp> m_filter;
     QByteArrayList m_recentLines;
     qint64 m_recentBytes = 0;
+    // Copies of the threshold and the filter switch, read without the mutex
+    // to skip work early; the decision itself is taken under the mutex.
+    std::atomic<qint32> m_levelValue{LogLevel::Critical};
+    std::atomic<bool> m_filterEnabled{false};
 };
 
 } // namespace application_logger_impl
