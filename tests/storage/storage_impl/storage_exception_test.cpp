@@ -12,6 +12,8 @@ struct ExceptionTextCase
     QString where;
     QString what;
     QString expected;
+
+    friend void PrintTo(const ExceptionTextCase &c, std::ostream *out) { *out << c.name; }
 };
 
 class StorageExceptionTextTest : public testing::TestWithParam<ExceptionTextCase>

@@ -75,6 +75,8 @@ struct CommitFailureCase
     QString expectedText;
     // Prepares the failure after the pass's valid write.
     std::function<void(PoolTest &, TransactionDenier &)> arrange;
+
+    friend void PrintTo(const CommitFailureCase &c, std::ostream *out) { *out << c.name; }
 };
 
 class CommitFailureTest : public PoolTest, public testing::WithParamInterface<CommitFailureCase>
