@@ -124,6 +124,15 @@ TEST(TimeRange, PrintsInUtcWithEnglishMonthsWhateverTheZoneAndLocale)
     }
 }
 
+TEST(TimeRange, ExtremeTimesFromClientsDoNotBreakTheText)
+{
+    const qint64 min = std::numeric_limits<qint64>::min();
+    const qint64 max = std::numeric_limits<qint64>::max();
+    const QString text = TimeRange(min, max).toString();
+    EXPECT_TRUE(text.contains(QStringLiteral(" - "))) << text.toStdString();
+    EXPECT_FALSE(DateTimeDuration(max, min).toDebugString().isEmpty());
+}
+
 TEST(TimeRange, NullAndValue)
 {
     EXPECT_TRUE(TimeRange().isNull());
