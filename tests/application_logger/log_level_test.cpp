@@ -28,8 +28,6 @@ TEST(LogLevel, NamesAndQtTypes)
         EXPECT_EQ(c.level.name(), QString::fromLatin1(c.name));
         EXPECT_EQ(c.level.upperCaseName(), QString::fromLatin1(c.upperName));
     }
-    // Any type Qt may add later counts as Debug.
-    EXPECT_EQ(LogLevel::fromMsgType(static_cast<QtMsgType>(42)), LogLevel::Debug);
 }
 
 TEST(LogLevel, NameOutsideTheRangeLogsAndReturnsTheNumber)

@@ -22,6 +22,14 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define WITH_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define WITH_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace {
 
 constexpr int kCrashStatus = ExecutionMonitor::kCrashExitCode & 0xFF;
@@ -157,9 +165,15 @@ TEST_F(CrashReportTest, CrashInTheMainThread)
     EXPECT_EQ(report.thread, QStringLiteral("Main Thread"));
     ASSERT_FALSE(report.frames.isEmpty());
     EXPECT_LE(report.frames.size(), 150);
-    // Frame 0 is the faulting read, symbolised with its source line.
-    EXPECT_TRUE(QRegularExpression(QStringLiteral(
-                    "^execution_monitor_tests - ExecutionMonitor::simulateCrashInCurrentThread\\(\\), line: \\d+$"))
+    // Frame 0 is the faulting read, symbolised with its source line (libdw
+    // reads GCC's debug information; clang's is not always understood).
+#if defined(__clang__)
+    const QString lineSuffix = QStringLiteral("(, line: \\d+)?");
+#else
+    const QString lineSuffix = QStringLiteral(", line: \\d+");
+#endif
+    EXPECT_TRUE(QRegularExpression(
+        QStringLiteral("^execution_monitor_tests - ExecutionMonitor::simulateCrashInCurrentThread\\(\\)%1$").arg(lineSuffix))
                     .match(report.frames.first())
                     .hasMatch())
         << qPrintable(report.frames.first());
@@ -351,7 +365,7 @@ TEST_F(CrashReportTest, AFaultWhileReportingLeavesTheFirstReport)
 
 TEST_F(CrashReportTest, AFaultOfAnUnmonitoredThreadTakesItsOrdinaryCourse)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(WITH_ADDRESS_SANITIZER)
     // The address sanitizer's own fault handler was there first and reports it.
     const auto ordinaryEnd = [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) != kCrashStatus; };
 #else

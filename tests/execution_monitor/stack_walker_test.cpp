@@ -67,7 +67,9 @@ TEST(StackWalker, WalksTheCallingThreadWithSymbolsAndLines)
     EXPECT_TRUE(lines.at(2).contains(QStringLiteral("callStackOfStackWalkerProbe"))) << qPrintable(text);
     const QString executable = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     EXPECT_TRUE(lines.at(2).startsWith(executable + QStringLiteral(" - "))) << qPrintable(lines.at(2));
+#if !defined(__clang__)
     EXPECT_TRUE(lines.at(2).contains(QStringLiteral(", line: "))) << qPrintable(lines.at(2));
+#endif
 }
 
 TEST(StackWalker, FirstFrameIndexAndMostFrames)

@@ -1,0 +1,1 @@
+kestro_add_fuzz(log_event_fuzz LIBS application_logger)
