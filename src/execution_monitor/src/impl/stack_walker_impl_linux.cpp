@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include <dlfcn.h>
-#include <execinfo.h>
 #include <unistd.h>
+#include <unwind.h>
 
 namespace execution_monitor_impl {
 
@@ -15,6 +15,33 @@ namespace {
 
 // Room for the frames of the fault handler itself besides the ones reported.
 constexpr int kCaptureCapacity = 512;
+
+struct CaptureState
+{
+    void **frames;
+    int capacity;
+    int count;
+};
+
+_Unwind_Reason_Code captureOne(_Unwind_Context *context, void *argument)
+{
+    auto *state = static_cast<CaptureState *>(argument);
+    if (state->count >= state->capacity)
+        return _URC_END_OF_STACK;
+    state->frames[state->count++] = reinterpret_cast<void *>(_Unwind_GetIP(context));
+    return _URC_NO_REASON;
+}
+
+// The program counters from the calling function outwards, with the C++
+// runtime's unwinder, which follows signal frames (and, unlike backtrace(),
+// is not replaced by sanitizers). Inlined, so that the first frame is the
+// caller's own.
+__attribute__((always_inline)) inline int captureStack(void **frames, int capacity)
+{
+    CaptureState state{frames, capacity, 0};
+    _Unwind_Backtrace(&captureOne, &state);
+    return state.count;
+}
 
 // The executable's file name, for frames whose module dladdr names by an empty string.
 char g_executableName[256] = {};
@@ -56,9 +83,9 @@ StackWalkerImplLinux::StackWalkerImplLinux(const ucontext_t *context)
 
 void StackWalkerImplLinux::prepareForFaults()
 {
-    // The first backtrace() loads the unwinder library; do it here, not in a fault handler.
+    // The first walk sets up the unwinder's tables; do it here, not in a fault handler.
     void *frames[4];
-    backtrace(frames, 4);
+    captureStack(frames, 4);
     const ssize_t size = readlink("/proc/self/exe", g_executableName, sizeof g_executableName - 1);
     g_executableName[size > 0 ? size : 0] = '\0';
     const char *name = Symbolizer::fileNameOf(g_executableName);
@@ -81,7 +108,7 @@ std::uintptr_t StackWalkerImplLinux::instructionPointerOf(const ucontext_t *cont
 int StackWalkerImplLinux::captureFaultFrames(const ucontext_t *context, std::uintptr_t *addresses, int maxFrames)
 {
     void *frames[kCaptureCapacity];
-    const int count = backtrace(frames, kCaptureCapacity);
+    const int count = captureStack(frames, kCaptureCapacity);
     return framesFromContext(frames, count, instructionPointerOf(context), addresses, maxFrames);
 }
 
@@ -111,7 +138,7 @@ QList<StackFrame> StackWalkerImplLinux::walk(int firstFrameIndex, int maxFrames)
     if (maxFrames <= 0)
         return result;
     void *frames[kCaptureCapacity];
-    const int count = backtrace(frames, kCaptureCapacity);
+    const int count = captureStack(frames, kCaptureCapacity);
     std::uintptr_t addresses[kCaptureCapacity];
     int stored = 0;
     if (m_hasContext) {

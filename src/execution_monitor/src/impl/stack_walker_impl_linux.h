@@ -10,7 +10,7 @@ namespace execution_monitor_impl {
 
 class SignalSafeText;
 
-// Walks the calling thread's stack with the C library's unwinder (which
+// Walks the calling thread's stack with the C++ runtime's unwinder (which
 // follows signal frames). With a fault's context the walk starts at the
 // faulting instruction; frames are symbolised with libdw (function, source
 // file and line) and dladdr.
@@ -21,7 +21,7 @@ public:
 
     QList<StackFrame> walk(int firstFrameIndex, int maxFrames) override;
 
-    // Loads the unwinder, so that later walks in a fault handler do not.
+    // Readies the unwinder, so that a later walk in a fault handler finds it set up.
     // Ordinary code only.
     static void prepareForFaults();
 
