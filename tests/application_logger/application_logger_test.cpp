@@ -65,7 +65,8 @@ protected:
     static QString uniqueMarker()
     {
         static int counter = 0;
-        return QStringLiteral("marker-%1-%2").arg(QCoreApplication::applicationPid()).arg(++counter);
+        // Delimited, so that no marker is a prefix of another.
+        return QStringLiteral("<marker-%1-%2>").arg(QCoreApplication::applicationPid()).arg(++counter);
     }
 
     bool recentContains(const QString &text) const { return m_logger->recentLogText(-1).contains(text); }
