@@ -1,0 +1,129 @@
+#include "storage/storage_impl/src/impl/user_dao_impl.h"
+
+#include "persistent_data_entities/src/user/user.h"
+#include "persistent_data_entities/src/user/user_set.h"
+#include "storage/storage_impl/src/entity_type.h"
+#include "storage/storage_impl/src/impl/dao_impl_needs.h"
+#include "storage/storage_impl/src/impl/entity_id_counter_dao_impl.h"
+#include "storage/storage_impl/src/impl/storage_failure.h"
+#include "storage/storage_impl/src/sqlite/sqlite_binder.h"
+#include "storage/storage_impl/src/sqlite/sqlite_row_reader.h"
+#include "storage/storage_impl/src/sqlite/sqlite_statement.h"
+#include "storage/storage_impl/src/sqlite/sqlite_statement_resetter.h"
+
+#include <QtCore/QByteArray>
+
+namespace storage_impl {
+
+UserDaoImpl::UserDaoImpl(DaoImplNeeds *daoImplNeeds)
+    : m_daoImplNeeds(daoImplNeeds)
+{
+    m_daoImplNeeds->execSqlQuery(QByteArrayLiteral(
+        "CREATE TABLE IF NOT EXISTS USER (USER_ID INTEGER PRIMARY KEY, USER_NAME TEXT UNIQUE NOT NULL, "
+        "PASSWORD_HASH TEXT NOT NULL, ACCOUNT_STATUS INTEGER NOT NULL, IS_ADMIN INTEGER NOT NULL, "
+        "PROPERTIES BLOB, CREATED_UTC_MILLIS INTEGER NOT NULL, LAST_MODIFIED_UTC_MILLIS INTEGER NOT NULL)"));
+    m_daoImplNeeds->createIndexesIfNotExists(QStringLiteral("USER"),
+                                             {QStringLiteral("USER_NAME"), QStringLiteral("IS_ADMIN")});
+}
+
+UserDaoImpl::~UserDaoImpl() = default;
+
+qint64 UserDaoImpl::nextUserId()
+{
+    return m_daoImplNeeds->entityIdCounterDao()->nextEntityId(EntityType::User);
+}
+
+void UserDaoImpl::insertOrReplaceUser(const User &user)
+{
+    SQLiteStatement *statement = m_daoImplNeeds->preparedStatement(
+        "INSERT OR REPLACE INTO USER (USER_ID, USER_NAME, PASSWORD_HASH, ACCOUNT_STATUS, IS_ADMIN, PROPERTIES, "
+        "CREATED_UTC_MILLIS, LAST_MODIFIED_UTC_MILLIS) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    SQLiteStatementResetter resetter(statement);
+    SQLiteBinder(statement) << user.userId() << user.userName() << user.passwordHash()
+                            << qint64(user.status().value()) << qint64(user.isAdmin() ? 1 : 0)
+                            << user.properties().toByteArray() << user.createdUtcMillis()
+                            << user.lastModifiedUtcMillis();
+    if (statement->step() != SQLiteStepResult::Done)
+        logAndThrow("storage_impl::UserDaoImpl::insertOrReplaceUser", statement->code().errorText());
+}
+
+void UserDaoImpl::deleteUserByUserId(qint64 userId)
+{
+    SQLiteStatement *statement = m_daoImplNeeds->preparedStatement("DELETE FROM USER WHERE USER_ID = ?");
+    SQLiteStatementResetter resetter(statement);
+    SQLiteBinder(statement) << userId;
+    if (statement->step() != SQLiteStepResult::Done)
+        logAndThrow("storage_impl::UserDaoImpl::deleteUserByUserId", statement->code().errorText());
+}
+
+User UserDaoImpl::findUserByUserId(qint64 userId)
+{
+    SQLiteStatement *statement = m_daoImplNeeds->preparedStatement("SELECT * FROM USER WHERE USER_ID = ?");
+    SQLiteStatementResetter resetter(statement);
+    SQLiteBinder(statement) << userId;
+    return findOne(statement, "storage_impl::UserDaoImpl::findUserByUserId");
+}
+
+User UserDaoImpl::findUserByUserName(const QString &userName)
+{
+    SQLiteStatement *statement = m_daoImplNeeds->preparedStatement("SELECT * FROM USER WHERE USER_NAME = ?");
+    SQLiteStatementResetter resetter(statement);
+    SQLiteBinder(statement) << userName;
+    return findOne(statement, "storage_impl::UserDaoImpl::findUserByUserName");
+}
+
+UserSet UserDaoImpl::selectAllUsers()
+{
+    SQLiteStatement *statement = m_daoImplNeeds->preparedStatement("SELECT * FROM USER ORDER BY USER_ID ASC");
+    SQLiteStatementResetter resetter(statement);
+    return selectMany(statement, "storage_impl::UserDaoImpl::selectAllUsers");
+}
+
+UserSet UserDaoImpl::selectUsersByAdminRole(bool isAdmin)
+{
+    SQLiteStatement *statement = m_daoImplNeeds->preparedStatement(
+        isAdmin ? "SELECT * FROM USER WHERE IS_ADMIN != 0 ORDER BY USER_ID ASC"
+                : "SELECT * FROM USER WHERE IS_ADMIN = 0 ORDER BY USER_ID ASC");
+    SQLiteStatementResetter resetter(statement);
+    return selectMany(statement, "storage_impl::UserDaoImpl::selectUsersByAdminRole");
+}
+
+User UserDaoImpl::fromRow(const SQLiteStatement *statement)
+{
+    qint64 userId = 0;
+    QString userName;
+    QString passwordHash;
+    int status = 0;
+    bool isAdmin = false;
+    QByteArray properties;
+    qint64 createdUtcMillis = 0;
+    qint64 lastModifiedUtcMillis = 0;
+    SQLiteRowReader(statement) >> userId >> userName >> passwordHash >> status >> isAdmin >> properties
+                               >> createdUtcMillis >> lastModifiedUtcMillis;
+    return User(userId, userName, passwordHash, UserStatus::fromInt(status), isAdmin,
+                UserProperties::fromByteArray(properties), createdUtcMillis, lastModifiedUtcMillis);
+}
+
+User UserDaoImpl::findOne(SQLiteStatement *statement, const char *whereName, std::source_location location)
+{
+    switch (statement->step()) {
+    case SQLiteStepResult::Row:
+        return fromRow(statement);
+    case SQLiteStepResult::Done:
+        return User();
+    default:
+        logAndThrow(whereName, statement->code().errorText(), location);
+    }
+}
+
+UserSet UserDaoImpl::selectMany(SQLiteStatement *statement, const char *whereName, std::source_location location)
+{
+    UserSet users;
+    while (statement->step() == SQLiteStepResult::Row)
+        users.insert(fromRow(statement));
+    if (statement->code().isError())
+        logAndThrow(whereName, statement->code().errorText(), location);
+    return users;
+}
+
+} // namespace storage_impl
