@@ -32,6 +32,16 @@ protected:
             QThread::msleep(20);
     }
     void onNoListeners() override { ++noListenerCalls; }
+    // The stubborn sampler runs its body bare: termination unwinds the thread
+    // through whatever runs it, and what is tested here is only the stop.
+    void run() override
+    {
+        if (!m_stubborn) {
+            SamplingThread::run();
+            return;
+        }
+        sample();
+    }
 
 private:
     const bool m_stubborn;
