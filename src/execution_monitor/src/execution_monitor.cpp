@@ -13,7 +13,9 @@
 
 #include <cxxabi.h>
 
-int ExecutionMonitor::execute(const std::function<void()> &body)
+// Thread cancellation unwinds with an exception that has no object, so binding
+// it to the catch clause's reference would trip the null-reference check.
+__attribute__((no_sanitize("null"))) int ExecutionMonitor::execute(const std::function<void()> &body)
 {
     thread_local std::unique_ptr<execution_monitor_impl::ExecutionMonitorImpl> t_monitor;
     if (!t_monitor)
