@@ -1,0 +1,8 @@
+#include "engine/src/engine.h"
+
+Engine::Engine(QObject *parent)
+    : QObject(parent)
+{
+}
+
+Engine::~Engine() = default;

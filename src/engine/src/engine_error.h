@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QtCore/QString>
+#include <QtCore/QtGlobal>
+
+// The standard not-found and already-exists texts of the engine layer. The
+// engines log them at critical level when they refuse an operation; request
+// handlers, permission watchers and the web API word their own errors with
+// them. Ids are written in decimal (negative ones with their minus sign), and
+// every text ends with a full stop.
+class EngineError
+{
+public:
+    EngineError() = delete;
+
+    // "Attachment not found by attachmentId=<id>."
+    static QString attachmentNotFound(qint64 attachmentId);
+    // "Room not found by roomId=<id>."
+    static QString roomNotFound(qint64 roomId);
+    // "TextMessage already exists with textMessageId=<id>."
+    static QString textMessageAlreadyExists(qint64 textMessageId);
+    // "TextMessage not found by textMessageId=<id>."
+    static QString textMessageNotFound(qint64 textMessageId);
+    // "Top level TextMessage expected by textMessageId=<id>."
+    static QString topLevelTextMessageExpected(qint64 textMessageId);
+    // "User not found by userId=<id>."
+    static QString userNotFound(qint64 userId);
+    // "UserToRoomRelation not found by userId=<userId> and roomId=<roomId>."
+    static QString userToRoomRelationNotFound(qint64 userId, qint64 roomId);
+};

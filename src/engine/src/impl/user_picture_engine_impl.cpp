@@ -1,0 +1,126 @@
+#include "engine/src/impl/user_picture_engine_impl.h"
+
+#include "engine/src/engine.h"
+#include "engine/src/engine_error.h"
+#include "engine/src/events/user_picture_changed_engine_event.h"
+#include "engine/src/events/user_picture_deleted_engine_event.h"
+#include "engine/src/impl/engine_log.h"
+#include "engine/src/user_engine.h"
+#include "persistent_data_entities/src/user/user.h"
+#include "persistent_data_entities/src/user/user_picture.h"
+#include "storage/storage_impl/src/dao/user_dao.h"
+#include "storage/storage_impl/src/dao/user_picture_dao.h"
+#include "storage/storage_impl/src/storage.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QDateTime>
+#include <QtGui/QImage>
+
+namespace engine_impl {
+
+namespace {
+
+constexpr int kThumbnailSize = 64;
+
+} // namespace
+
+UserPictureEngineImpl::UserPictureEngineImpl(Storage *storage, Engine *engine)
+    : UserPictureEngine(engine)
+    , m_storage(storage)
+    , m_engine(engine)
+{
+}
+
+UserPictureEngineImpl::~UserPictureEngineImpl() = default;
+
+void UserPictureEngineImpl::insertOrReplaceUserPicture(const UserPicture &userPicture)
+{
+    m_userThumbnails.remove(userPicture.userId());
+    if (m_storage->userDao()->findUserByUserId(userPicture.userId()).isNull()) {
+        engineCritical() << EngineError::userNotFound(userPicture.userId());
+        return;
+    }
+    m_storage->userPictureDao()->insertOrReplaceUserPicture(userPicture);
+    emit engineEvent(UserPictureChangedEngineEvent(userPicture.userId()));
+}
+
+void UserPictureEngineImpl::setUserPicture(qint64 userId, const QByteArray &imageData,
+                                           const UserPictureProperties &properties)
+{
+    m_userThumbnails.remove(userId);
+    if (m_storage->userDao()->findUserByUserId(userId).isNull()) {
+        engineCritical() << EngineError::userNotFound(userId);
+        return;
+    }
+    const UserPicture oldPicture = m_storage->userPictureDao()->findUserPictureByUserId(userId);
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 createdUtcMillis = oldPicture.isNull() ? now : oldPicture.createdUtcMillis();
+    // A virtual call: it checks the user again, writes and emits.
+    insertOrReplaceUserPicture(UserPicture(userId, imageData, properties, createdUtcMillis, now));
+}
+
+void UserPictureEngineImpl::deleteUserPicture(qint64 userId)
+{
+    m_userThumbnails.remove(userId);
+    m_storage->userPictureDao()->deleteUserPictureByUserId(userId);
+    emit engineEvent(UserPictureDeletedEngineEvent(userId));
+}
+
+UserPicture UserPictureEngineImpl::findUserPictureByUserId(qint64 userId)
+{
+    return m_storage->userPictureDao()->findUserPictureByUserId(userId);
+}
+
+QByteArray UserPictureEngineImpl::userThumbnail(qint64 userId)
+{
+    const auto cached = m_userThumbnails.constFind(userId);
+    if (cached != m_userThumbnails.cend()) {
+        return cached.value();
+    }
+    // Unknown users are not remembered, so the cache grows only with real users.
+    if (m_engine->userEngine()->findUserByUserId(userId).isNull()) {
+        return QByteArray();
+    }
+    const UserPicture picture = findUserPictureByUserId(userId);
+    if (picture.isNull()) {
+        m_userThumbnails.insert(userId, QByteArray());
+        return QByteArray();
+    }
+    // Format detected from the data; Qt's image reader refuses images whose
+    // decoded size exceeds its allocation limit, so a hostile upload cannot
+    // exhaust memory here.
+    const QImage image = QImage::fromData(picture.imageData());
+    if (image.isNull()) {
+        m_userThumbnails.insert(userId, QByteArray());
+        return QByteArray();
+    }
+    const QImage thumbnail =
+        image.scaled(kThumbnailSize, kThumbnailSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!thumbnail.save(&buffer, "JPEG", -1)) {
+        // Only a missing JPEG writer gets here; it will not appear later.
+        engineCritical() << "Cannot encode thumbnail as JPEG for userId:" << userId;
+        bytes.clear();
+    }
+    m_userThumbnails.insert(userId, bytes);
+    return bytes;
+}
+
+QByteArray UserPictureEngineImpl::usersPicturesChecksumByUsersIds(const FlatSet<qint64> &userIds)
+{
+    return m_storage->userPictureDao()->usersPicturesChecksumByUsersIds(userIds);
+}
+
+qint64 UserPictureEngineImpl::userPictureLastModifiedUtcMillisByUserId(qint64 userId)
+{
+    return m_storage->userPictureDao()->userPictureLastModifiedUtcMillisByUserId(userId);
+}
+
+qint64 UserPictureEngineImpl::userPictureCount()
+{
+    return m_storage->userPictureDao()->userPictureCount();
+}
+
+} // namespace engine_impl
