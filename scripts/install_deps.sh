@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build ccache pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-websockets-dev qt6-5compat-dev
-    libqt6sql6-sqlite qt6-image-formats-plugins
+    libqt6sql6-sqlite qt6-image-formats-plugins libqt6gui6
     libsqlite3-dev sqlite3
     libssl-dev openssl ca-certificates
     libmd4c-dev libmd4c-html0-dev
