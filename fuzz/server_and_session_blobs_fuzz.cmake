@@ -1,0 +1,1 @@
+kestro_add_fuzz(server_and_session_blobs_fuzz LIBS persistent_data_entities)
