@@ -46,13 +46,16 @@ QString KestroServerHealth::toString() const
     builder.add(QStringLiteral("m_samplingTimestampInMillis"), QString::number(m_samplingTimestampInMillis));
     builder.add(QStringLiteral("m_totalDiskSpaceInBytes"), QString::number(m_totalDiskSpaceInBytes));
     builder.add(QStringLiteral("m_diskSpaceUsedByDatabaseInBytes"), QString::number(m_diskSpaceUsedByDatabaseInBytes));
-    builder.add(QStringLiteral("m_diskSpaceUsedByAttachmentsInBytes"), QString::number(m_diskSpaceUsedByAttachmentsInBytes));
+    builder.add(QStringLiteral("m_diskSpaceUsedByAttachmentsInBytes"),
+                QString::number(m_diskSpaceUsedByAttachmentsInBytes));
     builder.add(QStringLiteral("m_totalRamInBytes"), QString::number(m_totalRamInBytes));
     builder.add(QStringLiteral("m_freeRamInBytes"), QString::number(m_freeRamInBytes));
     builder.add(QStringLiteral("m_ramUsedByCurrentProcessInBytes"), QString::number(m_ramUsedByCurrentProcessInBytes));
     builder.add(QStringLiteral("m_totalCpuUsageInPercents"), QString::number(m_totalCpuUsageInPercents, 'g', 6));
-    builder.add(QStringLiteral("m_cpuUsageByCurrentProcessInPercents"), QString::number(m_cpuUsageByCurrentProcessInPercents, 'g', 6));
-    builder.add(QStringLiteral("m_cpuUsageByMainThreadInPercents"), QString::number(m_cpuUsageByMainThreadInPercents, 'g', 6));
+    builder.add(QStringLiteral("m_cpuUsageByCurrentProcessInPercents"),
+                QString::number(m_cpuUsageByCurrentProcessInPercents, 'g', 6));
+    builder.add(QStringLiteral("m_cpuUsageByMainThreadInPercents"),
+                QString::number(m_cpuUsageByMainThreadInPercents, 'g', 6));
     builder.add(QStringLiteral("m_tcpDataInputInBytesPerSecond"), QString::number(m_tcpDataInputInBytesPerSecond));
     builder.add(QStringLiteral("m_tcpDataOutputInBytesPerSecond"), QString::number(m_tcpDataOutputInBytesPerSecond));
     builder.add(QStringLiteral("m_udpDataInputInBytesPerSecond"), QString::number(m_udpDataInputInBytesPerSecond));

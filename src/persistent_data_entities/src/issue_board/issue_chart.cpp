@@ -25,7 +25,8 @@ QString IssueChart::toString() const
                       + QString::number(m_issueStatusToIssueIds.value(status).values().size()));
     }
     DebugStringBuilder builder(StringUtil::shortClassNameFromFullMethodName(QStringLiteral("IssueChart::toString")));
-    builder.add(QStringLiteral("issueCountByStatus"), QLatin1Char('{') + counts.join(QLatin1Char(',')) + QLatin1Char('}'));
+    builder.add(QStringLiteral("issueCountByStatus"),
+                QLatin1Char('{') + counts.join(QLatin1Char(',')) + QLatin1Char('}'));
     builder.addInt64List(QStringLiteral("m_roomIds"), m_roomIds.values());
     builder.addInt64List(QStringLiteral("m_creatorUserIds"), m_creatorUserIds.values());
     builder.addInt64List(QStringLiteral("m_assigneeUserIds"), m_assigneeUserIds.values());

@@ -36,10 +36,10 @@ DirectoryFieldMapping DirectoryFieldMapping::defaultMapping()
 const QList<UserPropertyKey> &DirectoryFieldMapping::mappableKeys()
 {
     static const QList<UserPropertyKey> keys{
-        UserPropertyKey::FirstName,      UserPropertyKey::MiddleName,        UserPropertyKey::LastName,
-        UserPropertyKey::Title,          UserPropertyKey::UserAvatar,        UserPropertyKey::Nickname,
-        UserPropertyKey::DateOfBirth,    UserPropertyKey::JobTitle,          UserPropertyKey::JobDepartment,
-        UserPropertyKey::JobDescription, UserPropertyKey::PhoneNumbers,      UserPropertyKey::EmailAddresses,
+        UserPropertyKey::FirstName,       UserPropertyKey::MiddleName,     UserPropertyKey::LastName,
+        UserPropertyKey::Title,           UserPropertyKey::UserAvatar,     UserPropertyKey::Nickname,
+        UserPropertyKey::DateOfBirth,     UserPropertyKey::JobTitle,       UserPropertyKey::JobDepartment,
+        UserPropertyKey::JobDescription,  UserPropertyKey::PhoneNumbers,   UserPropertyKey::EmailAddresses,
         UserPropertyKey::SocialProfileUrls, UserPropertyKey::PostalAddresses,
     };
     return keys;

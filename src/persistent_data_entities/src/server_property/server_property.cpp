@@ -207,7 +207,8 @@ SelfSignedSslCertificateOptions ServerProperty::toSelfSignedSslCertificateOption
 
 QString ServerProperty::toString() const
 {
-    DebugStringBuilder builder(StringUtil::shortClassNameFromFullMethodName(QStringLiteral("ServerProperty::toString")));
+    DebugStringBuilder builder(
+        StringUtil::shortClassNameFromFullMethodName(QStringLiteral("ServerProperty::toString")));
     builder.addBool(QStringLiteral("m_isNull"), m_isNull);
     builder.add(QStringLiteral("m_type"), m_type.name());
     switch (m_type.value()) {
@@ -242,7 +243,8 @@ QString ServerProperty::toString() const
                     toUserSelfRegistrationOptions().toString());
         break;
     case ServerPropertyType::KestroServerId:
-        builder.add(QStringLiteral("QString(toKestroServerId().toHex())"), QString::fromLatin1(toKestroServerId().toHex()));
+        builder.add(QStringLiteral("QString(toKestroServerId().toHex())"),
+                    QString::fromLatin1(toKestroServerId().toHex()));
         break;
     case ServerPropertyType::SelfSignedSslCertificateOptions:
         builder.add(QStringLiteral("toSelfSignedSslCertificateOptions().toString()"),

@@ -16,7 +16,8 @@ UserSessionInfo::UserSessionInfo(const QByteArray &userSessionIdHash, qint64 use
 
 QString UserSessionInfo::toString() const
 {
-    DebugStringBuilder builder(StringUtil::shortClassNameFromFullMethodName(QStringLiteral("UserSessionInfo::toString")));
+    DebugStringBuilder builder(
+        StringUtil::shortClassNameFromFullMethodName(QStringLiteral("UserSessionInfo::toString")));
     builder.addBool(QStringLiteral("m_isNull"), m_isNull);
     builder.add(QStringLiteral("m_userSessionIdHash"), QString::fromLatin1(m_userSessionIdHash.toHex()));
     builder.add(QStringLiteral("m_userSessionCreatedUtcInMillis"), QString::number(m_userSessionCreatedUtcInMillis));

@@ -70,6 +70,7 @@ QString UnreadTextMessagesSummary::toString() const
     for (auto it = m_roomIdToUnreadTextMessageIds.cbegin(); it != m_roomIdToUnreadTextMessageIds.cend(); ++it) {
         counts.append(QString::number(it.key()) + QLatin1Char(':') + QString::number(it->size()));
     }
-    builder.add(QStringLiteral("unreadCountByRoomId"), QLatin1Char('{') + counts.join(QLatin1Char(',')) + QLatin1Char('}'));
+    builder.add(QStringLiteral("unreadCountByRoomId"),
+                QLatin1Char('{') + counts.join(QLatin1Char(',')) + QLatin1Char('}'));
     return builder.toString();
 }

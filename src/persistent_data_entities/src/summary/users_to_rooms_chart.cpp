@@ -50,8 +50,10 @@ QString UsersToRoomsChart::toString() const
         StringUtil::shortClassNameFromFullMethodName(QStringLiteral("UsersToRoomsChart::toString")));
     builder.addBool(QStringLiteral("m_isNull"), m_isNull);
     builder.add(QStringLiteral("m_targetUserId"), QString::number(m_targetUserId));
-    builder.add(QStringLiteral("m_userIdToLastModifiedPairs.size()"), QString::number(m_userIdToLastModifiedPairs.size()));
-    builder.add(QStringLiteral("m_roomIdToLastModifiedPairs.size()"), QString::number(m_roomIdToLastModifiedPairs.size()));
+    builder.add(QStringLiteral("m_userIdToLastModifiedPairs.size()"),
+                QString::number(m_userIdToLastModifiedPairs.size()));
+    builder.add(QStringLiteral("m_roomIdToLastModifiedPairs.size()"),
+                QString::number(m_roomIdToLastModifiedPairs.size()));
     builder.add(QStringLiteral("m_userToRoomRelations.size()"), QString::number(m_userToRoomRelations.size()));
     return builder.toString();
 }
