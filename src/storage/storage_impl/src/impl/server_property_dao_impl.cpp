@@ -1,0 +1,56 @@
+#include "storage/storage_impl/src/impl/server_property_dao_impl.h"
+
+#include "persistent_data_entities/src/server_property/server_property.h"
+#include "storage/storage_impl/src/impl/dao_impl_needs.h"
+#include "storage/storage_impl/src/impl/storage_failure.h"
+#include "storage/storage_impl/src/sqlite/sqlite_binder.h"
+#include "storage/storage_impl/src/sqlite/sqlite_row_reader.h"
+#include "storage/storage_impl/src/sqlite/sqlite_statement.h"
+#include "storage/storage_impl/src/sqlite/sqlite_statement_resetter.h"
+
+#include <QtCore/QByteArray>
+
+namespace storage_impl {
+
+ServerPropertyDaoImpl::ServerPropertyDaoImpl(DaoImplNeeds *daoImplNeeds)
+    : m_daoImplNeeds(daoImplNeeds)
+{
+    m_daoImplNeeds->execSqlQuery(
+        QByteArrayLiteral("CREATE TABLE IF NOT EXISTS SERVER_PROPERTY (TYPE INTEGER PRIMARY KEY, DATA BLOB)"));
+}
+
+ServerPropertyDaoImpl::~ServerPropertyDaoImpl() = default;
+
+void ServerPropertyDaoImpl::insertOrReplaceServerProperty(const ServerProperty &serverProperty)
+{
+    SQLiteStatement *statement =
+        m_daoImplNeeds->preparedStatement("INSERT OR REPLACE INTO SERVER_PROPERTY (TYPE, DATA) VALUES (?, ?)");
+    SQLiteStatementResetter resetter(statement);
+    SQLiteBinder(statement) << qint64(serverProperty.type().toInt()) << serverProperty.data();
+    if (statement->step() != SQLiteStepResult::Done)
+        logAndThrow("storage_impl::ServerPropertyDaoImpl::insertOrReplaceServerProperty",
+                    statement->code().errorText());
+}
+
+ServerProperty ServerPropertyDaoImpl::findServerPropertyByServerPropertyType(
+    const ServerPropertyType &serverPropertyType)
+{
+    SQLiteStatement *statement = m_daoImplNeeds->preparedStatement("SELECT * FROM SERVER_PROPERTY WHERE TYPE = ?");
+    SQLiteStatementResetter resetter(statement);
+    SQLiteBinder(statement) << qint64(serverPropertyType.toInt());
+    switch (statement->step()) {
+    case SQLiteStepResult::Row: {
+        int type = 0;
+        QByteArray data;
+        SQLiteRowReader(statement) >> type >> data;
+        return ServerProperty::fromTypeAndData(ServerPropertyType::fromInt(type), data);
+    }
+    case SQLiteStepResult::Done:
+        return ServerProperty();
+    default:
+        logAndThrow("storage_impl::ServerPropertyDaoImpl::findServerPropertyByServerPropertyType",
+                    statement->code().errorText());
+    }
+}
+
+} // namespace storage_impl
