@@ -1,0 +1,91 @@
+#include "dao_test_fixture.h"
+
+using namespace dao_test;
+
+namespace {
+
+struct SchemaCase
+{
+    const char *name;
+    // The statement the DAO runs; SQLite keeps it without "IF NOT EXISTS".
+    const char *createStatement;
+};
+
+void PrintTo(const SchemaCase &schemaCase, std::ostream *out)
+{
+    *out << schemaCase.name;
+}
+
+const SchemaCase schemaCases[] = {
+    {"USER",
+     "CREATE TABLE IF NOT EXISTS USER (USER_ID INTEGER PRIMARY KEY, USER_NAME TEXT UNIQUE NOT NULL, PASSWORD_HASH "
+     "TEXT NOT NULL, ACCOUNT_STATUS INTEGER NOT NULL, IS_ADMIN INTEGER NOT NULL, PROPERTIES BLOB, CREATED_UTC_MILLIS "
+     "INTEGER NOT NULL, LAST_MODIFIED_UTC_MILLIS INTEGER NOT NULL)"},
+    {"IDX_USER_USER_NAME", "CREATE INDEX IF NOT EXISTS IDX_USER_USER_NAME ON USER(USER_NAME)"},
+    {"IDX_USER_IS_ADMIN", "CREATE INDEX IF NOT EXISTS IDX_USER_IS_ADMIN ON USER(IS_ADMIN)"},
+    {"USER_PICTURE",
+     "CREATE TABLE IF NOT EXISTS USER_PICTURE (USER_ID INTEGER PRIMARY KEY, IMAGE_DATA BLOB, PROPERTIES BLOB, "
+     "CREATED_UTC_MILLIS INTEGER NOT NULL, LAST_MODIFIED_UTC_MILLIS INTEGER NOT NULL, FOREIGN KEY (USER_ID) "
+     "REFERENCES USER (USER_ID))"},
+    {"ROOM",
+     "CREATE TABLE IF NOT EXISTS ROOM (ROOM_ID INTEGER PRIMARY KEY, ROOM_TYPE INTEGER NOT NULL, ROOM_NAME TEXT, "
+     "PROPERTIES BLOB, CREATED_UTC_MILLIS INTEGER NOT NULL, LAST_MODIFIED_UTC_MILLIS INTEGER NOT NULL)"},
+    {"USER_TO_ROOM_RELATION",
+     "CREATE TABLE IF NOT EXISTS USER_TO_ROOM_RELATION (USER_ID INTEGER NOT NULL, ROOM_ID INTEGER NOT NULL, "
+     "PROPERTIES BLOB, PRIMARY KEY (USER_ID, ROOM_ID), FOREIGN KEY (USER_ID) REFERENCES USER (USER_ID), FOREIGN KEY "
+     "(ROOM_ID) REFERENCES ROOM (ROOM_ID))"},
+    {"IDX_USER_TO_ROOM_RELATION_USER_ID",
+     "CREATE INDEX IF NOT EXISTS IDX_USER_TO_ROOM_RELATION_USER_ID ON USER_TO_ROOM_RELATION(USER_ID)"},
+    {"IDX_USER_TO_ROOM_RELATION_ROOM_ID",
+     "CREATE INDEX IF NOT EXISTS IDX_USER_TO_ROOM_RELATION_ROOM_ID ON USER_TO_ROOM_RELATION(ROOM_ID)"},
+    {"ATTACHMENT_UPLOAD_TASK",
+     "CREATE TABLE IF NOT EXISTS ATTACHMENT_UPLOAD_TASK (ATTACHMENT_ID INTEGER PRIMARY KEY, FILE_PATH_NAME TEXT, "
+     "STATE INTEGER NOT NULL, FOREIGN KEY (ATTACHMENT_ID) REFERENCES ATTACHMENT (ATTACHMENT_ID))"},
+    {"ATTACHMENT_DOWNLOAD_TASK",
+     "CREATE TABLE IF NOT EXISTS ATTACHMENT_DOWNLOAD_TASK (ATTACHMENT_ID INTEGER PRIMARY KEY, FILE_PATH_NAME TEXT, "
+     "STATE INTEGER NOT NULL, FOREIGN KEY (ATTACHMENT_ID) REFERENCES ATTACHMENT (ATTACHMENT_ID))"},
+    {"LOCAL_DATA_ITEM",
+     "CREATE TABLE IF NOT EXISTS LOCAL_DATA_ITEM (LOCAL_DATA_ITEM_ID INTEGER PRIMARY KEY, DATA_TYPE INTEGER NOT NULL, "
+     "DATA BLOB)"},
+    {"IDX_LOCAL_DATA_ITEM_DATA_TYPE",
+     "CREATE INDEX IF NOT EXISTS IDX_LOCAL_DATA_ITEM_DATA_TYPE ON LOCAL_DATA_ITEM(DATA_TYPE)"},
+    {"SERVER_PROPERTY", "CREATE TABLE IF NOT EXISTS SERVER_PROPERTY (TYPE INTEGER PRIMARY KEY, DATA BLOB)"},
+    {"USER_SESSION_SNAPSHOT",
+     "CREATE TABLE IF NOT EXISTS USER_SESSION_SNAPSHOT (USER_SESSION_ID TEXT PRIMARY KEY, USER_ID INTEGER NOT NULL, "
+     "PROPERTIES BLOB NOT NULL, LAST_ACCESSED_BY_CLIENT_UTC_MILLIS INTEGER NOT NULL, FOREIGN KEY (USER_ID) "
+     "REFERENCES USER (USER_ID))"},
+};
+
+class DaoSchemaTest : public DaoTest, public testing::WithParamInterface<SchemaCase>
+{
+};
+
+TEST_P(DaoSchemaTest, StoredCreateStatementIsExactlyTheDaosText)
+{
+    const SchemaCase &schemaCase = GetParam();
+    EXPECT_EQ(schemaText(QString::fromLatin1(schemaCase.name)),
+              storedSchemaText(QString::fromLatin1(schemaCase.createStatement)));
+
+    // The DAO ran the text with "IF NOT EXISTS", once.
+    EXPECT_EQ(m_trace->count(QString::fromLatin1(schemaCase.createStatement)), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, DaoSchemaTest, testing::ValuesIn(schemaCases),
+                         [](const testing::TestParamInfo<SchemaCase> &info) { return std::string(info.param.name); });
+
+// A second start on the same file runs the same statements, which create
+// nothing and leave the rows alone.
+TEST_F(DaoTest, ReopeningAnExistingFileKeepsSchemaAndRows)
+{
+    addUser(1);
+    addRoom(2);
+    commit();
+    const QStringList schema = queryTexts("SELECT sql FROM sqlite_schema ORDER BY name");
+    closeStorage();
+    openStorage();
+    EXPECT_EQ(queryTexts("SELECT sql FROM sqlite_schema ORDER BY name"), schema);
+    EXPECT_FALSE(m_userDao->findUserByUserId(1).isNull());
+    EXPECT_FALSE(m_roomDao->findRoomByRoomId(2).isNull());
+}
+
+} // namespace
