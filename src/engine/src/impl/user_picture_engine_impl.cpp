@@ -5,6 +5,7 @@
 #include "engine/src/events/user_picture_changed_engine_event.h"
 #include "engine/src/events/user_picture_deleted_engine_event.h"
 #include "engine/src/impl/engine_log.h"
+#include "engine/src/impl/user_thumbnail_maker.h"
 #include "engine/src/user_engine.h"
 #include "persistent_data_entities/src/user/user.h"
 #include "persistent_data_entities/src/user/user_picture.h"
@@ -12,17 +13,9 @@
 #include "storage/storage_impl/src/dao/user_picture_dao.h"
 #include "storage/storage_impl/src/storage.h"
 
-#include <QtCore/QBuffer>
 #include <QtCore/QDateTime>
-#include <QtGui/QImage>
 
 namespace engine_impl {
-
-namespace {
-
-constexpr int kThumbnailSize = 64;
-
-} // namespace
 
 UserPictureEngineImpl::UserPictureEngineImpl(Storage *storage, Engine *engine)
     : UserPictureEngine(engine)
@@ -86,26 +79,10 @@ QByteArray UserPictureEngineImpl::userThumbnail(qint64 userId)
         m_userThumbnails.insert(userId, QByteArray());
         return QByteArray();
     }
-    // Format detected from the data; Qt's image reader refuses images whose
-    // decoded size exceeds its allocation limit, so a hostile upload cannot
-    // exhaust memory here.
-    const QImage image = QImage::fromData(picture.imageData());
-    if (image.isNull()) {
-        m_userThumbnails.insert(userId, QByteArray());
-        return QByteArray();
-    }
-    const QImage thumbnail =
-        image.scaled(kThumbnailSize, kThumbnailSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!thumbnail.save(&buffer, "JPEG", -1)) {
-        // Only a missing JPEG writer gets here; it will not appear later.
-        engineCritical() << "Cannot encode thumbnail as JPEG for userId:" << userId;
-        bytes.clear();
-    }
-    m_userThumbnails.insert(userId, bytes);
-    return bytes;
+    // Empty for unreadable data, remembered as well until the picture changes.
+    const QByteArray thumbnail = UserThumbnailMaker::makeThumbnail(picture.imageData());
+    m_userThumbnails.insert(userId, thumbnail);
+    return thumbnail;
 }
 
 QByteArray UserPictureEngineImpl::usersPicturesChecksumByUsersIds(const FlatSet<qint64> &userIds)
