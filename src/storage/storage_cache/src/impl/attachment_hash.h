@@ -1,0 +1,86 @@
+#pragma once
+
+#include "persistent_data_entities/src/attachment/attachment.h"
+#include "persistent_data_entities/src/entity_ids/flat_set.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QMap>
+#include <QtCore/QString>
+#include <QtCore/QtGlobal>
+
+class AttachmentDao;
+class AttachmentSet;
+
+namespace storage_cache_impl {
+
+// Attachment records by id, at most MaxSize of them, the least recently used
+// forgotten first, and per text message asked for the ids of its attachments
+// (without a size limit; an empty set is kept like any other). Filled only by
+// reads: a write never stores a record, it drops the record and the id sets
+// of the text messages involved, so that the next read loads them again.
+// Attachments the database does not hold are not remembered.
+//
+// Main thread only; the access numbers come from one counter of the process,
+// separate from the text message hash's.
+class AttachmentHash
+{
+public:
+    static constexpr qsizetype MaxSize = 1024;
+
+    // dao: the inner DAO; not owned.
+    explicit AttachmentHash(AttachmentDao *dao);
+
+    AttachmentHash(const AttachmentHash &) = delete;
+    AttachmentHash &operator=(const AttachmentHash &) = delete;
+
+    // The attachment, held or loaded (and then held); the null attachment
+    // when the DAO has none. A hit makes it the most recently used.
+    Attachment findAttachmentByAttachmentId(qint64 attachmentId);
+    // The text message's attachments: from the held id set when there is one
+    // (each record looked up as above), otherwise read from the DAO, whose
+    // records and id set are then held.
+    AttachmentSet selectAttachmentsByTextMessageId(qint64 textMessageId);
+    // The attachments of the ids that exist, ascending, each looked up as above.
+    AttachmentSet selectAttachmentsByAttachmentIds(const FlatSet<qint64> &attachmentIds);
+
+    void onAttachmentInserted(const Attachment &attachment);
+    void onAttachmentUpdated(const Attachment &attachment, const Attachment &oldAttachment);
+    void onAttachmentDeleted(const Attachment &attachment);
+    void clear();
+
+    qsizetype size() const { return m_hash.size(); }
+    bool contains(qint64 attachmentId) const { return m_hash.contains(attachmentId); }
+    bool containsTextMessage(qint64 textMessageId) const
+    {
+        return m_textMessageIdToAttachmentIdsMap.contains(textMessageId);
+    }
+
+    // "AttachmentHash[m_hash.size()=<n>, m_textMessageIdToAttachmentIdsMap.size()=<n>]".
+    QString toString() const;
+
+private:
+    struct Entry
+    {
+        Attachment attachment;
+        qint64 accessNumber = 0;
+    };
+
+    // Holds the attachment as the most recently used entry, then trims.
+    void store(const Attachment &attachment);
+    void remove(qint64 attachmentId);
+    // Forgets the record and the id set of its text message.
+    void drop(const Attachment &attachment);
+    // Drops least recently used entries down to m_maxSize.
+    void trim();
+
+    static qint64 nextAccessNumber();
+
+    AttachmentDao *m_dao;
+    QHash<qint64, Entry> m_hash;
+    // access number -> attachment id; the first entry is the least recently used.
+    QMap<qint64, qint64> m_accessOrder;
+    qsizetype m_maxSize = MaxSize;
+    QHash<qint64, FlatSet<qint64>> m_textMessageIdToAttachmentIdsMap;
+};
+
+} // namespace storage_cache_impl

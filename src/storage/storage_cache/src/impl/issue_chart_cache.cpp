@@ -1,0 +1,52 @@
+#include "storage/storage_cache/src/impl/issue_chart_cache.h"
+
+#include "persistent_data_entities/src/room/room_set.h"
+#include "persistent_data_entities/src/text_message/text_message.h"
+#include "storage/storage_impl/src/dao/room_dao.h"
+#include "storage/storage_impl/src/dao/text_message_dao.h"
+#include "storage/storage_impl/src/storage.h"
+
+namespace storage_cache_impl {
+
+IssueChartCache::IssueChartCache(TextMessageDao *dao, Storage *storageCache)
+    : m_dao(dao)
+    , m_hash(MaxFilters)
+    , m_storageCache(storageCache)
+{
+}
+
+IssueChart IssueChartCache::issueChart(const IssueFilter &issueFilter)
+{
+    const FlatSet<qint64> roomIds = issueFilter.roomIds().values().isEmpty()
+                                        ? m_storageCache->roomDao()->selectAllRooms().roomIds()
+                                        : issueFilter.roomIds();
+    const IssueFilter key(issueFilter.creatorUserIds(), roomIds, issueFilter.assigneeUserIds(),
+                          issueFilter.issueTypes(), issueFilter.issueStatuses(), issueFilter.priorities(),
+                          issueFilter.includeIssuesWithoutAssignees());
+    if (const IssueChart *chart = m_hash.find(key))
+        return *chart;
+    const IssueChart chart = m_dao->issueChart(key);
+    m_hash.insert(key, chart);
+    return chart;
+}
+
+void IssueChartCache::onTextMessageInserted(const TextMessage &textMessage)
+{
+    if (textMessage.textMessageType() == TextMessageType::Issue)
+        clear();
+}
+
+void IssueChartCache::onTextMessageUpdated(const TextMessage &textMessage, const TextMessage &oldTextMessage)
+{
+    if (oldTextMessage.textMessageType() == TextMessageType::Issue
+        || textMessage.textMessageType() == TextMessageType::Issue)
+        clear();
+}
+
+void IssueChartCache::onTextMessageDeleted(const TextMessage &textMessage)
+{
+    if (textMessage.textMessageType() == TextMessageType::Issue)
+        clear();
+}
+
+} // namespace storage_cache_impl

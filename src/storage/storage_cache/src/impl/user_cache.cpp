@@ -1,0 +1,79 @@
+#include "storage/storage_cache/src/impl/user_cache.h"
+
+#include "persistent_data_entities/src/user/user.h"
+#include "persistent_data_entities/src/user/user_set.h"
+#include "qtaux/qtaux_core/src/prime/string_util.h"
+#include "storage/storage_cache/src/impl/user_bundle.h"
+
+namespace storage_cache_impl {
+
+UserCache::UserCache(UserDao *userDao)
+    : m_userDao(userDao)
+{
+}
+
+UserCache::~UserCache() = default;
+
+qint64 UserCache::nextUserId()
+{
+    return m_userDao->nextUserId();
+}
+
+void UserCache::insertOrReplaceUser(const User &user)
+{
+    m_userDao->insertOrReplaceUser(user);
+    loadedBundle().insertOrReplace(user);
+}
+
+void UserCache::deleteUserByUserId(qint64 userId)
+{
+    m_userDao->deleteUserByUserId(userId);
+    loadedBundle().remove(userId);
+}
+
+User UserCache::findUserByUserId(qint64 userId)
+{
+    return loadedBundle().findByUserId(userId);
+}
+
+User UserCache::findUserByUserName(const QString &userName)
+{
+    return loadedBundle().findByUserName(userName);
+}
+
+UserSet UserCache::selectAllUsers()
+{
+    return loadedBundle().users();
+}
+
+UserSet UserCache::selectUsersByAdminRole(bool isAdmin)
+{
+    return loadedBundle().users().usersByAdminRole(isAdmin);
+}
+
+void UserCache::clear()
+{
+    m_bundle.reset();
+}
+
+QString UserCache::toString() const
+{
+    return StringUtil::shortClassNameFromFullMethodName(QStringLiteral("storage_cache_impl::UserCache::toString"))
+           + QLatin1Char('[') + QString::number(m_bundle ? m_bundle->size() : 0) + QLatin1Char(']');
+}
+
+UserBundle &UserCache::loadedBundle()
+{
+    if (!m_bundle) {
+        // Installed only once the select has returned: a failed load must not
+        // leave an empty table that hides every user.
+        const UserSet users = m_userDao->selectAllUsers();
+        auto bundle = std::make_unique<UserBundle>();
+        for (const User &user : users)
+            bundle->insertOrReplace(user);
+        m_bundle = std::move(bundle);
+    }
+    return *m_bundle;
+}
+
+} // namespace storage_cache_impl

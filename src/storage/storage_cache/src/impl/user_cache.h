@@ -1,0 +1,53 @@
+#pragma once
+
+#include "storage/storage_impl/src/dao/user_dao.h"
+
+#include <QtCore/QString>
+
+#include <memory>
+
+namespace storage_cache_impl {
+
+class UserBundle;
+
+// The user DAO of the storage cache: the whole user table in memory, read in
+// one select on the first operation that needs it. Reads are then answered
+// from memory; writes go to the inner DAO first and are then applied to the
+// loaded copy. A StorageException of the inner DAO passes through and leaves
+// memory as it was; a load that throws installs nothing.
+//
+// Main thread only.
+class UserCache : public UserDao
+{
+public:
+    // userDao: the inner DAO; not owned. Loads nothing.
+    explicit UserCache(UserDao *userDao);
+    ~UserCache() override;
+
+    UserCache(const UserCache &) = delete;
+    UserCache &operator=(const UserCache &) = delete;
+
+    qint64 nextUserId() override;
+    void insertOrReplaceUser(const User &user) override;
+    void deleteUserByUserId(qint64 userId) override;
+    User findUserByUserId(qint64 userId) override;
+    // Exact, case-sensitive match.
+    User findUserByUserName(const QString &userName) override;
+    UserSet selectAllUsers() override;
+    UserSet selectUsersByAdminRole(bool isAdmin) override;
+
+    // Forgets the loaded table; the next operation loads it again.
+    void clear();
+    bool isLoaded() const { return m_bundle != nullptr; }
+
+    // "UserCache[<number of users loaded>]".
+    QString toString() const;
+
+private:
+    UserBundle &loadedBundle();
+
+    UserDao *m_userDao;
+    std::unique_ptr<UserBundle> m_bundle;
+};
+
+} // namespace storage_cache_impl

@@ -1,0 +1,123 @@
+#include "storage/storage_cache/src/impl/user_to_room_relation_cache.h"
+
+#include "persistent_data_entities/src/room/user_to_room_relation.h"
+#include "persistent_data_entities/src/room/user_to_room_relation_bundle.h"
+#include "persistent_data_entities/src/room/user_to_room_relation_set.h"
+#include "qtaux/qtaux_core/src/prime/debug_string_builder.h"
+#include "qtaux/qtaux_core/src/prime/string_util.h"
+
+#include <utility>
+
+namespace storage_cache_impl {
+
+namespace {
+
+constexpr int MembershipUnknown = -1;
+constexpr int NotMember = 0;
+constexpr int Member = 1;
+
+} // namespace
+
+UserToRoomRelationCache::UserToRoomRelationCache(UserToRoomRelationDao *userToRoomRelationDao)
+    : m_userToRoomRelationDao(userToRoomRelationDao)
+{
+}
+
+UserToRoomRelationCache::~UserToRoomRelationCache() = default;
+
+void UserToRoomRelationCache::setMembershipChangedHandler(MembershipChangedHandler handler)
+{
+    m_membershipChangedHandler = std::move(handler);
+}
+
+void UserToRoomRelationCache::insertOrReplaceUserToRoomRelation(const UserToRoomRelation &relation)
+{
+    const int stateBefore = membershipState(relation.userId(), relation.roomId());
+    m_userToRoomRelationDao->insertOrReplaceUserToRoomRelation(relation);
+    loadedBundle().insert(relation);
+    afterMembershipWrite(relation.userId(), stateBefore, Member);
+}
+
+void UserToRoomRelationCache::deleteUserToRoomRelationByUserIdAndRoomId(qint64 userId, qint64 roomId)
+{
+    const int stateBefore = membershipState(userId, roomId);
+    m_userToRoomRelationDao->deleteUserToRoomRelationByUserIdAndRoomId(userId, roomId);
+    loadedBundle().remove(userId, roomId);
+    afterMembershipWrite(userId, stateBefore, NotMember);
+}
+
+UserToRoomRelationSet UserToRoomRelationCache::selectUserToRoomRelationsByUserId(qint64 userId)
+{
+    return loadedBundle().relationsByUserId(userId);
+}
+
+UserToRoomRelationSet UserToRoomRelationCache::selectUserToRoomRelationsByRoomId(qint64 roomId)
+{
+    return loadedBundle().relationsByRoomId(roomId);
+}
+
+UserToRoomRelationSet UserToRoomRelationCache::selectUserToRoomRelationsByRoomIds(const FlatSet<qint64> &roomIds)
+{
+    return loadedBundle().relationsByRoomIds(roomIds);
+}
+
+UserToRoomRelationSet UserToRoomRelationCache::selectAllUserToRoomRelations()
+{
+    return loadedBundle().all();
+}
+
+UserToRoomRelation UserToRoomRelationCache::findUserToRoomRelationByUserIdAndRoomId(qint64 userId, qint64 roomId)
+{
+    return loadedBundle().all().find(userId, roomId);
+}
+
+FlatSet<qint64> UserToRoomRelationCache::userIdsByMutualRooms(qint64 userId)
+{
+    const auto it = m_userIdToMutualRoomUserIds.constFind(userId);
+    if (it != m_userIdToMutualRoomUserIds.cend())
+        return it.value();
+    const UserToRoomRelationBundle &bundle = loadedBundle();
+    const FlatSet<qint64> roomIds = bundle.relationsByUserId(userId).roomIds();
+    const FlatSet<qint64> userIds = bundle.relationsByRoomIds(roomIds).userIds();
+    m_userIdToMutualRoomUserIds.insert(userId, userIds);
+    return userIds;
+}
+
+void UserToRoomRelationCache::clear()
+{
+    m_bundlePtr.reset();
+    m_userIdToMutualRoomUserIds.clear();
+}
+
+QString UserToRoomRelationCache::toString() const
+{
+    DebugStringBuilder builder(StringUtil::shortClassNameFromFullMethodName(
+        QStringLiteral("storage_cache_impl::UserToRoomRelationCache::toString")));
+    if (m_bundlePtr)
+        builder.add(QStringLiteral("m_bundlePtr->toString()"), m_bundlePtr->toString());
+    return builder.toString();
+}
+
+UserToRoomRelationBundle &UserToRoomRelationCache::loadedBundle()
+{
+    if (!m_bundlePtr)
+        m_bundlePtr = std::make_unique<UserToRoomRelationBundle>(
+            m_userToRoomRelationDao->selectAllUserToRoomRelations());
+    return *m_bundlePtr;
+}
+
+int UserToRoomRelationCache::membershipState(qint64 userId, qint64 roomId) const
+{
+    if (!m_bundlePtr)
+        return MembershipUnknown;
+    return m_bundlePtr->all().find(userId, roomId).isNull() ? NotMember : Member;
+}
+
+void UserToRoomRelationCache::afterMembershipWrite(qint64 userId, int stateBefore, int stateAfter)
+{
+    m_userIdToMutualRoomUserIds.clear();
+    if (stateBefore != stateAfter && m_membershipChangedHandler)
+        m_membershipChangedHandler(userId);
+}
+
+} // namespace storage_cache_impl
