@@ -1,0 +1,29 @@
+#include "engine/src/kestro_user_name_input_validator.h"
+
+#include "engine/src/engine.h"
+#include "engine/src/user_engine.h"
+#include "persistent_data_entities/src/user/user.h"
+
+KestroUserNameInputValidator::KestroUserNameInputValidator(Engine *engine, QObject *parent)
+    : UserNameInputValidator(parent)
+    , m_engine(engine)
+{
+}
+
+KestroUserNameInputValidator::~KestroUserNameInputValidator() = default;
+
+InputValidationResult KestroUserNameInputValidator::validate(const QString &text)
+{
+    const InputValidationResult result = UserNameInputValidator::validate(text);
+    if (!result.isValid()) {
+        return result;
+    }
+    UserEngine *userEngine = m_engine->userEngine();
+    const bool isTaken = !userEngine->findUserByUserName(text).isNull()
+        || (result.input() != text && !userEngine->findUserByUserName(result.input()).isNull());
+    if (isTaken) {
+        return InputValidationResult(false, text, QStringLiteral("The \"") + text + QStringLiteral("\" username is already taken"),
+                                     QStringLiteral("#ff0000"));
+    }
+    return result;
+}
