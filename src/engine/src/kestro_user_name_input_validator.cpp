@@ -22,8 +22,8 @@ InputValidationResult KestroUserNameInputValidator::validate(const QString &text
     const bool isTaken = !userEngine->findUserByUserName(text).isNull()
         || (result.input() != text && !userEngine->findUserByUserName(result.input()).isNull());
     if (isTaken) {
-        return InputValidationResult(false, text, QStringLiteral("The \"") + text + QStringLiteral("\" username is already taken"),
-                                     QStringLiteral("#ff0000"));
+        const QString message = QStringLiteral("The \"") + text + QStringLiteral("\" username is already taken");
+        return InputValidationResult(false, text, message, QStringLiteral("#ff0000"));
     }
     return result;
 }

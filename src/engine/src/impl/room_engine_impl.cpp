@@ -179,7 +179,8 @@ void RoomEngineImpl::doClearChatHistory(qint64 roomId, const TimeRange &timeRang
     }
     engineDebug() << "Start clearing chat history in:" << room.toString();
     TextMessageDao *textMessageDao = m_storage->textMessageDao();
-    const EntityIdRange idRange = textMessageDao->topLevelTextMessageIdRangeByRoomIdAndCreatedTimeRange(roomId, timeRange);
+    const EntityIdRange idRange =
+        textMessageDao->topLevelTextMessageIdRangeByRoomIdAndCreatedTimeRange(roomId, timeRange);
     const DiscussionChart chart = m_engine->textMessageEngine()->discussionChartByRoomId(roomId);
 
     // A discussion goes before the message it discusses.
