@@ -58,7 +58,10 @@ protected:
     }
 
     // The snapshot triggers in the file, in creation order.
-    QStringList triggerNames() { return queryTexts("SELECT name FROM sqlite_schema WHERE type = 'trigger' ORDER BY rowid"); }
+    QStringList triggerNames()
+    {
+        return queryTexts("SELECT name FROM sqlite_schema WHERE type = 'trigger' ORDER BY rowid");
+    }
 
     QList<qint64> itemIds(LocalDataItemDataType dataType)
     {

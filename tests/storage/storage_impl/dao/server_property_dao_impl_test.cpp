@@ -34,7 +34,8 @@ TEST_F(ServerPropertyDaoImplTest, PropertiesAreStoredOnePerTypeAndReplaced)
     EXPECT_EQ(queryInt("SELECT COUNT(*) FROM SERVER_PROPERTY"), 2);
     EXPECT_EQ(find(ServerPropertyType::KestroServerId), ServerProperty::fromKestroServerId(QByteArray("\0\x01", 2)));
     EXPECT_EQ(find(ServerPropertyType::PushNotificationOptions), push);
-    EXPECT_FALSE(find(ServerPropertyType::PushNotificationOptions).toPushNotificationOptions().isPushNotificationsEnabled());
+    EXPECT_FALSE(
+        find(ServerPropertyType::PushNotificationOptions).toPushNotificationOptions().isPushNotificationsEnabled());
     EXPECT_EQ(queryInt("SELECT TYPE FROM SERVER_PROPERTY WHERE TYPE = 7"), 7);
 }
 

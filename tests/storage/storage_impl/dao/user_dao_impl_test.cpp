@@ -135,8 +135,8 @@ TEST_F(UserDaoImplTest, EmptyTextsAreStoredAsEmptyTextNotNull)
 
 TEST_F(UserDaoImplTest, StoredFormOfAUser)
 {
-    m_userDao->insertOrReplaceUser(
-        User(4, QStringLiteral("bob"), QStringLiteral("h"), UserStatus::DeletionInProgress, true, UserProperties(), 11, 22));
+    m_userDao->insertOrReplaceUser(User(4, QStringLiteral("bob"), QStringLiteral("h"), UserStatus::DeletionInProgress,
+                                        true, UserProperties(), 11, 22));
     EXPECT_EQ(queryTexts("SELECT USER_ID || '|' || USER_NAME || '|' || PASSWORD_HASH || '|' || ACCOUNT_STATUS || '|' "
                          "|| IS_ADMIN || '|' || CREATED_UTC_MILLIS || '|' || LAST_MODIFIED_UTC_MILLIS FROM USER"),
               QStringList{QStringLiteral("4|bob|h|2|1|11|22")});

@@ -195,7 +195,8 @@ void LocalDataItemDaoImpl::createTriggers()
 
 void LocalDataItemDaoImpl::dropTrigger(const QString &tableName, const QString &operation)
 {
-    m_daoImplNeeds->execSqlQuery((QStringLiteral("DROP TRIGGER IF EXISTS ") + triggerName(tableName, operation)).toUtf8());
+    const QString sql = QStringLiteral("DROP TRIGGER IF EXISTS ") + triggerName(tableName, operation);
+    m_daoImplNeeds->execSqlQuery(sql.toUtf8());
 }
 
 void LocalDataItemDaoImpl::dropTriggers()

@@ -93,8 +93,8 @@ UserToRoomRelationSet UserToRoomRelationDaoImpl::selectUserToRoomRelationsByRoom
 
 UserToRoomRelationSet UserToRoomRelationDaoImpl::selectUserToRoomRelationsByRoomIds(const FlatSet<qint64> &roomIds)
 {
-    const QByteArray sql = "SELECT * FROM USER_TO_ROOM_RELATION WHERE ROOM_ID IN (" + joinEntityIds(roomIds, 10).toUtf8()
-        + ") ORDER BY USER_ID ASC, ROOM_ID ASC";
+    const QByteArray sql = "SELECT * FROM USER_TO_ROOM_RELATION WHERE ROOM_ID IN ("
+        + joinEntityIds(roomIds, 10).toUtf8() + ") ORDER BY USER_ID ASC, ROOM_ID ASC";
     SQLiteStatement statement = m_daoImplNeeds->database()->prepare(sql);
     UserToRoomRelationSet relations;
     while (statement.step() == SQLiteStepResult::Row)
