@@ -60,7 +60,10 @@ protected:
         m_attachmentDao->insertAttachment(attachment(id, textMessageId, roomId, lastModifiedUtcMillis));
     }
 
-    FlatSet<qint64> allIds() { return m_attachmentDao->selectAttachmentsByAttachmentIds({1, 2, 3, 4, 5, 6, 7, 8, 9}).attachmentIds(); }
+    FlatSet<qint64> allIds()
+    {
+        return m_attachmentDao->selectAttachmentsByAttachmentIds({1, 2, 3, 4, 5, 6, 7, 8, 9}).attachmentIds();
+    }
 };
 
 TEST_F(AttachmentDaoTest, CreatesTheTableAndIndexes)

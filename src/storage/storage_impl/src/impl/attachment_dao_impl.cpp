@@ -160,8 +160,8 @@ AttachmentSet AttachmentDaoImpl::selectAttachmentsByTextMessageId(qint64 textMes
 AttachmentSet AttachmentDaoImpl::selectAttachmentsByAttachmentIds(const FlatSet<qint64> &attachmentIds)
 {
     // The id list changes from call to call: a one-off statement, not pooled.
-    const QByteArray sql = "SELECT * FROM ATTACHMENT WHERE ATTACHMENT_ID IN (" + joinEntityIds(attachmentIds, 10).toUtf8()
-        + ") ORDER BY ATTACHMENT_ID ASC";
+    const QByteArray sql = "SELECT * FROM ATTACHMENT WHERE ATTACHMENT_ID IN ("
+        + joinEntityIds(attachmentIds, 10).toUtf8() + ") ORDER BY ATTACHMENT_ID ASC";
     SQLiteStatement statement = m_daoImplNeeds->database()->prepare(sql);
     const auto finalizer = qScopeGuard([&statement] { statement.finalize(); });
     AttachmentSet attachments;

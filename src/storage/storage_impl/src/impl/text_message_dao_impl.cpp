@@ -94,7 +94,8 @@ void TextMessageDaoImpl::updateTextMessage(const TextMessage &textMessage)
 
 void TextMessageDaoImpl::deleteTextMessageByTextMessageId(qint64 textMessageId)
 {
-    SQLiteStatement *statement = m_daoImplNeeds->preparedStatement("DELETE FROM TEXT_MESSAGE WHERE TEXT_MESSAGE_ID = ?");
+    SQLiteStatement *statement =
+        m_daoImplNeeds->preparedStatement("DELETE FROM TEXT_MESSAGE WHERE TEXT_MESSAGE_ID = ?");
     SQLiteStatementResetter resetter(statement);
     SQLiteBinder(statement) << textMessageId;
     stepWrite(statement, "storage_impl::TextMessageDaoImpl::deleteTextMessageByTextMessageId");
@@ -243,7 +244,8 @@ qint64 TextMessageDaoImpl::textMessageCount()
 EntityIdRange TextMessageDaoImpl::topLevelTextMessageIdRangeByRoomIdAndCreatedTimeRange(
     qint64 roomId, const TimeRange &createdTimeRange)
 {
-    constexpr char whereName[] = "storage_impl::TextMessageDaoImpl::topLevelTextMessageIdRangeByRoomIdAndCreatedTimeRange";
+    constexpr char whereName[] =
+        "storage_impl::TextMessageDaoImpl::topLevelTextMessageIdRangeByRoomIdAndCreatedTimeRange";
     qint64 firstTextMessageId = 0;
     {
         SQLiteStatement *first = m_daoImplNeeds->preparedStatement(

@@ -23,7 +23,8 @@ IssueChart TextMessageDaoImpl::issueChart(const IssueFilter &issueFilter)
 {
     // The rooms narrow the scan in SQL; the filter then tests every issue,
     // rooms included, on its decoded properties.
-    QByteArray condition = "WHERE TEXT_MESSAGE_TYPE = " + QByteArray::number(TextMessageType(TextMessageType::Issue).value());
+    QByteArray condition =
+        "WHERE TEXT_MESSAGE_TYPE = " + QByteArray::number(TextMessageType(TextMessageType::Issue).value());
     if (!issueFilter.roomIds().values().isEmpty())
         condition += " AND ROOM_ID IN (" + joinEntityIds(issueFilter.roomIds(), 10).toUtf8() + ") ";
     const QByteArray sql = "SELECT TEXT_MESSAGE_ID, USER_ID, ROOM_ID, PROPERTIES FROM TEXT_MESSAGE " + condition + " "
