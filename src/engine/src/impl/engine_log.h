@@ -7,19 +7,24 @@ namespace engine_impl {
 
 // Engine log lines go to the "default" category without a source position,
 // whatever QT_MESSAGELOGCONTEXT says: the text alone identifies them.
+inline QMessageLogger engineLogger()
+{
+    return QMessageLogger(nullptr, 0, nullptr, "default");
+}
+
 inline QDebug engineCritical()
 {
-    return QMessageLogger().critical();
+    return engineLogger().critical();
 }
 
 inline QDebug engineWarning()
 {
-    return QMessageLogger().warning();
+    return engineLogger().warning();
 }
 
 inline QDebug engineDebug()
 {
-    return QMessageLogger().debug();
+    return engineLogger().debug();
 }
 
 } // namespace engine_impl
