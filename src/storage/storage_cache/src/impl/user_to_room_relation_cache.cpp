@@ -78,7 +78,10 @@ FlatSet<qint64> UserToRoomRelationCache::userIdsByMutualRooms(qint64 userId)
         return it.value();
     const UserToRoomRelationBundle &bundle = loadedBundle();
     const FlatSet<qint64> roomIds = bundle.relationsByUserId(userId).roomIds();
-    const FlatSet<qint64> userIds = bundle.relationsByRoomIds(roomIds).userIds();
+    FlatSet<qint64> userIds = bundle.relationsByRoomIds(roomIds).userIds();
+    // As the SQLite DAO answers: a user without rooms shares them with itself.
+    if (userIds.values().isEmpty())
+        userIds.insert(userId);
     m_userIdToMutualRoomUserIds.insert(userId, userIds);
     return userIds;
 }

@@ -48,7 +48,8 @@ public:
     UserToRoomRelationSet selectAllUserToRoomRelations() override;
     UserToRoomRelation findUserToRoomRelationByUserIdAndRoomId(qint64 userId, qint64 roomId) override;
     // The ids of every user who shares a room with the user, the user
-    // included when it has a room; empty for a user without rooms.
+    // included; for a user without rooms the user's own id alone, as the
+    // SQLite DAO answers.
     FlatSet<qint64> userIdsByMutualRooms(qint64 userId) override;
 
     // Forgets the loaded table and the mutual-room sets.
