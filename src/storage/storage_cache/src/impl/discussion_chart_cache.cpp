@@ -27,8 +27,21 @@ DiscussionChart DiscussionChartCache::discussionChartByRoomId(qint64 roomId)
 void DiscussionChartCache::onTextMessageInserted(const TextMessage &textMessage)
 {
     const auto it = m_hash.find(textMessage.roomId());
-    if (it != m_hash.end())
-        it->onTextMessageInsertedOrUpdated_usedByDiscussionChartCacheOnly(textMessage);
+    if (it == m_hash.end())
+        return;
+    const qint64 parentTextMessageId = textMessage.parentTextMessageId();
+    const bool isParentInRoom = !textMessage.isInDiscussion()
+                                || it->textMessageIdToCreatedUtcMillis().contains(parentTextMessageId);
+    it->onTextMessageInsertedOrUpdated_usedByDiscussionChartCacheOnly(textMessage);
+    if (!isParentInRoom) {
+        // The modifier lists the parent among the top-level messages, but a
+        // parent without a row in the room (deleted together with its
+        // author's messages) is no top-level message of the room.
+        const TextMessage absentParent(parentTextMessageId, textMessage.userId(), textMessage.roomId(), 0,
+                                       TextMessageType::Regular, TextMarkupType::TextPlain, QString(),
+                                       TextMessageProperties(), 0, 0);
+        it->onTextMessageDeleted_usedByDiscussionChartCacheOnly(absentParent);
+    }
 }
 
 void DiscussionChartCache::onTextMessageUpdated(const TextMessage &textMessage, const TextMessage &oldTextMessage)

@@ -1,0 +1,153 @@
+#pragma once
+
+// A text message cache over the SQLite storage of a temporary database file,
+// with helpers to write parent rows and build messages.
+
+#include "counting_text_message_dao.h"
+#include "text_message_caching_storage.h"
+
+#include "persistent_data_entities/src/discussion_chart/discussion_chart.h"
+#include "persistent_data_entities/src/issue_board/issue_chart.h"
+#include "persistent_data_entities/src/room/room.h"
+#include "persistent_data_entities/src/summary/unread_text_messages_summary.h"
+#include "persistent_data_entities/src/room/user_to_room_relation.h"
+#include "persistent_data_entities/src/user/user.h"
+#include "storage/storage_impl/src/dao/room_dao.h"
+#include "storage/storage_impl/src/dao/user_dao.h"
+#include "storage/storage_impl/src/storage_impl.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QStringList>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace text_message_cache_test {
+
+// A message with the given readers (read time 5000 each); created at
+// 1000 + id, last modified at 2000 + id unless given.
+inline TextMessage makeMessage(qint64 textMessageId, qint64 userId, qint64 roomId, qint64 parentTextMessageId = 0,
+                               TextMessageType type = TextMessageType::Regular, const QList<qint64> &readerIds = {},
+                               qint64 lastModifiedUtcMillis = -1)
+{
+    TextMessageProperties properties;
+    for (const qint64 readerId : readerIds)
+        properties.textMessageReadTimestamps().insert(readerId, 5000);
+    return TextMessage(textMessageId, userId, roomId, parentTextMessageId, type, TextMarkupType::TextPlain,
+                       QStringLiteral("text %1").arg(textMessageId), properties, 1000 + textMessageId,
+                       lastModifiedUtcMillis < 0 ? 2000 + textMessageId : lastModifiedUtcMillis);
+}
+
+inline TextMessage makeIssue(qint64 textMessageId, qint64 userId, qint64 roomId, IssueStatus status,
+                             const QList<qint64> &assigneeIds = {})
+{
+    TextMessage issue = makeMessage(textMessageId, userId, roomId, 0, TextMessageType::Issue);
+    issue.properties().setIssueStatus(status);
+    issue.properties().setIssueAssignees(FlatSet<qint64>(assigneeIds));
+    return issue;
+}
+
+// The two value types without an equality operator, compared member by member.
+inline bool sameIssueChart(const IssueChart &a, const IssueChart &b)
+{
+    return a.issueStatusToIssueIds() == b.issueStatusToIssueIds() && a.roomIds() == b.roomIds()
+           && a.creatorUserIds() == b.creatorUserIds() && a.assigneeUserIds() == b.assigneeUserIds();
+}
+
+inline bool sameSummary(const UnreadTextMessagesSummary &a, const UnreadTextMessagesSummary &b)
+{
+    return a.isNull() == b.isNull() && a.userId() == b.userId()
+           && a.roomIdToUnreadTextMessageIds() == b.roomIdToUnreadTextMessageIds();
+}
+
+inline QString idsText(const QList<qint64> &ids)
+{
+    QStringList texts;
+    for (const qint64 id : ids)
+        texts.append(QString::number(id));
+    return texts.join(',');
+}
+
+// "{room:[ids], ...}" for failure messages.
+inline std::string summaryText(const UnreadTextMessagesSummary &summary)
+{
+    QString text = QStringLiteral("user %1 {").arg(summary.userId());
+    const auto &rooms = summary.roomIdToUnreadTextMessageIds();
+    for (auto it = rooms.cbegin(); it != rooms.cend(); ++it)
+        text += QStringLiteral("%1:[%2] ").arg(it.key()).arg(idsText(it.value()));
+    return (text + '}').toStdString();
+}
+
+// "top [ids] children {parent:[ids] ...} created {id:time ...}" for failure messages.
+inline std::string chartText(const DiscussionChart &chart)
+{
+    QString text = QStringLiteral("top [%1] children {").arg(idsText(chart.topLevelTextMessageIds().values()));
+    const auto &children = chart.parentIdToChildTextMessageIds();
+    for (auto it = children.cbegin(); it != children.cend(); ++it)
+        text += QStringLiteral("%1:[%2] ").arg(it.key()).arg(idsText(it.value().values()));
+    text += QStringLiteral("} created {");
+    const auto &created = chart.textMessageIdToCreatedUtcMillis();
+    for (auto it = created.cbegin(); it != created.cend(); ++it)
+        text += QStringLiteral("%1:%2 ").arg(it.key()).arg(it.value());
+    return (text + '}').toStdString();
+}
+
+class TextMessageCacheTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_storage = new TextMessageCachingStorage(
+            new StorageImpl(m_dir.filePath(QStringLiteral("storage.sqlite")), nullptr));
+    }
+
+    void TearDown() override { delete m_storage; }
+
+    storage_cache_impl::TextMessageCache *cache() const { return m_storage->cache(); }
+    CountingTextMessageDao *dao() const { return m_storage->countingDao(); }
+    TextMessageDao *bare() const { return m_storage->bareTextMessageDao(); }
+
+    void addUser(qint64 userId)
+    {
+        m_storage->userDao()->insertOrReplaceUser(User(userId, QStringLiteral("user%1").arg(userId),
+                                                       QStringLiteral("hash"), UserStatus::Active, false,
+                                                       UserProperties(), 1000, 2000));
+    }
+    void addRoom(qint64 roomId)
+    {
+        m_storage->roomDao()->insertOrReplaceRoom(
+            Room(roomId, RoomType::Public, QStringLiteral("room%1").arg(roomId), RoomProperties(), 1000, 2000));
+    }
+    void join(qint64 userId, qint64 roomId)
+    {
+        m_storage->userToRoomRelationDao()->insertOrReplaceUserToRoomRelation(
+            UserToRoomRelation(userId, roomId, UserToRoomRelationProperties()));
+    }
+    void leave(qint64 userId, qint64 roomId)
+    {
+        m_storage->userToRoomRelationDao()->deleteUserToRoomRelationByUserIdAndRoomId(userId, roomId);
+    }
+    // Users 1 to userCount and rooms 1 to roomCount, nobody a member.
+    void addUsersAndRooms(qint64 userCount, qint64 roomCount)
+    {
+        for (qint64 userId = 1; userId <= userCount; ++userId)
+            addUser(userId);
+        for (qint64 roomId = 1; roomId <= roomCount; ++roomId)
+            addRoom(roomId);
+    }
+
+    QTemporaryDir m_dir;
+    TextMessageCachingStorage *m_storage = nullptr;
+};
+
+} // namespace text_message_cache_test
