@@ -15,6 +15,7 @@
 #include "storage/storage_impl/src/sqlite/sqlite_database.h"
 #include "storage/storage_impl/src/sqlite/sqlite_database_registry.h"
 #include "storage/storage_impl/src/sqlite/sqlite_result_code.h"
+#include "engine_test_storage.h"
 #include "storage/storage_impl/src/storage_impl.h"
 
 #include <QtCore/QCoreApplication>
@@ -166,7 +167,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        m_storage = new StorageImpl(m_dir.filePath(QStringLiteral("engine.sqlite")), nullptr);
+        m_storage = openEngineTestStorage(m_dir.filePath(QStringLiteral("engine.sqlite")));
         m_engine = std::make_unique<TestEngine>(m_storage);
     }
 

@@ -26,6 +26,7 @@
 #include "storage/storage_impl/src/sqlite/sqlite_database.h"
 #include "storage/storage_impl/src/sqlite/sqlite_database_registry.h"
 #include "storage/storage_impl/src/sqlite/sqlite_result_code.h"
+#include "engine_test_storage.h"
 #include "storage/storage_impl/src/storage_impl.h"
 
 #include <QtCore/QCoreApplication>
@@ -115,7 +116,7 @@ protected:
 
     void openEngine()
     {
-        m_storage = new StorageImpl(databasePath(), nullptr);
+        m_storage = engine_test::openEngineTestStorage(databasePath());
         m_engine = std::make_unique<engine_impl::EngineImpl>(m_storage, nullptr);
         m_events = std::make_unique<EventLog>(m_engine.get());
     }

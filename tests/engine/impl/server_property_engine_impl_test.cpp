@@ -237,7 +237,7 @@ TEST_F(ServerPropertyEngineTest, ServerIdIsMadeOnceAndReadEverAfter)
     // Another facade over the same file reads the stored id.
     m_engine.reset();
     QCoreApplication::processEvents();
-    m_storage = new StorageImpl(m_dir.filePath(QStringLiteral("engine.sqlite")), nullptr);
+    m_storage = openEngineTestStorage(m_dir.filePath(QStringLiteral("engine.sqlite")));
     m_engine = std::make_unique<TestEngine>(m_storage);
     EXPECT_EQ(m_engine->serverPropertyEngine()->serverId(), id);
 }
