@@ -1,0 +1,1 @@
+kestro_add_fuzz(text_message_cache_snapshot_fuzz LIBS storage_cache)
