@@ -175,8 +175,57 @@ void warmEveryRoom(const std::function<void(TextMessageDao *, qint64)> &read, Te
         read(dao, iteration);
 }
 
+qint64 g_nextWriteId = 0;
+// The ids each kind of run inserted, for its updates and deletes.
+QList<qint64> g_bareWrittenIds;
+QList<qint64> g_cachedWrittenIds;
+constexpr int writeIterations = 500;
+
+// Reads every room's map, checksum, discussion chart and authors and the
+// reader's unread summary through the cache.
+void warmCache()
+{
+    g_storageCache->clear();
+    TextMessageDao *dao = cachedDao();
+    for (qint64 roomId = 1; roomId <= roomCount; ++roomId) {
+        dao->textMessageSummaryChecksum(roomId, checksumPageSize);
+        dao->discussionChartByRoomId(roomId);
+        dao->selectUserIdsWhoCreatedTextMessagesInRoom(roomId);
+    }
+    dao->unreadTextMessagesSummaryByUserId(readerUserId);
+}
+
+// Registers one kind of write twice, bare and cached, each run a fixed number
+// of times; the pass's transaction is committed every 100 writes.
+void registerWrites(const char *name, void (*write)(TextMessageDao *, QList<qint64> *, qint64))
+{
+    for (const bool isCached : {false, true}) {
+        const std::string fullName = std::string(name) + (isCached ? "/Cached" : "/Bare");
+        benchmark::RegisterBenchmark(fullName.c_str(),
+                                     [=](benchmark::State &state) {
+                                         if (isCached)
+                                             warmCache();
+                                         TextMessageDao *dao = isCached ? cachedDao() : bareDao();
+                                         QList<qint64> *ids = isCached ? &g_cachedWrittenIds : &g_bareWrittenIds;
+                                         qint64 iteration = 0;
+                                         for (auto _ : state) {
+                                             write(dao, ids, iteration++);
+                                             if (iteration % 100 == 0) {
+                                                 state.PauseTiming();
+                                                 endPass();
+                                                 state.ResumeTiming();
+                                             }
+                                         }
+                                         endPass();
+                                     })
+            ->Unit(benchmark::kMicrosecond)
+            ->Iterations(writeIterations);
+    }
+}
+
 void registerBenchmarks()
 {
+    g_nextWriteId = g_messageCount + 1;
     registerPair(
         "NewestPageOfARoom",
         [](TextMessageDao *dao, qint64 iteration) {
@@ -234,31 +283,28 @@ void registerBenchmarks()
     registerPair("IssueChartOfAllRooms", issues, [issues](TextMessageDao *dao) { issues(dao, 0); }, g_messageCount,
                  benchmark::kMicrosecond);
 
-    // The write path: the cache reads the message before and after the write
-    // and tells its members; here with every member warm.
-    for (const bool isCached : {false, true}) {
-        const std::string name = std::string("InsertAndDeleteAMessage") + (isCached ? "/Cached" : "/Bare");
-        benchmark::RegisterBenchmark(name.c_str(), [isCached](benchmark::State &state) {
-            TextMessageDao *dao = isCached ? cachedDao() : bareDao();
-            qint64 iteration = 0;
-            for (auto _ : state) {
-                const qint64 roomId = roomOf(iteration);
-                const qint64 id = g_messageCount + 1000000 + iteration++;
-                TextMessageProperties properties;
-                properties.textMessageReadTimestamps().insert(2, baseUtcMillis);
-                dao->insertTextMessage(TextMessage(id, 2, roomId, 0, TextMessageType::Regular,
-                                                   TextMarkupType::TextPlain, QStringLiteral("short-lived"),
-                                                   properties, baseUtcMillis, baseUtcMillis));
-                dao->deleteTextMessageByTextMessageId(id);
-                if (iteration % 1000 == 0) {
-                    state.PauseTiming();
-                    endPass();
-                    state.ResumeTiming();
-                }
-            }
-            endPass();
-        })->Unit(benchmark::kMicrosecond);
-    }
+    // The write path: the cache reads the message before and after a single
+    // write and tells its members, here all warm. The bare runs write behind
+    // the cache's back, so the cache is cleared and warmed again before the
+    // cached runs of each kind.
+    registerWrites("InsertAMessage", [](TextMessageDao *dao, QList<qint64> *ids, qint64 iteration) {
+        const qint64 id = g_nextWriteId++;
+        TextMessageProperties properties;
+        properties.textMessageReadTimestamps().insert(2, baseUtcMillis);
+        dao->insertTextMessage(TextMessage(id, 2, roomOf(iteration), 0, TextMessageType::Regular,
+                                           TextMarkupType::TextPlain, QStringLiteral("written by the benchmark"),
+                                           properties, baseUtcMillis + id, baseUtcMillis + id));
+        ids->append(id);
+    });
+    registerWrites("UpdateAMessage", [](TextMessageDao *dao, QList<qint64> *ids, qint64 iteration) {
+        TextMessage textMessage = bareDao()->findTextMessageByTextMessageId(ids->at(iteration % ids->size()));
+        textMessage.setText(QStringLiteral("edited %1").arg(iteration));
+        textMessage.setLastModifiedUtcMillis(textMessage.lastModifiedUtcMillis() + 1);
+        dao->updateTextMessage(textMessage);
+    });
+    registerWrites("DeleteAMessage", [](TextMessageDao *dao, QList<qint64> *ids, qint64) {
+        dao->deleteTextMessageByTextMessageId(ids->takeLast());
+    });
 
     // The snapshot payload of the warm text message cache and reading it back.
     benchmark::RegisterBenchmark("TextMessageCacheSnapshotRoundTrip", [](benchmark::State &state) {
