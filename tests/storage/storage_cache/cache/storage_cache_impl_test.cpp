@@ -11,6 +11,7 @@
 #include "log_capture.h"
 
 #include <QtCore/QCryptographicHash>
+#include <QtCore/QPointer>
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
 #include <QtTest/QSignalSpy>
@@ -163,6 +164,24 @@ TEST_F(StorageCacheImplTest, GettersReturnTheCachesAndForwardTheRest)
     EXPECT_EQ(m_cache->databaseFilePathName(), databasePath());
     EXPECT_EQ(m_cache->innerStorage(), m_counting);
     EXPECT_EQ(m_counting->parent(), m_cache);
+}
+
+TEST_F(StorageCacheImplTest, WithoutASnapshotRowTheStartReadsOnceAndDeletesNothing)
+{
+    EXPECT_EQ(calls("selectLocalDataItemsByDataType"), 1);
+    EXPECT_EQ(calls("deleteLocalDataItemsByDataType"), 0);
+}
+
+TEST_F(StorageCacheImplTest, AFailureWhileReadingTheSnapshotLeavesTheConstructorAndFreesTheStorage)
+{
+    closeCache();
+    auto *counting = new CountingStorage(new StorageImpl(databasePath(), nullptr));
+    const QPointer<QObject> watched(counting);
+    counting->log().failNext(QStringLiteral("selectLocalDataItemsByDataType"));
+
+    EXPECT_THROW(storage_cache_impl::StorageCacheImpl(counting, nullptr), StorageException);
+    EXPECT_TRUE(watched.isNull());
+    openCache();
 }
 
 TEST_F(StorageCacheImplTest, ToStringListsTheTenCachesInOrder)
