@@ -1,5 +1,6 @@
 #include "cache_test_fixture.h"
 
+#include "storage/storage_cache/src/impl/user_bundle.h"
 #include "storage/storage_cache/src/impl/user_cache.h"
 
 namespace storage_cache_test {
@@ -149,6 +150,24 @@ TEST_F(UserCacheTest, UserPicturesPassEveryCallThrough)
     EXPECT_EQ(calls("usersPicturesChecksumByUsersIds"), 1);
     EXPECT_EQ(calls("userPictureCount"), 1);
     EXPECT_EQ(calls("deleteUserPictureByUserId"), 1);
+}
+
+TEST(UserBundleTest, BuildingFromASetEqualsInsertingEachUserInOrder)
+{
+    const UserSet users(QList<User>{makeUser(3, QStringLiteral("a")), makeUser(1, QStringLiteral("a")),
+                                    makeUser(2, QStringLiteral("b"))});
+    const storage_cache_impl::UserBundle built(users);
+    storage_cache_impl::UserBundle insertedOneByOne;
+    for (const User &user : users)
+        insertedOneByOne.insertOrReplace(user);
+    const storage_cache_impl::UserBundle &inserted = insertedOneByOne;
+
+    for (const storage_cache_impl::UserBundle *bundle : {&built, &inserted}) {
+        EXPECT_EQ(bundle->users().userIds(), FlatSet<qint64>({2, 3}));
+        EXPECT_EQ(bundle->findByUserName(QStringLiteral("a")).userId(), 3);
+        EXPECT_EQ(bundle->findByUserName(QStringLiteral("b")).userId(), 2);
+        EXPECT_TRUE(bundle->findByUserId(1).isNull());
+    }
 }
 
 } // namespace

@@ -2,6 +2,26 @@
 
 namespace storage_cache_impl {
 
+UserBundle::UserBundle(const UserSet &users)
+    : m_users(users)
+{
+    m_userNameToUserId.reserve(users.size());
+    QList<qint64> nameHoldersReplaced;
+    for (const User &user : users) {
+        const auto it = m_userNameToUserId.find(user.userName());
+        if (it == m_userNameToUserId.end()) {
+            m_userNameToUserId.insert(user.userName(), user.userId());
+        } else {
+            // Not in a table with unique names; a later user takes the name
+            // as an insert would.
+            nameHoldersReplaced.append(it.value());
+            it.value() = user.userId();
+        }
+    }
+    for (const qint64 userId : nameHoldersReplaced)
+        m_users.remove(userId);
+}
+
 void UserBundle::insertOrReplace(const User &user)
 {
     const User oldUser = m_users.find(user.userId());

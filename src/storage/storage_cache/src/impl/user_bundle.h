@@ -16,6 +16,9 @@ class UserBundle
 {
 public:
     UserBundle() = default;
+    // The users of a whole-table select: the same as inserting them one by
+    // one in order, built in one pass.
+    explicit UserBundle(const UserSet &users);
 
     // Inserts the user or replaces the user with the same id; a rename drops
     // the old name from the index. Like the table's REPLACE resolution, it

@@ -67,11 +67,7 @@ UserBundle &UserCache::loadedBundle()
     if (!m_bundle) {
         // Installed only once the select has returned: a failed load must not
         // leave an empty table that hides every user.
-        const UserSet users = m_userDao->selectAllUsers();
-        auto bundle = std::make_unique<UserBundle>();
-        for (const User &user : users)
-            bundle->insertOrReplace(user);
-        m_bundle = std::move(bundle);
+        m_bundle = std::make_unique<UserBundle>(m_userDao->selectAllUsers());
     }
     return *m_bundle;
 }
