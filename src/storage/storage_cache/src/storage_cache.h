@@ -4,8 +4,6 @@
 
 #include <QtCore/QString>
 
-class QObject;
-
 // A write-through caching decorator of Storage: every DAO it hands out
 // (except the user session snapshot DAO, which it forwards) is a cache over
 // the corresponding DAO of the storage it wraps. Reads are answered from

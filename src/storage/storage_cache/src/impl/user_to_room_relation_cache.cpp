@@ -10,14 +10,6 @@
 
 namespace storage_cache_impl {
 
-namespace {
-
-constexpr int MembershipUnknown = -1;
-constexpr int NotMember = 0;
-constexpr int Member = 1;
-
-} // namespace
-
 UserToRoomRelationCache::UserToRoomRelationCache(UserToRoomRelationDao *userToRoomRelationDao)
     : m_userToRoomRelationDao(userToRoomRelationDao)
 {
@@ -32,18 +24,18 @@ void UserToRoomRelationCache::setMembershipChangedHandler(MembershipChangedHandl
 
 void UserToRoomRelationCache::insertOrReplaceUserToRoomRelation(const UserToRoomRelation &relation)
 {
-    const int stateBefore = membershipState(relation.userId(), relation.roomId());
+    const Membership before = membership(relation.userId(), relation.roomId());
     m_userToRoomRelationDao->insertOrReplaceUserToRoomRelation(relation);
     loadedBundle().insert(relation);
-    afterMembershipWrite(relation.userId(), stateBefore, Member);
+    afterMembershipWrite(relation.userId(), before, Membership::Member);
 }
 
 void UserToRoomRelationCache::deleteUserToRoomRelationByUserIdAndRoomId(qint64 userId, qint64 roomId)
 {
-    const int stateBefore = membershipState(userId, roomId);
+    const Membership before = membership(userId, roomId);
     m_userToRoomRelationDao->deleteUserToRoomRelationByUserIdAndRoomId(userId, roomId);
     loadedBundle().remove(userId, roomId);
-    afterMembershipWrite(userId, stateBefore, NotMember);
+    afterMembershipWrite(userId, before, Membership::NotMember);
 }
 
 UserToRoomRelationSet UserToRoomRelationCache::selectUserToRoomRelationsByUserId(qint64 userId)
@@ -109,17 +101,17 @@ UserToRoomRelationBundle &UserToRoomRelationCache::loadedBundle()
     return *m_bundlePtr;
 }
 
-int UserToRoomRelationCache::membershipState(qint64 userId, qint64 roomId) const
+UserToRoomRelationCache::Membership UserToRoomRelationCache::membership(qint64 userId, qint64 roomId) const
 {
     if (!m_bundlePtr)
-        return MembershipUnknown;
-    return m_bundlePtr->all().find(userId, roomId).isNull() ? NotMember : Member;
+        return Membership::Unknown;
+    return m_bundlePtr->all().find(userId, roomId).isNull() ? Membership::NotMember : Membership::Member;
 }
 
-void UserToRoomRelationCache::afterMembershipWrite(qint64 userId, int stateBefore, int stateAfter)
+void UserToRoomRelationCache::afterMembershipWrite(qint64 userId, Membership before, Membership after)
 {
     m_userIdToMutualRoomUserIds.clear();
-    if (stateBefore != stateAfter && m_membershipChangedHandler)
+    if (before != after && m_membershipChangedHandler)
         m_membershipChangedHandler(userId);
 }
 

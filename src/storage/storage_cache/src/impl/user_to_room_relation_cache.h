@@ -63,11 +63,12 @@ public:
     QString toString() const;
 
 private:
+    enum class Membership { Unknown, Member, NotMember };
+
     UserToRoomRelationBundle &loadedBundle();
-    // 1 when the pair is a membership, 0 when it is not, -1 when the table is
-    // not loaded and so nothing is known.
-    int membershipState(qint64 userId, qint64 roomId) const;
-    void afterMembershipWrite(qint64 userId, int stateBefore, int stateAfter);
+    // Unknown when the table is not loaded.
+    Membership membership(qint64 userId, qint64 roomId) const;
+    void afterMembershipWrite(qint64 userId, Membership before, Membership after);
 
     UserToRoomRelationDao *m_userToRoomRelationDao;
     std::unique_ptr<UserToRoomRelationBundle> m_bundlePtr;
