@@ -1,8 +1,13 @@
 // The text message cache's part of the storage cache snapshot, as it is read
-// back from the database at start: three blobs (unread summaries, discussion
-// charts, summary checksums). Whatever reads must write back to bytes that
-// read again.
-#include "storage/storage_cache/src/impl/text_message_cache.h"
+// back from the database at start: an element list of three blobs, read by
+// the unread summary cache, the discussion chart cache and the summary
+// checksum cache in that order, each stopping the load when it refuses its
+// blob. Whatever a reader takes must write back to bytes it takes again.
+#include "qtaux/qtaux_core/src/serialization/arg_reader.h"
+#include "storage/storage_cache/src/impl/discussion_chart_cache.h"
+#include "storage/storage_cache/src/impl/summary_checksum_cache.h"
+#include "storage/storage_cache/src/impl/text_message_cache_traits.h"
+#include "storage/storage_cache/src/impl/unread_text_messages_summary_cache.h"
 
 #include <QtCore/QByteArray>
 
@@ -11,12 +16,31 @@
 
 namespace {
 
+using SummaryChecksumCache = storage_cache_impl::SummaryChecksumCache<storage_cache_impl::TextMessageCacheTraits>;
+
 void silence(QtMsgType, const QMessageLogContext &, const QString &) {}
 
 void check(bool condition)
 {
     if (!condition)
         std::abort();
+}
+
+// Reading never touches the DAO or the storage, so none is given.
+template<typename Cache, typename... Args>
+bool readsAndWritesBack(const QByteArray &blob, Args... args)
+{
+    Cache cache(args...);
+    if (!cache.fromByteArray(blob))
+        return false;
+    const QByteArray written = cache.toByteArray();
+    Cache copy(args...);
+    check(copy.fromByteArray(written));
+    check(copy.toByteArray().size() == written.size());
+    check(copy.size() == cache.size());
+    cache.clear();
+    check(cache.toByteArray().isEmpty());
+    return true;
 }
 
 } // namespace
@@ -27,18 +51,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     (void)quiet;
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
 
-    // Reading a snapshot touches neither the DAO nor the storage.
-    storage_cache_impl::TextMessageCache cache(nullptr, nullptr);
-    const bool isRead = cache.fromByteArray(bytes);
-    const QByteArray written = cache.toByteArray();
-    check(written.size() >= 15);
-    if (isRead) {
-        storage_cache_impl::TextMessageCache copy(nullptr, nullptr);
-        check(copy.fromByteArray(written));
-        check(copy.toByteArray().size() == written.size());
-        check(copy.toString() == cache.toString());
-    }
-    cache.clear();
-    check(cache.toByteArray().size() == 15);
+    ArgReader reader(bytes);
+    if (!readsAndWritesBack<storage_cache_impl::UnreadTextMessagesSummaryCache>(reader.readByteArray(), nullptr,
+                                                                               nullptr))
+        return 0;
+    if (!readsAndWritesBack<storage_cache_impl::DiscussionChartCache>(reader.readByteArray(), nullptr))
+        return 0;
+    readsAndWritesBack<SummaryChecksumCache>(reader.readByteArray(), nullptr);
     return 0;
 }

@@ -169,6 +169,12 @@ TEST_F(UnreadTextMessagesSummaryCacheTest, AMembershipChangeDropsTheUser)
 TEST_F(UnreadTextMessagesSummaryCacheTest, SnapshotRoundTripsAndKeepsUsersWithNothingUnread)
 {
     EXPECT_TRUE(m_cache->toByteArray().isEmpty());
+    {
+        UnreadTextMessagesSummaryCache emptied(dao(), m_storage);
+        emptied.unreadTextMessagesSummaryByUserId(userA);
+        ASSERT_TRUE(emptied.fromByteArray(m_cache->toByteArray()));
+        EXPECT_EQ(emptied.size(), 0);
+    }
     insert(makeMessage(10, userA, 1));
     insert(makeMessage(11, userA, 2));
     rooms(userB);
