@@ -50,7 +50,7 @@ protected:
         const int loadsBefore = loads();
         for (const qint64 roomId : {1, 2, 3}) {
             if (m_cache->isRoomLoaded(roomId)) {
-                EXPECT_EQ(m_cache->discussionChartByRoomId(roomId), bare()->discussionChartByRoomId(roomId))
+                EXPECT_EQ(chartKey(m_cache->discussionChartByRoomId(roomId)), chartKey(bare()->discussionChartByRoomId(roomId)))
                     << "room " << roomId;
             }
         }
@@ -64,8 +64,8 @@ protected:
 
 TEST_F(DiscussionChartCacheTest, LoadsARoomOnceAndFollowsWritesInMemory)
 {
-    EXPECT_EQ(m_cache->discussionChartByRoomId(1), bare()->discussionChartByRoomId(1));
-    EXPECT_EQ(m_cache->discussionChartByRoomId(1), bare()->discussionChartByRoomId(1));
+    EXPECT_EQ(chartKey(m_cache->discussionChartByRoomId(1)), chartKey(bare()->discussionChartByRoomId(1)));
+    EXPECT_EQ(chartKey(m_cache->discussionChartByRoomId(1)), chartKey(bare()->discussionChartByRoomId(1)));
     EXPECT_EQ(loads(), 1);
 
     insert(makeMessage(9, 1, 1, 7));
@@ -114,8 +114,8 @@ TEST_F(DiscussionChartCacheTest, SnapshotRoundTrips)
     m_cache->discussionChartByRoomId(3);
     ASSERT_TRUE(readBack.fromByteArray(m_cache->toByteArray()));
     dao()->resetCounts();
-    EXPECT_EQ(readBack.discussionChartByRoomId(1), bare()->discussionChartByRoomId(1));
-    EXPECT_EQ(readBack.discussionChartByRoomId(3), bare()->discussionChartByRoomId(3));
+    EXPECT_EQ(chartKey(readBack.discussionChartByRoomId(1)), chartKey(bare()->discussionChartByRoomId(1)));
+    EXPECT_EQ(chartKey(readBack.discussionChartByRoomId(3)), chartKey(bare()->discussionChartByRoomId(3)));
     EXPECT_EQ(loads(), 0);
 }
 

@@ -231,8 +231,7 @@ protected:
                     << "room " << roomId << " page size " << pageSize;
             const DiscussionChart cachedChart = cached()->discussionChartByRoomId(roomId);
             const DiscussionChart storedChart = bare()->discussionChartByRoomId(roomId);
-            ASSERT_TRUE(cachedChart == storedChart)
-                << "room " << roomId << ": " << chartText(cachedChart) << " vs " << chartText(storedChart);
+            ASSERT_EQ(chartKey(cachedChart), chartKey(storedChart));
             ASSERT_EQ(cached()->selectUserIdsWhoCreatedTextMessagesInRoom(roomId),
                       bare()->selectUserIdsWhoCreatedTextMessagesInRoom(roomId))
                 << "room " << roomId;

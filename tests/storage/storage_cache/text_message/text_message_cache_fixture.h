@@ -101,6 +101,16 @@ inline std::string chartText(const DiscussionChart &chart)
     return (text + '}').toStdString();
 }
 
+// The whole chart as text. Charts are compared through it: Qt 6.4 compares an
+// emptied list with a never-filled one by memcmp on a null pointer, which the
+// undefined-behaviour sanitizer rejects.
+inline std::string chartKey(const DiscussionChart &chart)
+{
+    if (chart.isNull())
+        return "null chart";
+    return "room " + std::to_string(chart.roomId()) + ": " + chartText(chart);
+}
+
 class TextMessageCacheTest : public testing::Test
 {
 protected:

@@ -64,7 +64,7 @@ TEST_F(TextMessageCacheRoutingTest, DerivedReadsAreAnsweredFromMemoryAfterTheFir
          }},
         {"discussionChartByRoomId",
          [](TextMessageDao *c, TextMessageDao *b) {
-             EXPECT_EQ(c->discussionChartByRoomId(1), b->discussionChartByRoomId(1));
+             EXPECT_EQ(chartKey(c->discussionChartByRoomId(1)), chartKey(b->discussionChartByRoomId(1)));
          }},
         {"unreadTextMessagesSummaryByUserId",
          [](TextMessageDao *c, TextMessageDao *b) {
@@ -166,7 +166,7 @@ TEST_F(TextMessageCacheRoutingTest, SingleWritesAreFollowedWithoutAskingSqliteAg
         dao()->resetCounts();
         EXPECT_EQ(cache()->textMessageIdToLastModifiedMap(1), bare()->textMessageIdToLastModifiedMap(1)) << step;
         EXPECT_EQ(cache()->textMessageSummaryChecksum(1, 2), bare()->textMessageSummaryChecksum(1, 2)) << step;
-        EXPECT_EQ(cache()->discussionChartByRoomId(1), bare()->discussionChartByRoomId(1)) << step;
+        EXPECT_EQ(chartKey(cache()->discussionChartByRoomId(1)), chartKey(bare()->discussionChartByRoomId(1))) << step;
         for (const qint64 userId : {1, 2})
             EXPECT_TRUE(sameSummary(cache()->unreadTextMessagesSummaryByUserId(userId),
                                     bare()->unreadTextMessagesSummaryByUserId(userId)))
@@ -227,7 +227,7 @@ TEST_F(TextMessageCacheRoutingTest, AWriteThatDoesNotReadBackThrowsAndDropsWhatI
     }
     dao()->resetCounts();
     EXPECT_EQ(cache()->textMessageIdToLastModifiedMap(1), bare()->textMessageIdToLastModifiedMap(1));
-    EXPECT_EQ(cache()->discussionChartByRoomId(1), bare()->discussionChartByRoomId(1));
+    EXPECT_EQ(chartKey(cache()->discussionChartByRoomId(1)), chartKey(bare()->discussionChartByRoomId(1)));
     EXPECT_TRUE(sameSummary(cache()->unreadTextMessagesSummaryByUserId(2), bare()->unreadTextMessagesSummaryByUserId(2)));
     EXPECT_EQ(dao()->count("textMessageIdToLastModifiedMap"), 1);
     EXPECT_EQ(dao()->count("discussionChartByRoomId"), 1);
@@ -281,7 +281,7 @@ TEST_F(TextMessageCacheRoutingTest, AFailureWhileMembersFollowAWriteClearsThemAl
                              "m_unreadTextMessagesSummaryCache.size()=0, m_textMessageSummaryChecksumCache.size()=0, "
                              "m_userIdsByRoomIdCache.size()=0, m_discussionChartCache.size()=0, "
                              "m_issueChartCache.size()=0]"));
-    EXPECT_EQ(cache()->discussionChartByRoomId(2), bare()->discussionChartByRoomId(2));
+    EXPECT_EQ(chartKey(cache()->discussionChartByRoomId(2)), chartKey(bare()->discussionChartByRoomId(2)));
 }
 
 TEST_F(TextMessageCacheRoutingTest, AFailingInnerWriteLeavesMemoryUntouched)
@@ -382,7 +382,7 @@ TEST_F(TextMessageCacheRoutingTest, SnapshotCarriesTheThreeSavedMembers)
                              "m_issueChartCache.size()=0]"));
     dao()->resetCounts();
     EXPECT_TRUE(sameSummary(restored.unreadTextMessagesSummaryByUserId(2), bare()->unreadTextMessagesSummaryByUserId(2)));
-    EXPECT_EQ(restored.discussionChartByRoomId(1), bare()->discussionChartByRoomId(1));
+    EXPECT_EQ(chartKey(restored.discussionChartByRoomId(1)), chartKey(bare()->discussionChartByRoomId(1)));
     EXPECT_EQ(restored.textMessageSummaryChecksum(1, 2), bare()->textMessageSummaryChecksum(1, 2));
     EXPECT_EQ(restored.textMessageSummaryChecksum(2, 50), bare()->textMessageSummaryChecksum(2, 50));
     EXPECT_EQ(dao()->totalCount(), 0);
