@@ -98,7 +98,13 @@ public:
     // The values in ascending order.
     const QList<T> &values() const { return m_values; }
 
-    friend bool operator==(const FlatSet &a, const FlatSet &b) { return a.m_values == b.m_values; }
+    // Compared element by element: QList's own comparison hands a null data
+    // pointer to memcmp for an emptied list, which the sanitizers reject.
+    friend bool operator==(const FlatSet &a, const FlatSet &b)
+    {
+        return a.m_values.size() == b.m_values.size()
+            && std::equal(a.m_values.cbegin(), a.m_values.cend(), b.m_values.cbegin());
+    }
 
 private:
     QList<T> m_values;
