@@ -1,0 +1,116 @@
+// Bytes from a client connection read as HTTP requests through an in-memory
+// device. The first input byte chooses the size of the pieces the rest arrives
+// in; reading the stream whole and in pieces must give the same requests and
+// the same refusal.
+#include "web_server_kit/http_server_core/src/http_request.h"
+#include "web_server_kit/http_server_core/src/impl/http_request_stream_reader.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QIODevice>
+#include <QtCore/QStringList>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+void silence(QtMsgType, const QMessageLogContext &, const QString &) {}
+
+// A read-only sequential device fed from memory, like a socket's read side.
+class FeedDevice : public QIODevice
+{
+public:
+    FeedDevice() { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+
+    void feed(const QByteArray &bytes)
+    {
+        m_pending += bytes;
+        emit readyRead();
+    }
+
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return m_pending.size() + QIODevice::bytesAvailable(); }
+    bool canReadLine() const override { return m_pending.contains('\n') || QIODevice::canReadLine(); }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 count = qMin<qint64>(maxSize, m_pending.size());
+        std::memcpy(data, m_pending.constData(), size_t(count));
+        m_pending.remove(0, count);
+        return count;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_pending;
+};
+
+struct Outcome
+{
+    QStringList requests;
+    bool refused = false;
+
+    bool operator==(const Outcome &other) const { return requests == other.requests && refused == other.refused; }
+};
+
+QString describeRequest(const HttpRequest *request)
+{
+    if (request->body().size() > http_server_core_impl::HttpRequestStreamReader::kMaxDefinedSizeBody)
+        std::abort();
+    return request->method().name() + QLatin1Char(' ') + request->uri() + QLatin1Char(' ')
+           + request->headers().toString() + QLatin1Char(' ') + QString::fromLatin1(request->body().toHex());
+}
+
+Outcome readAll(const QByteArray &stream, qsizetype pieceSize)
+{
+    FeedDevice device;
+    http_server_core_impl::HttpRequestStreamReader reader(&device, nullptr);
+    Outcome outcome;
+    QObject::connect(&reader, &http_server_core_impl::HttpRequestStreamReader::httpRequestReady,
+                     [&](HttpRequest *request) {
+                         outcome.requests.append(describeRequest(request));
+                         delete request;
+                     });
+    QObject::connect(&reader, &http_server_core_impl::HttpRequestStreamReader::error,
+                     [&] { outcome.refused = true; });
+
+    auto settle = [&] {
+        // Follow-up parses run from zero-delay timers; each request needs at least one input byte.
+        for (qsizetype turn = 0; turn <= stream.size() && !outcome.refused; ++turn) {
+            const qsizetype before = outcome.requests.size();
+            const qint64 available = device.bytesAvailable();
+            QCoreApplication::sendPostedEvents();
+            if (outcome.requests.size() == before && device.bytesAvailable() == available)
+                break;
+        }
+    };
+    for (qsizetype pos = 0; pos < stream.size() && !outcome.refused; pos += pieceSize) {
+        device.feed(stream.mid(pos, pieceSize));
+        settle();
+    }
+    return outcome;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static int argc = 1;
+    static char name[] = "http_request_stream_reader_fuzz";
+    static char *argv[] = {name, nullptr};
+    static QCoreApplication *app = (qInstallMessageHandler(silence), new QCoreApplication(argc, argv));
+    (void)app;
+    if (size == 0)
+        return 0;
+
+    const qsizetype pieceSize = 1 + data[0] % 64;
+    const QByteArray stream(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
+    const Outcome whole = readAll(stream, stream.size() + 1);
+    const Outcome pieces = readAll(stream, pieceSize);
+    if (!(whole == pieces))
+        std::abort();
+    return 0;
+}

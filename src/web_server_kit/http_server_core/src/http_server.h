@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QtCore/QObject>
+
+class HttpRequest;
+class HttpRequestContext;
+class HttpSession;
+class HttpSessionPool;
+class QTcpSocket;
+
+// Serves HTTP/1.1 on sockets someone else accepted. Each socket handed to
+// handleIncomingConnection is served request after request until it closes;
+// every complete request reaches the application through httpRequest, in the
+// order of arrival on its connection, and responses go out in that order.
+// Main thread only.
+class HttpServer : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit HttpServer(QObject *parent);
+
+    virtual HttpSession *createHttpSession();
+    // The context handed to the application; its parent is this server.
+    virtual HttpRequestContext *createHttpRequestContext(HttpRequest *request);
+
+    HttpSessionPool *sessionPool() const { return m_sessionPool; }
+
+signals:
+    // The receiver fills the context's response and releases it once
+    // (HttpResponse::send or setMessageBody with a device), now or later; it
+    // never deletes the context.
+    void httpRequest(HttpRequestContext *context);
+
+public slots:
+    // Takes the socket over; it may already hold unread bytes.
+    void handleIncomingConnection(QTcpSocket *socket);
+
+private:
+    HttpSessionPool *m_sessionPool;
+};

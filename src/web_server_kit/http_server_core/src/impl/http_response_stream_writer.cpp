@@ -1,0 +1,128 @@
+#include "web_server_kit/http_server_core/src/impl/http_response_stream_writer.h"
+
+#include "web_server_kit/http_server_core/src/http_request_context.h"
+#include "web_server_kit/http_server_core/src/impl/http_response_body_reader.h"
+#include "web_server_kit/http_server_core/src/impl/http_response_headers_reader.h"
+
+#include <QtCore/QScopedValueRollback>
+#include <QtNetwork/QSslSocket>
+#include <QtNetwork/QTcpSocket>
+
+namespace http_server_core_impl {
+
+HttpResponseStreamWriter::HttpResponseStreamWriter(QTcpSocket *socket, QObject *parent)
+    : QObject(parent)
+    , m_socket(socket)
+{
+}
+
+HttpResponseStreamWriter::~HttpResponseStreamWriter()
+{
+    reset();
+}
+
+void HttpResponseStreamWriter::reset()
+{
+    if (m_context) {
+        m_context->deleteLater();
+        m_context = nullptr;
+    }
+    if (m_bodyReader) {
+        m_bodyReader->deleteLater();
+        m_bodyReader = nullptr;
+    }
+    if (m_headReader) {
+        m_headReader->deleteLater();
+        m_headReader = nullptr;
+    }
+    m_headOnly = false;
+    if (m_bytesWrittenConnection)
+        disconnect(m_bytesWrittenConnection);
+}
+
+bool HttpResponseStreamWriter::writeResponse(HttpRequestContext *context)
+{
+    if (!m_socket)
+        return false;
+    reset();
+    if (auto *sslSocket = qobject_cast<QSslSocket *>(m_socket.data()))
+        m_bytesWrittenConnection = connect(sslSocket, &QSslSocket::encryptedBytesWritten, this,
+                                           &HttpResponseStreamWriter::onBytesWritten);
+    else
+        m_bytesWrittenConnection =
+            connect(m_socket.data(), &QIODevice::bytesWritten, this, &HttpResponseStreamWriter::onBytesWritten);
+
+    m_context = context;
+    context->setParent(this);
+    m_headOnly = context->request()->method() == HttpRequestMethod::Head;
+
+    // The body reader may change status and headers, so it comes first.
+    m_bodyReader = HttpResponseBodyReader::create(context, this);
+    if (!m_bodyReader)
+        return false;
+    m_headReader = new HttpResponseHeadersReader(this);
+    if (!m_headReader->prepare(context))
+        return false;
+    if (write() < 0)
+        return false;
+    // Hand the first pieces to the system now rather than a loop turn later.
+    // The flush reports the written bytes at once, which may already finish
+    // this response. A response started while written bytes are being
+    // reported is left to the socket's own pace: a flush there reports nothing.
+    if (!m_reportingBytesWritten && m_socket)
+        m_socket->flush();
+    return true;
+}
+
+bool HttpResponseStreamWriter::bodyAtEnd() const
+{
+    return m_headOnly || !m_bodyReader || m_bodyReader->atEnd();
+}
+
+qint64 HttpResponseStreamWriter::write()
+{
+    if (!m_socket || !m_headReader || !m_bodyReader)
+        return -1;
+    qint64 total = 0;
+    if (!m_headReader->atEnd()) {
+        const qint64 written = m_headReader->read(m_socket, kHeadPieceSize);
+        if (written < 0)
+            return -1;
+        total += written;
+        if (!m_headReader->atEnd())
+            return total;
+    }
+    if (bodyAtEnd() || m_socket->bytesToWrite() > kMaxUnsentBytes)
+        return total;
+    const qint64 written = m_bodyReader->read(m_socket, kBodyPieceSize);
+    if (written < 0)
+        return -1;
+    return total + written;
+}
+
+void HttpResponseStreamWriter::onBytesWritten(qint64 count)
+{
+    if (!m_headReader)
+        return;
+    const QScopedValueRollback<bool> reporting(m_reportingBytesWritten, true);
+    if (count < 0 || !m_context) {
+        emit error();
+        return;
+    }
+    const qint64 written = write();
+    if (written < 0) {
+        emit error();
+        return;
+    }
+    if (!m_headReader->atEnd() || !bodyAtEnd())
+        return;
+    if (m_socket->bytesToWrite() > 0 || written > 0)
+        return;
+
+    const QString connection = m_context->request()->headers().connection();
+    const bool keepAliveConnection = connection.contains(QStringLiteral("Keep-Alive"), Qt::CaseInsensitive);
+    reset();
+    emit finished(keepAliveConnection);
+}
+
+} // namespace http_server_core_impl
