@@ -1,0 +1,1 @@
+kestro_add_fuzz(smtp_reply_fuzz LIBS email_kit)
