@@ -1,0 +1,1 @@
+kestro_add_bench(ldap_search_entries_bench LIBS ldap)

@@ -1,0 +1,1 @@
+kestro_add_fuzz(asn1_arg_list_fuzz LIBS asn1)

@@ -1,0 +1,1 @@
+kestro_add_fuzz(ldap_message_fuzz LIBS ldap)
