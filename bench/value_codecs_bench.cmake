@@ -1,0 +1,1 @@
+kestro_add_bench(value_codecs_bench LIBS client_server_protocol)

@@ -1,0 +1,1 @@
+kestro_add_fuzz(value_codecs_fuzz LIBS client_server_protocol)
