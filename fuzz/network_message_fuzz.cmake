@@ -1,0 +1,1 @@
+kestro_add_fuzz(network_message_fuzz LIBS client_server_protocol)

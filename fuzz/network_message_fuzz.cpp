@@ -1,0 +1,50 @@
+// Message bytes as they arrive from a client in a frame or a datagram: decode,
+// then everything the server does with a decoded message (print, clone,
+// encode both ways) and check that the encoding reads back the same.
+#include "client_server_protocol/src/network_message.h"
+
+#include <QtCore/QByteArray>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+void silence(QtMsgType, const QMessageLogContext &, const QString &) {}
+
+void expectSameMessage(const client_server_protocol::NetworkMessage &message, const QByteArray &bytes)
+{
+    const std::unique_ptr<client_server_protocol::NetworkMessage> again(
+        client_server_protocol::NetworkMessage::createFromByteArray(bytes));
+    if (!again || again->type() != message.type() || again->toArgs().toByteArray() != message.toArgs().toByteArray())
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static const bool quiet = (qInstallMessageHandler(silence), true);
+    (void)quiet;
+    const QByteArray input(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+
+    const std::unique_ptr<client_server_protocol::NetworkMessage> message(
+        client_server_protocol::NetworkMessage::createFromByteArray(input));
+    if (!message)
+        return 0;
+    if (message->isNull())
+        std::abort();
+    (void)message->toString();
+
+    const std::unique_ptr<client_server_protocol::NetworkMessage> copy(message->clone());
+    if (!copy || copy->toString() != message->toString())
+        std::abort();
+    const QByteArray plain = copy->toByteArray(false);
+    const QByteArray compressed = copy->toByteArray(true);
+    if (message->toByteArray(false) != plain)
+        std::abort();
+    expectSameMessage(*message, plain);
+    expectSameMessage(*message, compressed);
+    return 0;
+}

@@ -1,0 +1,161 @@
+#include "client_server_protocol/src/network_message.h"
+
+#include "client_server_protocol/src/message_args_compression.h"
+#include "client_server_protocol/src/network_message_class_dispatch.h"
+
+#include <QtCore/QByteArrayView>
+#include <QtCore/QDebug>
+#include <QtCore/QtEndian>
+
+#include <mutex>
+#include <typeinfo>
+
+namespace client_server_protocol {
+
+// The byte forms of one message, shared by the message and all its copies.
+// Each form is written once, under its once_flag, and only read afterwards.
+struct NetworkMessage::EncodedBytes
+{
+    std::once_flag plainOnce;
+    QByteArray plain;
+    std::once_flag compressedOnce;
+    QByteArray compressed;
+};
+
+namespace network_message {
+
+void appendTypeId(QByteArray *bytes, quint16 typeId)
+{
+    char word[2];
+    qToLittleEndian(typeId, word);
+    bytes->append(word, 2);
+}
+
+} // namespace network_message
+
+NetworkMessage::NetworkMessage(NetworkMessageType type, bool isNull)
+    : m_type(type)
+    , m_isNull(isNull)
+    , m_encodedBytes(std::make_shared<EncodedBytes>())
+{
+}
+
+NetworkMessage::~NetworkMessage() = default;
+
+bool NetworkMessage::isRequest() const
+{
+    return false;
+}
+
+bool NetworkMessage::isResponse() const
+{
+    return false;
+}
+
+void NetworkMessage::dropEncodedBytes()
+{
+    m_encodedBytes = std::make_shared<EncodedBytes>();
+}
+
+NetworkMessage *NetworkMessage::clone() const
+{
+    NetworkMessage *copy = nullptr;
+    const bool isBuilt = visitNetworkMessageClass(m_type.toInt(), [&]<typename Message>() {
+        // The type id names the class; an object of another class carrying
+        // that id is refused instead of being copied as the wrong class.
+        if (typeid(*this) == typeid(Message))
+            copy = new Message(static_cast<const Message &>(*this));
+    });
+    if (copy)
+        return copy;
+    if (m_type == NetworkMessageType::Unknown)
+        qCritical() << "Unknown is unexpected";
+    else if (m_type == NetworkMessageType::NetworkMessageWithCompressedArgsDataMark)
+        qCritical() << "NetworkMessageWithCompressedArgsDataMark is unexpected";
+    else if (isBuilt)
+        qCritical() << "Unhandled case:" << m_type.toInt() << "carried by another class";
+    else
+        qCritical() << "Unhandled case:" << m_type.toInt();
+    return nullptr;
+}
+
+QByteArray NetworkMessage::toByteArray(bool allowCompression) const
+{
+    EncodedBytes &encoded = *m_encodedBytes;
+    std::call_once(encoded.plainOnce, [&] {
+        const QByteArray args = toArgs().toByteArray();
+        QByteArray bytes;
+        bytes.reserve(2 + args.size());
+        network_message::appendTypeId(&bytes, quint16(m_type.toInt()));
+        bytes.append(args);
+        encoded.plain = std::move(bytes);
+    });
+    const qsizetype argsSize = encoded.plain.size() - 2;
+    if (!allowCompression || !m_type.isCompressible() || argsSize < kMinCompressedArgsSize)
+        return encoded.plain;
+    std::call_once(encoded.compressedOnce, [&] {
+        const QByteArray compressedArgs = MessageArgsCompression::compress(QByteArrayView(encoded.plain).sliced(2));
+        QByteArray bytes;
+        bytes.reserve(4 + compressedArgs.size());
+        network_message::appendTypeId(&bytes, NetworkMessageType::NetworkMessageWithCompressedArgsDataMark);
+        network_message::appendTypeId(&bytes, quint16(m_type.toInt()));
+        bytes.append(compressedArgs);
+        encoded.compressed = std::move(bytes);
+    });
+    return encoded.compressed;
+}
+
+NetworkMessage *NetworkMessage::createFromByteArray(const QByteArray &serializedNetworkMessage)
+{
+    const QByteArrayView input(serializedNetworkMessage);
+    if (input.size() < 2) {
+        qCritical() << "Cannot read quint16 from serializedNetworkMessage";
+        return nullptr;
+    }
+    quint16 typeValue = qFromLittleEndian<quint16>(input.data());
+    qsizetype bodyOffset = 2;
+    const bool isCompressed = typeValue == NetworkMessageType::NetworkMessageWithCompressedArgsDataMark;
+    if (isCompressed) {
+        if (input.size() < 4) {
+            qCritical() << "Cannot read quint16 from serializedNetworkMessage";
+            return nullptr;
+        }
+        typeValue = qFromLittleEndian<quint16>(input.data() + 2);
+        bodyOffset = 4;
+    }
+
+    const NetworkMessageType type = NetworkMessageType::fromInt(typeValue);
+    if (type == NetworkMessageType::Unknown) {
+        qCritical() << "Unexpected typeValue=" << typeValue;
+        return nullptr;
+    }
+    if (type == NetworkMessageType::NetworkMessageWithCompressedArgsDataMark) {
+        qCritical() << "NetworkMessageWithCompressedArgsDataMark is unexpected";
+        return nullptr;
+    }
+
+    // A body that does not uncompress is read on as an empty one.
+    QByteArray body;
+    if (isCompressed)
+        MessageArgsCompression::uncompress(input.sliced(bodyOffset), &body);
+    else
+        body = serializedNetworkMessage.sliced(bodyOffset);
+
+    ArgList args;
+    if (!ArgList::fromByteArray(body, &args)) {
+        qCritical() << "Cannot create args";
+        return nullptr;
+    }
+
+    NetworkMessage *message = nullptr;
+    visitNetworkMessageClass(type.toInt(), [&]<typename Message>() {
+        const Message read = Message::fromArgs(args);
+        if (!read.isNull())
+            message = new Message(read);
+    });
+    if (!message)
+        qCritical().noquote() << "Cannot create" << type.name() << "from QByteArray";
+    return message;
+}
+
+} // namespace client_server_protocol

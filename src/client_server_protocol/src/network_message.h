@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+
+#include <memory>
+
+#include "client_server_protocol/src/network_message_type.h"
+#include "qtaux/qtaux_core/src/serialization/arg_list.h"
+
+namespace client_server_protocol {
+
+// The base of every message of the client-server protocol. Requests derive from
+// Request, responses from Response, events, broadcasts and commands from this
+// class directly.
+//
+// A message is an immutable value: constructors set every field and there are
+// no setters. Copies (and clones) share the implicitly shared payload and also
+// the encoded bytes: each byte form (plain, compressed) is built at most once
+// for a message and all its copies, the first time any of them is encoded.
+// A setter, should one ever be added, must call dropEncodedBytes().
+//
+// Threads: one message object is used by one thread at a time; copies of one
+// message may live and be encoded on different threads at once.
+class NetworkMessage
+{
+public:
+    virtual ~NetworkMessage();
+
+    virtual bool isRequest() const;
+    virtual bool isResponse() const;
+    // A new heap copy of the same concrete class, owned by the caller, sharing
+    // this message's payload and encoded bytes. The class is chosen by the type
+    // id alone; Unknown logs "Unknown is unexpected", the mark
+    // "NetworkMessageWithCompressedArgsDataMark is unexpected", any other id
+    // without a built class "Unhandled case:" with the id (all critical) and
+    // give nullptr.
+    virtual NetworkMessage *clone() const final;
+    // The fields in wire order.
+    virtual ArgList toArgs() const = 0;
+    virtual QString toString() const = 0;
+
+    NetworkMessageType type() const { return m_type; }
+    bool isNull() const { return m_isNull; }
+
+    // The byte form: the little-endian type id and the argument bytes, or, when
+    // allowCompression is true, the type is compressible and the argument bytes
+    // are more than 256, the mark 0x7F00, the type id and the arguments in
+    // qCompress form. Cached (see above); safe to call on copies from several
+    // threads at once. Never fails.
+    QByteArray toByteArray(bool allowCompression) const;
+
+    // Reads one message from its byte form. Returns a new heap message of the
+    // class the type id names, owned by the caller, or nullptr after a critical
+    // log when the bytes cannot be read. Reentrant.
+    static NetworkMessage *createFromByteArray(const QByteArray &serializedNetworkMessage);
+
+    // Argument bytes from which compression begins.
+    static constexpr qsizetype kMinCompressedArgsSize = 257;
+
+protected:
+    NetworkMessage(NetworkMessageType type, bool isNull);
+    NetworkMessage(const NetworkMessage &other) = default;
+    NetworkMessage &operator=(const NetworkMessage &other) = default;
+
+    // Gives this object an empty cache of its own, leaving its copies theirs.
+    void dropEncodedBytes();
+
+private:
+    struct EncodedBytes;
+
+    NetworkMessageType m_type;
+    bool m_isNull;
+    // Shared with every copy; never null.
+    std::shared_ptr<EncodedBytes> m_encodedBytes;
+};
+
+} // namespace client_server_protocol

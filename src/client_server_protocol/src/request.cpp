@@ -1,0 +1,58 @@
+#include "client_server_protocol/src/request.h"
+
+#include <atomic>
+
+namespace client_server_protocol {
+
+namespace request {
+
+std::atomic<qint32> g_nextRequestId{1};
+
+} // namespace request
+
+Request::Request(NetworkMessageType type)
+    : NetworkMessage(type, true)
+    , m_requestId(0)
+{
+}
+
+Request::Request(NetworkMessageType type, qint32 requestId)
+    : NetworkMessage(type, false)
+    , m_requestId(requestId)
+{
+}
+
+bool Request::isRequest() const
+{
+    return true;
+}
+
+qint32 Request::nextRequestId()
+{
+    return request::g_nextRequestId.fetch_add(1, std::memory_order_relaxed);
+}
+
+ArgList Request::requestIdArgs() const
+{
+    ArgList args;
+    args.appendInt32(m_requestId);
+    return args;
+}
+
+DebugStringBuilder Request::debugStringBuilder() const
+{
+    DebugStringBuilder builder(type().name());
+    builder.addBool(QStringLiteral("m_isNull"), isNull());
+    builder.add(QStringLiteral("requestId()"), QString::number(m_requestId));
+    return builder;
+}
+
+QString Request::argsTextWithoutSecret(const ArgList &args, qsizetype secretIndex)
+{
+    ArgList shown = args;
+    if (!shown.removeAt(secretIndex))
+        return args.toString();
+    return shown.toString() + QStringLiteral(" (argument %1 hidden)").arg(secretIndex);
+}
+
+} // namespace client_server_protocol

@@ -1,0 +1,163 @@
+#include "client_server_protocol/src/data_sync_required_event.h"
+#include "client_server_protocol/src/logout_request.h"
+#include "client_server_protocol/src/message_args_compression.h"
+#include "client_server_protocol/src/server_error_event.h"
+
+#include "log_capture.h"
+#include "protocol_test_printers.h"
+#include "network_message_samples.h"
+
+#include <QtCore/QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace client_server_protocol::network_message_byte_form_test {
+
+// A message of another class that may carry any type id and argument list.
+class AnyTypeMessage : public NetworkMessage
+{
+public:
+    AnyTypeMessage(qint16 type, const ArgList &args)
+        : NetworkMessage(NetworkMessageType(type), false)
+        , m_args(args)
+    {
+    }
+    ArgList toArgs() const override { return m_args; }
+    QString toString() const override { return QStringLiteral("AnyTypeMessage"); }
+
+private:
+    ArgList m_args;
+};
+
+// An explanation whose argument list (tag, length, text) is exactly argsSize bytes.
+ServerErrorEvent eventWithArgsSize(qsizetype argsSize)
+{
+    return ServerErrorEvent(QString(argsSize - 5, QLatin1Char('e')));
+}
+
+std::unique_ptr<NetworkMessage> decode(const QByteArray &bytes)
+{
+    return std::unique_ptr<NetworkMessage>(NetworkMessage::createFromByteArray(bytes));
+}
+
+QByteArray compressedLogoutRequest(const QByteArray &compressedArgs)
+{
+    return QByteArray::fromHex("007F9F00") + compressedArgs;
+}
+
+TEST(NetworkMessageByteForm, PlainForm)
+{
+    EXPECT_EQ(LogoutRequest(7).toByteArray(false), QByteArray::fromHex("9F000607000000"));
+    EXPECT_EQ(LogoutRequest(7).toByteArray(true), QByteArray::fromHex("9F000607000000"));
+    EXPECT_EQ(DataSyncRequiredEvent(false).toByteArray(true), QByteArray::fromHex("4500"));
+    EXPECT_EQ(LogoutResponse(7, ResponseError(QStringLiteral("abc"))).toByteArray(false),
+              QByteArray::fromHex("A000" "0607000000" "180A000000" "02011A03000000616263"));
+}
+
+TEST(NetworkMessageByteForm, CompressionBeginsAfter256ArgumentBytes)
+{
+    const ServerErrorEvent atLimit = eventWithArgsSize(256);
+    ASSERT_EQ(atLimit.toArgs().toByteArray().size(), 256);
+    EXPECT_EQ(atLimit.toByteArray(true).left(2), QByteArray::fromHex("4600"));
+    EXPECT_EQ(atLimit.toByteArray(true), atLimit.toByteArray(false));
+
+    const ServerErrorEvent aboveLimit = eventWithArgsSize(257);
+    const QByteArray compressed = aboveLimit.toByteArray(true);
+    EXPECT_EQ(compressed.left(4), QByteArray::fromHex("007F4600"));
+    EXPECT_EQ(qFromBigEndian<quint32>(compressed.constData() + 4), 257u);
+    EXPECT_LT(compressed.size(), 257);
+    EXPECT_EQ(aboveLimit.toByteArray(false).left(2), QByteArray::fromHex("4600"));
+
+    // Types that never compress stay plain at any size.
+    ArgList frame;
+    frame.appendByteArray(QByteArray(100000, 'a'));
+    const AnyTypeMessage audio(NetworkMessageType::AudioFrameEvent, frame);
+    EXPECT_EQ(audio.toByteArray(true), QByteArray::fromHex("A200") + frame.toByteArray());
+}
+
+TEST(NetworkMessageByteForm, BothFormsReadBackToEqualMessages)
+{
+    QList<std::shared_ptr<NetworkMessage>> messages = network_message_samples::filledMessages();
+    messages.append(std::make_shared<ServerErrorEvent>(eventWithArgsSize(5000)));
+    for (const auto &message : messages) {
+        for (bool allowCompression : {false, true}) {
+            LogCapture log;
+            const std::unique_ptr<NetworkMessage> read = decode(message->toByteArray(allowCompression));
+            ASSERT_TRUE(read) << message->toString().toStdString();
+            EXPECT_EQ(network_message_samples::className(*read), network_message_samples::className(*message));
+            EXPECT_EQ(read->toArgs().toByteArray(), message->toArgs().toByteArray());
+            EXPECT_EQ(read->toString(), message->toString());
+            EXPECT_TRUE(log.messages().isEmpty());
+        }
+    }
+    // A compressed message is read whatever its size and type.
+    const std::unique_ptr<NetworkMessage> small =
+        decode(compressedLogoutRequest(MessageArgsCompression::compress(LogoutRequest(9).toArgs().toByteArray())));
+    ASSERT_TRUE(small);
+    EXPECT_EQ(dynamic_cast<LogoutRequest &>(*small).requestId(), 9);
+}
+
+TEST(NetworkMessageByteForm, Accepted)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {"event without arguments", QByteArray::fromHex("4500"), QStringLiteral("DataSyncRequiredEvent[]")},
+        {"event ignoring its arguments", QByteArray::fromHex("45000607000000"), QStringLiteral("DataSyncRequiredEvent[]")},
+        {"request", QByteArray::fromHex("9F000607000000"), QStringLiteral("LogoutRequest[requestId()=7]")},
+        {"trailing argument ignored", QByteArray::fromHex("9F0006070000000201"), QStringLiteral("LogoutRequest[requestId()=7]")},
+        {"damaged error reads as success", QByteArray::fromHex("A00006070000001801000000FF"),
+         QStringLiteral("LogoutResponse[m_requestId=7, m_error=ResponseError[m_errorCode.name()=NoError, m_errorText=]]")},
+    };
+    for (const auto &c : cases) {
+        const std::unique_ptr<NetworkMessage> read = decode(c.bytes);
+        ASSERT_TRUE(read) << c.name;
+        EXPECT_EQ(read->toString(), c.text) << c.name;
+    }
+}
+
+TEST(NetworkMessageByteForm, Refused)
+{
+    QByteArray declaresTooMuch = MessageArgsCompression::compress(LogoutRequest(1).toArgs().toByteArray());
+    qToBigEndian<quint32>(MessageArgsCompression::kMaxUncompressedSize + 1, declaresTooMuch.data());
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        QStringList logs;
+    } cases[] = {
+        {"empty", QByteArray(), {"Cannot read quint16 from serializedNetworkMessage"}},
+        {"one byte", QByteArray::fromHex("01"), {"Cannot read quint16 from serializedNetworkMessage"}},
+        {"mark alone", QByteArray::fromHex("007F"), {"Cannot read quint16 from serializedNetworkMessage"}},
+        {"mark and one byte", QByteArray::fromHex("007F9F"), {"Cannot read quint16 from serializedNetworkMessage"}},
+        {"Unknown", QByteArray::fromHex("0000"), {"Unexpected typeValue= 0"}},
+        {"unregistered", QByteArray::fromHex("0500"), {"Unexpected value: 5", "Unexpected typeValue= 5"}},
+        {"above the table", QByteArray::fromHex("7D01"), {"Unexpected value: 381", "Unexpected typeValue= 381"}},
+        {"highest word", QByteArray::fromHex("FFFF"), {"Unexpected value: 65535", "Unexpected typeValue= 65535"}},
+        {"mark twice", QByteArray::fromHex("007F007F0000000000"), {"NetworkMessageWithCompressedArgsDataMark is unexpected"}},
+        {"body no ArgList", QByteArray::fromHex("9F0006070000"), {"Cannot create args"}},
+        {"missing argument", QByteArray::fromHex("9F00"), {"Wrong args:", "Cannot create LogoutRequest from QByteArray"}},
+        {"argument of another type", QByteArray::fromHex("9F000201"), {"Wrong args:", "Cannot create LogoutRequest from QByteArray"}},
+        {"event without its text", QByteArray::fromHex("4600"), {"Wrong args:", "Cannot create ServerErrorEvent from QByteArray"}},
+        {"class not built yet", QByteArray::fromHex("7C01" "0601000000"), {"Cannot create VideoFrameEvent from QByteArray"}},
+        {"damaged compressed body reads as empty",
+         compressedLogoutRequest(QByteArray::fromHex("00000005DEADBEEF")),
+         {"Cannot uncompress message args", "Wrong args: \"ArgList[]\"", "Cannot create LogoutRequest from QByteArray"}},
+        {"compressed body declaring more than the limit", compressedLogoutRequest(declaresTooMuch),
+         {"exceeds", "Wrong args:", "Cannot create LogoutRequest from QByteArray"}},
+    };
+    for (const auto &c : cases) {
+        LogCapture log;
+        EXPECT_FALSE(decode(c.bytes)) << c.name;
+        for (const QString &text : c.logs)
+            EXPECT_TRUE(log.contains(text)) << c.name << ": " << text.toStdString() << " in "
+                                            << log.messages().join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+} // namespace client_server_protocol::network_message_byte_form_test
