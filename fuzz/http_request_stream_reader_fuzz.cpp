@@ -38,6 +38,8 @@ protected:
     qint64 readData(char *data, qint64 maxSize) override
     {
         const qint64 count = qMin<qint64>(maxSize, m_pending.size());
+        if (count <= 0)
+            return 0; // a peek may ask for nothing, with no buffer
         std::memcpy(data, m_pending.constData(), size_t(count));
         m_pending.remove(0, count);
         return count;

@@ -16,6 +16,8 @@ public:
     bool isFinished() const override { return m_finished; }
 
     HttpHeaders takeHeaders() { return std::move(m_headers); }
+    // Bytes read so far: every header line and the empty line, line ends included.
+    qint64 blockSize() const { return m_blockSize; }
 
 private:
     bool m_finished = false;

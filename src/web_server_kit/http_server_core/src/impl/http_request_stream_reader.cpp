@@ -3,10 +3,12 @@
 #include "web_server_kit/http_server_core/src/http_request.h"
 #include "web_server_kit/http_server_core/src/impl/http_content_defined_size_body_reader.h"
 #include "web_server_kit/http_server_core/src/impl/http_content_headers_reader.h"
+#include "web_server_kit/http_server_core/src/impl/http_content_multipart_form_body_reader.h"
 #include "web_server_kit/http_server_core/src/impl/http_content_request_line_reader.h"
 #include "web_server_kit/http_server_core/src/impl/http_request_data.h"
 
 #include <QtCore/QIODevice>
+#include <QtNetwork/QAbstractSocket>
 
 namespace http_server_core_impl {
 
@@ -129,6 +131,15 @@ std::unique_ptr<HttpContentAbstractBodyReader> HttpRequestStreamReader::createBo
     }
 
     const HttpHeaders &headers = m_data->headers;
+    // A multipart form is read up to its close marker into temporary files,
+    // whatever its Content-Length says. The small read buffer (kept for the
+    // rest of the connection) lets TCP hold a fast client back.
+    if (headers.isMultipartForm()) {
+        if (auto *socket = qobject_cast<QAbstractSocket *>(m_device.data()))
+            socket->setReadBufferSize(kMultipartReadBufferSize);
+        return std::make_unique<HttpContentMultipartFormBodyReader>(
+            MultipartBoundaryMarkers(headers.multipartFormBoundary()));
+    }
     const QString lengthName = QStringLiteral("Content-Length");
     if (!headers.hasHeader(lengthName)) {
         if (!headers.contentType().isEmpty())

@@ -30,6 +30,7 @@ class HttpRequestStreamReader : public QObject
 public:
     static constexpr qint64 kMaxDefinedSizeBody = 209715200;
     static constexpr int kRequestHeadTimeoutMs = 30000;
+    static constexpr qint64 kMultipartReadBufferSize = 1048576;
 
     // Reads from the device (not owned). When it already holds bytes, the
     // first parse runs on the next event-loop turn.

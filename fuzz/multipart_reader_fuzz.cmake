@@ -1,0 +1,1 @@
+kestro_add_fuzz(multipart_reader_fuzz LIBS http_server_core)

@@ -1,0 +1,153 @@
+// A multipart/form-data body from a client, read by the HTTP kit behind a fixed
+// request head (boundary "XyZ") through an in-memory device. The first input
+// byte chooses the size of the pieces the rest arrives in; reading the stream
+// whole and in pieces must give the same requests, parts and contents, and no
+// temporary file may outlive its request or a refused body.
+#include "web_server_kit/http_server_core/src/http_request.h"
+#include "web_server_kit/http_server_core/src/impl/http_request_stream_reader.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QIODevice>
+#include <QtCore/QStringList>
+#include <QtCore/QTemporaryDir>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QByteArray kHead = "POST /upload HTTP/1.1\r\nContent-Type: multipart/form-data; boundary=XyZ\r\n\r\n";
+
+void silence(QtMsgType, const QMessageLogContext &, const QString &) {}
+
+class FeedDevice : public QIODevice
+{
+public:
+    FeedDevice() { open(QIODevice::ReadOnly); }
+
+    void feed(const QByteArray &bytes)
+    {
+        m_pending += bytes;
+        emit readyRead();
+    }
+
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return m_pending.size() + QIODevice::bytesAvailable(); }
+    bool canReadLine() const override { return m_pending.contains('\n') || QIODevice::canReadLine(); }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 count = qMin<qint64>(maxSize, m_pending.size());
+        if (count <= 0)
+            return 0;
+        std::memcpy(data, m_pending.constData(), size_t(count));
+        m_pending.remove(0, count);
+        return count;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_pending;
+};
+
+struct Outcome
+{
+    QStringList requests;
+    bool refused = false;
+
+    bool operator==(const Outcome &other) const { return requests == other.requests && refused == other.refused; }
+};
+
+QString describeRequest(const HttpRequest *request, qint64 inputSize)
+{
+    QString text = request->method().name() + QLatin1Char(' ') + request->uri() + QLatin1Char(' ')
+                   + request->headers().toString() + QLatin1Char(' ') + request->multipartFormBoundary();
+    for (const HttpMultipartFormPart &part : request->multipartFormParts()) {
+        if (!part.content || part.content->pos() != 0 || part.content->size() > inputSize)
+            std::abort();
+        const QByteArray content = part.content->readAll();
+        text += QLatin1Char('|') + part.headers.toString() + QLatin1Char(' ');
+        for (const HttpHeader &parameter : part.contentDispositionParameters)
+            text += parameter.name() + QLatin1Char('=') + parameter.value() + QLatin1Char(';');
+        text += QString::fromLatin1(content.toHex());
+    }
+    return text;
+}
+
+// Files under the temporary directory that are still open or still named.
+int temporaryFilesLeft(const QString &directory)
+{
+    int count = int(QDir(directory).entryList(QDir::Files | QDir::Hidden | QDir::System).size());
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    for (const QString &descriptor : descriptors.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+        if (QFileInfo(descriptors.filePath(descriptor)).symLinkTarget().startsWith(directory + QLatin1Char('/')))
+            ++count;
+    }
+    return count;
+}
+
+Outcome readAll(const QByteArray &stream, qsizetype pieceSize)
+{
+    FeedDevice device;
+    auto reader = std::make_unique<http_server_core_impl::HttpRequestStreamReader>(&device, nullptr);
+    Outcome outcome;
+    std::vector<std::unique_ptr<HttpRequest>> requests;
+    QObject::connect(reader.get(), &http_server_core_impl::HttpRequestStreamReader::httpRequestReady,
+                     [&](HttpRequest *request) {
+                         outcome.requests.append(describeRequest(request, stream.size()));
+                         requests.emplace_back(request);
+                     });
+    QObject::connect(reader.get(), &http_server_core_impl::HttpRequestStreamReader::error,
+                     [&] { outcome.refused = true; });
+
+    auto settle = [&] {
+        for (qsizetype turn = 0; turn <= stream.size() && !outcome.refused; ++turn) {
+            const qsizetype before = outcome.requests.size();
+            const qint64 available = device.bytesAvailable();
+            QCoreApplication::sendPostedEvents();
+            if (outcome.requests.size() == before && device.bytesAvailable() == available)
+                break;
+        }
+    };
+    for (qsizetype pos = 0; pos < stream.size() && !outcome.refused; pos += pieceSize) {
+        device.feed(stream.mid(pos, pieceSize));
+        settle();
+    }
+    return outcome;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static int argc = 1;
+    static char name[] = "multipart_reader_fuzz";
+    static char *argv[] = {name, nullptr};
+    static QCoreApplication *app = (qInstallMessageHandler(silence), new QCoreApplication(argc, argv));
+    static QTemporaryDir *temporaryDir = [] {
+        auto *dir = new QTemporaryDir();
+        qputenv("TMPDIR", dir->path().toLocal8Bit());
+        return dir;
+    }();
+    static const QString temporaryPath = QDir(temporaryDir->path()).canonicalPath();
+    (void)app;
+    if (size == 0)
+        return 0;
+
+    const qsizetype pieceSize = 1 + data[0] % 64;
+    const QByteArray stream = kHead + QByteArray(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
+    const Outcome whole = readAll(stream, stream.size() + 1);
+    const Outcome pieces = readAll(stream, pieceSize);
+    if (!(whole == pieces))
+        std::abort();
+    if (temporaryFilesLeft(temporaryPath) != 0)
+        std::abort();
+    return 0;
+}

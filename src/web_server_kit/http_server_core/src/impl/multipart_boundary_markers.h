@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QtCore/QByteArray>
+
+namespace http_server_core_impl {
+
+// The byte strings a multipart/form-data body is cut at, made from its
+// boundary B. A delimiter line may carry spaces and tabs (transport padding)
+// after B and after the closing "--"; the whole line, padding included, is
+// held to the kit's line limit.
+struct MultipartBoundaryMarkers
+{
+    // What the bytes starting at a CR in the content are.
+    enum class Match {
+        Content,       // the CR is content
+        Incomplete,    // a marker so far: only more bytes can tell
+        PartSeparator, // CR LF "--" B padding CR LF: another part follows
+        CloseMarker,   // CR LF "--" B padding "--" padding CR LF: the last part ended
+        TooLong,       // a marker line whose padding runs over the line limit
+    };
+
+    MultipartBoundaryMarkers() = default;
+    explicit MultipartBoundaryMarkers(const QByteArray &boundaryBytes);
+
+    // True for "--" B, padding, CR LF, and nothing else (a closing "--" included).
+    bool isFirstLine(const QByteArray &line) const;
+    // False as soon as the first bytes of a body cannot begin a first line.
+    bool canStartFirstLine(const QByteArray &start) const;
+
+    // Classifies size bytes starting at a CR; *length is the marker's length
+    // for PartSeparator and CloseMarker. Decides as soon as one byte rules
+    // out every marker, never waiting for bytes that cannot change the answer.
+    Match match(const char *bytes, qint64 size, qint64 *length) const;
+
+    QByteArray boundary;      // B
+    QByteArray firstLine;     // "--" B CR LF
+    QByteArray delimiter;     // CR LF "--" B
+    QByteArray partSeparator; // CR LF "--" B CR LF
+    QByteArray closeMarker;   // CR LF "--" B "--" CR LF
+};
+
+} // namespace http_server_core_impl

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QtCore/QtGlobal>
+
+#include <memory>
+
+class QIODevice;
+
+namespace http_server_core_impl {
+
+// A copy of the first bytes a device holds, taken with peek so that nothing is
+// removed from it before it is known to belong to the current part: bytes
+// after a form's end stay in the device for the next request. Consumed bytes
+// are skipped on the device when the window is refilled and on commit.
+class ReadAheadWindow
+{
+public:
+    // The most bytes the window holds at once.
+    static constexpr qint64 kCapacity = 524288;
+
+    // Makes at least `wanted` unconsumed bytes visible when the device has
+    // them and returns how many are visible (fewer only when the device holds
+    // no more); -1 when skipping or peeking fails.
+    qint64 fill(QIODevice *device, qint64 wanted);
+    const char *data() const { return m_buffer.get() + m_position; }
+    qint64 size() const { return m_size - m_position; }
+    void consume(qint64 count) { m_position += qMin(count, size()); }
+    // Removes every consumed byte from the device and empties the window.
+    bool commit(QIODevice *device);
+
+private:
+    std::unique_ptr<char[]> m_buffer;
+    qint64 m_capacity = 0;
+    qint64 m_size = 0;
+    qint64 m_position = 0;
+};
+
+} // namespace http_server_core_impl
