@@ -55,7 +55,7 @@ TEST(NetworkMessageClone, EveryBuiltClassHasASample)
     for (const auto &message : network_message_samples::filledMessages())
         sampled.insert(message->type().toInt());
     std::set<int> built;
-#define CLIENT_SERVER_PROTOCOL_TEST_BUILT(id, Name, compression, isBuilt) \
+#define CLIENT_SERVER_PROTOCOL_TEST_BUILT(id, Name, compression, isBuilt, ...) \
     if (CLIENT_SERVER_PROTOCOL_BUILT_##isBuilt)                             \
         built.insert(id);
     CLIENT_SERVER_PROTOCOL_MESSAGE_TYPES(CLIENT_SERVER_PROTOCOL_TEST_BUILT)

@@ -1,6 +1,20 @@
 #pragma once
 
 #include "client_server_protocol/src/data_sync_required_event.h"
+#include "client_server_protocol/src/delete_user_session_request.h"
+#include "client_server_protocol/src/login_response.h"
+#include "client_server_protocol/src/ping_scores_response.h"
+#include "client_server_protocol/src/ping_times_response.h"
+#include "client_server_protocol/src/presence_status_changed_event.h"
+#include "client_server_protocol/src/presence_statuses_request.h"
+#include "client_server_protocol/src/presence_statuses_response.h"
+#include "client_server_protocol/src/renew_web_api_access_token_response.h"
+#include "client_server_protocol/src/set_push_notification_encryption_key_request.h"
+#include "client_server_protocol/src/user_session_created_event.h"
+#include "client_server_protocol/src/user_session_deleted_event.h"
+#include "client_server_protocol/src/user_session_info_updated_event.h"
+#include "client_server_protocol/src/user_session_infos_request.h"
+#include "client_server_protocol/src/user_session_infos_response.h"
 #include "client_server_protocol/src/handshake_request.h"
 #include "client_server_protocol/src/handshake_response.h"
 #include "client_server_protocol/src/init_connection_request.h"
@@ -19,6 +33,8 @@
 #include "client_server_protocol/src/set_presence_status_request.h"
 #include "client_server_protocol/src/set_user_session_settings_request.h"
 #include "client_server_protocol/src/simulate_server_crash_request.h"
+#include "permission_option_message_samples.h"
+#include "user_account_message_samples.h"
 
 #include <QtCore/QList>
 
@@ -36,6 +52,19 @@ inline KestroServerHealth sampleHealth()
                               300000000, 12.5, 3.25, 1.0, 1000, 2000, 300, 400);
 }
 
+inline PingTimes samplePingTimes()
+{
+    PingTimes pingTimes;
+    pingTimes.insert(7, {12, 15, 11});
+    pingTimes.insert(9, {});
+    return pingTimes;
+}
+
+inline UserSessionInfo sampleUserSessionInfo()
+{
+    return UserSessionInfo(QByteArray(16, '\x66'), 1700000000000, 0xC0A80001, ClientType::Android);
+}
+
 // One message of every built class, with every field set, and a null one of
 // each. Adding a class adds its sample here; a test checks that every built row
 // of the type list has one.
@@ -43,7 +72,7 @@ inline QList<std::shared_ptr<client_server_protocol::NetworkMessage>> filledMess
 {
     using namespace client_server_protocol;
     const ResponseError error(ResponseErrorCode::ServerError, QStringLiteral("disk full"));
-    return {
+    QList<std::shared_ptr<NetworkMessage>> messages = {
         std::make_shared<HandshakeRequest>(1, 21, HostPort(QStringLiteral("chat.example.org"), 443),
                                            QList<qint16>{1, 2, 0x7F00}),
         std::make_shared<HandshakeResponse>(1, error, 21, 21, HostPort(QStringLiteral("other.example.org"), 8443),
@@ -70,13 +99,35 @@ inline QList<std::shared_ptr<client_server_protocol::NetworkMessage>> filledMess
         std::make_shared<SetIdleStateResponse>(268, error),
         std::make_shared<SetPresenceStatusRequest>(270, PresenceStatus::BusyMeeting),
         std::make_shared<SetPresenceStatusResponse>(270, error),
+        std::make_shared<LoginResponse>(7, LoginResponseStatus::Success, QByteArray(32, '\x33'), 12, true),
+        std::make_shared<PresenceStatusesRequest>(14, FlatSet<qint64>{5, 3}),
+        std::make_shared<PresenceStatusesResponse>(
+            14, QMap<qint64, PresenceStatus>{{3, PresenceStatus::Away}, {5, PresenceStatus::BusyWorking}}),
+        std::make_shared<PresenceStatusChangedEvent>(QMap<qint64, PresenceStatus>{{7, PresenceStatus::Available}}),
+        std::make_shared<PingScoresResponse>(
+            149, QMultiMap<qint64, PingScore>{{7, PingScore(10, 2)}, {9, PingScore(300, 40)}}),
+        std::make_shared<PingTimesResponse>(151, samplePingTimes()),
+        std::make_shared<SetPushNotificationEncryptionKeyRequest>(234, QByteArray(32, '\x44')),
+        std::make_shared<SetPushNotificationEncryptionKeyResponse>(234, error),
+        std::make_shared<RenewWebApiAccessTokenResponse>(243, QByteArray(16, '\x55')),
+        std::make_shared<UserSessionInfosRequest>(286, 9),
+        std::make_shared<UserSessionInfosResponse>(286, error, 9,
+                                                   UserSessionInfoList{sampleUserSessionInfo(), UserSessionInfo()}),
+        std::make_shared<DeleteUserSessionRequest>(288, QByteArray(16, '\x66')),
+        std::make_shared<DeleteUserSessionResponse>(288, error),
+        std::make_shared<UserSessionCreatedEvent>(sampleUserSessionInfo()),
+        std::make_shared<UserSessionDeletedEvent>(QByteArray(16, '\x66')),
+        std::make_shared<UserSessionInfoUpdatedEvent>(sampleUserSessionInfo()),
     };
+    messages += user_account_message_samples::filledMessages();
+    messages += permission_option_message_samples::filledMessages();
+    return messages;
 }
 
 inline QList<std::shared_ptr<client_server_protocol::NetworkMessage>> nullMessages()
 {
     using namespace client_server_protocol;
-    return {
+    QList<std::shared_ptr<NetworkMessage>> messages = {
         std::make_shared<HandshakeRequest>(),
         std::make_shared<HandshakeResponse>(),
         std::make_shared<PingRequest>(),
@@ -100,7 +151,26 @@ inline QList<std::shared_ptr<client_server_protocol::NetworkMessage>> nullMessag
         std::make_shared<SetIdleStateResponse>(),
         std::make_shared<SetPresenceStatusRequest>(),
         std::make_shared<SetPresenceStatusResponse>(),
+        std::make_shared<LoginResponse>(),
+        std::make_shared<PresenceStatusesRequest>(),
+        std::make_shared<PresenceStatusesResponse>(),
+        std::make_shared<PresenceStatusChangedEvent>(),
+        std::make_shared<PingScoresResponse>(),
+        std::make_shared<PingTimesResponse>(),
+        std::make_shared<SetPushNotificationEncryptionKeyRequest>(),
+        std::make_shared<SetPushNotificationEncryptionKeyResponse>(),
+        std::make_shared<RenewWebApiAccessTokenResponse>(),
+        std::make_shared<UserSessionInfosRequest>(),
+        std::make_shared<UserSessionInfosResponse>(),
+        std::make_shared<DeleteUserSessionRequest>(),
+        std::make_shared<DeleteUserSessionResponse>(),
+        std::make_shared<UserSessionCreatedEvent>(),
+        std::make_shared<UserSessionDeletedEvent>(),
+        std::make_shared<UserSessionInfoUpdatedEvent>(),
     };
+    messages += user_account_message_samples::nullMessages();
+    messages += permission_option_message_samples::nullMessages();
+    return messages;
 }
 
 // "client_server_protocol::LogoutRequest" for an object of that class.

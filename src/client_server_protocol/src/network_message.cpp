@@ -2,12 +2,15 @@
 
 #include "client_server_protocol/src/message_args_compression.h"
 #include "client_server_protocol/src/network_message_class_dispatch.h"
+#include "client_server_protocol/src/request.h"
+#include "client_server_protocol/src/response.h"
 
 #include <QtCore/QByteArrayView>
 #include <QtCore/QDebug>
 #include <QtCore/QtEndian>
 
 #include <mutex>
+#include <type_traits>
 #include <typeinfo>
 
 namespace client_server_protocol {
@@ -47,6 +50,11 @@ bool NetworkMessage::isRequest() const
     return false;
 }
 
+QString NetworkMessage::toLogString() const
+{
+    return m_type.isNotForLogs() ? m_type.name() : toString();
+}
+
 bool NetworkMessage::isResponse() const
 {
     return false;
@@ -77,6 +85,20 @@ NetworkMessage *NetworkMessage::clone() const
     else
         qCritical() << "Unhandled case:" << m_type.toInt();
     return nullptr;
+}
+
+QSharedPointer<Response> NetworkMessage::createErrorResponse(const Request &request, const ResponseError &error)
+{
+    QSharedPointer<Response> response;
+    const NetworkMessageType responseType = request.type().errorResponseType();
+    if (responseType == NetworkMessageType::Unknown)
+        return response;
+    visitNetworkMessageClass(responseType.toInt(), [&]<typename Message>() {
+        if constexpr (std::is_base_of_v<Response, Message>
+                      && std::is_constructible_v<Message, qint32, const ResponseError &>)
+            response = QSharedPointer<Response>(new Message(request.requestId(), error));
+    });
+    return response;
 }
 
 QByteArray NetworkMessage::toByteArray(bool allowCompression) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QByteArray>
+#include <QtCore/QSharedPointer>
 #include <QtCore/QString>
 
 #include <memory>
@@ -9,6 +10,10 @@
 #include "qtaux/qtaux_core/src/serialization/arg_list.h"
 
 namespace client_server_protocol {
+
+class Request;
+class Response;
+class ResponseError;
 
 // The base of every message of the client-server protocol. Requests derive from
 // Request, responses from Response, events, broadcasts and commands from this
@@ -39,6 +44,10 @@ public:
     // The fields in wire order.
     virtual ArgList toArgs() const = 0;
     virtual QString toString() const = 0;
+    // The one text of a message that may go to a log: toString(), or the type
+    // name alone for a type marked NotForLogs in the type list. Code that logs
+    // a message uses this, never toString().
+    QString toLogString() const;
 
     NetworkMessageType type() const { return m_type; }
     bool isNull() const { return m_isNull; }
@@ -54,6 +63,14 @@ public:
     // class the type id names, owned by the caller, or nullptr after a critical
     // log when the bytes cannot be read. Reentrant.
     static NetworkMessage *createFromByteArray(const QByteArray &serializedNetworkMessage);
+
+    // The answer to a refused request: a new response of the class that the
+    // type list names for the request's type (ErrorResponse), with the
+    // request's id and the error, every other field at its error default.
+    // Null, without a log, for a type without such a response or whose
+    // response class is not built yet; the caller then answers with a
+    // ServerErrorEvent. Reads only the request's type and id. Reentrant.
+    static QSharedPointer<Response> createErrorResponse(const Request &request, const ResponseError &error);
 
     // Argument bytes from which compression begins.
     static constexpr qsizetype kMinCompressedArgsSize = 257;

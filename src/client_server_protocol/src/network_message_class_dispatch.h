@@ -26,7 +26,7 @@ bool visitNetworkMessageClass(qint16 typeId, Visitor &&visitor)
         visitor.template operator()<Name>();       \
         return true;
 #define CLIENT_SERVER_PROTOCOL_VISIT_No(id, Name)
-#define CLIENT_SERVER_PROTOCOL_VISIT(id, Name, compression, built) CLIENT_SERVER_PROTOCOL_VISIT_##built(id, Name)
+#define CLIENT_SERVER_PROTOCOL_VISIT(id, Name, compression, built, ...) CLIENT_SERVER_PROTOCOL_VISIT_##built(id, Name)
         CLIENT_SERVER_PROTOCOL_MESSAGE_TYPES(CLIENT_SERVER_PROTOCOL_VISIT)
 #undef CLIENT_SERVER_PROTOCOL_VISIT
 #undef CLIENT_SERVER_PROTOCOL_VISIT_No

@@ -11,7 +11,7 @@ namespace client_server_protocol {
 namespace network_message_type_checks {
 
 constexpr auto kMessageTypeIds = std::to_array<int>({
-#define CLIENT_SERVER_PROTOCOL_TYPE_ID(id, Name, compression, built) id,
+#define CLIENT_SERVER_PROTOCOL_TYPE_ID(id, Name, compression, built, ...) id,
     CLIENT_SERVER_PROTOCOL_MESSAGE_TYPES(CLIENT_SERVER_PROTOCOL_TYPE_ID)
 #undef CLIENT_SERVER_PROTOCOL_TYPE_ID
 });
@@ -41,7 +41,7 @@ NetworkMessageType NetworkMessageType::fromInt(int value)
     switch (value) {
     case Unknown:
     case NetworkMessageWithCompressedArgsDataMark:
-#define CLIENT_SERVER_PROTOCOL_TYPE_CASE(id, Name, compression, built) case id:
+#define CLIENT_SERVER_PROTOCOL_TYPE_CASE(id, Name, compression, built, ...) case id:
         CLIENT_SERVER_PROTOCOL_MESSAGE_TYPES(CLIENT_SERVER_PROTOCOL_TYPE_CASE)
 #undef CLIENT_SERVER_PROTOCOL_TYPE_CASE
         return NetworkMessageType(static_cast<qint16>(value));
@@ -54,7 +54,7 @@ const FlatSet<NetworkMessageType> &NetworkMessageType::allValues()
 {
     static const FlatSet<NetworkMessageType> values(QList<NetworkMessageType>{
         Unknown,
-#define CLIENT_SERVER_PROTOCOL_TYPE_VALUE(id, Name, compression, built) Name,
+#define CLIENT_SERVER_PROTOCOL_TYPE_VALUE(id, Name, compression, built, ...) Name,
         CLIENT_SERVER_PROTOCOL_MESSAGE_TYPES(CLIENT_SERVER_PROTOCOL_TYPE_VALUE)
 #undef CLIENT_SERVER_PROTOCOL_TYPE_VALUE
         NetworkMessageWithCompressedArgsDataMark,
@@ -69,7 +69,7 @@ QString NetworkMessageType::name() const
         return QStringLiteral("Unknown");
     case NetworkMessageWithCompressedArgsDataMark:
         return QStringLiteral("NetworkMessageWithCompressedArgsDataMark");
-#define CLIENT_SERVER_PROTOCOL_TYPE_NAME(id, Name, compression, built) \
+#define CLIENT_SERVER_PROTOCOL_TYPE_NAME(id, Name, compression, built, ...) \
     case Name:                                                          \
         return QStringLiteral(#Name);
         CLIENT_SERVER_PROTOCOL_MESSAGE_TYPES(CLIENT_SERVER_PROTOCOL_TYPE_NAME)
@@ -82,7 +82,7 @@ QString NetworkMessageType::name() const
 bool NetworkMessageType::isCompressible() const
 {
     switch (m_value) {
-#define CLIENT_SERVER_PROTOCOL_TYPE_COMPRESSIBLE(id, Name, compression, built) \
+#define CLIENT_SERVER_PROTOCOL_TYPE_COMPRESSIBLE(id, Name, compression, built, ...) \
     case Name:                                                                  \
         return CLIENT_SERVER_PROTOCOL_COMPRESSIBLE_##compression;
         CLIENT_SERVER_PROTOCOL_MESSAGE_TYPES(CLIENT_SERVER_PROTOCOL_TYPE_COMPRESSIBLE)
@@ -90,6 +90,38 @@ bool NetworkMessageType::isCompressible() const
     default:
         return true;
     }
+}
+
+bool NetworkMessageType::isNotForLogs() const
+{
+    switch (m_value) {
+#define CLIENT_SERVER_PROTOCOL_TYPE_NOT_FOR_LOGS_MARK(mark) CLIENT_SERVER_PROTOCOL_NOT_FOR_LOGS_##mark
+#define CLIENT_SERVER_PROTOCOL_TYPE_NOT_FOR_LOGS(id, Name, compression, built, ...) \
+    case Name:                                                                  \
+        return false CLIENT_SERVER_PROTOCOL_EACH_MARK(CLIENT_SERVER_PROTOCOL_TYPE_NOT_FOR_LOGS_MARK, __VA_ARGS__);
+        CLIENT_SERVER_PROTOCOL_MESSAGE_TYPES(CLIENT_SERVER_PROTOCOL_TYPE_NOT_FOR_LOGS)
+#undef CLIENT_SERVER_PROTOCOL_TYPE_NOT_FOR_LOGS
+#undef CLIENT_SERVER_PROTOCOL_TYPE_NOT_FOR_LOGS_MARK
+    default:
+        return false;
+    }
+}
+
+NetworkMessageType NetworkMessageType::errorResponseType() const
+{
+    switch (m_value) {
+#define CLIENT_SERVER_PROTOCOL_TYPE_ERROR_RESPONSE_MARK(mark) CLIENT_SERVER_PROTOCOL_ERROR_RESPONSE_##mark
+#define CLIENT_SERVER_PROTOCOL_TYPE_ERROR_RESPONSE(id, Name, compression, built, ...)                  \
+    case Name:                                                                                     \
+        CLIENT_SERVER_PROTOCOL_EACH_MARK(CLIENT_SERVER_PROTOCOL_TYPE_ERROR_RESPONSE_MARK, __VA_ARGS__) \
+        break;
+        CLIENT_SERVER_PROTOCOL_MESSAGE_TYPES(CLIENT_SERVER_PROTOCOL_TYPE_ERROR_RESPONSE)
+#undef CLIENT_SERVER_PROTOCOL_TYPE_ERROR_RESPONSE
+#undef CLIENT_SERVER_PROTOCOL_TYPE_ERROR_RESPONSE_MARK
+    default:
+        break;
+    }
+    return Unknown;
 }
 
 } // namespace client_server_protocol

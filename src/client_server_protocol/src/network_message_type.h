@@ -23,7 +23,7 @@ class NetworkMessageType
 public:
     enum Value : qint16 {
         Unknown = 0,
-#define CLIENT_SERVER_PROTOCOL_TYPE_ENUMERATOR(id, Name, compression, built) Name = id,
+#define CLIENT_SERVER_PROTOCOL_TYPE_ENUMERATOR(id, Name, compression, built, ...) Name = id,
         CLIENT_SERVER_PROTOCOL_MESSAGE_TYPES(CLIENT_SERVER_PROTOCOL_TYPE_ENUMERATOR)
 #undef CLIENT_SERVER_PROTOCOL_TYPE_ENUMERATOR
         NetworkMessageWithCompressedArgsDataMark = 0x7F00,
@@ -53,6 +53,13 @@ public:
     // camera snapshots, audio, video and screen frames); true for everything
     // else, Unknown, the mark and unregistered values included.
     bool isCompressible() const;
+    // True for the types marked NotForLogs in the type list: their messages
+    // hold secrets in their text. False for every other value.
+    bool isNotForLogs() const;
+    // The response type that answers a refused request of this type with the
+    // refusal as its error (marked ErrorResponse in the type list); Unknown for
+    // every other value.
+    NetworkMessageType errorResponseType() const;
 
     friend constexpr bool operator==(NetworkMessageType a, NetworkMessageType b) = default;
     // Ascending by the signed 16-bit value.

@@ -1,5 +1,7 @@
 #include "client_server_protocol/src/request.h"
 
+#include "client_server_protocol/src/impl/secret_free_args_text.h"
+
 #include <atomic>
 
 namespace client_server_protocol {
@@ -49,10 +51,7 @@ DebugStringBuilder Request::debugStringBuilder() const
 
 QString Request::argsTextWithoutSecret(const ArgList &args, qsizetype secretIndex)
 {
-    ArgList shown = args;
-    if (!shown.removeAt(secretIndex))
-        return args.toString();
-    return shown.toString() + QStringLiteral(" (argument %1 hidden)").arg(secretIndex);
+    return client_server_protocol_impl::secretFreeArgsText(args, secretIndex);
 }
 
 } // namespace client_server_protocol

@@ -1,0 +1,48 @@
+#include "client_server_protocol/src/delete_user_session_request.h"
+
+#include "client_server_protocol/src/impl/message_field_text.h"
+#include "qtaux/qtaux_core/src/serialization/arg_reader.h"
+
+#include <QtCore/QDebug>
+
+namespace client_server_protocol {
+
+DeleteUserSessionRequest::DeleteUserSessionRequest()
+    : Request(NetworkMessageType::DeleteUserSessionRequest)
+{
+}
+
+DeleteUserSessionRequest::DeleteUserSessionRequest(qint32 requestId, const QByteArray &userSessionIdHash)
+    : Request(NetworkMessageType::DeleteUserSessionRequest, requestId)
+    , m_userSessionIdHash(userSessionIdHash)
+{
+}
+
+DeleteUserSessionRequest DeleteUserSessionRequest::fromArgs(const ArgList &args)
+{
+    ArgReader reader(args);
+    const qint32 requestId = reader.readInt32();
+    const QByteArray userSessionIdHash = reader.readByteArray();
+    if (reader.hasError()) {
+        qCritical().noquote() << reader.errorText();
+        return DeleteUserSessionRequest();
+    }
+    return DeleteUserSessionRequest(requestId, userSessionIdHash);
+}
+
+ArgList DeleteUserSessionRequest::toArgs() const
+{
+    ArgList args = requestIdArgs();
+    args.appendByteArray(m_userSessionIdHash);
+    return args;
+}
+
+QString DeleteUserSessionRequest::toString() const
+{
+    DebugStringBuilder builder = debugStringBuilder();
+    builder.add(QStringLiteral("userSessionIdHash"),
+                client_server_protocol_impl::MessageFieldText::hex(m_userSessionIdHash));
+    return builder.toString();
+}
+
+} // namespace client_server_protocol
