@@ -1,0 +1,1 @@
+kestro_add_bench(permission_watcher_bench LIBS permission_watchers storage_cache Qt6::Core)

@@ -1,0 +1,1 @@
+kestro_add_bench(rooms_display_names_bench LIBS permission_watchers storage_cache Qt6::Core)

@@ -1,0 +1,1 @@
+kestro_add_fuzz(user_mention_parser_fuzz LIBS permission_watchers)
