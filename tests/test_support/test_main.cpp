@@ -1,6 +1,9 @@
 // Shared GoogleTest main: keeps a QCoreApplication alive for the whole run so
 // tests can pump the event loop, and points HOME and the standard locations at
-// a throw-away directory so no test writes into the real home directory.
+// a throw-away directory so no test writes into the real home directory. The
+// main thread runs the server's own epoll event dispatcher, as the server does.
+#include "qtaux/qtaux_core/src/event_dispatcher/epoll_event_dispatcher.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
@@ -23,6 +26,7 @@ int main(int argc, char **argv)
     qputenv("XDG_CACHE_HOME", (home.path() + "/.cache").toUtf8());
     QStandardPaths::setTestModeEnabled(true);
 
+    QCoreApplication::setEventDispatcher(new EpollEventDispatcher);
     QCoreApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

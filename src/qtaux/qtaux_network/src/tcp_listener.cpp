@@ -18,6 +18,9 @@ TcpListener::TcpListener(const HostPort &address, const QSslCertificate &certifi
     const QString hostPort = address.toHostPortString();
     qDebug().noquote() << QStringLiteral("Starting listening on %1...").arg(hostPort);
 
+    // Room for thousands of clients reconnecting at once (the kernel caps it
+    // at net.core.somaxconn).
+    setListenBacklogSize(4096);
     if (listen(QHostAddress(address.host()), address.port())) {
         qDebug().noquote() << QStringLiteral("Successfully bound to %1:%2. Waiting for incoming connections.")
                                   .arg(serverAddress().toString())

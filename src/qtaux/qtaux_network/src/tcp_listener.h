@@ -28,9 +28,9 @@ public:
         Report,
     };
 
-    // Listens at once on the address (the host must be an address literal
-    // such as 0.0.0.0). With ListenFailure::ExitProcess it returns only when
-    // listening.
+    // Listens at once, with a backlog of 4,096, on the address (the host must
+    // be an address literal such as 0.0.0.0). With ListenFailure::ExitProcess
+    // it returns only when listening.
     TcpListener(const HostPort &address, const QSslCertificate &certificate, const QSslKey &key,
                 QObject *parent = nullptr, ListenFailure onFailure = ListenFailure::ExitProcess);
 

@@ -1,0 +1,1 @@
+kestro_add_bench(tcp_transport_bench LIBS kestro_server_core storage_impl execution_monitor Qt6::Network)

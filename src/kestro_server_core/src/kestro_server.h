@@ -1,0 +1,92 @@
+#pragma once
+
+#include "client_server_protocol/src/network_message.h"
+#include "kestro_server_core/src/kestro_server_settings.h"
+#include "qtaux/qtaux_core/src/prime/host_port.h"
+
+#include <QtCore/QObject>
+// Complete, so the signal's argument type is registered for queued connections.
+#include <QtNetwork/QTcpSocket>
+
+class CallManager;
+class Engine;
+class IntercomSummaryManager;
+class KestroServerHealthProbe;
+class PresenceStatusManager;
+class PushNotificationSender;
+class SslCertificateManager;
+class TcpConnection;
+class TcpConnectionPool;
+class TcpListener;
+class UdpDatagramProcessor;
+class UserSessionPool;
+
+// The root of the running server core: owns the TCP listener, the connection
+// pool and the certificate manager, sends every accepted socket to protocol
+// detection, passes every decoded client message on through networkMessage
+// and every HTTP socket through httpRequest. When the certificate changes it
+// replaces the listener on the same address and port.
+//
+// The sessions, presence, intercom, calls, push, health and UDP parts are not
+// part of this build yet: their accessors return null.
+//
+// Main thread only (the socket workers live on their own threads).
+class KestroServer : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Builds every part; does not listen yet (call restartTcpUdpListeners).
+    KestroServer(const KestroServerSettings &settings, Engine *engine, QObject *parent);
+    ~KestroServer() override;
+
+    const KestroServerSettings &settings() const { return m_settings; }
+    qint64 startUtcMillis() const { return m_startUtcMillis; }
+    Engine *engine() const { return m_engine; }
+    TcpConnectionPool *tcpConnectionPool() const { return m_tcpConnectionPool; }
+    UserSessionPool *userSessionPool() const { return m_userSessionPool; }
+    PresenceStatusManager *presenceStatusManager() const { return m_presenceStatusManager; }
+    IntercomSummaryManager *intercomSummaryManager() const { return m_intercomSummaryManager; }
+    CallManager *callManager() const { return m_callManager; }
+    PushNotificationSender *pushNotificationSender() const { return m_pushNotificationSender; }
+    KestroServerHealthProbe *healthProbe() const { return m_healthProbe; }
+    SslCertificateManager *sslCertificateManager() const { return m_sslCertificateManager; }
+    UdpDatagramProcessor *udpDatagramProcessor() const { return m_udpDatagramProcessor; }
+
+    // The running listener's bound address and port; null without a listening listener.
+    HostPort listeningHostPort() const;
+
+signals:
+    // Valid only during the emission: a receiver that keeps it clones it.
+    void networkMessage(const client_server_protocol::NetworkMessage &networkMessage, TcpConnection *connection);
+    // A new socket whose first bytes name an HTTP method; the receiver owns it.
+    void httpRequest(QTcpSocket *tcpSocket);
+
+public slots:
+    // (Re)creates the TCP listener with the current certificate: first on the
+    // configured address (the process ends when it cannot listen), later on
+    // the address and port the previous listener was bound to (a failure is
+    // then reported and the server keeps running without listening).
+    void restartTcpUdpListeners();
+
+private slots:
+    void onNewConnection(QTcpSocket *tcpSocket);
+    void onNetworkMessage(const client_server_protocol::NetworkMessage &networkMessage, TcpConnection *connection);
+
+private:
+    KestroServerSettings m_settings;
+    qint64 m_startUtcMillis;
+    Engine *m_engine;
+    TcpConnectionPool *m_tcpConnectionPool = nullptr;
+    UserSessionPool *m_userSessionPool = nullptr;
+    PresenceStatusManager *m_presenceStatusManager = nullptr;
+    IntercomSummaryManager *m_intercomSummaryManager = nullptr;
+    UdpDatagramProcessor *m_udpDatagramProcessor = nullptr;
+    TcpListener *m_tcpListener = nullptr;
+    CallManager *m_callManager = nullptr;
+    PushNotificationSender *m_pushNotificationSender = nullptr;
+    KestroServerHealthProbe *m_healthProbe = nullptr;
+    SslCertificateManager *m_sslCertificateManager = nullptr;
+    // The address and port the last listener was bound to; null before the first one listened.
+    HostPort m_boundHostPort;
+};

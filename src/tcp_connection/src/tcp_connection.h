@@ -1,0 +1,70 @@
+#pragma once
+
+#include "client_server_protocol/src/network_message.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QObject>
+#include <QtNetwork/QHostAddress>
+
+class QTcpSocket;
+
+namespace tcp_connection_impl {
+class TcpSocketWorker;
+}
+
+// The main-thread face of one binary-protocol client connection. The socket
+// lives in a tcp_connection_impl::TcpSocketWorker on a worker thread; this
+// object relays the messages it decodes, queues messages to it, and carries a
+// random 16-byte connection id, the client's protocol version (-1 before its
+// handshake) and the user session the connection is bound to (at most once).
+//
+// Main thread only; the worker is reached only through queued connections.
+class TcpConnection : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kConnectionIdSize = 16;
+
+    // Takes the socket (it becomes the worker's child) and starts the worker
+    // on a worker thread.
+    TcpConnection(QTcpSocket *socket, QObject *parent);
+    // Emits isAboutToBeDestroyed first, then has the worker deleted on its
+    // thread, which closes the socket.
+    ~TcpConnection() override;
+
+    const QByteArray &connectionId() const { return m_connectionId; }
+    qint32 clientProtocolVersion() const { return m_clientProtocolVersion; }
+    void setClientProtocolVersion(qint32 clientProtocolVersion) { m_clientProtocolVersion = clientProtocolVersion; }
+    const QByteArray &userSessionId() const { return m_userSessionId; }
+    // Binds the connection to a user session once. An empty id, the same id
+    // again or a different id after binding is logged at critical level and
+    // changes nothing.
+    void setUserSessionId(const QByteArray &userSessionId);
+    const QHostAddress &peerAddress() const { return m_peerAddress; }
+
+signals:
+    void sendToClientWithDeletionRequested(client_server_protocol::NetworkMessage *networkMessage);
+    void userSessionIdSet(TcpConnection *signalSender);
+    // The message is deleted when the emission returns: keep a clone.
+    void networkMessage(const client_server_protocol::NetworkMessage &networkMessage, TcpConnection *signalSender);
+    void disconnectedFromHost(TcpConnection *signalSender);
+    void isAboutToBeDestroyed(TcpConnection *connection);
+
+public slots:
+    // Sends a clone; the caller may change or drop the message at once.
+    void sendToClient(const client_server_protocol::NetworkMessage &networkMessage);
+    // Takes ownership of the heap message.
+    void sendToClientWithDeletion(client_server_protocol::NetworkMessage *networkMessage);
+
+private slots:
+    void onNetworkMessageCreated(client_server_protocol::NetworkMessage *networkMessage);
+    void onDisconnectedFromHost();
+
+private:
+    QByteArray m_connectionId;
+    qint32 m_clientProtocolVersion = -1;
+    QByteArray m_userSessionId;
+    tcp_connection_impl::TcpSocketWorker *m_worker;
+    QHostAddress m_peerAddress;
+};

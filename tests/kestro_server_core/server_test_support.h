@@ -1,0 +1,134 @@
+#pragma once
+
+// An engine over a temporary database, a server on 127.0.0.1:0 with a small
+// stored certificate, and TLS clients.
+
+#include "engine/src/engine.h"
+#include "engine/src/impl/engine_impl.h"
+#include "engine/src/server_property_engine.h"
+#include "kestro_server_core/src/kestro_server.h"
+#include "kestro_server_core/src/ssl_certificate_manager.h"
+#include "persistent_data_entities/src/server_options/self_signed_ssl_certificate_options.h"
+#include "persistent_data_entities/src/server_options/server_ssl_options.h"
+#include "server_test_certificates.h"
+#include "storage/storage_impl/src/storage_impl.h"
+#include "tcp_connection/src/tcp_connection.h"
+#include "tcp_connection/src/tcp_connection_pool.h"
+#include "worker_thread_shutdown_environment.h"
+
+#include <QtCore/QTemporaryDir>
+#include <QtNetwork/QSslConfiguration>
+#include <QtNetwork/QSslSocket>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace server_test {
+
+inline SelfSignedSslCertificateOptions firstPairAsSelfSigned()
+{
+    return SelfSignedSslCertificateOptions(QByteArray(server_test_certificates::kFirstCertificate),
+                                           QByteArray(server_test_certificates::kFirstKey));
+}
+
+inline QSslCertificate firstCertificate()
+{
+    return QSslCertificate(QByteArray(server_test_certificates::kFirstCertificate), QSsl::Pem);
+}
+
+inline QSslCertificate secondCertificate()
+{
+    return QSslCertificate(QByteArray(server_test_certificates::kSecondCertificate), QSsl::Pem);
+}
+
+class EngineFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_storage = new StorageImpl(m_dir.filePath("kestro_server_database_v9.db"), nullptr);
+        m_engine = std::make_unique<engine_impl::EngineImpl>(m_storage, nullptr);
+    }
+
+    void TearDown() override { m_engine.reset(); }
+
+    ServerPropertyEngine *properties() { return m_engine->serverPropertyEngine(); }
+
+    QTemporaryDir m_dir;
+    Storage *m_storage = nullptr;
+    std::unique_ptr<Engine> m_engine;
+};
+
+class ServerFixture : public EngineFixture
+{
+protected:
+    void SetUp() override
+    {
+        EngineFixture::SetUp();
+        properties()->setSelfSignedSslCertificateOptions(firstPairAsSelfSigned());
+        startServer();
+    }
+
+    void TearDown() override
+    {
+        m_clients.clear();
+        qDeleteAll(m_httpSockets);
+        m_httpSockets.clear();
+        m_server.reset();
+        EngineFixture::TearDown();
+    }
+
+    void startServer(quint16 port = 0)
+    {
+        m_server = std::make_unique<KestroServer>(
+            KestroServerSettings(HostPort("127.0.0.1", port), false, m_dir.filePath("attachments"), 3600, 7200),
+            m_engine.get(), nullptr);
+        QObject::connect(m_server.get(), &KestroServer::networkMessage,
+                         [this](const client_server_protocol::NetworkMessage &message, TcpConnection *connection) {
+                             m_messages.append(message.toString());
+                             m_messageConnections.append(connection);
+                         });
+        QObject::connect(m_server.get(), &KestroServer::httpRequest, [this](QTcpSocket *socket) {
+            m_httpSockets.append(socket);
+        });
+        m_server->restartTcpUdpListeners();
+        ASSERT_FALSE(m_server->listeningHostPort().isNull());
+    }
+
+    quint16 port() const { return m_server->listeningHostPort().port(); }
+
+    // A TLS client that trusts anything, connected and encrypted.
+    QSslSocket *connectTlsClient()
+    {
+        auto client = std::make_unique<QSslSocket>();
+        client->setPeerVerifyMode(QSslSocket::VerifyNone);
+        client->connectToHostEncrypted("127.0.0.1", port());
+        // The server runs in this thread: wait on the event loop, never block.
+        QSslSocket *raw = client.get();
+        EXPECT_TRUE(QTest::qWaitFor([raw] { return raw->isEncrypted(); }, 10000)) << raw->errorString().toStdString();
+        m_clients.push_back(std::move(client));
+        return static_cast<QSslSocket *>(m_clients.back().get());
+    }
+
+    // A plain TCP client, connected.
+    QTcpSocket *connectPlainClient()
+    {
+        auto client = std::make_unique<QTcpSocket>();
+        client->connectToHost("127.0.0.1", port());
+        QTcpSocket *raw = client.get();
+        EXPECT_TRUE(QTest::qWaitFor([raw] { return raw->state() == QAbstractSocket::ConnectedState; }, 10000));
+        m_clients.push_back(std::move(client));
+        return m_clients.back().get();
+    }
+
+    std::unique_ptr<KestroServer> m_server;
+    std::vector<std::unique_ptr<QTcpSocket>> m_clients;
+    QStringList m_messages;
+    QList<TcpConnection *> m_messageConnections;
+    QList<QTcpSocket *> m_httpSockets;
+};
+
+} // namespace server_test

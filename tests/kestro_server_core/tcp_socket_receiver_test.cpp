@@ -1,0 +1,96 @@
+#include "server_test_support.h"
+
+#include "client_server_protocol/src/ping_request.h"
+#include "kestro_server_core/src/tcp_socket_receiver.h"
+#include "qtaux/qtaux_core/src/serialization/data_frame.h"
+
+#include <QtCore/QElapsedTimer>
+
+namespace tcp_socket_receiver_test {
+
+TEST(TcpSocketReceiverMethodTest, OnlyWholeUpperCaseMethodNamesAreHttp)
+{
+    struct Case
+    {
+        QByteArray head;
+        bool isHttp;
+    };
+    const QList<Case> cases = {
+        {"GET / HT", true},   {"HEAD /", true},   {"POST /a", true}, {"PUT /", true},     {"DELETE /", true},
+        {"CONNECT ", true},   {"OPTIONS ", true}, {"TRACE /", true}, {"PATCH /", true},   {"GETX", true},
+        {"get / HT", false},  {"PO", false},      {"GE", false},     {"POS", false},      {"XPDEVDF:", false},
+        {" GET /", false},    {"", false},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(TcpSocketReceiver::startsWithHttpMethod(c.head), c.isHttp) << c.head.toStdString();
+    }
+}
+
+class TcpSocketReceiverTest : public server_test::ServerFixture
+{
+};
+
+TEST_F(TcpSocketReceiverTest, FirstBytesDecideBetweenHttpAndTheConnectionPool)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray firstWrite;
+        bool isHttp;
+    };
+    const QList<Case> cases = {
+        {"request line", "GET / HTTP/1.1\r\nHost: x\r\n\r\n", true},
+        {"OPTIONS", "OPTIONS * HTTP/1.1\r\n\r\n", true},
+        {"lower case", "get / HTTP/1.1\r\n\r\n", false},
+        {"first segment PO", "PO", false},
+        {"frame", DataFrame(client_server_protocol::PingRequest(1, 2, 3).toByteArray(false)).toByteArray(), false},
+    };
+    int expectedConnections = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const qsizetype httpBefore = m_httpSockets.size();
+        QSslSocket *client = connectTlsClient();
+        client->write(c.firstWrite);
+        if (c.isHttp) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return m_httpSockets.size() > httpBefore; }, 10000));
+            // The new owner still reads the bytes that decided.
+            QTcpSocket *socket = m_httpSockets.last();
+            QByteArray read;
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    read += socket->readAll();
+                    return read.size() >= c.firstWrite.size();
+                },
+                10000));
+            EXPECT_EQ(read, c.firstWrite);
+        } else {
+            ++expectedConnections;
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return m_server->tcpConnectionPool()->connectionCount() == expectedConnections; }, 10000));
+            EXPECT_EQ(m_httpSockets.size(), httpBefore);
+        }
+    }
+    // The frame's bytes were read by its connection's worker.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_messages.size() == 1; }, 10000));
+}
+
+// A client that never says anything, and one that never completes its TLS
+// handshake, are both given up after 10 s; neither reaches the pool.
+TEST_F(TcpSocketReceiverTest, SilentSocketsAreClosedAfterTenSeconds)
+{
+    QSslSocket *silentTls = connectTlsClient();
+    QTcpSocket *stuckInHandshake = connectPlainClient();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return silentTls->state() == QAbstractSocket::UnconnectedState
+                && stuckInHandshake->state() == QAbstractSocket::UnconnectedState;
+        },
+        20000));
+    EXPECT_GE(elapsed.elapsed(), 9000);
+    EXPECT_EQ(m_server->tcpConnectionPool()->connectionCount(), 0);
+    EXPECT_TRUE(m_httpSockets.isEmpty());
+}
+
+} // namespace tcp_socket_receiver_test

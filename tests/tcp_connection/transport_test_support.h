@@ -1,0 +1,100 @@
+#pragma once
+
+// A loopback TCP server whose accepted sockets go to a connection pool, and a
+// client that writes frames and reads the frames the server sends back.
+
+#include "client_server_protocol/src/network_message.h"
+#include "worker_thread_shutdown_environment.h"
+#include "qtaux/qtaux_core/src/serialization/data_frame.h"
+#include "tcp_connection/src/tcp_connection.h"
+#include "tcp_connection/src/tcp_connection_pool.h"
+
+#include <QtCore/QList>
+#include <QtNetwork/QHostAddress>
+#include <QtNetwork/QTcpServer>
+#include <QtNetwork/QTcpSocket>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace transport_test {
+
+// The messages the pool re-emitted, as their text forms, with their connections.
+struct ReceivedMessages
+{
+    QStringList texts;
+    QList<client_server_protocol::NetworkMessageType> types;
+    QList<TcpConnection *> connections;
+};
+
+class PoolFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_pool = std::make_unique<TcpConnectionPool>(nullptr);
+        ASSERT_TRUE(m_server.listen(QHostAddress::LocalHost, 0));
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                socket->setParent(nullptr);
+                m_pool->createConnection(socket);
+            }
+        });
+        QObject::connect(m_pool.get(), &TcpConnectionPool::networkMessage,
+                         [this](const client_server_protocol::NetworkMessage &message, TcpConnection *connection) {
+                             m_received.texts.append(message.toString());
+                             m_received.types.append(message.type());
+                             m_received.connections.append(connection);
+                         });
+    }
+
+    void TearDown() override
+    {
+        m_clients.clear();
+        m_pool.reset();
+    }
+
+    // A connected client whose connection exists in the pool.
+    QTcpSocket *connectClient()
+    {
+        const int before = m_pool->connectionCount();
+        auto client = std::make_unique<QTcpSocket>();
+        client->connectToHost(QHostAddress::LocalHost, m_server.serverPort());
+        EXPECT_TRUE(client->waitForConnected(10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_pool->connectionCount() > before; }, 10000));
+        m_clients.push_back(std::move(client));
+        return m_clients.back().get();
+    }
+
+    static QByteArray frameOf(const client_server_protocol::NetworkMessage &message)
+    {
+        return DataFrame(message.toByteArray(false)).toByteArray();
+    }
+
+    // Frames the client received within the time-out, up to count of them.
+    static QList<QByteArray> readFrames(QTcpSocket *client, int count, int timeoutMs = 10000)
+    {
+        QList<QByteArray> frames;
+        QByteArray buffer;
+        (void)QTest::qWaitFor(
+            [&] {
+                buffer.append(client->readAll());
+                for (DataFrame frame = DataFrame::readFrom(&buffer); !frame.isNull();
+                     frame = DataFrame::readFrom(&buffer)) {
+                    frames.append(frame.data());
+                }
+                return frames.size() >= count;
+            },
+            timeoutMs);
+        return frames;
+    }
+
+    QTcpServer m_server;
+    std::unique_ptr<TcpConnectionPool> m_pool;
+    std::vector<std::unique_ptr<QTcpSocket>> m_clients;
+    ReceivedMessages m_received;
+};
+
+} // namespace transport_test
