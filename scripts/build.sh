@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds into build/ (or $KESTRO_BUILD_DIR) with every core.
-# Extra arguments go to the CMake configure step.
+# Extra arguments go to the CMake configure step; $KESTRO_BUILD_TARGETS, when
+# set, limits the build to those targets (space-separated).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,4 +10,4 @@ export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.ccache}
 
 cmake -S . -B "$build_dir" -G Ninja "$@" >/dev/null
-cmake --build "$build_dir" -j "$(nproc)"
+cmake --build "$build_dir" -j "$(nproc)" ${KESTRO_BUILD_TARGETS:+--target $KESTRO_BUILD_TARGETS}

@@ -1,0 +1,172 @@
+#include "kestro_server_app/src/kestro_server_app.h"
+
+#include "application_logger/src/application_logger.h"
+#include "engine/src/impl/engine_impl.h"
+#include "initial_data_filler/src/fill_initial_data_if_needed.h"
+#include "kestro_server_app/src/command_line_args.h"
+#include "kestro_server_app/src/command_line_args_handler.h"
+#include "kestro_server_app/src/impl/quit_signal_watcher.h"
+#include "qtaux/qtaux_core/src/prime/event_loop_freeze_logger.h"
+#include "qtaux/qtaux_core/src/prime/version.h"
+#include "qtaux/qtaux_network/src/ca_certificate_loader.h"
+#include "qtaux/qtaux_network/src/tcp_listener.h"
+#include "storage/storage_cache/src/storage_cache.h"
+#include "storage/storage_impl/src/storage_exception.h"
+#include "storage/storage_impl/src/storage_impl.h"
+
+#include <QtCore/QDebug>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QLockFile>
+#include <QtCore/QThread>
+#include <QtCore/QTimer>
+#include <QtNetwork/QSslCertificate>
+#include <QtNetwork/QSslKey>
+
+namespace kestro_server_app_impl {
+
+const Version kApplicationVersion(2, 6, 1, 25081917);
+constexpr int kDatabaseFormat = 9;
+constexpr qint64 kMaxLogFileSize = 104857600;
+constexpr qint32 kMaxLogFileCount = 50;
+
+// Ends the event loop with the code in its first turn.
+void queueExit(int exitCode)
+{
+    QTimer::singleShot(0, QCoreApplication::instance(), [exitCode] { QCoreApplication::exit(exitCode); });
+}
+
+} // namespace kestro_server_app_impl
+
+KestroServerApp::KestroServerApp(int &argc, char **argv)
+    : QCoreApplication(argc, argv)
+{
+    namespace impl = kestro_server_app_impl;
+
+    QThread::currentThread()->setObjectName(QStringLiteral("MainThread"));
+    new impl::QuitSignalWatcher(this);
+    new EventLoopFreezeLogger(this);
+
+    setOrganizationName(QStringLiteral("Kestro"));
+    setApplicationName(QStringLiteral("Kestro Server"));
+    setApplicationVersion(impl::kApplicationVersion.toString());
+
+    const CommandLineArgs args(*this);
+
+    ApplicationLogger::instance()->setSettings(ApplicationLoggerSettings(true, !args.m_logDir.isEmpty(),
+                                                                         LogLevel::Debug, impl::kMaxLogFileSize,
+                                                                         impl::kMaxLogFileCount, false, QString(),
+                                                                         args.m_logDir));
+    qInfo() << "Starting Kestro Server...";
+    qInfo().noquote() << QStringLiteral("Version: ") + impl::kApplicationVersion.toString();
+
+    const CommandLineArgsHandler commandLineArgsHandler(args);
+
+    if (!ensureStorageDir(args.m_storageDir)) {
+        return;
+    }
+    const QString storageDir = QDir(args.m_storageDir).absolutePath();
+    if (!QDir().mkpath(storageDir)) {
+        qCritical().noquote() << QStringLiteral("Cannot create directory:") << storageDir;
+        impl::queueExit(1);
+        return;
+    }
+
+    // A database of the previous format is converted here, before the current
+    // one is opened, once the converter exists.
+
+    const QString databaseFilePath = QFileInfo(storageDir + QStringLiteral("/kestro_server_database_v")
+                                               + QString::number(impl::kDatabaseFormat) + QStringLiteral(".db"))
+                                         .absoluteFilePath();
+
+    m_lockFile = new QLockFile(databaseFilePath + QStringLiteral(".lock"));
+    m_lockFile->setStaleLockTime(0);
+    m_lockFile->removeStaleLockFile();
+    if (!m_lockFile->tryLock(0)) {
+        qCritical() << "Database is locked by another process.";
+        impl::queueExit(1);
+        return;
+    }
+
+    if (QFileInfo::exists(databaseFilePath)) {
+        qInfo().noquote() << QStringLiteral("Using existing database: ") + databaseFilePath;
+    }
+
+    // From here on the storage may throw: a database that cannot be opened or
+    // a failing write ends the start-up like any other failure, with the lock
+    // released.
+    try {
+        StorageImpl *storage = new StorageImpl(databaseFilePath, nullptr);
+        StorageCache *storageCache = StorageCache::create(storage, this);
+        m_engine = new engine_impl::EngineImpl(storageCache, this);
+
+        commandLineArgsHandler.execute(m_engine);
+
+        const QString attachmentsDir = QFileInfo(databaseFilePath).absolutePath() + QStringLiteral("/attachments");
+        Q_UNUSED(attachmentsDir);
+
+        CaCertificateLoader::loadExtraCaCertificates();
+
+        // The server object and its request processing are built here: the
+        // KestroServer on KestroServerSettings (listen address, cloud flag,
+        // attachments directory, web API and mobile session time-outs) and the
+        // engine, its NetworkMessageProcessor on networkMessage and its
+        // HttpRequestProcessor (with the web root directory) on httpRequest;
+        // then KestroServer::restartTcpUdpListeners starts listening. Until
+        // they exist a bare listener holds the port and closes every
+        // connection; it ends the process with -1 when it cannot listen.
+        m_tcpListener = new TcpListener(args.m_listen, QSslCertificate(), QSslKey(), this);
+        connect(m_tcpListener, &TcpListener::newConnection, this, [](QTcpSocket *socket) {
+            socket->abort();
+            socket->deleteLater();
+        });
+
+        // In cloud mode the idle detector (with a non-zero idle time-out) and
+        // the control executor, on the control-server address and the address
+        // the listener is bound to, are created and started here.
+
+        initial_data_filler_impl::fillInitialDataIfNeeded(args.m_testDataFillerConfig, args.m_isCloudModeEnabled,
+                                                          m_engine);
+    } catch (const StorageException &exception) {
+        qCritical().noquote() << exception.toString();
+        tearDown();
+        impl::queueExit(1);
+    }
+}
+
+KestroServerApp::~KestroServerApp()
+{
+    tearDown();
+}
+
+bool KestroServerApp::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QCoreApplication::notify(receiver, event);
+    } catch (const StorageException &exception) {
+        qCritical().noquote() << exception.toString();
+        return false;
+    }
+}
+
+bool KestroServerApp::ensureStorageDir(const QString &storageDir)
+{
+    const QString parentPath = QFileInfo(QDir(storageDir).absolutePath()).absolutePath();
+    if (QDir().mkpath(parentPath)) {
+        return true;
+    }
+    qCritical().noquote() << QStringLiteral("Cannot create storage folder:") << parentPath;
+    kestro_server_app_impl::queueExit(1);
+    return false;
+}
+
+void KestroServerApp::tearDown()
+{
+    delete m_tcpListener;
+    m_tcpListener = nullptr;
+    // The storage cache saves its snapshot while the lock is still held.
+    delete m_engine;
+    m_engine = nullptr;
+    delete m_lockFile;
+    m_lockFile = nullptr;
+}

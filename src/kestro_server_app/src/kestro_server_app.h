@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QtCore/QCoreApplication>
+
+class Engine;
+class QLockFile;
+class TcpListener;
+
+// The application object of the server. Its constructor runs the whole
+// start-up in the main thread before the event loop starts: command line,
+// logger, storage directory and its lock, storage, cache and engine, the
+// administrator command, the listener and the first data of a new database.
+// A start-up failure is logged at critical level and queues exit code 1, so
+// the event loop ends in its first turn; a refused command line ends the
+// process at once. The destructor tears everything down after the loop: the
+// engine first (the storage cache saves its snapshot then), the lock last.
+class KestroServerApp : public QCoreApplication
+{
+public:
+    KestroServerApp(int &argc, char **argv);
+    ~KestroServerApp() override;
+
+    // Delivers the event; a StorageException thrown while it is handled is
+    // logged at critical level with its text and the event counts as not
+    // handled. Other exceptions pass.
+    bool notify(QObject *receiver, QEvent *event) override;
+
+private:
+    // Creates, with its missing parents, the folder that holds the storage
+    // directory; on failure logs "Cannot create storage folder:" with the
+    // folder, queues exit code 1 and returns false.
+    bool ensureStorageDir(const QString &storageDir);
+    // Releases what start-up built, in teardown order; safe on a half-built
+    // application.
+    void tearDown();
+
+    QLockFile *m_lockFile = nullptr;
+    Engine *m_engine = nullptr;
+    // Stands in for the server object until it exists.
+    TcpListener *m_tcpListener = nullptr;
+};

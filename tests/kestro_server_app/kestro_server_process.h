@@ -1,0 +1,89 @@
+#pragma once
+
+// Runs the server program as a child process in a working directory and
+// collects what it prints (standard output and error merged).
+
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QProcess>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtNetwork/QTcpServer>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace kestro_server_app_test {
+
+class KestroServerProcess
+{
+public:
+    explicit KestroServerProcess(const QString &workingDirectory,
+                                 QProcess::ProcessChannelMode channelMode = QProcess::MergedChannels)
+    {
+        m_process.setWorkingDirectory(workingDirectory);
+        m_process.setProcessChannelMode(channelMode);
+    }
+
+    ~KestroServerProcess()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(10000);
+        }
+    }
+
+    void start(const QStringList &arguments)
+    {
+        m_process.start(QStringLiteral(KESTRO_SERVER_EXECUTABLE), arguments);
+        ASSERT_TRUE(m_process.waitForStarted(30000)) << m_process.errorString().toStdString();
+    }
+
+    // True once the output holds the text; false when the process ended or
+    // the time ran out first.
+    bool waitForOutput(const QString &text, int timeoutMs = 60000)
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (!output().contains(text)) {
+            if (m_process.state() == QProcess::NotRunning || deadline.hasExpired()) {
+                return output().contains(text);
+            }
+            m_process.waitForReadyRead(100);
+        }
+        return true;
+    }
+
+    // The exit code, or -1000 when the process did not end normally in time.
+    int waitForExit(int timeoutMs = 60000)
+    {
+        if (m_process.state() != QProcess::NotRunning && !m_process.waitForFinished(timeoutMs)) {
+            return -1000;
+        }
+        output();
+        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1000;
+    }
+
+    void sendSignal(int signalNumber) { ::kill(static_cast<pid_t>(m_process.processId()), signalNumber); }
+
+    const QString &output()
+    {
+        m_output += QString::fromUtf8(m_process.readAllStandardOutput());
+        return m_output;
+    }
+
+    QString standardError() { return QString::fromUtf8(m_process.readAllStandardError()); }
+
+private:
+    QProcess m_process;
+    QString m_output;
+};
+
+// A loopback port that was free a moment ago.
+inline quint16 freeLoopbackPort()
+{
+    QTcpServer server;
+    EXPECT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    return server.serverPort();
+}
+
+} // namespace kestro_server_app_test

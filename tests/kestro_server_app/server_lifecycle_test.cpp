@@ -1,0 +1,210 @@
+// Start-up and shutdown of the real program over a storage directory in a
+// temporary folder: listening, quitting on SIGTERM and SIGINT, the database
+// lock, start-up failures and the first data of a new database.
+
+#include "kestro_server_process.h"
+
+#include "qstring_printer.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
+#include <QtNetwork/QTcpSocket>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+using kestro_server_app_test::KestroServerProcess;
+
+class ServerLifecycleTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_storageDir = m_dir.filePath(QStringLiteral("data"));
+        m_databasePath = m_storageDir + QStringLiteral("/kestro_server_database_v9.db");
+        m_lockPath = m_databasePath + QStringLiteral(".lock");
+    }
+
+    QStringList serverArguments(quint16 port, const QStringList &extra = {}) const
+    {
+        return QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:%1").arg(port),
+                           QStringLiteral("--storage-dir"), QStringLiteral("data")}
+            + extra;
+    }
+
+    static QString boundLine(quint16 port)
+    {
+        return QStringLiteral("Successfully bound to 127.0.0.1:%1").arg(port);
+    }
+
+    static bool accepts(quint16 port)
+    {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        return socket.waitForConnected(5000);
+    }
+
+    QStringList query(const QString &sql) const
+    {
+        QProcess sqlite;
+        sqlite.start(QStringLiteral(KESTRO_SQLITE3_TOOL), {m_databasePath, sql});
+        EXPECT_TRUE(sqlite.waitForFinished(30000)) << sqlite.errorString().toStdString();
+        EXPECT_EQ(sqlite.exitCode(), 0) << sqlite.readAllStandardError().toStdString();
+        return QString::fromUtf8(sqlite.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    QTemporaryDir m_dir;
+    QString m_storageDir;
+    QString m_databasePath;
+    QString m_lockPath;
+};
+
+TEST_F(ServerLifecycleTest, RunsUntilSignalledAndRefusesASecondInstance)
+{
+    const quint16 port = kestro_server_app_test::freeLoopbackPort();
+    KestroServerProcess first(m_dir.path());
+    // One dash works like two.
+    first.start({QStringLiteral("-listen"), QStringLiteral("127.0.0.1:%1").arg(port), QStringLiteral("-storage-dir"),
+                 QStringLiteral("data")});
+    ASSERT_TRUE(first.waitForOutput(boundLine(port))) << first.output().toStdString();
+    EXPECT_TRUE(first.output().contains(QStringLiteral("Starting Kestro Server...")));
+    EXPECT_TRUE(first.output().contains(QStringLiteral("Version: 2.6.1.25081917")));
+    EXPECT_FALSE(first.output().contains(QStringLiteral("Using existing database: ")));
+    EXPECT_TRUE(QFileInfo::exists(m_lockPath));
+    EXPECT_TRUE(accepts(port));
+
+    // A second server on the same directory stops before opening anything.
+    const quint16 secondPort = kestro_server_app_test::freeLoopbackPort();
+    KestroServerProcess second(m_dir.path());
+    second.start(serverArguments(secondPort));
+    EXPECT_EQ(second.waitForExit(), 1);
+    EXPECT_TRUE(second.output().contains(QStringLiteral("Database is locked by another process."))) << second.output().toStdString();
+    EXPECT_FALSE(second.output().contains(QStringLiteral("Starting listening")));
+    EXPECT_FALSE(accepts(secondPort));
+    EXPECT_TRUE(QFileInfo::exists(m_lockPath));
+
+    first.sendSignal(SIGTERM);
+    EXPECT_EQ(first.waitForExit(), 0);
+    EXPECT_TRUE(first.output().contains(QStringLiteral("Quitting...")));
+    EXPECT_FALSE(QFileInfo::exists(m_lockPath));
+    // The storage cache left its snapshot in the database.
+    EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM LOCAL_DATA_ITEM")), QStringList({QStringLiteral("1")}));
+
+    // A restart uses the database it finds, and SIGINT quits like SIGTERM.
+    KestroServerProcess restarted(m_dir.path());
+    restarted.start(serverArguments(port));
+    ASSERT_TRUE(restarted.waitForOutput(boundLine(port))) << restarted.output().toStdString();
+    EXPECT_TRUE(restarted.output().contains(QStringLiteral("Using existing database: ") + m_databasePath))
+        << restarted.output().toStdString();
+    restarted.sendSignal(SIGINT);
+    EXPECT_EQ(restarted.waitForExit(), 0);
+    EXPECT_FALSE(QFileInfo::exists(m_lockPath));
+    EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM USER")), QStringList({QStringLiteral("3")}));
+}
+
+TEST_F(ServerLifecycleTest, StaleLockFileOfAnEndedProcessIsTakenOver)
+{
+    ASSERT_TRUE(QDir().mkpath(m_storageDir));
+    QFile lock(m_lockPath);
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    // A process id that does not run, as QLockFile writes it.
+    lock.write("999999999\nkestro_server\nnowhere\n");
+    lock.close();
+
+    const quint16 port = kestro_server_app_test::freeLoopbackPort();
+    KestroServerProcess server(m_dir.path());
+    server.start(serverArguments(port));
+    ASSERT_TRUE(server.waitForOutput(boundLine(port))) << server.output().toStdString();
+    server.sendSignal(SIGTERM);
+    EXPECT_EQ(server.waitForExit(), 0);
+    EXPECT_FALSE(QFileInfo::exists(m_lockPath));
+}
+
+TEST_F(ServerLifecycleTest, BusyPortEndsTheProcessWithMinusOne)
+{
+    QTcpServer occupant;
+    ASSERT_TRUE(occupant.listen(QHostAddress::LocalHost, 0));
+    KestroServerProcess server(m_dir.path());
+    server.start(serverArguments(occupant.serverPort()));
+    EXPECT_EQ(server.waitForExit(), 255);
+    EXPECT_TRUE(server.output().contains(QStringLiteral("Cannot listen on"))) << server.output().toStdString();
+}
+
+TEST_F(ServerLifecycleTest, UnopenableDatabaseEndsWithExitCodeOneAndReleasesTheLock)
+{
+    // The database path is taken by a directory.
+    ASSERT_TRUE(QDir().mkpath(m_databasePath));
+    const quint16 port = kestro_server_app_test::freeLoopbackPort();
+    KestroServerProcess server(m_dir.path());
+    server.start(serverArguments(port));
+    EXPECT_EQ(server.waitForExit(), 1);
+    EXPECT_TRUE(server.output().contains(QStringLiteral("StorageException at "))) << server.output().toStdString();
+    EXPECT_FALSE(server.output().contains(QStringLiteral("Starting listening")));
+    EXPECT_FALSE(QFileInfo::exists(m_lockPath));
+}
+
+TEST_F(ServerLifecycleTest, StorageDirectoryThatCannotBeCreatedEndsWithExitCodeOne)
+{
+    // A file stands where the storage directory's parent should be.
+    QFile blocker(m_dir.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    KestroServerProcess server(m_dir.path());
+    server.start({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:%1").arg(kestro_server_app_test::freeLoopbackPort()),
+                  QStringLiteral("--storage-dir"), QStringLiteral("file/inner/data")});
+    EXPECT_EQ(server.waitForExit(), 1);
+    EXPECT_TRUE(server.output().contains(QStringLiteral("Cannot create storage folder:"))) << server.output().toStdString();
+}
+
+TEST_F(ServerLifecycleTest, CreateAdminCommandSuppressesTheBuiltInData)
+{
+    const quint16 port = kestro_server_app_test::freeLoopbackPort();
+    const QStringList createRoot = {QStringLiteral("--create-admin"), QStringLiteral("--username"),
+                                    QStringLiteral("root"), QStringLiteral("--password"), QStringLiteral("Secret-42")};
+    KestroServerProcess server(m_dir.path());
+    server.start(serverArguments(port, createRoot));
+    ASSERT_TRUE(server.waitForOutput(boundLine(port))) << server.output().toStdString();
+    EXPECT_TRUE(server.output().contains(QStringLiteral("Admin account created. Username: root")));
+    EXPECT_FALSE(server.output().contains(QStringLiteral("Secret-42")));
+    server.sendSignal(SIGTERM);
+    EXPECT_EQ(server.waitForExit(), 0);
+    EXPECT_EQ(query(QStringLiteral("SELECT USER_NAME, IS_ADMIN, (SELECT count(*) FROM ROOM) FROM USER")),
+              QStringList({QStringLiteral("root|1|0")}));
+
+    // The same command again: the name is taken, the server starts anyway.
+    KestroServerProcess again(m_dir.path());
+    again.start(serverArguments(port, createRoot));
+    ASSERT_TRUE(again.waitForOutput(boundLine(port))) << again.output().toStdString();
+    EXPECT_TRUE(again.output().contains(QStringLiteral("Failed to create user with admin rights. ")));
+    again.sendSignal(SIGTERM);
+    EXPECT_EQ(again.waitForExit(), 0);
+
+    // An unknown user for a password change: a warning, and the server starts.
+    KestroServerProcess change(m_dir.path());
+    change.start(serverArguments(port, {QStringLiteral("--change-password"), QStringLiteral("--username"),
+                                        QStringLiteral("nobody"), QStringLiteral("--password"),
+                                        QStringLiteral("Other-42")}));
+    ASSERT_TRUE(change.waitForOutput(boundLine(port))) << change.output().toStdString();
+    EXPECT_TRUE(change.output().contains(QStringLiteral("User with username: nobody not found.")));
+    change.sendSignal(SIGTERM);
+    EXPECT_EQ(change.waitForExit(), 0);
+    EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM USER")), QStringList({QStringLiteral("1")}));
+}
+
+TEST_F(ServerLifecycleTest, HiddenTestDataOptionIsAcceptedAndWritesNoBuiltInData)
+{
+    const quint16 port = kestro_server_app_test::freeLoopbackPort();
+    KestroServerProcess server(m_dir.path());
+    server.start(serverArguments(port, {QStringLiteral("--test-data-filler-config"), QStringLiteral("config.json")}));
+    ASSERT_TRUE(server.waitForOutput(boundLine(port))) << server.output().toStdString();
+    server.sendSignal(SIGTERM);
+    EXPECT_EQ(server.waitForExit(), 0);
+    EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM USER")), QStringList({QStringLiteral("0")}));
+}
+
+} // namespace
