@@ -17,6 +17,11 @@
 // The database is built once per process in KESTRO_BENCH_DIR (or the system
 // temp folder); it stays in the page cache, so the figures are warm starts.
 // The counter snapshot_bytes is the size of the snapshot loaded.
+//
+// FirstUserLookupBare and FirstUserLookupCache time the login's user lookup
+// alone, on a file of users only (see UserBenchDatabase); run them apart with
+// --benchmark_filter='FirstUserLookup|AllUsers' (AllUsersBare and
+// AllUsersCache: the first answer that needs every user).
 #include "persistent_data_entities/src/local_data/local_data_item.h"
 #include "persistent_data_entities/src/local_data/local_data_item_data_type.h"
 #include "persistent_data_entities/src/room/room.h"
@@ -24,6 +29,8 @@
 #include "persistent_data_entities/src/summary/unread_text_messages_summary.h"
 #include "persistent_data_entities/src/text_message/text_message.h"
 #include "persistent_data_entities/src/user/user.h"
+#include "persistent_data_entities/src/user/user_properties.h"
+#include "persistent_data_entities/src/user/user_set.h"
 #include "storage/storage_cache/src/storage_cache.h"
 #include "storage/storage_impl/src/dao/local_data_item_dao.h"
 #include "storage/storage_impl/src/dao/room_dao.h"
@@ -232,6 +239,114 @@ void BM_CacheWithSnapshot(benchmark::State &state)
     runCache(state, true);
 }
 
+// The login's user lookup alone, over a file of 100,000 users with a small
+// profile each (names, one e-mail address): the first answer after opening the
+// storage, bare and through the storage cache, which loads the user table for
+// it. The file is built once per process.
+class UserBenchDatabase
+{
+public:
+    static UserBenchDatabase &instance()
+    {
+        static UserBenchDatabase database;
+        return database;
+    }
+
+    QString path() const { return m_dir.filePath(QStringLiteral("users.sqlite")); }
+
+private:
+    UserBenchDatabase()
+        : m_dir(benchFolder() + QStringLiteral("/storage_cache_startup_bench_users-XXXXXX"))
+    {
+        StorageImpl storage(path(), nullptr);
+        for (qint64 userId = 1; userId <= UserCount; ++userId) {
+            UserProperties properties;
+            properties.setFirstName(QStringLiteral("First%1").arg(userId));
+            properties.setLastName(QStringLiteral("Last%1").arg(userId));
+            properties.setEmailAddress(QStringLiteral("user%1@example.com").arg(userId));
+            storage.userDao()->insertOrReplaceUser(User(userId, QStringLiteral("user%1").arg(userId),
+                                                        User::hashPassword(QStringLiteral("secret")),
+                                                        UserStatus::Active, userId == 1, properties, 1000, 1000));
+            if (userId % 50000 == 0)
+                finishPass();
+        }
+        finishPass();
+    }
+
+    QTemporaryDir m_dir;
+};
+
+const QString firstLoginUserName = QStringLiteral("user%1").arg(UserCount / 2);
+
+void BM_FirstUserLookupBare(benchmark::State &state)
+{
+    const QString path = UserBenchDatabase::instance().path();
+    for (auto _ : state) {
+        auto storage = std::make_unique<StorageImpl>(path, nullptr);
+        if (storage->userDao()->findUserByUserName(firstLoginUserName).isNull())
+            state.SkipWithError("user not found");
+        state.PauseTiming();
+        storage.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_FirstUserLookupCache(benchmark::State &state)
+{
+    const QString path = UserBenchDatabase::instance().path();
+    for (auto _ : state) {
+        StorageCache *cache = StorageCache::create(new StorageImpl(path, nullptr), nullptr);
+        if (cache->userDao()->findUserByUserName(firstLoginUserName).isNull())
+            state.SkipWithError("user not found");
+        state.PauseTiming();
+        delete cache;
+        // The next start finds no snapshot, as after a stop that saved none.
+        {
+            StorageImpl storage(path, nullptr);
+            storage.localDataItemDao()->deleteLocalDataItemsByDataType(LocalDataItemDataType::StorageCache);
+            finishPass();
+        }
+        state.ResumeTiming();
+    }
+}
+
+// The first answer that needs every user (a user list, a search): the
+// cache's one load of the table, beside the same select on the bare storage.
+void BM_AllUsersBare(benchmark::State &state)
+{
+    const QString path = UserBenchDatabase::instance().path();
+    for (auto _ : state) {
+        auto storage = std::make_unique<StorageImpl>(path, nullptr);
+        if (storage->userDao()->selectAllUsers().size() != UserCount)
+            state.SkipWithError("users missing");
+        state.PauseTiming();
+        storage.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_AllUsersCache(benchmark::State &state)
+{
+    const QString path = UserBenchDatabase::instance().path();
+    for (auto _ : state) {
+        StorageCache *cache = StorageCache::create(new StorageImpl(path, nullptr), nullptr);
+        if (cache->userDao()->selectAllUsers().size() != UserCount)
+            state.SkipWithError("users missing");
+        state.PauseTiming();
+        delete cache;
+        {
+            StorageImpl storage(path, nullptr);
+            storage.localDataItemDao()->deleteLocalDataItemsByDataType(LocalDataItemDataType::StorageCache);
+            finishPass();
+        }
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_FirstUserLookupBare)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstUserLookupCache)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AllUsersBare)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AllUsersCache)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareSqlite)->Arg(1)->Arg(ServedUserCount)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CacheWithoutSnapshot)->Arg(1)->Arg(ServedUserCount)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CacheWithSnapshot)->Arg(1)->Arg(ServedUserCount)->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -7,6 +7,31 @@ if(KESTRO_CCACHE)
     set(CMAKE_CXX_COMPILER_LAUNCHER ${KESTRO_CCACHE})
 endif()
 
+# Unity batches: eight sources of a target compiled as one translation unit cut
+# the clean build by more than half (each unit pays for mapping its precompiled
+# header). The sanitizer build turns it off, so that a missing include still
+# shows somewhere.
+option(KESTRO_UNITY "Compile each target in unity batches" ON)
+if(KESTRO_UNITY)
+    set(CMAKE_UNITY_BUILD ON)
+    set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+    # GCC warns about a class in an anonymous namespace that a type of an
+    # included file derives from; in a unity batch every source is an included
+    # file, so each test fixture in an anonymous namespace would warn.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        add_compile_options(-Wno-subobject-linkage)
+    endif()
+endif()
+
+# Line tables are all the crash reports' stack walk needs; full debug
+# information costs a fifth of the compile time.
+option(KESTRO_FULL_DEBUG_INFO "Full debug information (-g) instead of line tables (-g1)" OFF)
+if(NOT KESTRO_FULL_DEBUG_INFO)
+    foreach(_lang C CXX)
+        string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_${_lang}_FLAGS_RELWITHDEBINFO "${CMAKE_${_lang}_FLAGS_RELWITHDEBINFO}")
+    endforeach()
+endif()
+
 add_compile_options(-Wall -Wextra -Wnon-virtual-dtor -Woverloaded-virtual)
 if(KESTRO_WERROR)
     add_compile_options(-Werror)
@@ -43,6 +68,21 @@ set(KESTRO_QT_PCH_HEADERS
     <QtCore/QObject>
     <QtCore/QDebug>)
 
+# kestro_precompile_qt_headers(<target> <sources> [extra headers...])
+# Precompiles the common Qt headers (and the extra ones) for a target whose
+# sources fill more than one unity batch. A target that compiles as a single
+# batch parses the headers once anyway, and building the precompiled header
+# would cost more than it saves.
+function(kestro_precompile_qt_headers target sources)
+    set(_cpp ${sources})
+    list(FILTER _cpp INCLUDE REGEX "\\.cpp$")
+    list(LENGTH _cpp _count)
+    if(KESTRO_UNITY AND _count LESS_EQUAL CMAKE_UNITY_BUILD_BATCH_SIZE)
+        return()
+    endif()
+    target_precompile_headers(${target} PRIVATE ${KESTRO_QT_PCH_HEADERS} ${ARGN})
+endfunction()
+
 # kestro_add_module(<name> [PUBLIC_LIBS ...] [PRIVATE_LIBS ...] [RESOURCES ...])
 # A static library of every .cpp below ./src of the calling directory. Headers
 # are included by their path under the project's src/ directory, e.g.
@@ -60,7 +100,7 @@ function(kestro_add_module name)
     add_library(${name} STATIC ${_sources} ${ARG_RESOURCES})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
-    target_precompile_headers(${name} PRIVATE ${KESTRO_QT_PCH_HEADERS})
+    kestro_precompile_qt_headers(${name} "${_sources}")
 endfunction()
 
 # kestro_add_test_module(<name> LIBS ...)
@@ -74,7 +114,7 @@ function(kestro_add_test_module name)
     endif()
     add_executable(${name} ${_sources} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} kestro_test_support)
-    target_precompile_headers(${name} PRIVATE ${KESTRO_QT_PCH_HEADERS} <gtest/gtest.h>)
+    kestro_precompile_qt_headers(${name} "${_sources};${ARG_SOURCES}" <gtest/gtest.h>)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
         PROPERTIES TIMEOUT 300)
 endfunction()

@@ -21,6 +21,7 @@
 #include "persistent_data_entities/src/summary/unread_text_messages_summary.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QHash>
 #include <QtCore/QString>
 
 #include <cstdint>
@@ -67,10 +68,16 @@ void checkServerProperty(quint8 type, const QByteArray &blob)
 void checkWebApiAccessTokens(const QByteArray &blob)
 {
     const WebApiAccessTokens tokens = WebApiAccessTokens::fromByteArray(blob);
-    // Every stored token authenticates its own user through the index.
+    // Every stored token authenticates its own user through the index, and
+    // bytes that several users hold authenticate none of them.
+    QHash<QByteArray, int> holderCounts;
+    for (const WebApiAccessToken &token : tokens.userIdToTokenMap()) {
+        ++holderCounts[token.token()];
+    }
     for (const WebApiAccessToken &token : tokens.userIdToTokenMap()) {
         require(!token.isNull());
-        require(tokens.userIdByToken(token.token()) != -1);
+        const qint64 expected = holderCounts.value(token.token()) == 1 ? token.userId() : -1;
+        require(tokens.userIdByToken(token.token()) == expected);
     }
     checkCanonical<WebApiAccessTokens>(blob);
 }

@@ -5,13 +5,11 @@
 
 #include <ostream>
 
-// Readable GoogleTest output for Qt strings (also inside QList and QStringList).
-// Included by every test file of this executable, so all see the same printers.
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
+#include "qstring_printer.h"
 
+// Byte arrays print as text in GoogleTest output (QString prints through the
+// shared printer). Included by every test file of this executable, so all see
+// the same printers.
 inline void PrintTo(const QByteArray &bytes, std::ostream *out)
 {
     *out << '"' << bytes.toStdString() << '"';

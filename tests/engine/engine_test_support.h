@@ -23,15 +23,13 @@
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 
+#include "qstring_printer.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace engine_test {
 

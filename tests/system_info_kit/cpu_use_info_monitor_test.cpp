@@ -7,13 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <memory>
 
 using system_info_kit_impl::CpuUseInfoWorker;
 
 namespace {
 
-constexpr int kSampleWaitMs = 5000;
+constexpr int kCpuSampleWaitMs = 5000;
 
 void expectWithinBounds(const CpuUseInfo &info)
 {
@@ -35,7 +37,7 @@ TEST(CpuUseInfoMonitor, SamplesRiseUnderLoadOfTheWatchedThread)
     QObject::connect(monitor.get(), &CpuUseInfoMonitor::changed, [&] { samples.append(monitor->cpuUseInfo()); });
 
     // An idle period of the process first.
-    ASSERT_TRUE(waitFor([&] { return samples.size() >= 3; }, 3 * kSampleWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return samples.size() >= 3; }, 3 * kCpuSampleWaitMs));
     const CpuUseInfo idle = samples.last();
     ASSERT_FALSE(idle.isNull());
 
@@ -46,7 +48,7 @@ TEST(CpuUseInfoMonitor, SamplesRiseUnderLoadOfTheWatchedThread)
     volatile quint64 sink = 0;
     while (busy.elapsed() < 2500)
         sink = sink + 1;
-    ASSERT_TRUE(waitFor([&] { return samples.size() >= 2; }, kSampleWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return samples.size() >= 2; }, kCpuSampleWaitMs));
 
     CpuUseInfo loaded;
     for (const CpuUseInfo &sample : samples) {
@@ -56,9 +58,12 @@ TEST(CpuUseInfoMonitor, SamplesRiseUnderLoadOfTheWatchedThread)
             loaded = sample;
     }
     expectWithinBounds(idle);
-    // One busy thread is at least 1/ncpu of the machine's time; allow for a crowded machine.
+    // One busy thread is at least 1/ncpu of the machine's time; allow for a
+    // crowded machine. The process figure is a share of every processor that
+    // /proc/stat counts, so ncpu is the number online, not the ones this
+    // process may run on (taskset lowers idealThreadCount()).
     EXPECT_GT(loaded.processCpuPercent(), idle.processCpuPercent());
-    EXPECT_GT(loaded.processCpuPercent(), 100.0 / QThread::idealThreadCount() / 4);
+    EXPECT_GT(loaded.processCpuPercent(), 100.0 / double(sysconf(_SC_NPROCESSORS_ONLN)) / 4);
     EXPECT_GT(loaded.systemCpuPercent(), 0.0);
     EXPECT_GT(loaded.threadCpuPercent(), 50.0);
 }
@@ -66,22 +71,22 @@ TEST(CpuUseInfoMonitor, SamplesRiseUnderLoadOfTheWatchedThread)
 TEST(CpuUseInfoMonitor, SamplingThreadRunsOnlyWhileAMonitorListens)
 {
     CpuUseInfoWorker *worker = CpuUseInfoWorker::instance();
-    ASSERT_TRUE(waitFor([&] { return !worker->isRunning(); }, kSampleWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !worker->isRunning(); }, kCpuSampleWaitMs));
 
     auto *first = CpuUseInfoMonitor::create(nullptr);
     auto *second = CpuUseInfoMonitor::create(nullptr);
     EXPECT_TRUE(worker->isRunning());
-    ASSERT_TRUE(waitFor([&] { return !second->cpuUseInfo().isNull(); }, kSampleWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !second->cpuUseInfo().isNull(); }, kCpuSampleWaitMs));
 
     delete first;
     QTest::qWait(50);
     EXPECT_TRUE(worker->isRunning());
 
     delete second;
-    EXPECT_TRUE(waitFor([&] { return !worker->isRunning(); }, kSampleWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !worker->isRunning(); }, kCpuSampleWaitMs));
 
     // And it starts again for the next monitor.
     std::unique_ptr<CpuUseInfoMonitor> third(CpuUseInfoMonitor::create(nullptr));
     EXPECT_TRUE(worker->isRunning());
-    EXPECT_TRUE(waitFor([&] { return !third->cpuUseInfo().isNull(); }, kSampleWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !third->cpuUseInfo().isNull(); }, kCpuSampleWaitMs));
 }

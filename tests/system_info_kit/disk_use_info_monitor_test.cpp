@@ -21,7 +21,7 @@ using system_info_kit_impl::DiskUseInfoWorker;
 
 namespace {
 
-constexpr int kSampleWaitMs = 5000;
+constexpr int kDiskSampleWaitMs = 5000;
 
 bool writeFile(const QString &path, qint64 size)
 {
@@ -103,14 +103,14 @@ TEST_F(DiskUseInfoTest, MonitorOfAFileReportsItsSize)
     std::unique_ptr<DiskUseInfoMonitor> monitor(DiskUseInfoMonitor::create(file, nullptr));
     EXPECT_EQ(monitor->path(), QDir::toNativeSeparators(file));
     EXPECT_TRUE(monitor->diskUseInfo().isNull());
-    ASSERT_TRUE(waitFor([&] { return !monitor->diskUseInfo().isNull(); }, kSampleWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !monitor->diskUseInfo().isNull(); }, kDiskSampleWaitMs));
     EXPECT_EQ(monitor->diskUseInfo().bytesUsed(), 123457);
     EXPECT_EQ(monitor->diskUseInfo().path(), monitor->path());
     EXPECT_GT(monitor->diskUseInfo().bytesTotal(), 0);
 
     // The next samples follow the file.
     ASSERT_TRUE(writeFile(file, 10));
-    EXPECT_TRUE(waitFor([&] { return monitor->diskUseInfo().bytesUsed() == 10; }, kSampleWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return monitor->diskUseInfo().bytesUsed() == 10; }, kDiskSampleWaitMs));
 }
 
 TEST_F(DiskUseInfoTest, MonitorOfAMissingPathReportsNullEverySecond)
@@ -119,7 +119,7 @@ TEST_F(DiskUseInfoTest, MonitorOfAMissingPathReportsNullEverySecond)
     std::unique_ptr<DiskUseInfoMonitor> monitor(DiskUseInfoMonitor::create(missing, nullptr));
     QList<DiskUseInfo> samples;
     QObject::connect(monitor.get(), &DiskUseInfoMonitor::changed, [&] { samples.append(monitor->diskUseInfo()); });
-    ASSERT_TRUE(waitFor([&] { return samples.size() >= 2; }, 2 * kSampleWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return samples.size() >= 2; }, 2 * kDiskSampleWaitMs));
     for (const DiskUseInfo &sample : samples) {
         EXPECT_TRUE(sample.isNull());
         EXPECT_TRUE(sample.path().isEmpty());
@@ -138,7 +138,7 @@ TEST_F(DiskUseInfoTest, MonitorsOfOnePathShareOneThreadThatStopsWithTheLast)
     QPointer<DiskUseInfoWorker> worker = workersOf(watched).first();
     EXPECT_TRUE(worker->isRunning());
     EXPECT_NE(workersOf(path(QStringLiteral("other"))).value(0), worker.data());
-    ASSERT_TRUE(waitFor([&] { return !first->diskUseInfo().isNull() && !second->diskUseInfo().isNull(); }, kSampleWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !first->diskUseInfo().isNull() && !second->diskUseInfo().isNull(); }, kDiskSampleWaitMs));
 
     delete first;
     QTest::qWait(50);
@@ -147,7 +147,7 @@ TEST_F(DiskUseInfoTest, MonitorsOfOnePathShareOneThreadThatStopsWithTheLast)
 
     LogCapture log;
     delete second;
-    EXPECT_TRUE(waitFor([&] { return worker.isNull(); }, kSampleWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return worker.isNull(); }, kDiskSampleWaitMs));
     EXPECT_TRUE(workersOf(watched).isEmpty());
     EXPECT_FALSE(log.contains(QStringLiteral("Can't normally exit thread")));
 
@@ -155,7 +155,7 @@ TEST_F(DiskUseInfoTest, MonitorsOfOnePathShareOneThreadThatStopsWithTheLast)
     std::unique_ptr<DiskUseInfoMonitor> third(DiskUseInfoMonitor::create(watched, nullptr));
     ASSERT_EQ(workersOf(watched).size(), 1);
     EXPECT_TRUE(workersOf(watched).first()->isRunning());
-    EXPECT_TRUE(waitFor([&] { return !third->diskUseInfo().isNull(); }, kSampleWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !third->diskUseInfo().isNull(); }, kDiskSampleWaitMs));
 }
 
 TEST_F(DiskUseInfoTest, MonitorMadeWhileTheLastOneIsGoingGetsAWorkingThread)
@@ -171,6 +171,6 @@ TEST_F(DiskUseInfoTest, MonitorMadeWhileTheLastOneIsGoingGetsAWorkingThread)
     ASSERT_FALSE(worker.isNull());
     ASSERT_FALSE(worker->isRunning());
     std::unique_ptr<DiskUseInfoMonitor> second(DiskUseInfoMonitor::create(watched, nullptr));
-    EXPECT_TRUE(waitFor([&] { return !second->diskUseInfo().isNull(); }, kSampleWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !second->diskUseInfo().isNull(); }, kDiskSampleWaitMs));
     EXPECT_TRUE(worker.isNull());
 }

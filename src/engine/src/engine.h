@@ -59,4 +59,14 @@ signals:
     // before the outer delivery goes on. Listeners connect here, never to an
     // individual engine, live in the main thread and use direct connections.
     void engineEvent(const EngineEvent &event);
+
+    // The storage lost the writes of the current pass of the event loop: its
+    // COMMIT failed (a full disk, an I/O error) or SQLite rolled the pass's
+    // transaction back by itself. This retracts every engineEvent delivered
+    // since the last successful commit: what they announced is not in the
+    // database. Whoever mirrors engine events in memory (sessions, display
+    // names, charts, queues) drops what it built from them, or reloads it from
+    // the engines. Ids that retracted events named are not handed out again
+    // in this run. reason is the storage's text of the failure.
+    void writesLost(const QString &reason);
 };

@@ -13,9 +13,34 @@
 namespace message_engine_test {
 namespace {
 
-// The twins behind one set of tests: each names its own operations, DAO,
-// events and texts.
-struct UploadTasks
+// The operations both kinds share, over the kind's engine and DAO.
+template<typename Kind>
+struct TaskOperations
+{
+    static void create(Engine *engine, const auto &task) { Kind::engineOf(engine)->createTask(task); }
+    static void update(Engine *engine, const auto &task) { Kind::engineOf(engine)->updateTask(task); }
+    static void remove(Engine *engine, qint64 attachmentId) { Kind::engineOf(engine)->deleteTask(attachmentId); }
+    static void removeByIds(Engine *engine, const FlatSet<qint64> &attachmentIds)
+    {
+        Kind::engineOf(engine)->deleteTasksByAttachmentIds(attachmentIds);
+    }
+    static auto find(Engine *engine, qint64 attachmentId)
+    {
+        return Kind::engineOf(engine)->findTaskByAttachmentId(attachmentId);
+    }
+    static auto selectAll(Engine *engine) { return Kind::engineOf(engine)->selectAllTasks(); }
+    static auto stored(Storage *storage, qint64 attachmentId)
+    {
+        return Kind::daoOf(storage)->findTaskByAttachmentId(attachmentId);
+    }
+    static const auto &createdTask(const auto &event) { return event.task(); }
+    static const auto &newTask(const auto &event) { return event.task(); }
+    static const auto &oldTask(const auto &event) { return event.oldTask(); }
+};
+
+// The twins behind one set of tests: each names its own engine, DAO, events
+// and texts.
+struct UploadTasks : TaskOperations<UploadTasks>
 {
     using Task = AttachmentUploadTask;
     using CreatedEvent = AttachmentUploadTaskCreatedEngineEvent;
@@ -28,40 +53,11 @@ struct UploadTasks
         return Task(attachmentId, filePathName,
                     isPaused ? AttachmentUploadTaskState::Paused : AttachmentUploadTaskState::Active);
     }
-    static void create(Engine *engine, const Task &task)
-    {
-        engine->attachmentUploadTaskEngine()->createAttachmentUploadTask(task);
-    }
-    static void update(Engine *engine, const Task &task)
-    {
-        engine->attachmentUploadTaskEngine()->updateAttachmentUploadTask(task);
-    }
-    static void remove(Engine *engine, qint64 attachmentId)
-    {
-        engine->attachmentUploadTaskEngine()->deleteAttachmentUploadTask(attachmentId);
-    }
-    static void removeByIds(Engine *engine, const FlatSet<qint64> &attachmentIds)
-    {
-        engine->attachmentUploadTaskEngine()->deleteAttachmentUploadTasksByAttachmentIds(attachmentIds);
-    }
-    static Task find(Engine *engine, qint64 attachmentId)
-    {
-        return engine->attachmentUploadTaskEngine()->findAttachmentUploadTaskByAttachmentId(attachmentId);
-    }
-    static QList<Task> selectAll(Engine *engine)
-    {
-        return engine->attachmentUploadTaskEngine()->selectAllAttachmentUploadTasks();
-    }
-    static Task stored(Storage *storage, qint64 attachmentId)
-    {
-        return storage->attachmentUploadTaskDao()->findAttachmentUploadTaskByAttachmentId(attachmentId);
-    }
-    static const Task &createdTask(const CreatedEvent &event) { return event.attachmentUploadTask(); }
-    static const Task &newTask(const UpdatedEvent &event) { return event.attachmentUploadTask(); }
-    static const Task &oldTask(const UpdatedEvent &event) { return event.oldAttachmentUploadTask(); }
+    static AttachmentUploadTaskEngine *engineOf(Engine *engine) { return engine->attachmentUploadTaskEngine(); }
+    static AttachmentUploadTaskDao *daoOf(Storage *storage) { return storage->attachmentUploadTaskDao(); }
 };
 
-struct DownloadTasks
+struct DownloadTasks : TaskOperations<DownloadTasks>
 {
     using Task = AttachmentDownloadTask;
     using CreatedEvent = AttachmentDownloadTaskCreatedEngineEvent;
@@ -74,37 +70,8 @@ struct DownloadTasks
         return Task(attachmentId, filePathName,
                     isPaused ? AttachmentDownloadTaskState::Paused : AttachmentDownloadTaskState::Active);
     }
-    static void create(Engine *engine, const Task &task)
-    {
-        engine->attachmentDownloadTaskEngine()->createAttachmentDownloadTask(task);
-    }
-    static void update(Engine *engine, const Task &task)
-    {
-        engine->attachmentDownloadTaskEngine()->updateAttachmentDownloadTask(task);
-    }
-    static void remove(Engine *engine, qint64 attachmentId)
-    {
-        engine->attachmentDownloadTaskEngine()->deleteAttachmentDownloadTask(attachmentId);
-    }
-    static void removeByIds(Engine *engine, const FlatSet<qint64> &attachmentIds)
-    {
-        engine->attachmentDownloadTaskEngine()->deleteAttachmentDownloadTasksByAttachmentIds(attachmentIds);
-    }
-    static Task find(Engine *engine, qint64 attachmentId)
-    {
-        return engine->attachmentDownloadTaskEngine()->findAttachmentDownloadTaskByAttachmentId(attachmentId);
-    }
-    static QList<Task> selectAll(Engine *engine)
-    {
-        return engine->attachmentDownloadTaskEngine()->selectAllAttachmentDownloadTasks();
-    }
-    static Task stored(Storage *storage, qint64 attachmentId)
-    {
-        return storage->attachmentDownloadTaskDao()->findAttachmentDownloadTaskByAttachmentId(attachmentId);
-    }
-    static const Task &createdTask(const CreatedEvent &event) { return event.attachmentDownloadTask(); }
-    static const Task &newTask(const UpdatedEvent &event) { return event.attachmentDownloadTask(); }
-    static const Task &oldTask(const UpdatedEvent &event) { return event.oldAttachmentDownloadTask(); }
+    static AttachmentDownloadTaskEngine *engineOf(Engine *engine) { return engine->attachmentDownloadTaskEngine(); }
+    static AttachmentDownloadTaskDao *daoOf(Storage *storage) { return storage->attachmentDownloadTaskDao(); }
 };
 
 // Room 10 with message 100; attachment 500 with both tasks, 501 and 502
@@ -253,14 +220,14 @@ protected:
     void addTask(qint64 attachmentId, const QString &filePathName, AttachmentDownloadTaskState state)
     {
         addAttachment(attachmentId, 100, 10, 10);
-        m_storage->attachmentDownloadTaskDao()->insertOrReplaceAttachmentDownloadTask(
+        m_storage->attachmentDownloadTaskDao()->insertOrReplaceTask(
             AttachmentDownloadTask(attachmentId, filePathName, state));
     }
 
     QList<qint64> remainingTaskIds()
     {
         QList<qint64> ids;
-        for (const AttachmentDownloadTask &task : downloadTasks()->selectAllAttachmentDownloadTasks()) {
+        for (const AttachmentDownloadTask &task : downloadTasks()->selectAllTasks()) {
             ids.append(task.attachmentId());
         }
         return ids;
@@ -287,7 +254,7 @@ TEST_F(ObsoleteDownloadTasksTest, OnlyCompletedTasksWhoseFileNoLongerMatchAreDel
     addTask(607, QString(), AttachmentDownloadTaskState::Completed);
     // A completed task whose attachment row is gone.
     withoutForeignKeys([this, &fullFile] {
-        m_storage->attachmentDownloadTaskDao()->insertOrReplaceAttachmentDownloadTask(
+        m_storage->attachmentDownloadTaskDao()->insertOrReplaceTask(
             AttachmentDownloadTask(608, fullFile, AttachmentDownloadTaskState::Completed));
     });
 

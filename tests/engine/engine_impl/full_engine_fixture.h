@@ -34,16 +34,14 @@
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 
+#include "qstring_printer.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace engine_impl_test {
 
@@ -213,10 +211,10 @@ protected:
             Attachment(attachmentId, textMessageId, roomId, AttachmentState::ReadyForDownloadFromServerToClient,
                        QStringLiteral("file%1.txt").arg(attachmentId), 10, QByteArray(), AttachmentProperties(),
                        1000, 1000));
-        m_storage->attachmentUploadTaskDao()->insertOrReplaceAttachmentUploadTask(
+        m_storage->attachmentUploadTaskDao()->insertOrReplaceTask(
             AttachmentUploadTask(attachmentId, QStringLiteral("/up/%1").arg(attachmentId),
                                  AttachmentUploadTaskState::Active));
-        m_storage->attachmentDownloadTaskDao()->insertOrReplaceAttachmentDownloadTask(
+        m_storage->attachmentDownloadTaskDao()->insertOrReplaceTask(
             AttachmentDownloadTask(attachmentId, QStringLiteral("/down/%1").arg(attachmentId),
                                    AttachmentDownloadTaskState::Active));
     }
@@ -228,9 +226,9 @@ protected:
 
     bool hasTasks(qint64 attachmentId)
     {
-        return !m_storage->attachmentUploadTaskDao()->findAttachmentUploadTaskByAttachmentId(attachmentId).isNull()
+        return !m_storage->attachmentUploadTaskDao()->findTaskByAttachmentId(attachmentId).isNull()
             || !m_storage->attachmentDownloadTaskDao()
-                    ->findAttachmentDownloadTaskByAttachmentId(attachmentId)
+                    ->findTaskByAttachmentId(attachmentId)
                     .isNull();
     }
 

@@ -77,32 +77,32 @@ inline QString describe(const EngineEvent &event)
     case EngineEventType::AttachmentUploadTaskCreatedEngineEvent:
         return QStringLiteral("upload task created %1")
             .arg(static_cast<const AttachmentUploadTaskCreatedEngineEvent &>(event)
-                     .attachmentUploadTask()
+                     .task()
                      .attachmentId());
     case EngineEventType::AttachmentUploadTaskUpdatedEngineEvent:
         return QStringLiteral("upload task updated %1")
             .arg(static_cast<const AttachmentUploadTaskUpdatedEngineEvent &>(event)
-                     .attachmentUploadTask()
+                     .task()
                      .attachmentId());
     case EngineEventType::AttachmentUploadTaskDeletedEngineEvent:
         return QStringLiteral("upload task deleted %1")
             .arg(static_cast<const AttachmentUploadTaskDeletedEngineEvent &>(event)
-                     .deletedAttachmentUploadTask()
+                     .deletedTask()
                      .attachmentId());
     case EngineEventType::AttachmentDownloadTaskCreatedEngineEvent:
         return QStringLiteral("download task created %1")
             .arg(static_cast<const AttachmentDownloadTaskCreatedEngineEvent &>(event)
-                     .attachmentDownloadTask()
+                     .task()
                      .attachmentId());
     case EngineEventType::AttachmentDownloadTaskUpdatedEngineEvent:
         return QStringLiteral("download task updated %1")
             .arg(static_cast<const AttachmentDownloadTaskUpdatedEngineEvent &>(event)
-                     .attachmentDownloadTask()
+                     .task()
                      .attachmentId());
     case EngineEventType::AttachmentDownloadTaskDeletedEngineEvent:
         return QStringLiteral("download task deleted %1")
             .arg(static_cast<const AttachmentDownloadTaskDeletedEngineEvent &>(event)
-                     .deletedAttachmentDownloadTask()
+                     .deletedTask()
                      .attachmentId());
     case EngineEventType::LocalDataItemCreatedEngineEvent:
         return QStringLiteral("local data item created");

@@ -11,9 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -30,72 +27,6 @@ QList<qint64> idsOf(const AttachmentSet &set)
         ids.append(a.attachmentId());
     }
     return ids;
-}
-
-struct EnumCase
-{
-    const char *enumeration;
-    std::function<int(int)> fromInt;
-    std::function<std::string(int)> nameOfRaw;
-    std::vector<std::pair<int, std::string>> members;
-    std::vector<int> outside;
-    int fallback;
-    const char *fromIntText;
-};
-
-template<typename E>
-EnumCase makeCase(const char *enumeration, std::vector<std::pair<int, std::string>> members,
-                  std::vector<int> outside, int fallback, const char *fromIntText)
-{
-    return EnumCase{enumeration,
-                    [](int n) { return int(E::fromInt(n).value()); },
-                    [](int n) { return E(static_cast<qint8>(n)).name().toStdString(); },
-                    std::move(members),
-                    std::move(outside),
-                    fallback,
-                    fromIntText};
-}
-
-TEST(AttachmentEnums, MembersFallbacksAndNames)
-{
-    const std::vector<EnumCase> cases{
-        makeCase<AttachmentState>("AttachmentState",
-                                  {{1, "Initial"},
-                                   {5, "ChecksumCalculationOnClientSideInProgress"},
-                                   {7, "ChecksumCalculationOnClientSideFailed"},
-                                   {8, "UploadFromClientToServerInProgress"},
-                                   {9, "UploadFromClientToServerFailed"},
-                                   {12, "ChecksumVerificationOnServerSideInProgress"},
-                                   {13, "ChecksumVerificationOnServerSideMismatch"},
-                                   {14, "ChecksumVerificationOnServerSideFailed"},
-                                   {15, "ReadyForDownloadFromServerToClient"}},
-                                  {0, 2, 3, 4, 6, 10, 11, 16, -1}, 1, "Unexpected intValue:"),
-        makeCase<AttachmentUploadTaskState>("AttachmentUploadTaskState", {{1, "Active"}, {2, "Paused"}}, {0, 3},
-                                            1, "Unexpected value:"),
-        makeCase<AttachmentDownloadTaskState>("AttachmentDownloadTaskState",
-                                              {{1, "Active"}, {2, "Paused"}, {3, "Completed"}}, {0, 4}, 1,
-                                              "Unexpected value:"),
-    };
-    for (const EnumCase &c : cases) {
-        SCOPED_TRACE(c.enumeration);
-        for (const auto &[number, name] : c.members) {
-            SCOPED_TRACE(number);
-            LogCapture log;
-            EXPECT_EQ(c.fromInt(number), number);
-            EXPECT_EQ(c.nameOfRaw(number), name);
-            EXPECT_TRUE(log.entries().isEmpty());
-        }
-        for (int number : c.outside) {
-            SCOPED_TRACE(number);
-            LogCapture log;
-            EXPECT_EQ(c.fromInt(number), c.fallback);
-            EXPECT_EQ(c.nameOfRaw(number), std::to_string(number));
-            ASSERT_EQ(log.entries().size(), 2);
-            EXPECT_EQ(log.entries().at(0).type, QtCriticalMsg);
-            EXPECT_EQ(log.entries().at(0).message.toStdString(), c.fromIntText + (" " + std::to_string(number)));
-            EXPECT_EQ(log.entries().at(1).message.toStdString(), "Unexpected m_value: " + std::to_string(number));
-        }
-    }
 }
 
 TEST(AttachmentProperties, ByteForm)

@@ -16,7 +16,7 @@ namespace {
 
 constexpr qint64 kRoomId = 5;
 
-TextMessage message(qint64 id, qint64 parentId, qint64 createdUtcMillis = 0, qint64 roomId = kRoomId)
+TextMessage chartMessage(qint64 id, qint64 parentId, qint64 createdUtcMillis = 0, qint64 roomId = kRoomId)
 {
     return TextMessage(id, 1, roomId, parentId, TextMessageType::Regular, TextMarkupType::TextPlain,
                        QStringLiteral("text"), TextMessageProperties(), createdUtcMillis == 0 ? id * 10 : createdUtcMillis,
@@ -68,8 +68,8 @@ TEST(DiscussionChart, NullChart)
     EXPECT_TRUE(log.entries().isEmpty());
 
     DiscussionChart chart;
-    chart.onTextMessageInsertedOrUpdated_usedByDiscussionChartCacheOnly(message(1, 0));
-    chart.onTextMessageDeleted_usedByDiscussionChartCacheOnly(message(1, 0));
+    chart.onTextMessageInsertedOrUpdated_usedByDiscussionChartCacheOnly(chartMessage(1, 0));
+    chart.onTextMessageDeleted_usedByDiscussionChartCacheOnly(chartMessage(1, 0));
     EXPECT_EQ(chart, DiscussionChart());
     EXPECT_EQ(log.count(QStringLiteral("The modifier method cannot be called on a null DiscussionChart.")), 2);
     EXPECT_EQ(log.entries().size(), 2);
@@ -92,15 +92,15 @@ TEST(DiscussionChart, InsertModifier)
 {
     DiscussionChart chart = emptyChart();
     // A comment under a parent that the chart does not hold yet.
-    chart.onTextMessageInsertedOrUpdated_usedByDiscussionChartCacheOnly(message(7, 3));
+    chart.onTextMessageInsertedOrUpdated_usedByDiscussionChartCacheOnly(chartMessage(7, 3));
     EXPECT_EQ(idsText(chart.topLevelTextMessageIds()), "3");
     EXPECT_TRUE(chart.hasChildren(3));
     EXPECT_EQ(idsText(chart.childTextMessageIds(3)), "7");
     EXPECT_EQ(chart.textMessageIdToCreatedUtcMillis(), (QMap<qint64, qint64>{{7, 70}}));
 
-    chart.onTextMessageInsertedOrUpdated_usedByDiscussionChartCacheOnly(message(3, 0));
-    chart.onTextMessageInsertedOrUpdated_usedByDiscussionChartCacheOnly(message(4, 3));
-    chart.onTextMessageInsertedOrUpdated_usedByDiscussionChartCacheOnly(message(1, 0));
+    chart.onTextMessageInsertedOrUpdated_usedByDiscussionChartCacheOnly(chartMessage(3, 0));
+    chart.onTextMessageInsertedOrUpdated_usedByDiscussionChartCacheOnly(chartMessage(4, 3));
+    chart.onTextMessageInsertedOrUpdated_usedByDiscussionChartCacheOnly(chartMessage(1, 0));
     EXPECT_EQ(idsText(chart.topLevelTextMessageIds()), "1,3");
     EXPECT_EQ(idsText(chart.childTextMessageIds(3)), "4,7");
     EXPECT_FALSE(chart.hasChildren(1));
@@ -108,7 +108,7 @@ TEST(DiscussionChart, InsertModifier)
 
     // The same message again: sets unchanged, the second creation time wins.
     const DiscussionChart before = chart;
-    chart.onTextMessageInsertedOrUpdated_usedByDiscussionChartCacheOnly(message(4, 3, 999));
+    chart.onTextMessageInsertedOrUpdated_usedByDiscussionChartCacheOnly(chartMessage(4, 3, 999));
     EXPECT_EQ(chart.topLevelTextMessageIds(), before.topLevelTextMessageIds());
     EXPECT_EQ(chart.parentIdToChildTextMessageIds(), before.parentIdToChildTextMessageIds());
     EXPECT_EQ(chart.textMessageIdToCreatedUtcMillis().value(4), 999);
@@ -117,25 +117,25 @@ TEST(DiscussionChart, InsertModifier)
 TEST(DiscussionChart, DeleteModifier)
 {
     DiscussionChart chart = emptyChart();
-    for (const TextMessage &m : {message(1, 0), message(2, 1), message(3, 1), message(4, 0)}) {
+    for (const TextMessage &m : {chartMessage(1, 0), chartMessage(2, 1), chartMessage(3, 1), chartMessage(4, 0)}) {
         chart.onTextMessageInsertedOrUpdated_usedByDiscussionChartCacheOnly(m);
     }
 
-    chart.onTextMessageDeleted_usedByDiscussionChartCacheOnly(message(2, 1));
+    chart.onTextMessageDeleted_usedByDiscussionChartCacheOnly(chartMessage(2, 1));
     EXPECT_EQ(idsText(chart.childTextMessageIds(1)), "3");
     EXPECT_FALSE(chart.textMessageIdToCreatedUtcMillis().contains(2));
 
     // The last comment goes: the parent's entry goes, the parent stays top-level.
-    chart.onTextMessageDeleted_usedByDiscussionChartCacheOnly(message(3, 1));
+    chart.onTextMessageDeleted_usedByDiscussionChartCacheOnly(chartMessage(3, 1));
     EXPECT_FALSE(chart.hasChildren(1));
     EXPECT_EQ(idsText(chart.topLevelTextMessageIds()), "1,4");
 
     // A comment of a parent without an entry creates no entry.
-    chart.onTextMessageDeleted_usedByDiscussionChartCacheOnly(message(9, 4));
+    chart.onTextMessageDeleted_usedByDiscussionChartCacheOnly(chartMessage(9, 4));
     EXPECT_FALSE(chart.hasChildren(4));
     EXPECT_TRUE(chart.parentIdToChildTextMessageIds().isEmpty());
 
-    chart.onTextMessageDeleted_usedByDiscussionChartCacheOnly(message(4, 0));
+    chart.onTextMessageDeleted_usedByDiscussionChartCacheOnly(chartMessage(4, 0));
     EXPECT_EQ(idsText(chart.topLevelTextMessageIds()), "1");
     EXPECT_EQ(chart.textMessageIdToCreatedUtcMillis(), (QMap<qint64, qint64>{{1, 10}}));
 }
@@ -143,9 +143,9 @@ TEST(DiscussionChart, DeleteModifier)
 TEST(DiscussionChart, DeletedParentKeepsItsEntry)
 {
     DiscussionChart chart = emptyChart();
-    chart.onTextMessageInsertedOrUpdated_usedByDiscussionChartCacheOnly(message(1, 0));
-    chart.onTextMessageInsertedOrUpdated_usedByDiscussionChartCacheOnly(message(2, 1));
-    chart.onTextMessageDeleted_usedByDiscussionChartCacheOnly(message(1, 0));
+    chart.onTextMessageInsertedOrUpdated_usedByDiscussionChartCacheOnly(chartMessage(1, 0));
+    chart.onTextMessageInsertedOrUpdated_usedByDiscussionChartCacheOnly(chartMessage(2, 1));
+    chart.onTextMessageDeleted_usedByDiscussionChartCacheOnly(chartMessage(1, 0));
     EXPECT_TRUE(chart.topLevelTextMessageIds().values().isEmpty());
     EXPECT_EQ(idsText(chart.childTextMessageIds(1)), "2");
 }
@@ -153,11 +153,11 @@ TEST(DiscussionChart, DeletedParentKeepsItsEntry)
 TEST(DiscussionChart, MovingACommentToAnotherParent)
 {
     DiscussionChart chart = emptyChart();
-    for (const TextMessage &m : {message(1, 0), message(2, 0), message(3, 1), message(4, 2)}) {
+    for (const TextMessage &m : {chartMessage(1, 0), chartMessage(2, 0), chartMessage(3, 1), chartMessage(4, 2)}) {
         chart.onTextMessageInsertedOrUpdated_usedByDiscussionChartCacheOnly(m);
     }
-    chart.onTextMessageDeleted_usedByDiscussionChartCacheOnly(message(3, 1));
-    chart.onTextMessageInsertedOrUpdated_usedByDiscussionChartCacheOnly(message(3, 2));
+    chart.onTextMessageDeleted_usedByDiscussionChartCacheOnly(chartMessage(3, 1));
+    chart.onTextMessageInsertedOrUpdated_usedByDiscussionChartCacheOnly(chartMessage(3, 2));
     EXPECT_FALSE(chart.hasChildren(1));
     EXPECT_EQ(idsText(chart.childTextMessageIds(2)), "3,4");
     EXPECT_EQ(idsText(chart.topLevelTextMessageIds()), "1,2");
@@ -166,11 +166,11 @@ TEST(DiscussionChart, MovingACommentToAnotherParent)
 TEST(DiscussionChart, MessageOfAnotherRoomChangesNothing)
 {
     DiscussionChart chart = emptyChart();
-    chart.onTextMessageInsertedOrUpdated_usedByDiscussionChartCacheOnly(message(1, 0));
+    chart.onTextMessageInsertedOrUpdated_usedByDiscussionChartCacheOnly(chartMessage(1, 0));
     const DiscussionChart before = chart;
     LogCapture log;
-    chart.onTextMessageInsertedOrUpdated_usedByDiscussionChartCacheOnly(message(2, 0, 0, 6));
-    chart.onTextMessageDeleted_usedByDiscussionChartCacheOnly(message(1, 0, 0, 6));
+    chart.onTextMessageInsertedOrUpdated_usedByDiscussionChartCacheOnly(chartMessage(2, 0, 0, 6));
+    chart.onTextMessageDeleted_usedByDiscussionChartCacheOnly(chartMessage(1, 0, 0, 6));
     EXPECT_EQ(chart, before);
     EXPECT_EQ(log.count(QStringLiteral("Wrong roomId")), 2);
     EXPECT_EQ(log.entries().size(), 2);
@@ -195,7 +195,7 @@ TEST(DiscussionChart, KeptCurrentEqualsBuiltFromScratch)
             }
             const qint64 parentId =
                 topLevel.isEmpty() || random.bounded(2) == 0 ? 0 : topLevel.at(random.bounded(topLevel.size()));
-            const TextMessage m = message(nextId++, parentId, random.bounded(1000000) + 1);
+            const TextMessage m = chartMessage(nextId++, parentId, random.bounded(1000000) + 1);
             rows.insert_or_assign(m.textMessageId(), m);
             chart.onTextMessageInsertedOrUpdated_usedByDiscussionChartCacheOnly(m);
             continue;

@@ -3,14 +3,11 @@
 #include "qtaux/qtaux_core/src/serialization/arg_map.h"
 
 #include "log_capture.h"
+#include "permission_shorthands.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-const PermissionState D = PermissionState::Denied;
-const PermissionState G = PermissionState::Granted;
-const PermissionState I = PermissionState::Inherited;
 
 const GlobalPermissions kAllInherited;
 

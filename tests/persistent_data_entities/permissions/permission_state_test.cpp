@@ -2,14 +2,11 @@
 #include "persistent_data_entities/src/permissions/permission_state_chain.h"
 
 #include "log_capture.h"
+#include "permission_shorthands.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-const PermissionState D = PermissionState::Denied;
-const PermissionState G = PermissionState::Granted;
-const PermissionState I = PermissionState::Inherited;
 
 TEST(PermissionState, FromIntAndName)
 {

@@ -1,6 +1,8 @@
 #include "persistent_data_entities/src/room/room_set.h"
 #include "persistent_data_entities/src/room/user_to_room_relation_set.h"
 
+#include "room/relation_pairs.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -10,7 +12,7 @@ Room makeRoom(qint64 id, const QString &name = QString())
     return Room(id, RoomType::Public, name.isEmpty() ? QStringLiteral("room%1").arg(id) : name, RoomProperties(), 0, 0);
 }
 
-UserToRoomRelation relation(qint64 userId, qint64 roomId, bool isModerator = false)
+UserToRoomRelation moderatorRelation(qint64 userId, qint64 roomId, bool isModerator = false)
 {
     UserToRoomRelationProperties properties;
     properties.setIsModerator(isModerator);
@@ -24,17 +26,6 @@ QList<qint64> idsOf(const RoomSet &set)
         ids.append(room.roomId());
     }
     return ids;
-}
-
-using Pairs = QList<std::pair<qint64, qint64>>;
-
-Pairs pairsOf(const UserToRoomRelationSet &set)
-{
-    Pairs pairs;
-    for (const UserToRoomRelation &r : set) {
-        pairs.append({r.userId(), r.roomId()});
-    }
-    return pairs;
 }
 
 TEST(RoomSet, ConstructionInsertRemoveFind)
@@ -71,25 +62,25 @@ TEST(RoomSet, ToString)
 
 TEST(UserToRoomRelationSet, OrderAndLookups)
 {
-    UserToRoomRelationSet set(QList<UserToRoomRelation>{relation(2, 5), relation(1, 9), relation(1, 5, true),
-                                                        relation(1, 5, false)});
-    EXPECT_EQ(pairsOf(set), (Pairs{{1, 5}, {1, 9}, {2, 5}}));
+    UserToRoomRelationSet set(QList<UserToRoomRelation>{moderatorRelation(2, 5), moderatorRelation(1, 9), moderatorRelation(1, 5, true),
+                                                        moderatorRelation(1, 5, false)});
+    EXPECT_EQ(relationPairsOf(set), (RelationPairs{{1, 5}, {1, 9}, {2, 5}}));
     EXPECT_TRUE(set.find(1, 5).properties().isModerator()); // the first of the duplicates
 
     EXPECT_TRUE(set.find(2, 9).isNull());
     EXPECT_EQ(set.find(2, 9).userId(), 0);
     EXPECT_EQ(set.find(2, 9).roomId(), 0);
 
-    set.insert(relation(1, 5, false));
+    set.insert(moderatorRelation(1, 5, false));
     EXPECT_EQ(set.size(), 3);
     EXPECT_FALSE(set.find(1, 5).properties().isModerator());
-    set.insert(relation(0, 100));
-    set.insert(relation(1, 7));
-    set.insert(relation(3, 1));
-    EXPECT_EQ(pairsOf(set), (Pairs{{0, 100}, {1, 5}, {1, 7}, {1, 9}, {2, 5}, {3, 1}}));
+    set.insert(moderatorRelation(0, 100));
+    set.insert(moderatorRelation(1, 7));
+    set.insert(moderatorRelation(3, 1));
+    EXPECT_EQ(relationPairsOf(set), (RelationPairs{{0, 100}, {1, 5}, {1, 7}, {1, 9}, {2, 5}, {3, 1}}));
     set.remove(1, 7);
     set.remove(1, 8);
-    EXPECT_EQ(pairsOf(set), (Pairs{{0, 100}, {1, 5}, {1, 9}, {2, 5}, {3, 1}}));
+    EXPECT_EQ(relationPairsOf(set), (RelationPairs{{0, 100}, {1, 5}, {1, 9}, {2, 5}, {3, 1}}));
 
     EXPECT_EQ(set.userIds().values(), (QList<qint64>{0, 1, 2, 3}));
     EXPECT_EQ(set.roomIds().values(), (QList<qint64>{1, 5, 9, 100}));
@@ -97,7 +88,7 @@ TEST(UserToRoomRelationSet, OrderAndLookups)
 
 TEST(UserToRoomRelationSet, RoomIdToUserIds)
 {
-    const UserToRoomRelationSet set(QList<UserToRoomRelation>{relation(1, 5), relation(2, 5), relation(1, 9)});
+    const UserToRoomRelationSet set(QList<UserToRoomRelation>{moderatorRelation(1, 5), moderatorRelation(2, 5), moderatorRelation(1, 9)});
     const QMap<qint64, FlatSet<qint64>> map = set.roomIdToUserIds();
     EXPECT_EQ(map.keys(), (QList<qint64>{5, 9}));
     EXPECT_EQ(map.value(5).values(), (QList<qint64>{1, 2}));
@@ -108,9 +99,9 @@ TEST(UserToRoomRelationSet, RoomIdToUserIds)
 TEST(UserToRoomRelationSet, ToString)
 {
     EXPECT_EQ(UserToRoomRelationSet().toString(), QStringLiteral("UserToRoomRelationSet[]"));
-    const UserToRoomRelationSet set(QList<UserToRoomRelation>{relation(2, 5), relation(1, 9, true)});
-    EXPECT_EQ(set.toString(), QStringLiteral("UserToRoomRelationSet[1:9:") + relation(1, 9, true).properties().toString()
-                                  + QStringLiteral(", 2:5:") + relation(2, 5).properties().toString()
+    const UserToRoomRelationSet set(QList<UserToRoomRelation>{moderatorRelation(2, 5), moderatorRelation(1, 9, true)});
+    EXPECT_EQ(set.toString(), QStringLiteral("UserToRoomRelationSet[1:9:") + moderatorRelation(1, 9, true).properties().toString()
+                                  + QStringLiteral(", 2:5:") + moderatorRelation(2, 5).properties().toString()
                                   + QLatin1Char(']'));
 }
 

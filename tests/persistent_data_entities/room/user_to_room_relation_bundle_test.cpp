@@ -1,5 +1,7 @@
 #include "persistent_data_entities/src/room/user_to_room_relation_bundle.h"
 
+#include "room/relation_pairs.h"
+
 #include <gtest/gtest.h>
 
 #include <QtCore/QRandomGenerator>
@@ -9,34 +11,23 @@
 
 namespace {
 
-UserToRoomRelation relation(qint64 userId, qint64 roomId, bool isPinned = false)
+UserToRoomRelation pinnedRelation(qint64 userId, qint64 roomId, bool isPinned = false)
 {
     UserToRoomRelationProperties properties;
     properties.setIsPinned(isPinned);
     return UserToRoomRelation(userId, roomId, properties);
 }
 
-using Pairs = QList<std::pair<qint64, qint64>>;
-
-Pairs pairsOf(const UserToRoomRelationSet &set)
-{
-    Pairs pairs;
-    for (const UserToRoomRelation &r : set) {
-        pairs.append({r.userId(), r.roomId()});
-    }
-    return pairs;
-}
-
 TEST(UserToRoomRelationBundle, ConstructionBuildsBothIndexes)
 {
     const UserToRoomRelationBundle bundle(UserToRoomRelationSet(
-        QList<UserToRoomRelation>{relation(1, 5), relation(2, 5), relation(1, 9), relation(3, 7)}));
-    EXPECT_EQ(pairsOf(bundle.all()), (Pairs{{1, 5}, {1, 9}, {2, 5}, {3, 7}}));
-    EXPECT_EQ(pairsOf(bundle.relationsByUserId(1)), (Pairs{{1, 5}, {1, 9}}));
-    EXPECT_EQ(pairsOf(bundle.relationsByRoomId(5)), (Pairs{{1, 5}, {2, 5}}));
+        QList<UserToRoomRelation>{pinnedRelation(1, 5), pinnedRelation(2, 5), pinnedRelation(1, 9), pinnedRelation(3, 7)}));
+    EXPECT_EQ(relationPairsOf(bundle.all()), (RelationPairs{{1, 5}, {1, 9}, {2, 5}, {3, 7}}));
+    EXPECT_EQ(relationPairsOf(bundle.relationsByUserId(1)), (RelationPairs{{1, 5}, {1, 9}}));
+    EXPECT_EQ(relationPairsOf(bundle.relationsByRoomId(5)), (RelationPairs{{1, 5}, {2, 5}}));
     EXPECT_TRUE(bundle.relationsByUserId(4).isEmpty());
     EXPECT_TRUE(bundle.relationsByRoomId(6).isEmpty());
-    EXPECT_EQ(pairsOf(bundle.relationsByRoomIds(FlatSet<qint64>{9, 5, 6})), (Pairs{{1, 5}, {1, 9}, {2, 5}}));
+    EXPECT_EQ(relationPairsOf(bundle.relationsByRoomIds(FlatSet<qint64>{9, 5, 6})), (RelationPairs{{1, 5}, {1, 9}, {2, 5}}));
     EXPECT_TRUE(bundle.relationsByRoomIds(FlatSet<qint64>()).isEmpty());
     EXPECT_EQ(bundle.toString(), QStringLiteral("UserToRoomRelationBundle[m_all.size()=4]"));
     EXPECT_EQ(UserToRoomRelationBundle().toString(), QStringLiteral("UserToRoomRelationBundle[m_all.size()=0]"));
@@ -45,8 +36,8 @@ TEST(UserToRoomRelationBundle, ConstructionBuildsBothIndexes)
 TEST(UserToRoomRelationBundle, InsertReplacesEverywhere)
 {
     UserToRoomRelationBundle bundle;
-    bundle.insert(relation(1, 5, false));
-    bundle.insert(relation(1, 5, true));
+    bundle.insert(pinnedRelation(1, 5, false));
+    bundle.insert(pinnedRelation(1, 5, true));
     EXPECT_EQ(bundle.all().size(), 1);
     EXPECT_TRUE(bundle.all().find(1, 5).properties().isPinned());
     EXPECT_TRUE(bundle.relationsByUserId(1).find(1, 5).properties().isPinned());
@@ -55,10 +46,10 @@ TEST(UserToRoomRelationBundle, InsertReplacesEverywhere)
 
 TEST(UserToRoomRelationBundle, RemovingTheOnlyRelationDropsTheEntries)
 {
-    UserToRoomRelationBundle bundle(UserToRoomRelationSet(QList<UserToRoomRelation>{relation(1, 5), relation(2, 5)}));
+    UserToRoomRelationBundle bundle(UserToRoomRelationSet(QList<UserToRoomRelation>{pinnedRelation(1, 5), pinnedRelation(2, 5)}));
     bundle.remove(1, 5);
     EXPECT_TRUE(bundle.relationsByUserId(1).isEmpty());
-    EXPECT_EQ(pairsOf(bundle.relationsByRoomId(5)), (Pairs{{2, 5}}));
+    EXPECT_EQ(relationPairsOf(bundle.relationsByRoomId(5)), (RelationPairs{{2, 5}}));
     bundle.remove(1, 5); // absent: nothing changes
     bundle.remove(2, 5);
     EXPECT_TRUE(bundle.all().isEmpty());
@@ -77,28 +68,28 @@ TEST(UserToRoomRelationBundle, RandomOperationsMatchAModel)
         const qint64 userId = random.bounded(12);
         const qint64 roomId = random.bounded(12);
         const bool pinned = random.bounded(2) == 1;
-        initial.append(relation(userId, roomId, pinned));
+        initial.append(pinnedRelation(userId, roomId, pinned));
         model.emplace(std::make_pair(userId, roomId), pinned); // the first of a pair is kept
     }
     UserToRoomRelationBundle bundle{UserToRoomRelationSet(initial)};
 
     const auto check = [&](int step) {
         SCOPED_TRACE(step);
-        Pairs expectedAll;
-        std::map<qint64, Pairs> expectedByUser;
-        std::map<qint64, Pairs> expectedByRoom;
+        RelationPairs expectedAll;
+        std::map<qint64, RelationPairs> expectedByUser;
+        std::map<qint64, RelationPairs> expectedByRoom;
         for (const auto &[key, pinned] : model) {
             expectedAll.append(key);
             expectedByUser[key.first].append(key);
             expectedByRoom[key.second].append(key);
             ASSERT_EQ(bundle.all().find(key.first, key.second).properties().isPinned(), pinned);
         }
-        ASSERT_EQ(pairsOf(bundle.all()), expectedAll);
+        ASSERT_EQ(relationPairsOf(bundle.all()), expectedAll);
         for (qint64 id = -1; id <= 12; ++id) {
             const UserToRoomRelationSet byUser = bundle.relationsByUserId(id);
             const UserToRoomRelationSet byRoom = bundle.relationsByRoomId(id);
-            ASSERT_EQ(pairsOf(byUser), expectedByUser[id]) << "user " << id;
-            ASSERT_EQ(pairsOf(byRoom), expectedByRoom[id]) << "room " << id;
+            ASSERT_EQ(relationPairsOf(byUser), expectedByUser[id]) << "user " << id;
+            ASSERT_EQ(relationPairsOf(byRoom), expectedByRoom[id]) << "room " << id;
             for (const UserToRoomRelation &r : byUser) {
                 ASSERT_EQ(r.properties().isPinned(), model.at({r.userId(), r.roomId()}));
             }
@@ -107,7 +98,7 @@ TEST(UserToRoomRelationBundle, RandomOperationsMatchAModel)
             }
         }
         FlatSet<qint64> someRooms;
-        Pairs expectedSome;
+        RelationPairs expectedSome;
         for (qint64 roomId = 0; roomId < 12; roomId += 3) {
             someRooms.insert(roomId);
         }
@@ -116,7 +107,7 @@ TEST(UserToRoomRelationBundle, RandomOperationsMatchAModel)
                 expectedSome.append(key);
             }
         }
-        ASSERT_EQ(pairsOf(bundle.relationsByRoomIds(someRooms)), expectedSome);
+        ASSERT_EQ(relationPairsOf(bundle.relationsByRoomIds(someRooms)), expectedSome);
     };
 
     check(-1);
@@ -125,7 +116,7 @@ TEST(UserToRoomRelationBundle, RandomOperationsMatchAModel)
         const qint64 roomId = random.bounded(12);
         if (random.bounded(5) < 3) {
             const bool pinned = random.bounded(2) == 1;
-            bundle.insert(relation(userId, roomId, pinned));
+            bundle.insert(pinnedRelation(userId, roomId, pinned));
             model[{userId, roomId}] = pinned;
         } else {
             bundle.remove(userId, roomId);

@@ -4,6 +4,9 @@
 
 #include "log_capture.h"
 
+#include <QtCore/QHash>
+#include <QtCore/QPair>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -136,4 +139,113 @@ TEST(WebApiAccessTokens, BadElementsAreSkippedButAWrongTypeFailsTheWholeBlob)
         EXPECT_EQ(out.userIdByToken(digest('k')), 1);
         EXPECT_TRUE(WebApiAccessTokens::fromByteArray(bytes).userIdToTokenMap().isEmpty());
     }
+}
+
+namespace {
+
+struct TokenInsertion
+{
+    qint64 userId;
+    char tokenByte;
+};
+
+// What every token of the map must resolve to: its holder, or -1 when other
+// users of the map hold the same bytes.
+void expectEveryTokenResolvesToItsHolder(const WebApiAccessTokens &tokens)
+{
+    QHash<QByteArray, int> holderCounts;
+    for (const WebApiAccessToken &token : tokens.userIdToTokenMap()) {
+        ++holderCounts[token.token()];
+    }
+    LogCapture log; // shared tokens warn
+    for (const WebApiAccessToken &token : tokens.userIdToTokenMap()) {
+        const qint64 expected = holderCounts.value(token.token()) == 1 ? token.userId() : -1;
+        EXPECT_EQ(tokens.userIdByToken(token.token()), expected) << "token of user " << token.userId();
+    }
+}
+
+} // namespace
+
+// Sequences of insertions, each followed by the lookups it must give. A token
+// whose bytes two users hold authenticates neither; replacing one user's token
+// never changes what another user's token resolves to.
+TEST(WebApiAccessTokens, EveryTokenResolvesToItsOwnHolderWhateverWasInsertedBefore)
+{
+    struct Case
+    {
+        const char *name;
+        QList<TokenInsertion> insertions;
+        QList<QPair<char, qint64>> expected; // token byte -> user id
+    };
+    const QList<Case> cases{
+        {"sharedBytes", {{1, 'x'}, {2, 'x'}}, {{'x', -1}}},
+        // The fuzzer's crash: the second holder moves on, the first keeps its token.
+        {"secondHolderReplaces", {{1, 'x'}, {2, 'x'}, {2, 'y'}}, {{'x', 1}, {'y', 2}}},
+        {"firstHolderReplaces", {{1, 'x'}, {2, 'x'}, {1, 'y'}}, {{'x', 2}, {'y', 1}}},
+        {"replacingOntoAnothersToken", {{1, 'x'}, {2, 'z'}, {1, 'z'}}, {{'x', -1}, {'z', -1}}},
+        {"andAwayAgain", {{1, 'x'}, {2, 'z'}, {1, 'z'}, {1, 'y'}}, {{'z', 2}, {'y', 1}, {'x', -1}}},
+        {"threeHoldersTwoLeave", {{1, 'x'}, {2, 'x'}, {3, 'x'}, {1, 'a'}, {3, 'c'}},
+         {{'x', 2}, {'a', 1}, {'c', 3}}},
+        {"sameUserSameBytesTwice", {{1, 'x'}, {1, 'x'}, {2, 'y'}}, {{'x', 1}, {'y', 2}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        WebApiAccessTokens tokens;
+        for (const TokenInsertion &insertion : c.insertions) {
+            tokens.insert(WebApiAccessToken(insertion.userId, -1, digest(insertion.tokenByte)));
+        }
+        LogCapture log;
+        for (const auto &[tokenByte, userId] : c.expected) {
+            EXPECT_EQ(tokens.userIdByToken(digest(tokenByte)), userId) << "token " << tokenByte;
+        }
+        expectEveryTokenResolvesToItsHolder(tokens);
+        // The blob read back resolves alike.
+        expectEveryTokenResolvesToItsHolder(WebApiAccessTokens::fromByteArray(tokens.toByteArray()));
+    }
+}
+
+TEST(WebApiAccessTokens, SharedTokenWarnsWithoutPrintingTheToken)
+{
+    WebApiAccessTokens tokens;
+    tokens.insert(WebApiAccessToken(3, -1, digest('s')));
+    tokens.insert(WebApiAccessToken(5, -1, digest('s')));
+    LogCapture log;
+    EXPECT_EQ(tokens.userIdByToken(digest('s')), -1);
+    ASSERT_EQ(log.entries().size(), 1);
+    EXPECT_EQ(log.entries().constFirst().type, QtWarningMsg);
+    EXPECT_EQ(log.messages().constFirst(),
+              QStringLiteral("Web API token held by several users authenticates none of them; users: 3, 5"));
+    EXPECT_FALSE(log.contains(QString::fromLatin1(digest('s').toHex())));
+}
+
+// Random insertions over few users and few token values, so that bytes are
+// shared and replaced often; after every step each token resolves as it must.
+TEST(WebApiAccessTokens, RandomInsertionsKeepTheIndexConsistentWithTheMap)
+{
+    quint32 state = 12345;
+    const auto next = [&state](quint32 bound) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % bound;
+    };
+    WebApiAccessTokens tokens;
+    for (int step = 0; step < 2000; ++step) {
+        tokens.insert(WebApiAccessToken(qint64(next(4)) + 1, -1, digest(char('a' + next(3)))));
+        expectEveryTokenResolvesToItsHolder(tokens);
+        if (testing::Test::HasFailure()) {
+            FAIL() << "after step " << step;
+        }
+    }
+}
+
+// The token-set blob with which the server-property fuzz target crashed:
+// users 1 and 2 hold the same bytes, then user 2 gets a token of its own.
+TEST(WebApiAccessTokens, StoredBlobWithASharedTokenReadsConsistently)
+{
+    ArgList args;
+    args.appendByteArray(WebApiAccessToken(1, -1, digest('x')).toByteArray());
+    args.appendByteArray(WebApiAccessToken(2, -1, digest('x')).toByteArray());
+    args.appendByteArray(WebApiAccessToken(2, -1, digest('y')).toByteArray());
+    const WebApiAccessTokens tokens = WebApiAccessTokens::fromByteArray(args.toByteArray());
+    EXPECT_EQ(tokens.userIdByToken(digest('x')), 1);
+    EXPECT_EQ(tokens.userIdByToken(digest('y')), 2);
 }

@@ -3,16 +3,13 @@
 #include "qtaux/qtaux_core/src/serialization/arg_map.h"
 
 #include "log_capture.h"
+#include "permission_shorthands.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
 namespace {
-
-const PermissionState D = PermissionState::Denied;
-const PermissionState G = PermissionState::Granted;
-const PermissionState I = PermissionState::Inherited;
 
 UserProperties fullProfile()
 {

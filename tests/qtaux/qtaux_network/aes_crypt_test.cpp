@@ -59,7 +59,11 @@ TEST(AesCrypt, RoundTripsAndAddsOnlyTheIv)
         const QByteArray plain = patternBytes(size, size);
         const QByteArray encrypted = crypt.encrypt(plain, key);
         ASSERT_EQ(encrypted.size(), size + 16);
-        EXPECT_NE(encrypted.mid(16), plain);
+        // A short ciphertext equals its plain text by chance (one byte: 1 in
+        // 256 runs); from a block on, that chance is nil.
+        if (size >= 16) {
+            EXPECT_NE(encrypted.mid(16), plain);
+        }
         EXPECT_EQ(crypt.decrypt(encrypted, key), plain);
     }
 }

@@ -147,3 +147,63 @@ TEST_F(EntityIdCounterTest, TableThatCannotBeCreatedFailsTheConstruction)
 }
 
 } // namespace
+
+// Ids handed out in a pass that is then lost may have been announced by their
+// callers already; the counter, rolled back with the pass, must go on above
+// them instead of handing them out a second time.
+TEST_F(EntityIdCounterTest, IdsOfAPassLostAtItsCommitAreNotHandedOutAgain)
+{
+    EXPECT_EQ(m_counter->nextEntityId(EntityType::TextMessage), 1);
+    ASSERT_TRUE(finishPass(automator()));
+    for (qint64 expected = 2; expected <= 4; ++expected) {
+        const qint64 id = m_counter->nextEntityId(EntityType::TextMessage);
+        EXPECT_EQ(id, expected);
+        insertItem(id);
+    }
+    write(insertLinkSql, 1, 999); // a deferred foreign key: the COMMIT fails
+    {
+        LogCapture log;
+        ASSERT_TRUE(finishPass(automator()));
+    }
+    ASSERT_EQ(m_lostReasons.size(), 1);
+    EXPECT_EQ(committedCount("ITEM"), 0);
+
+    EXPECT_EQ(m_counter->nextEntityId(EntityType::TextMessage), 5);
+    EXPECT_EQ(m_counter->nextEntityId(EntityType::User), 1) << "other types are not touched";
+    ASSERT_TRUE(finishPass(automator()));
+    EXPECT_EQ(counterRows(), (Rows{{1, 2}, {3, 6}})); // users, text messages
+}
+
+TEST_F(EntityIdCounterTest, IdsOfAPassLostToAFullDiskAreNotHandedOutAgain)
+{
+    EXPECT_EQ(m_counter->nextEntityId(EntityType::Room), 1);
+    ASSERT_TRUE(finishPass(automator()));
+    const qint64 pages = queryInt(m_database.get(), "PRAGMA page_count");
+    ASSERT_FALSE(m_database->exec("PRAGMA max_page_count = " + QByteArray::number(pages + 3)).isError());
+
+    const QString bigName(3000, QLatin1Char('x'));
+    qint64 highestHandedOut = 1;
+    {
+        LogCapture log;
+        try {
+            for (int i = 0; i < 100; ++i) {
+                highestHandedOut = m_counter->nextEntityId(EntityType::Room);
+                write(insertItemSql, highestHandedOut, bigName);
+            }
+            FAIL() << "the disk never filled";
+        } catch (const StorageException &exception) {
+            EXPECT_EQ(exception.what(), QStringLiteral("database or disk is full"));
+        }
+    }
+    ASSERT_GT(highestHandedOut, 2);
+    ASSERT_FALSE(m_database->exec("PRAGMA max_page_count = 1000000").isError());
+
+    {
+        LogCapture log;
+        EXPECT_EQ(m_counter->nextEntityId(EntityType::Room), highestHandedOut + 1);
+        EXPECT_TRUE(log.contains(QtCriticalMsg, QStringLiteral("The transaction was rolled back by SQLite")));
+    }
+    EXPECT_EQ(m_lostReasons.size(), 1);
+    ASSERT_TRUE(finishPass(automator()));
+    EXPECT_EQ(counterRows(), (Rows{{2, highestHandedOut + 2}})); // rooms
+}

@@ -6,6 +6,7 @@
 // two DAOs; helpers that add users, rooms, memberships and messages.
 
 #include "storage_test_support.h"
+#include "storage_exception_check.h"
 
 #include "persistent_data_entities/src/attachment/attachment.h"
 #include "persistent_data_entities/src/text_message/text_message.h"
@@ -155,22 +156,7 @@ protected:
     std::unique_ptr<SqlTrace> m_trace;
 };
 
-// Calls f, which must throw StorageException; checks its where name (the
-// line after the ":" is left open) and what.
-template<typename F>
-void expectStorageException(F f, const QString &whereName, const QString &what)
-{
-    try {
-        f();
-        ADD_FAILURE() << "no StorageException";
-    } catch (const StorageException &exception) {
-        EXPECT_TRUE(exception.where().startsWith(whereName + QLatin1Char(':')))
-            << exception.where().toStdString();
-        bool isNumber = false;
-        exception.where().mid(whereName.size() + 1).toInt(&isNumber);
-        EXPECT_TRUE(isNumber) << exception.where().toStdString();
-        EXPECT_EQ(exception.what(), what);
-    }
-}
+// expectStorageException: one helper for the whole test kit.
+using ::expectStorageException;
 
 } // namespace storage_test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "qstring_printer.h"
 // Helpers shared by the storage core tests: a temporary database file, a
 // trace of the SQL a connection runs, queries on a second connection (which
 // sees only committed rows) and pumping the event loop to the end of a pass.
@@ -18,11 +19,6 @@
 #include <functional>
 #include <ostream>
 
-// Readable QString values in test failure messages.
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace storage_test {
 

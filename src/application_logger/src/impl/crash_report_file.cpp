@@ -21,7 +21,7 @@ namespace application_logger_impl {
 
 namespace {
 
-constexpr int kMaxNameAttempts = 1000;
+constexpr int kMaxCrashReportNameAttempts = 1000;
 constexpr std::size_t kPathCapacity = 4096;
 
 const char kHeaderFirstLine[] = "Please, send this crash report to application manufacturer.\r\n\r\n";
@@ -202,7 +202,7 @@ bool CrashReportFile::writeFromFaultHandler(const char *text, std::size_t size)
 
     char path[sizeof g_pendingPath];
     int fd = -1;
-    for (int attempt = 1; attempt <= kMaxNameAttempts && fd < 0; ++attempt) {
+    for (int attempt = 1; attempt <= kMaxCrashReportNameAttempts && fd < 0; ++attempt) {
         FixedText name(path, sizeof path);
         name.append(prepared->directory);
         name.append("/crash-");
@@ -303,7 +303,7 @@ QString CrashReportFile::write(const QDir &directory, const QString &bareName, c
     QString base = directory.absolutePath() + QLatin1Char('/') + bareName;
     if (base.endsWith(QLatin1String(".log"), Qt::CaseInsensitive))
         base.chop(4);
-    for (int attempt = 1; attempt <= kMaxNameAttempts; ++attempt) {
+    for (int attempt = 1; attempt <= kMaxCrashReportNameAttempts; ++attempt) {
         const QString suffix = attempt == 1 ? QString() : QLatin1Char('-') + QString::number(attempt);
         const QString path = QDir::toNativeSeparators(base + suffix + QLatin1String(".log"));
         QFile file(path);

@@ -1,19 +1,10 @@
 #pragma once
 
-#include "engine/src/events/engine_event.h"
-#include "persistent_data_entities/src/attachment/attachment_download_task.h"
+#include "engine/src/events/attachment_task_engine_events.h"
 
 // A download task was deleted.
-class AttachmentDownloadTaskDeletedEngineEvent : public EngineEvent
+class AttachmentDownloadTaskDeletedEngineEvent : public AttachmentTaskDeletedEngineEvent<AttachmentDownloadTaskEventKind>
 {
 public:
-    explicit AttachmentDownloadTaskDeletedEngineEvent(const AttachmentDownloadTask &deletedAttachmentDownloadTask);
-    ~AttachmentDownloadTaskDeletedEngineEvent() override;
-
-    const AttachmentDownloadTask &deletedAttachmentDownloadTask() const { return m_deletedAttachmentDownloadTask; }
-
-    QString toString() const override;
-
-private:
-    AttachmentDownloadTask m_deletedAttachmentDownloadTask;
+    using AttachmentTaskDeletedEngineEvent::AttachmentTaskDeletedEngineEvent;
 };

@@ -1,24 +1,10 @@
 #pragma once
 
-#include "engine/src/events/engine_event.h"
-#include "persistent_data_entities/src/attachment/attachment.h"
-#include "persistent_data_entities/src/attachment/attachment_upload_task.h"
+#include "engine/src/events/attachment_task_engine_events.h"
 
 // An upload task was created.
-class AttachmentUploadTaskCreatedEngineEvent : public EngineEvent
+class AttachmentUploadTaskCreatedEngineEvent : public AttachmentTaskCreatedEngineEvent<AttachmentUploadTaskEventKind>
 {
 public:
-    AttachmentUploadTaskCreatedEngineEvent(const AttachmentUploadTask &attachmentUploadTask,
-                                           const Attachment &attachment);
-    ~AttachmentUploadTaskCreatedEngineEvent() override;
-
-    const AttachmentUploadTask &attachmentUploadTask() const { return m_attachmentUploadTask; }
-    // The attachment of the task.
-    const Attachment &attachment() const { return m_attachment; }
-
-    QString toString() const override;
-
-private:
-    AttachmentUploadTask m_attachmentUploadTask;
-    Attachment m_attachment;
+    using AttachmentTaskCreatedEngineEvent::AttachmentTaskCreatedEngineEvent;
 };

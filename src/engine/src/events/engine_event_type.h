@@ -1,7 +1,48 @@
 #pragma once
 
+#include "qtaux/qtaux_core/src/prime/closed_set_table.h"
+
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
+
+// The one list of the engine event types. The enumerators, name() and the copy
+// of an event as its own class are generated from it.
+//
+// Row: X(number, Name, Yes | No)
+//   number  never changes and is never reused; unique (checked at compile time)
+//   Name    the event class that carries the type, and the type's name
+//   Yes     the class exists; No: no class, no engine emits the type
+#define KESTRO_ENGINE_EVENT_TYPES(X) \
+    X(0, UserCreatedEngineEvent, Yes) \
+    X(1, UserUpdatedEngineEvent, Yes) \
+    X(2, UserDeletedEngineEvent, Yes) \
+    X(3, UserPictureCreatedEngineEvent, No) \
+    X(4, UserPictureChangedEngineEvent, Yes) \
+    X(5, UserPictureDeletedEngineEvent, Yes) \
+    X(6, RoomCreatedEngineEvent, Yes) \
+    X(7, RoomUpdatedEngineEvent, Yes) \
+    X(8, RoomDeletedEngineEvent, Yes) \
+    X(9, ChatHistoryClearedEngineEvent, Yes) \
+    X(10, UserToRoomRelationCreatedEngineEvent, Yes) \
+    X(11, UserToRoomRelationUpdatedEngineEvent, Yes) \
+    X(12, UserToRoomRelationDeletedEngineEvent, Yes) \
+    X(13, TextMessagesCreatedEngineEvent, Yes) \
+    X(14, TextMessagesUpdatedEngineEvent, Yes) \
+    X(15, TextMessageDeletedEngineEvent, Yes) \
+    X(16, AttachmentCreatedEngineEvent, Yes) \
+    X(17, AttachmentUpdatedEngineEvent, Yes) \
+    X(18, AttachmentDeletedEngineEvent, Yes) \
+    X(19, AttachmentUploadTaskCreatedEngineEvent, Yes) \
+    X(20, AttachmentUploadTaskUpdatedEngineEvent, Yes) \
+    X(21, AttachmentUploadTaskDeletedEngineEvent, Yes) \
+    X(22, AttachmentDownloadTaskCreatedEngineEvent, Yes) \
+    X(23, AttachmentDownloadTaskUpdatedEngineEvent, Yes) \
+    X(24, AttachmentDownloadTaskDeletedEngineEvent, Yes) \
+    X(25, LocalDataItemCreatedEngineEvent, Yes) \
+    X(26, LocalDataItemUpdatedEngineEvent, No) \
+    X(27, LocalDataItemDeletedEngineEvent, Yes) \
+    X(28, ServerPropertyChangedEngineEvent, Yes) \
+    X(29, TextMessagesMarkedAsReadEngineEvent, Yes)
 
 // The kind of an engine event. Each enumerator is named after the event class
 // that carries it, and name() returns that class name. UserPictureCreatedEngineEvent
@@ -11,36 +52,9 @@ class EngineEventType
 {
 public:
     enum Value : qint32 {
-        UserCreatedEngineEvent = 0,
-        UserUpdatedEngineEvent = 1,
-        UserDeletedEngineEvent = 2,
-        UserPictureCreatedEngineEvent = 3,
-        UserPictureChangedEngineEvent = 4,
-        UserPictureDeletedEngineEvent = 5,
-        RoomCreatedEngineEvent = 6,
-        RoomUpdatedEngineEvent = 7,
-        RoomDeletedEngineEvent = 8,
-        ChatHistoryClearedEngineEvent = 9,
-        UserToRoomRelationCreatedEngineEvent = 10,
-        UserToRoomRelationUpdatedEngineEvent = 11,
-        UserToRoomRelationDeletedEngineEvent = 12,
-        TextMessagesCreatedEngineEvent = 13,
-        TextMessagesUpdatedEngineEvent = 14,
-        TextMessageDeletedEngineEvent = 15,
-        AttachmentCreatedEngineEvent = 16,
-        AttachmentUpdatedEngineEvent = 17,
-        AttachmentDeletedEngineEvent = 18,
-        AttachmentUploadTaskCreatedEngineEvent = 19,
-        AttachmentUploadTaskUpdatedEngineEvent = 20,
-        AttachmentUploadTaskDeletedEngineEvent = 21,
-        AttachmentDownloadTaskCreatedEngineEvent = 22,
-        AttachmentDownloadTaskUpdatedEngineEvent = 23,
-        AttachmentDownloadTaskDeletedEngineEvent = 24,
-        LocalDataItemCreatedEngineEvent = 25,
-        LocalDataItemUpdatedEngineEvent = 26,
-        LocalDataItemDeletedEngineEvent = 27,
-        ServerPropertyChangedEngineEvent = 28,
-        TextMessagesMarkedAsReadEngineEvent = 29,
+#define KESTRO_ENGINE_EVENT_TYPE_ENUMERATOR(number, Name, hasClass) QTAUX_CLOSED_SET_ENUMERATOR(number, Name)
+        KESTRO_ENGINE_EVENT_TYPES(KESTRO_ENGINE_EVENT_TYPE_ENUMERATOR)
+#undef KESTRO_ENGINE_EVENT_TYPE_ENUMERATOR
     };
 
     constexpr EngineEventType(Value value) : m_value(value) {}

@@ -1,22 +1,15 @@
 #pragma once
 
-#include "engine/src/attachment_download_task_engine.h"
+#include "engine/src/impl/attachment_task_engine_impl.h"
 
-class AttachmentDownloadTask;
-class Engine;
-class EngineEvent;
 class QTimer;
-class Storage;
 
 namespace engine_impl {
 
-// The download task engine over the storage: one task per stored
-// attachment at most. Rule violations are logged and refused without a
-// write or an event; a StorageException passes to the caller.
-//
-// Once an hour, first one hour after construction, a timer (a child of the
-// engine) runs deleteObsoleteAttachmentDownloadTasks through the interface.
-class AttachmentDownloadTaskEngineImpl : public AttachmentDownloadTaskEngine
+// The download task engine over the storage. Once an hour, first one hour
+// after construction, a timer (a child of the engine) runs
+// deleteObsoleteAttachmentDownloadTasks through the interface.
+class AttachmentDownloadTaskEngineImpl : public AttachmentTaskEngineImpl<AttachmentDownloadTaskEngineKind>
 {
     Q_OBJECT
 
@@ -28,14 +21,6 @@ public:
     AttachmentDownloadTaskEngineImpl(Storage *storage, Engine *engine);
     ~AttachmentDownloadTaskEngineImpl() override;
 
-    // Refused for a missing attachment and for one that has a task already.
-    void createAttachmentDownloadTask(const AttachmentDownloadTask &task) override;
-    // Written and announced also when nothing changes.
-    void updateAttachmentDownloadTask(const AttachmentDownloadTask &task) override;
-    void deleteAttachmentDownloadTask(qint64 attachmentId) override;
-    void deleteAttachmentDownloadTasksByAttachmentIds(const FlatSet<qint64> &attachmentIds) override;
-    AttachmentDownloadTask findAttachmentDownloadTaskByAttachmentId(qint64 attachmentId) override;
-    QList<AttachmentDownloadTask> selectAllAttachmentDownloadTasks() override;
     // Deletes the task rows of completed downloads whose file is gone, is no
     // regular file, has not the attachment's size, or whose attachment is
     // gone. Files and attachments are left alone.
@@ -45,10 +30,9 @@ signals:
     void engineEvent(const EngineEvent &event);
 
 private:
+    void emitEngineEvent(const EngineEvent &event) override { emit engineEvent(event); }
     bool isObsolete(const AttachmentDownloadTask &task);
 
-    Storage *m_storage;
-    Engine *m_engine;
     QTimer *m_obsoleteTasksCleanupTimer;
 };
 

@@ -134,8 +134,8 @@ void AttachmentEngineImpl::deleteAttachment(qint64 attachmentId)
         }
         // The task rows refer to the attachment and go first, whether or not
         // there are any.
-        m_storage->attachmentUploadTaskDao()->deleteAttachmentUploadTaskByAttachmentId(attachmentId);
-        m_storage->attachmentDownloadTaskDao()->deleteAttachmentDownloadTaskByAttachmentId(attachmentId);
+        m_storage->attachmentUploadTaskDao()->deleteTaskByAttachmentId(attachmentId);
+        m_storage->attachmentDownloadTaskDao()->deleteTaskByAttachmentId(attachmentId);
         m_storage->attachmentDao()->deleteAttachmentByAttachmentId(attachmentId);
         emit engineEvent(AttachmentDeletedEngineEvent(attachmentId, storedAttachment.textMessageId()));
     });

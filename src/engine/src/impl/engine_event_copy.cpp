@@ -47,67 +47,21 @@ std::shared_ptr<const EngineEvent> copyAs(const EngineEvent &event)
 
 std::shared_ptr<const EngineEvent> copyEngineEvent(const EngineEvent &event)
 {
-    switch (event.type().value()) {
-    case EngineEventType::UserCreatedEngineEvent:
-        return copyAs<UserCreatedEngineEvent>(event);
-    case EngineEventType::UserUpdatedEngineEvent:
-        return copyAs<UserUpdatedEngineEvent>(event);
-    case EngineEventType::UserDeletedEngineEvent:
-        return copyAs<UserDeletedEngineEvent>(event);
-    case EngineEventType::UserPictureChangedEngineEvent:
-        return copyAs<UserPictureChangedEngineEvent>(event);
-    case EngineEventType::UserPictureDeletedEngineEvent:
-        return copyAs<UserPictureDeletedEngineEvent>(event);
-    case EngineEventType::RoomCreatedEngineEvent:
-        return copyAs<RoomCreatedEngineEvent>(event);
-    case EngineEventType::RoomUpdatedEngineEvent:
-        return copyAs<RoomUpdatedEngineEvent>(event);
-    case EngineEventType::RoomDeletedEngineEvent:
-        return copyAs<RoomDeletedEngineEvent>(event);
-    case EngineEventType::ChatHistoryClearedEngineEvent:
-        return copyAs<ChatHistoryClearedEngineEvent>(event);
-    case EngineEventType::UserToRoomRelationCreatedEngineEvent:
-        return copyAs<UserToRoomRelationCreatedEngineEvent>(event);
-    case EngineEventType::UserToRoomRelationUpdatedEngineEvent:
-        return copyAs<UserToRoomRelationUpdatedEngineEvent>(event);
-    case EngineEventType::UserToRoomRelationDeletedEngineEvent:
-        return copyAs<UserToRoomRelationDeletedEngineEvent>(event);
-    case EngineEventType::TextMessagesCreatedEngineEvent:
-        return copyAs<TextMessagesCreatedEngineEvent>(event);
-    case EngineEventType::TextMessagesUpdatedEngineEvent:
-        return copyAs<TextMessagesUpdatedEngineEvent>(event);
-    case EngineEventType::TextMessageDeletedEngineEvent:
-        return copyAs<TextMessageDeletedEngineEvent>(event);
-    case EngineEventType::AttachmentCreatedEngineEvent:
-        return copyAs<AttachmentCreatedEngineEvent>(event);
-    case EngineEventType::AttachmentUpdatedEngineEvent:
-        return copyAs<AttachmentUpdatedEngineEvent>(event);
-    case EngineEventType::AttachmentDeletedEngineEvent:
-        return copyAs<AttachmentDeletedEngineEvent>(event);
-    case EngineEventType::AttachmentUploadTaskCreatedEngineEvent:
-        return copyAs<AttachmentUploadTaskCreatedEngineEvent>(event);
-    case EngineEventType::AttachmentUploadTaskUpdatedEngineEvent:
-        return copyAs<AttachmentUploadTaskUpdatedEngineEvent>(event);
-    case EngineEventType::AttachmentUploadTaskDeletedEngineEvent:
-        return copyAs<AttachmentUploadTaskDeletedEngineEvent>(event);
-    case EngineEventType::AttachmentDownloadTaskCreatedEngineEvent:
-        return copyAs<AttachmentDownloadTaskCreatedEngineEvent>(event);
-    case EngineEventType::AttachmentDownloadTaskUpdatedEngineEvent:
-        return copyAs<AttachmentDownloadTaskUpdatedEngineEvent>(event);
-    case EngineEventType::AttachmentDownloadTaskDeletedEngineEvent:
-        return copyAs<AttachmentDownloadTaskDeletedEngineEvent>(event);
-    case EngineEventType::LocalDataItemCreatedEngineEvent:
-        return copyAs<LocalDataItemCreatedEngineEvent>(event);
-    case EngineEventType::LocalDataItemDeletedEngineEvent:
-        return copyAs<LocalDataItemDeletedEngineEvent>(event);
-    case EngineEventType::ServerPropertyChangedEngineEvent:
-        return copyAs<ServerPropertyChangedEngineEvent>(event);
-    case EngineEventType::TextMessagesMarkedAsReadEngineEvent:
-        return copyAs<TextMessagesMarkedAsReadEngineEvent>(event);
-    case EngineEventType::UserPictureCreatedEngineEvent:
-    case EngineEventType::LocalDataItemUpdatedEngineEvent:
+    // One case per row of the type list: a type with a class is copied as that
+    // class, a type without one has nothing to copy.
+#define KESTRO_ENGINE_EVENT_COPY_Yes(Name) \
+    case EngineEventType::Name: \
+        return copyAs<Name>(event);
+#define KESTRO_ENGINE_EVENT_COPY_No(Name) \
+    case EngineEventType::Name: \
         break;
+#define KESTRO_ENGINE_EVENT_COPY(number, Name, hasClass) KESTRO_ENGINE_EVENT_COPY_##hasClass(Name)
+    switch (event.type().value()) {
+        KESTRO_ENGINE_EVENT_TYPES(KESTRO_ENGINE_EVENT_COPY)
     }
+#undef KESTRO_ENGINE_EVENT_COPY
+#undef KESTRO_ENGINE_EVENT_COPY_No
+#undef KESTRO_ENGINE_EVENT_COPY_Yes
     return nullptr;
 }
 

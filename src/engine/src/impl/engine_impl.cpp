@@ -33,6 +33,7 @@ EngineImpl::EngineImpl(Storage *storage, QObject *parent)
     , m_storage(storage)
 {
     m_storage->setParent(this);
+    connect(m_storage, &Storage::writesLost, this, &Engine::writesLost);
     m_userEngine = createEngine<UserEngineImpl>();
     m_userPictureEngine = createEngine<UserPictureEngineImpl>();
     m_roomEngine = createEngine<RoomEngineImpl>();

@@ -23,7 +23,8 @@ class UserToRoomRelationEngineImpl;
 //
 // While an engine operation runs (see EngineOperationScope), the relay holds
 // the events back and delivers them, in order, once the outermost operation
-// has kept its writes; the events of a failed operation are dropped.
+// has kept its writes; the events of a failed operation are dropped. The
+// storage's writesLost is relayed as Engine::writesLost.
 class EngineImpl : public Engine
 {
     Q_OBJECT

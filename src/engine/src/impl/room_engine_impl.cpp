@@ -215,8 +215,8 @@ void RoomEngineImpl::doClearChatHistory(qint64 roomId, const TimeRange &timeRang
 
 void RoomEngineImpl::deleteAttachmentTasks(const FlatSet<qint64> &attachmentIds)
 {
-    m_engine->attachmentUploadTaskEngine()->deleteAttachmentUploadTasksByAttachmentIds(attachmentIds);
-    m_engine->attachmentDownloadTaskEngine()->deleteAttachmentDownloadTasksByAttachmentIds(attachmentIds);
+    m_engine->attachmentUploadTaskEngine()->deleteTasksByAttachmentIds(attachmentIds);
+    m_engine->attachmentDownloadTaskEngine()->deleteTasksByAttachmentIds(attachmentIds);
 }
 
 Room RoomEngineImpl::findRoomByRoomId(qint64 roomId)

@@ -137,8 +137,8 @@ void UserEngineImpl::doDeleteUser(qint64 userId)
     AttachmentDao *attachmentDao = m_storage->attachmentDao();
     const FlatSet<qint64> deletedAttachmentIds = attachmentDao->attachmentIdsByUserId(userId);
 
-    m_engine->attachmentUploadTaskEngine()->deleteAttachmentUploadTasksByAttachmentIds(deletedAttachmentIds);
-    m_engine->attachmentDownloadTaskEngine()->deleteAttachmentDownloadTasksByAttachmentIds(deletedAttachmentIds);
+    m_engine->attachmentUploadTaskEngine()->deleteTasksByAttachmentIds(deletedAttachmentIds);
+    m_engine->attachmentDownloadTaskEngine()->deleteTasksByAttachmentIds(deletedAttachmentIds);
     attachmentDao->deleteAttachmentsByUserId(userId);
     m_storage->textMessageDao()->deleteTextMessagesByUserId(userId);
 

@@ -22,6 +22,8 @@ UserPictureEngineImpl::UserPictureEngineImpl(Storage *storage, Engine *engine)
     , m_storage(storage)
     , m_engine(engine)
 {
+    // A thumbnail may have been made from a picture of a pass that was lost.
+    connect(m_storage, &Storage::writesLost, this, [this] { m_userThumbnails.clear(); });
 }
 
 UserPictureEngineImpl::~UserPictureEngineImpl() = default;

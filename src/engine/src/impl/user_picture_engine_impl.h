@@ -38,7 +38,8 @@ private:
     Engine *m_engine;
     // User id to the JPEG thumbnail; an empty value records that the user has
     // no usable picture. An entry is dropped whenever the user's picture is
-    // written or deleted; users that do not exist are never entered.
+    // written or deleted, and all are dropped when the storage loses writes;
+    // users that do not exist are never entered.
     QHash<qint64, QByteArray> m_userThumbnails;
 };
 

@@ -1,33 +1,17 @@
 #include "persistent_data_entities/src/attachment/attachment_download_task_state.h"
 
-#include <QtCore/QDebug>
+namespace {
+constexpr qtaux::ClosedSetTable kAttachmentDownloadTaskStateMembers{
+    {KESTRO_ATTACHMENT_DOWNLOAD_TASK_STATE_MEMBERS(QTAUX_CLOSED_SET_MEMBER)}};
+} // namespace
 
 AttachmentDownloadTaskState AttachmentDownloadTaskState::fromInt(int value)
 {
-    switch (value) {
-    case Active:
-    case Paused:
-    case Completed:
-        return AttachmentDownloadTaskState(static_cast<qint8>(value));
-    default:
-        break;
-    }
-    qCritical() << "Unexpected value:" << value;
-    return Active;
+    return AttachmentDownloadTaskState(static_cast<Value>(
+        kAttachmentDownloadTaskStateMembers.fromInt(value, Active, "Unexpected value:", QTAUX_LOG_SITE)));
 }
 
 QString AttachmentDownloadTaskState::name() const
 {
-    switch (m_value) {
-    case Active:
-        return QStringLiteral("Active");
-    case Paused:
-        return QStringLiteral("Paused");
-    case Completed:
-        return QStringLiteral("Completed");
-    default:
-        break;
-    }
-    qCritical() << "Unexpected m_value:" << int(m_value);
-    return QString::number(int(m_value));
+    return kAttachmentDownloadTaskStateMembers.name(int(m_value), "Unexpected m_value:", QTAUX_LOG_SITE);
 }

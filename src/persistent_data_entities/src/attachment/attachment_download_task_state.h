@@ -1,19 +1,23 @@
 #pragma once
 
+#include "qtaux/qtaux_core/src/prime/closed_set_table.h"
+
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
 #include <compare>
 
+// The members of AttachmentDownloadTaskState, one row each: X(number, Name).
+#define KESTRO_ATTACHMENT_DOWNLOAD_TASK_STATE_MEMBERS(X) \
+    X(1, Active) \
+    X(2, Paused) \
+    X(3, Completed)
+
 // The state of an attachment download task.
 class AttachmentDownloadTaskState
 {
 public:
-    enum Value : qint8 {
-        Active = 1,
-        Paused = 2,
-        Completed = 3,
-    };
+    enum Value : qint8 { KESTRO_ATTACHMENT_DOWNLOAD_TASK_STATE_MEMBERS(QTAUX_CLOSED_SET_ENUMERATOR) };
 
     constexpr AttachmentDownloadTaskState(Value value)
         : m_value(value)

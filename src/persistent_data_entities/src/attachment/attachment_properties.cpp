@@ -7,7 +7,7 @@
 namespace {
 
 // Keys of the properties blob. Stored in the database: never renumber.
-enum Key : qint16 {
+enum AttachmentPropertyKey : qint16 {
     HasThumbnailKey = 1,
 };
 

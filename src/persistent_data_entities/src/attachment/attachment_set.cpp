@@ -4,12 +4,12 @@
 
 namespace {
 
-bool hasLowerId(const Attachment &a, const Attachment &b)
+bool attachmentHasLowerId(const Attachment &a, const Attachment &b)
 {
     return a.attachmentId() < b.attachmentId();
 }
 
-bool hasSameId(const Attachment &a, const Attachment &b)
+bool attachmentHasSameId(const Attachment &a, const Attachment &b)
 {
     return a.attachmentId() == b.attachmentId();
 }
@@ -23,8 +23,8 @@ AttachmentSet::AttachmentSet(const QList<Attachment> &attachments)
         return;
     }
     // Stable, so that of equal ids the first one given is the one kept.
-    std::stable_sort(m_attachments.begin(), m_attachments.end(), hasLowerId);
-    const auto last = std::unique(m_attachments.begin(), m_attachments.end(), hasSameId);
+    std::stable_sort(m_attachments.begin(), m_attachments.end(), attachmentHasLowerId);
+    const auto last = std::unique(m_attachments.begin(), m_attachments.end(), attachmentHasSameId);
     m_attachments.erase(last, m_attachments.end());
 }
 
@@ -39,7 +39,7 @@ void AttachmentSet::insert(const Attachment &attachment)
         m_attachments.last() = attachment;
         return;
     }
-    const auto it = std::lower_bound(m_attachments.cbegin(), m_attachments.cend(), attachment, hasLowerId);
+    const auto it = std::lower_bound(m_attachments.cbegin(), m_attachments.cend(), attachment, attachmentHasLowerId);
     const qsizetype index = it - m_attachments.cbegin();
     if (it->attachmentId() == id) {
         m_attachments[index] = attachment;

@@ -1,51 +1,16 @@
 #include "persistent_data_entities/src/attachment/attachment_state.h"
 
-#include <QtCore/QDebug>
+namespace {
+constexpr qtaux::ClosedSetTable kAttachmentStateMembers{{KESTRO_ATTACHMENT_STATE_MEMBERS(QTAUX_CLOSED_SET_MEMBER)}};
+} // namespace
 
 AttachmentState AttachmentState::fromInt(int value)
 {
-    switch (value) {
-    case Initial:
-    case ChecksumCalculationOnClientSideInProgress:
-    case ChecksumCalculationOnClientSideFailed:
-    case UploadFromClientToServerInProgress:
-    case UploadFromClientToServerFailed:
-    case ChecksumVerificationOnServerSideInProgress:
-    case ChecksumVerificationOnServerSideMismatch:
-    case ChecksumVerificationOnServerSideFailed:
-    case ReadyForDownloadFromServerToClient:
-        return AttachmentState(static_cast<qint8>(value));
-    default:
-        break;
-    }
-    qCritical() << "Unexpected intValue:" << value;
-    return Initial;
+    return AttachmentState(static_cast<Value>(
+        kAttachmentStateMembers.fromInt(value, Initial, "Unexpected intValue:", QTAUX_LOG_SITE)));
 }
 
 QString AttachmentState::name() const
 {
-    switch (m_value) {
-    case Initial:
-        return QStringLiteral("Initial");
-    case ChecksumCalculationOnClientSideInProgress:
-        return QStringLiteral("ChecksumCalculationOnClientSideInProgress");
-    case ChecksumCalculationOnClientSideFailed:
-        return QStringLiteral("ChecksumCalculationOnClientSideFailed");
-    case UploadFromClientToServerInProgress:
-        return QStringLiteral("UploadFromClientToServerInProgress");
-    case UploadFromClientToServerFailed:
-        return QStringLiteral("UploadFromClientToServerFailed");
-    case ChecksumVerificationOnServerSideInProgress:
-        return QStringLiteral("ChecksumVerificationOnServerSideInProgress");
-    case ChecksumVerificationOnServerSideMismatch:
-        return QStringLiteral("ChecksumVerificationOnServerSideMismatch");
-    case ChecksumVerificationOnServerSideFailed:
-        return QStringLiteral("ChecksumVerificationOnServerSideFailed");
-    case ReadyForDownloadFromServerToClient:
-        return QStringLiteral("ReadyForDownloadFromServerToClient");
-    default:
-        break;
-    }
-    qCritical() << "Unexpected m_value:" << int(m_value);
-    return QString::number(int(m_value));
+    return kAttachmentStateMembers.name(int(m_value), "Unexpected m_value:", QTAUX_LOG_SITE);
 }

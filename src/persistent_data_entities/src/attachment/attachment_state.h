@@ -1,9 +1,23 @@
 #pragma once
 
+#include "qtaux/qtaux_core/src/prime/closed_set_table.h"
+
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
 #include <compare>
+
+// The members of AttachmentState, one row each: X(number, Name).
+#define KESTRO_ATTACHMENT_STATE_MEMBERS(X) \
+    X(1, Initial) \
+    X(5, ChecksumCalculationOnClientSideInProgress) \
+    X(7, ChecksumCalculationOnClientSideFailed) \
+    X(8, UploadFromClientToServerInProgress) \
+    X(9, UploadFromClientToServerFailed) \
+    X(12, ChecksumVerificationOnServerSideInProgress) \
+    X(13, ChecksumVerificationOnServerSideMismatch) \
+    X(14, ChecksumVerificationOnServerSideFailed) \
+    X(15, ReadyForDownloadFromServerToClient)
 
 // How far the file of an attachment has got on its way from the uploading
 // client to the server. The numbers are sparse (2, 3, 4, 6, 10 and 11 are not
@@ -11,17 +25,7 @@
 class AttachmentState
 {
 public:
-    enum Value : qint8 {
-        Initial = 1,
-        ChecksumCalculationOnClientSideInProgress = 5,
-        ChecksumCalculationOnClientSideFailed = 7,
-        UploadFromClientToServerInProgress = 8,
-        UploadFromClientToServerFailed = 9,
-        ChecksumVerificationOnServerSideInProgress = 12,
-        ChecksumVerificationOnServerSideMismatch = 13,
-        ChecksumVerificationOnServerSideFailed = 14,
-        ReadyForDownloadFromServerToClient = 15,
-    };
+    enum Value : qint8 { KESTRO_ATTACHMENT_STATE_MEMBERS(QTAUX_CLOSED_SET_ENUMERATOR) };
 
     constexpr AttachmentState(Value value)
         : m_value(value)

@@ -1,30 +1,17 @@
 #include "persistent_data_entities/src/attachment/attachment_upload_task_state.h"
 
-#include <QtCore/QDebug>
+namespace {
+constexpr qtaux::ClosedSetTable kAttachmentUploadTaskStateMembers{
+    {KESTRO_ATTACHMENT_UPLOAD_TASK_STATE_MEMBERS(QTAUX_CLOSED_SET_MEMBER)}};
+} // namespace
 
 AttachmentUploadTaskState AttachmentUploadTaskState::fromInt(int value)
 {
-    switch (value) {
-    case Active:
-    case Paused:
-        return AttachmentUploadTaskState(static_cast<qint8>(value));
-    default:
-        break;
-    }
-    qCritical() << "Unexpected value:" << value;
-    return Active;
+    return AttachmentUploadTaskState(static_cast<Value>(
+        kAttachmentUploadTaskStateMembers.fromInt(value, Active, "Unexpected value:", QTAUX_LOG_SITE)));
 }
 
 QString AttachmentUploadTaskState::name() const
 {
-    switch (m_value) {
-    case Active:
-        return QStringLiteral("Active");
-    case Paused:
-        return QStringLiteral("Paused");
-    default:
-        break;
-    }
-    qCritical() << "Unexpected m_value:" << int(m_value);
-    return QString::number(int(m_value));
+    return kAttachmentUploadTaskStateMembers.name(int(m_value), "Unexpected m_value:", QTAUX_LOG_SITE);
 }

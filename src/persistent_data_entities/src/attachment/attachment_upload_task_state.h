@@ -1,18 +1,22 @@
 #pragma once
 
+#include "qtaux/qtaux_core/src/prime/closed_set_table.h"
+
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
 #include <compare>
 
+// The members of AttachmentUploadTaskState, one row each: X(number, Name).
+#define KESTRO_ATTACHMENT_UPLOAD_TASK_STATE_MEMBERS(X) \
+    X(1, Active) \
+    X(2, Paused)
+
 // The state of an attachment upload task.
 class AttachmentUploadTaskState
 {
 public:
-    enum Value : qint8 {
-        Active = 1,
-        Paused = 2,
-    };
+    enum Value : qint8 { KESTRO_ATTACHMENT_UPLOAD_TASK_STATE_MEMBERS(QTAUX_CLOSED_SET_ENUMERATOR) };
 
     constexpr AttachmentUploadTaskState(Value value)
         : m_value(value)

@@ -72,6 +72,14 @@ void normalize(QList<T> *records, KeyOf keyOf)
     if (records->size() < 2) {
         return;
     }
+    // Lists read from the database come sorted and unique already: leave them
+    // as they are, without moving a record.
+    const auto notAscending = std::adjacent_find(records->cbegin(), records->cend(), [&keyOf](const T &a, const T &b) {
+        return !(keyOf(a) < keyOf(b));
+    });
+    if (notAscending == records->cend()) {
+        return;
+    }
     std::stable_sort(records->begin(), records->end(),
                      [&keyOf](const T &a, const T &b) { return keyOf(a) < keyOf(b); });
     const auto last = std::unique(records->begin(), records->end(), [&keyOf](const T &a, const T &b) {

@@ -1,31 +1,17 @@
 #include "persistent_data_entities/src/local_data/local_data_item_data_type.h"
 
-#include <QtCore/QDebug>
+namespace {
+constexpr qtaux::ClosedSetTable kLocalDataItemDataTypeMembers{
+    {KESTRO_LOCAL_DATA_ITEM_DATA_TYPE_MEMBERS(QTAUX_CLOSED_SET_MEMBER)}};
+} // namespace
 
 LocalDataItemDataType LocalDataItemDataType::fromInt(int intValue)
 {
-    switch (intValue) {
-    case Undefined:
-    case TextMessagesReadTimestamps:
-    case StorageCache:
-        return LocalDataItemDataType(static_cast<Value>(intValue));
-    default:
-        break;
-    }
-    qCritical() << "Unexpected value:" << intValue;
-    return Undefined;
+    return LocalDataItemDataType(static_cast<Value>(
+        kLocalDataItemDataTypeMembers.fromInt(intValue, Undefined, "Unexpected value:", QTAUX_LOG_SITE)));
 }
 
 QString LocalDataItemDataType::name() const
 {
-    switch (m_value) {
-    case Undefined:
-        return QStringLiteral("Undefined");
-    case TextMessagesReadTimestamps:
-        return QStringLiteral("TextMessagesReadTimestamps");
-    case StorageCache:
-        return QStringLiteral("StorageCache");
-    }
-    qCritical() << "Unexpected m_value:" << toInt();
-    return QString::number(toInt());
+    return kLocalDataItemDataTypeMembers.name(int(m_value), "Unexpected m_value:", QTAUX_LOG_SITE);
 }

@@ -1,18 +1,22 @@
 #pragma once
 
+#include "qtaux/qtaux_core/src/prime/closed_set_table.h"
+
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
+
+// The members of LocalDataItemDataType, one row each: X(number, Name).
+#define KESTRO_LOCAL_DATA_ITEM_DATA_TYPE_MEMBERS(X) \
+    X(0, Undefined) \
+    X(1, TextMessagesReadTimestamps) \
+    X(2, StorageCache)
 
 // What the data of a local data item holds. Stored in the database as its
 // number: never renumber.
 class LocalDataItemDataType
 {
 public:
-    enum Value : quint8 {
-        Undefined = 0,
-        TextMessagesReadTimestamps = 1,
-        StorageCache = 2,
-    };
+    enum Value : quint8 { KESTRO_LOCAL_DATA_ITEM_DATA_TYPE_MEMBERS(QTAUX_CLOSED_SET_ENUMERATOR) };
 
     constexpr LocalDataItemDataType() = default;
     constexpr LocalDataItemDataType(Value value) : m_value(value) {}

@@ -1,34 +1,17 @@
 #include "persistent_data_entities/src/media/video_coding_format.h"
 
-#include <QtCore/QDebug>
+namespace {
+constexpr qtaux::ClosedSetTable kVideoCodingFormatMembers{
+    {KESTRO_VIDEO_CODING_FORMAT_MEMBERS(QTAUX_CLOSED_SET_MEMBER)}};
+} // namespace
 
 VideoCodingFormat VideoCodingFormat::fromInt(int intValue)
 {
-    switch (intValue) {
-    case Undefined:
-    case H264:
-    case H265:
-    case VP9:
-        return VideoCodingFormat(static_cast<Value>(intValue));
-    default:
-        break;
-    }
-    qCritical() << "Unexpected intValue:" << intValue;
-    return Undefined;
+    return VideoCodingFormat(static_cast<Value>(
+        kVideoCodingFormatMembers.fromInt(intValue, Undefined, "Unexpected intValue:", QTAUX_LOG_SITE)));
 }
 
 QString VideoCodingFormat::name() const
 {
-    switch (m_value) {
-    case Undefined:
-        return QStringLiteral("Undefined");
-    case H264:
-        return QStringLiteral("H264");
-    case H265:
-        return QStringLiteral("H265");
-    case VP9:
-        return QStringLiteral("VP9");
-    }
-    qCritical() << "Unhandled case:" << toInt();
-    return QString::number(toInt());
+    return kVideoCodingFormatMembers.name(int(m_value), "Unhandled case:", QTAUX_LOG_SITE);
 }

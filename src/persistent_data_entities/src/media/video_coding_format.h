@@ -1,21 +1,25 @@
 #pragma once
 
+#include "qtaux/qtaux_core/src/prime/closed_set_table.h"
+
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
 #include <compare>
+
+// The members of VideoCodingFormat, one row each: X(number, Name).
+#define KESTRO_VIDEO_CODING_FORMAT_MEMBERS(X) \
+    X(0, Undefined) \
+    X(1, H264) \
+    X(2, H265) \
+    X(3, VP9)
 
 // The coding format of a video frame. Carried on the wire as its number:
 // never renumber.
 class VideoCodingFormat
 {
 public:
-    enum Value : qint8 {
-        Undefined = 0,
-        H264 = 1,
-        H265 = 2,
-        VP9 = 3,
-    };
+    enum Value : qint8 { KESTRO_VIDEO_CODING_FORMAT_MEMBERS(QTAUX_CLOSED_SET_ENUMERATOR) };
 
     constexpr VideoCodingFormat() = default;
     constexpr VideoCodingFormat(Value value) : m_value(value) {}

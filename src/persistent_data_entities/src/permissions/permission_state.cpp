@@ -1,37 +1,22 @@
 #include "persistent_data_entities/src/permissions/permission_state.h"
 
-#include <QtCore/QDebug>
+namespace {
+constexpr qtaux::ClosedSetTable kPermissionStateMembers{{KESTRO_PERMISSION_STATE_MEMBERS(QTAUX_CLOSED_SET_MEMBER)}};
+} // namespace
 
 PermissionState PermissionState::fromInt(int intValue)
 {
-    switch (intValue) {
-    case Denied:
-        return Denied;
-    case Granted:
-        return Granted;
-    case Inherited:
-        return Inherited;
-    }
-    qCritical() << "Unexpected intValue:" << intValue;
-    return Inherited;
+    return PermissionState(static_cast<Value>(
+        kPermissionStateMembers.fromInt(intValue, Inherited, "Unexpected intValue:", QTAUX_LOG_SITE)));
 }
 
 const QList<PermissionState> &PermissionState::allValues()
 {
-    static const QList<PermissionState> values{Denied, Granted, Inherited};
+    static const QList<PermissionState> values = kPermissionStateMembers.valuesAs<PermissionState>();
     return values;
 }
 
 QString PermissionState::name() const
 {
-    switch (m_value) {
-    case Denied:
-        return QStringLiteral("Denied");
-    case Granted:
-        return QStringLiteral("Granted");
-    case Inherited:
-        return QStringLiteral("Inherited");
-    }
-    qCritical() << "Unexpected m_value:" << toInt();
-    return QString::number(toInt());
+    return kPermissionStateMembers.name(int(m_value), "Unexpected m_value:", QTAUX_LOG_SITE);
 }

@@ -1,21 +1,25 @@
 #pragma once
 
+#include "qtaux/qtaux_core/src/prime/closed_set_table.h"
+
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
 #include <compare>
 
+// The members of PermissionState, one row each: X(number, Name).
+#define KESTRO_PERMISSION_STATE_MEMBERS(X) \
+    X(0, Denied) \
+    X(1, Granted) \
+    X(2, Inherited)
+
 // A tri-state permission. The numbers are stored in permission blobs: never
 // renumber.
 class PermissionState
 {
 public:
-    enum Value : qint8 {
-        Denied = 0,
-        Granted = 1,
-        Inherited = 2,
-    };
+    enum Value : qint8 { KESTRO_PERMISSION_STATE_MEMBERS(QTAUX_CLOSED_SET_ENUMERATOR) };
 
     constexpr PermissionState() = default;
     constexpr PermissionState(Value value) : m_value(value) {}

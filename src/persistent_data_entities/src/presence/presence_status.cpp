@@ -1,43 +1,16 @@
 #include "persistent_data_entities/src/presence/presence_status.h"
 
-#include <QtCore/QDebug>
+namespace {
+constexpr qtaux::ClosedSetTable kPresenceStatusMembers{{KESTRO_PRESENCE_STATUS_MEMBERS(QTAUX_CLOSED_SET_MEMBER)}};
+} // namespace
 
 PresenceStatus PresenceStatus::fromInt(int intValue)
 {
-    switch (intValue) {
-    case Undefined:
-    case Offline:
-    case Available:
-    case Away:
-    case BusyWorking:
-    case Sleeping:
-    case BusyMeeting:
-        return PresenceStatus(static_cast<Value>(intValue));
-    default:
-        break;
-    }
-    qCritical() << "Unexpected intValue:" << intValue;
-    return Undefined;
+    return PresenceStatus(static_cast<Value>(
+        kPresenceStatusMembers.fromInt(intValue, Undefined, "Unexpected intValue:", QTAUX_LOG_SITE)));
 }
 
 QString PresenceStatus::name() const
 {
-    switch (m_value) {
-    case Undefined:
-        return QStringLiteral("Undefined");
-    case Offline:
-        return QStringLiteral("Offline");
-    case Available:
-        return QStringLiteral("Available");
-    case Away:
-        return QStringLiteral("Away");
-    case BusyWorking:
-        return QStringLiteral("BusyWorking");
-    case Sleeping:
-        return QStringLiteral("Sleeping");
-    case BusyMeeting:
-        return QStringLiteral("BusyMeeting");
-    }
-    qCritical() << "Unhandled case:" << toInt();
-    return QString::number(toInt());
+    return kPresenceStatusMembers.name(int(m_value), "Unhandled case:", QTAUX_LOG_SITE);
 }

@@ -1,24 +1,28 @@
 #pragma once
 
+#include "qtaux/qtaux_core/src/prime/closed_set_table.h"
+
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
 #include <compare>
+
+// The members of PresenceStatus, one row each: X(number, Name).
+#define KESTRO_PRESENCE_STATUS_MEMBERS(X) \
+    X(0, Undefined) \
+    X(1, Offline) \
+    X(2, Available) \
+    X(3, Away) \
+    X(5, BusyWorking) \
+    X(6, Sleeping) \
+    X(7, BusyMeeting)
 
 // A user's presence. Carried on the wire as its number: never renumber.
 // There is no 4.
 class PresenceStatus
 {
 public:
-    enum Value : qint8 {
-        Undefined = 0,
-        Offline = 1,
-        Available = 2,
-        Away = 3,
-        BusyWorking = 5,
-        Sleeping = 6,
-        BusyMeeting = 7,
-    };
+    enum Value : qint8 { KESTRO_PRESENCE_STATUS_MEMBERS(QTAUX_CLOSED_SET_ENUMERATOR) };
 
     constexpr PresenceStatus() = default;
     constexpr PresenceStatus(Value value) : m_value(value) {}

@@ -6,7 +6,7 @@
 
 namespace {
 
-enum Key : qint16 {
+enum RoomPropertyKey : qint16 {
     SpecificRoomPermissionsKey = 1,
     AutoAddNewUsersToThisRoomKey = 2,
     CanUserSelfAddToThisRoomKey = 3,

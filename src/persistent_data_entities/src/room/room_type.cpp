@@ -1,27 +1,15 @@
 #include "persistent_data_entities/src/room/room_type.h"
 
-#include <QtCore/QDebug>
+namespace {
+constexpr qtaux::ClosedSetTable kRoomTypeMembers{{KESTRO_ROOM_TYPE_MEMBERS(QTAUX_CLOSED_SET_MEMBER)}};
+} // namespace
 
 RoomType RoomType::fromInt(int value)
 {
-    switch (value) {
-    case Private:
-        return Private;
-    case Public:
-        return Public;
-    }
-    qCritical() << "Unexpected value:" << value;
-    return Private;
+    return RoomType(static_cast<Value>(kRoomTypeMembers.fromInt(value, Private, "Unexpected value:", QTAUX_LOG_SITE)));
 }
 
 QString RoomType::name() const
 {
-    switch (m_value) {
-    case Private:
-        return QStringLiteral("Private");
-    case Public:
-        return QStringLiteral("Public");
-    }
-    qCritical() << "Unexpected m_value:" << toInt();
-    return QString::number(toInt());
+    return kRoomTypeMembers.name(int(m_value), "Unexpected m_value:", QTAUX_LOG_SITE);
 }

@@ -1,19 +1,23 @@
 #pragma once
 
+#include "qtaux/qtaux_core/src/prime/closed_set_table.h"
+
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
 #include <compare>
+
+// The members of RoomType, one row each: X(number, Name).
+#define KESTRO_ROOM_TYPE_MEMBERS(X) \
+    X(0, Private) \
+    X(1, Public)
 
 // Whether a room is a private conversation between two users or a public
 // room. The numbers are stored: never renumber.
 class RoomType
 {
 public:
-    enum Value : qint8 {
-        Private = 0,
-        Public = 1,
-    };
+    enum Value : qint8 { KESTRO_ROOM_TYPE_MEMBERS(QTAUX_CLOSED_SET_ENUMERATOR) };
 
     constexpr RoomType() = default;
     constexpr RoomType(Value value) : m_value(value) {}

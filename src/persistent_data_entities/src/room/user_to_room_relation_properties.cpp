@@ -6,7 +6,7 @@
 
 namespace {
 
-enum Key : qint16 {
+enum RelationPropertyKey : qint16 {
     IsModeratorKey = 1,
     IsArchivedKey = 2,
     IsPinnedKey = 3,

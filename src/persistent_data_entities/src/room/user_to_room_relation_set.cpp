@@ -6,9 +6,9 @@
 
 namespace {
 
-using Key = std::pair<qint64, qint64>;
+using RelationKey = std::pair<qint64, qint64>;
 
-Key keyOf(const UserToRoomRelation &relation)
+RelationKey keyOf(const UserToRoomRelation &relation)
 {
     return {relation.userId(), relation.roomId()};
 }
@@ -33,12 +33,12 @@ void UserToRoomRelationSet::insert(const UserToRoomRelation &relation)
 
 void UserToRoomRelationSet::remove(qint64 userId, qint64 roomId)
 {
-    sorted_record_list::remove(&m_relations, Key(userId, roomId), keyOf);
+    sorted_record_list::remove(&m_relations, RelationKey(userId, roomId), keyOf);
 }
 
 UserToRoomRelation UserToRoomRelationSet::find(qint64 userId, qint64 roomId) const
 {
-    const qsizetype index = sorted_record_list::indexOf(m_relations, Key(userId, roomId), keyOf);
+    const qsizetype index = sorted_record_list::indexOf(m_relations, RelationKey(userId, roomId), keyOf);
     return index < 0 ? UserToRoomRelation() : m_relations.at(index);
 }
 

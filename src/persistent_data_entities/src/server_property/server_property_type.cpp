@@ -1,58 +1,17 @@
 #include "persistent_data_entities/src/server_property/server_property_type.h"
 
-#include <QtCore/QDebug>
+namespace {
+constexpr qtaux::ClosedSetTable kServerPropertyTypeMembers{
+    {KESTRO_SERVER_PROPERTY_TYPE_MEMBERS(QTAUX_CLOSED_SET_MEMBER)}};
+} // namespace
 
 ServerPropertyType ServerPropertyType::fromInt(int intValue)
 {
-    switch (intValue) {
-    case Undefined:
-    case BasicGlobalPermissions:
-    case WebApiAccessTokens:
-    case BasicPublicRoomPermissions:
-    case BasicPrivateRoomPermissions:
-    case ServerSslOptions:
-    case PushNotificationOptions:
-    case DirectoryServerOptions:
-    case SmtpServerOptions:
-    case UserSelfRegistrationOptions:
-    case KestroServerId:
-    case SelfSignedSslCertificateOptions:
-        return ServerPropertyType(static_cast<Value>(intValue));
-    default:
-        break;
-    }
-    qCritical() << "Unexpected value:" << intValue;
-    return Undefined;
+    return ServerPropertyType(static_cast<Value>(
+        kServerPropertyTypeMembers.fromInt(intValue, Undefined, "Unexpected value:", QTAUX_LOG_SITE)));
 }
 
 QString ServerPropertyType::name() const
 {
-    switch (m_value) {
-    case Undefined:
-        return QStringLiteral("Undefined");
-    case BasicGlobalPermissions:
-        return QStringLiteral("BasicGlobalPermissions");
-    case WebApiAccessTokens:
-        return QStringLiteral("WebApiAccessTokens");
-    case BasicPublicRoomPermissions:
-        return QStringLiteral("BasicPublicRoomPermissions");
-    case BasicPrivateRoomPermissions:
-        return QStringLiteral("BasicPrivateRoomPermissions");
-    case ServerSslOptions:
-        return QStringLiteral("ServerSslOptions");
-    case PushNotificationOptions:
-        return QStringLiteral("PushNotificationOptions");
-    case DirectoryServerOptions:
-        return QStringLiteral("DirectoryServerOptions");
-    case SmtpServerOptions:
-        return QStringLiteral("SmtpServerOptions");
-    case UserSelfRegistrationOptions:
-        return QStringLiteral("UserSelfRegistrationOptions");
-    case KestroServerId:
-        return QStringLiteral("KestroServerId");
-    case SelfSignedSslCertificateOptions:
-        return QStringLiteral("SelfSignedSslCertificateOptions");
-    }
-    qCritical() << "Unexpected m_value:" << toInt();
-    return QString::number(toInt());
+    return kServerPropertyTypeMembers.name(int(m_value), "Unexpected m_value:", QTAUX_LOG_SITE);
 }

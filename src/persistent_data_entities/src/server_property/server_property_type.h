@@ -1,27 +1,31 @@
 #pragma once
 
+#include "qtaux/qtaux_core/src/prime/closed_set_table.h"
+
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
+
+// The members of ServerPropertyType, one row each: X(number, Name).
+#define KESTRO_SERVER_PROPERTY_TYPE_MEMBERS(X) \
+    X(0, Undefined) \
+    X(1, BasicGlobalPermissions) \
+    X(2, WebApiAccessTokens) \
+    X(3, BasicPublicRoomPermissions) \
+    X(4, BasicPrivateRoomPermissions) \
+    X(6, ServerSslOptions) \
+    X(7, PushNotificationOptions) \
+    X(8, DirectoryServerOptions) \
+    X(9, SmtpServerOptions) \
+    X(10, UserSelfRegistrationOptions) \
+    X(11, KestroServerId) \
+    X(12, SelfSignedSslCertificateOptions)
 
 // Which server-wide setting a server property holds. The numbers are stored
 // in the database and are not contiguous (there is no 5): never renumber.
 class ServerPropertyType
 {
 public:
-    enum Value : quint8 {
-        Undefined = 0,
-        BasicGlobalPermissions = 1,
-        WebApiAccessTokens = 2,
-        BasicPublicRoomPermissions = 3,
-        BasicPrivateRoomPermissions = 4,
-        ServerSslOptions = 6,
-        PushNotificationOptions = 7,
-        DirectoryServerOptions = 8,
-        SmtpServerOptions = 9,
-        UserSelfRegistrationOptions = 10,
-        KestroServerId = 11,
-        SelfSignedSslCertificateOptions = 12,
-    };
+    enum Value : quint8 { KESTRO_SERVER_PROPERTY_TYPE_MEMBERS(QTAUX_CLOSED_SET_ENUMERATOR) };
 
     constexpr ServerPropertyType() = default;
     constexpr ServerPropertyType(Value value) : m_value(value) {}

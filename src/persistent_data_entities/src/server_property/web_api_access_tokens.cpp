@@ -5,6 +5,7 @@
 #include "qtaux/qtaux_core/src/serialization/arg_list.h"
 
 #include <QtCore/QDebug>
+#include <QtCore/QStringList>
 
 void WebApiAccessTokens::insert(const WebApiAccessToken &token)
 {
@@ -14,20 +15,41 @@ void WebApiAccessTokens::insert(const WebApiAccessToken &token)
     }
     const auto previous = m_userIdToTokenMap.constFind(token.userId());
     if (previous != m_userIdToTokenMap.cend()) {
-        // Only when the index still points at this user: the same bytes may
-        // since have been given to another user.
-        const auto indexed = m_tokenToUserIdMap.constFind(previous->token());
-        if (indexed != m_tokenToUserIdMap.cend() && indexed.value() == token.userId()) {
-            m_tokenToUserIdMap.erase(indexed);
-        }
+        unindex(previous->token(), token.userId());
     }
     m_userIdToTokenMap.insert(token.userId(), token);
-    m_tokenToUserIdMap.insert(token.token(), token.userId());
+    m_tokenToUserIdsMap[token.token()].append(token.userId());
+}
+
+void WebApiAccessTokens::unindex(const QByteArray &token, qint64 userId)
+{
+    const auto holders = m_tokenToUserIdsMap.find(token);
+    if (holders == m_tokenToUserIdsMap.end()) {
+        return;
+    }
+    holders->removeOne(userId);
+    if (holders->isEmpty()) {
+        m_tokenToUserIdsMap.erase(holders);
+    }
 }
 
 qint64 WebApiAccessTokens::userIdByToken(const QByteArray &token) const
 {
-    return m_tokenToUserIdMap.value(token, -1);
+    const auto holders = m_tokenToUserIdsMap.constFind(token);
+    if (holders == m_tokenToUserIdsMap.cend()) {
+        return -1;
+    }
+    if (holders->size() > 1) {
+        // Whom it was meant for cannot be told; the token bytes stay out of the log.
+        QStringList userIds;
+        for (const qint64 userId : *holders) {
+            userIds.append(QString::number(userId));
+        }
+        qWarning().noquote() << "Web API token held by several users authenticates none of them; users:"
+                             << userIds.join(QStringLiteral(", "));
+        return -1;
+    }
+    return holders->constFirst();
 }
 
 bool WebApiAccessTokens::fromByteArray(const QByteArray &bytes, WebApiAccessTokens *out)

@@ -4,14 +4,17 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QHash>
+#include <QtCore/QList>
 #include <QtCore/QMap>
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
 // The access tokens of the web API, at most one per user, with an index from
-// token bytes to user for the lookup of a presented token. Never holds a null
-// token. The index holds exactly the tokens of the map: a user's replaced
-// token no longer authenticates.
+// token bytes to their holders for the lookup of a presented token. Never
+// holds a null token. The index holds exactly the tokens of the map: a user's
+// replaced token no longer authenticates, and every token authenticates its
+// own holder whatever was inserted before. Bytes that several users hold
+// (only crafted or copied data can do that) authenticate none of them.
 //
 // Byte form: an ArgList of one ByteArray per token, ascending by user id, each
 // holding the token's own blob. The empty set writes empty bytes.
@@ -25,7 +28,8 @@ public:
     // nothing.
     void insert(const WebApiAccessToken &token);
 
-    // The user whose token has exactly these bytes; -1 when there is none.
+    // The user whose token has exactly these bytes; -1 when there is none,
+    // and -1 with a warning when several users hold these bytes.
     qint64 userIdByToken(const QByteArray &token) const;
 
     // On success *out is replaced and true returned. Bytes that are no list,
@@ -43,6 +47,10 @@ public:
     QString toString() const;
 
 private:
+    // Drops userId from the holders of the token bytes.
+    void unindex(const QByteArray &token, qint64 userId);
+
     QMap<qint64, WebApiAccessToken> m_userIdToTokenMap;
-    QHash<QByteArray, qint64> m_tokenToUserIdMap;
+    // Token bytes to every user holding them: one user in all but crafted data.
+    QHash<QByteArray, QList<qint64>> m_tokenToUserIdsMap;
 };

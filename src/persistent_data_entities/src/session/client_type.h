@@ -1,24 +1,28 @@
 #pragma once
 
+#include "qtaux/qtaux_core/src/prime/closed_set_table.h"
+
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
 #include <compare>
+
+// The members of ClientType, one row each: X(number, Name).
+#define KESTRO_CLIENT_TYPE_MEMBERS(X) \
+    X(0, Unknown) \
+    X(1, Windows) \
+    X(2, MacOS) \
+    X(3, LinuxDesktop) \
+    X(4, Android) \
+    X(5, iOS) \
+    X(6, Web)
 
 // The platform of a session's client. Stored in snapshots and carried on the
 // wire as its number: never renumber.
 class ClientType
 {
 public:
-    enum Value : qint8 {
-        Unknown = 0,
-        Windows = 1,
-        MacOS = 2,
-        LinuxDesktop = 3,
-        Android = 4,
-        iOS = 5,
-        Web = 6,
-    };
+    enum Value : qint8 { KESTRO_CLIENT_TYPE_MEMBERS(QTAUX_CLOSED_SET_ENUMERATOR) };
 
     constexpr ClientType() = default;
     constexpr ClientType(Value value) : m_value(value) {}

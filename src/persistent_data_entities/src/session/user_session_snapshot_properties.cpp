@@ -5,7 +5,7 @@
 namespace {
 
 // Keys of the properties blob. Stored in the database: never renumber.
-enum Key : qint16 {
+enum SessionSnapshotPropertyKey : qint16 {
     ClientTypeKey = 1,
     ClientDeviceTokenKey = 2,
     VoIpDeviceTokenKey = 3,

@@ -1,11 +1,21 @@
 #pragma once
 
 #include "persistent_data_entities/src/entity_ids/flat_set.h"
+#include "qtaux/qtaux_core/src/prime/closed_set_table.h"
 
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
 #include <compare>
+
+// The members of IssueStatus, one row each: X(number, Name).
+#define KESTRO_ISSUE_STATUS_MEMBERS(X) \
+    X(1, Backlog) \
+    X(2, ToDo) \
+    X(3, InProgress) \
+    X(4, ToVerify) \
+    X(5, Done) \
+    X(7, Declined)
 
 // The status of an issue. Stored and carried as its number; name() is what the
 // web API writes into its JSON. There is no value 0 and no value 6: Declined
@@ -13,14 +23,7 @@
 class IssueStatus
 {
 public:
-    enum Value : qint8 {
-        Backlog = 1,
-        ToDo = 2,
-        InProgress = 3,
-        ToVerify = 4,
-        Done = 5,
-        Declined = 7,
-    };
+    enum Value : qint8 { KESTRO_ISSUE_STATUS_MEMBERS(QTAUX_CLOSED_SET_ENUMERATOR) };
 
     constexpr IssueStatus(Value value)
         : m_value(value)

@@ -1,26 +1,29 @@
 #pragma once
 
 #include "persistent_data_entities/src/entity_ids/flat_set.h"
+#include "qtaux/qtaux_core/src/prime/closed_set_table.h"
 
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
 #include <compare>
 
+// The members of IssueType, one row each: X(number, Name).
+#define KESTRO_ISSUE_TYPE_MEMBERS(X) \
+    X(1, Task) \
+    X(2, Subtask) \
+    X(3, Bug) \
+    X(4, Epic) \
+    X(5, Story) \
+    X(6, FeatureRequest) \
+    X(7, MergeRequest)
+
 // The type of an issue. Stored and carried as its number; name() is what the
 // web API writes into its JSON. There is no value 0.
 class IssueType
 {
 public:
-    enum Value : qint8 {
-        Task = 1,
-        Subtask = 2,
-        Bug = 3,
-        Epic = 4,
-        Story = 5,
-        FeatureRequest = 6,
-        MergeRequest = 7,
-    };
+    enum Value : qint8 { KESTRO_ISSUE_TYPE_MEMBERS(QTAUX_CLOSED_SET_ENUMERATOR) };
 
     constexpr IssueType(Value value)
         : m_value(value)

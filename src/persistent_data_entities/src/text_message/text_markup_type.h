@@ -1,22 +1,26 @@
 #pragma once
 
+#include "qtaux/qtaux_core/src/prime/closed_set_table.h"
+
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
 #include <compare>
+
+// The members of TextMarkupType, one row each: X(number, Name).
+#define KESTRO_TEXT_MARKUP_TYPE_MEMBERS(X) \
+    X(1, TextPlain) \
+    X(2, TextHtml) \
+    X(3, TextMarkdown) \
+    X(4, TextCode) \
+    X(5, TextLatex)
 
 // How clients render the text of a message. Stored and carried as its number;
 // name() is what the web API writes into its JSON. There is no value 0.
 class TextMarkupType
 {
 public:
-    enum Value : qint8 {
-        TextPlain = 1,
-        TextHtml = 2,
-        TextMarkdown = 3,
-        TextCode = 4,
-        TextLatex = 5,
-    };
+    enum Value : qint8 { KESTRO_TEXT_MARKUP_TYPE_MEMBERS(QTAUX_CLOSED_SET_ENUMERATOR) };
 
     constexpr TextMarkupType(Value value)
         : m_value(value)

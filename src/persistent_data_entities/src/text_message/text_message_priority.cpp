@@ -1,42 +1,17 @@
 #include "persistent_data_entities/src/text_message/text_message_priority.h"
 
-#include <QtCore/QDebug>
+namespace {
+constexpr qtaux::ClosedSetTable kTextMessagePriorityMembers{
+    {KESTRO_TEXT_MESSAGE_PRIORITY_MEMBERS(QTAUX_CLOSED_SET_MEMBER)}};
+} // namespace
 
 TextMessagePriority TextMessagePriority::fromInt(int value)
 {
-    switch (value) {
-    case Blocker:
-    case Critical:
-    case High:
-    case Normal:
-    case Low:
-    case Trivial:
-        return TextMessagePriority(static_cast<qint8>(value));
-    default:
-        break;
-    }
-    qCritical() << "Unexpected value:" << value;
-    return Normal;
+    return TextMessagePriority(static_cast<Value>(
+        kTextMessagePriorityMembers.fromInt(value, Normal, "Unexpected value:", QTAUX_LOG_SITE)));
 }
 
 QString TextMessagePriority::name() const
 {
-    switch (m_value) {
-    case Blocker:
-        return QStringLiteral("Blocker");
-    case Critical:
-        return QStringLiteral("Critical");
-    case High:
-        return QStringLiteral("High");
-    case Normal:
-        return QStringLiteral("Normal");
-    case Low:
-        return QStringLiteral("Low");
-    case Trivial:
-        return QStringLiteral("Trivial");
-    default:
-        break;
-    }
-    qCritical() << "Unexpected m_value:" << int(m_value);
-    return QString::number(int(m_value));
+    return kTextMessagePriorityMembers.name(int(m_value), "Unexpected m_value:", QTAUX_LOG_SITE);
 }

@@ -1,23 +1,27 @@
 #pragma once
 
+#include "qtaux/qtaux_core/src/prime/closed_set_table.h"
+
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
 #include <compare>
+
+// The members of TextMessagePriority, one row each: X(number, Name).
+#define KESTRO_TEXT_MESSAGE_PRIORITY_MEMBERS(X) \
+    X(0, Blocker) \
+    X(1, Critical) \
+    X(2, High) \
+    X(3, Normal) \
+    X(4, Low) \
+    X(5, Trivial)
 
 // The priority of a message or issue, most urgent first: Blocker is 0. Stored
 // and carried as its number; name() is what the web API writes into its JSON.
 class TextMessagePriority
 {
 public:
-    enum Value : qint8 {
-        Blocker = 0,
-        Critical = 1,
-        High = 2,
-        Normal = 3,
-        Low = 4,
-        Trivial = 5,
-    };
+    enum Value : qint8 { KESTRO_TEXT_MESSAGE_PRIORITY_MEMBERS(QTAUX_CLOSED_SET_ENUMERATOR) };
 
     constexpr TextMessagePriority(Value value)
         : m_value(value)

@@ -8,7 +8,7 @@ namespace {
 
 // Keys of the properties blob. Stored in the database and carried by the
 // protocol: never renumber.
-enum Key : qint16 {
+enum TextMessagePropertyKey : qint16 {
     PriorityKey = 1,
     LastEditedUtcMillisKey = 2,
     ReadTimestampsKey = 3,

@@ -6,12 +6,12 @@
 
 namespace {
 
-bool hasLowerId(const TextMessage &a, const TextMessage &b)
+bool textMessageHasLowerId(const TextMessage &a, const TextMessage &b)
 {
     return a.textMessageId() < b.textMessageId();
 }
 
-bool hasSameId(const TextMessage &a, const TextMessage &b)
+bool textMessageHasSameId(const TextMessage &a, const TextMessage &b)
 {
     return a.textMessageId() == b.textMessageId();
 }
@@ -25,8 +25,8 @@ TextMessageSet::TextMessageSet(const QList<TextMessage> &textMessages)
         return;
     }
     // Stable, so that of equal ids the first one given is the one kept.
-    std::stable_sort(m_textMessages.begin(), m_textMessages.end(), hasLowerId);
-    const auto last = std::unique(m_textMessages.begin(), m_textMessages.end(), hasSameId);
+    std::stable_sort(m_textMessages.begin(), m_textMessages.end(), textMessageHasLowerId);
+    const auto last = std::unique(m_textMessages.begin(), m_textMessages.end(), textMessageHasSameId);
     m_textMessages.erase(last, m_textMessages.end());
 }
 
@@ -46,7 +46,7 @@ void TextMessageSet::insert(const TextMessage &textMessage)
         m_textMessages.last() = textMessage;
         return;
     }
-    const auto it = std::lower_bound(m_textMessages.cbegin(), m_textMessages.cend(), textMessage, hasLowerId);
+    const auto it = std::lower_bound(m_textMessages.cbegin(), m_textMessages.cend(), textMessage, textMessageHasLowerId);
     const qsizetype index = it - m_textMessages.cbegin();
     if (it->textMessageId() == id) {
         m_textMessages[index] = textMessage;

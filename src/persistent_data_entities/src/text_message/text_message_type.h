@@ -1,9 +1,17 @@
 #pragma once
 
+#include "qtaux/qtaux_core/src/prime/closed_set_table.h"
+
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
 #include <compare>
+
+// The members of TextMessageType, one row each: X(number, Name).
+#define KESTRO_TEXT_MESSAGE_TYPE_MEMBERS(X) \
+    X(0, Regular) \
+    X(256, Issue) \
+    X(512, Meeting)
 
 // The kind of a text message: a regular message, an issue or a meeting. The
 // numbers step by 256. They are stored in the database and carried on the
@@ -11,11 +19,7 @@
 class TextMessageType
 {
 public:
-    enum Value : qint16 {
-        Regular = 0,
-        Issue = 256,
-        Meeting = 512,
-    };
+    enum Value : qint16 { KESTRO_TEXT_MESSAGE_TYPE_MEMBERS(QTAUX_CLOSED_SET_ENUMERATOR) };
 
     constexpr TextMessageType(Value value)
         : m_value(value)

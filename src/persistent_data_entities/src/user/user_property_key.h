@@ -1,10 +1,33 @@
 #pragma once
 
+#include "qtaux/qtaux_core/src/prime/closed_set_table.h"
+
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
 #include <compare>
+
+// The members of UserPropertyKey, one row each: X(number, Name).
+#define KESTRO_USER_PROPERTY_KEY_MEMBERS(X) \
+    X(0, Undefined) \
+    X(1, Title) \
+    X(2, FirstName) \
+    X(3, MiddleName) \
+    X(4, LastName) \
+    X(5, Nickname) \
+    X(6, DateOfBirth) \
+    X(7, JobTitle) \
+    X(8, JobDepartment) \
+    X(9, JobDescription) \
+    X(10, PhoneNumbers) \
+    X(11, EmailAddresses) \
+    X(12, SocialProfileUrls) \
+    X(13, PostalAddresses) \
+    X(14, PersonalGlobalPermissions) \
+    X(15, IsUserForcedToChangeItsPassword) \
+    X(16, IsUserFromDirectoryServer) \
+    X(17, UserAvatar)
 
 // Names the fields of a user's profile. Keys 1 to 16 are also the keys of the
 // profile's byte form; UserAvatar names the user's picture. The numbers are
@@ -12,26 +35,7 @@
 class UserPropertyKey
 {
 public:
-    enum Value : qint16 {
-        Undefined = 0,
-        Title = 1,
-        FirstName = 2,
-        MiddleName = 3,
-        LastName = 4,
-        Nickname = 5,
-        DateOfBirth = 6,
-        JobTitle = 7,
-        JobDepartment = 8,
-        JobDescription = 9,
-        PhoneNumbers = 10,
-        EmailAddresses = 11,
-        SocialProfileUrls = 12,
-        PostalAddresses = 13,
-        PersonalGlobalPermissions = 14,
-        IsUserForcedToChangeItsPassword = 15,
-        IsUserFromDirectoryServer = 16,
-        UserAvatar = 17,
-    };
+    enum Value : qint16 { KESTRO_USER_PROPERTY_KEY_MEMBERS(QTAUX_CLOSED_SET_ENUMERATOR) };
 
     constexpr UserPropertyKey() = default;
     constexpr UserPropertyKey(Value value) : m_value(value) {}

@@ -2,38 +2,25 @@
 
 #include <QtCore/QDebug>
 
+namespace {
+constexpr qtaux::ClosedSetTable kUserStatusMembers{{KESTRO_USER_STATUS_MEMBERS(QTAUX_CLOSED_SET_MEMBER)}};
+} // namespace
+
 UserStatus UserStatus::fromInt(int intValue)
 {
-    switch (intValue) {
-    case Active:
-        return Active;
-    case Suspended:
-        return Suspended;
-    case DeletionInProgress:
-        return DeletionInProgress;
-    }
-    qCritical() << "Unexpected intValue:" << intValue;
-    return Suspended;
+    return UserStatus(static_cast<Value>(
+        kUserStatusMembers.fromInt(intValue, Suspended, "Unexpected intValue:", QTAUX_LOG_SITE)));
 }
 
 const QList<UserStatus> &UserStatus::allValues()
 {
-    static const QList<UserStatus> values{Active, Suspended, DeletionInProgress};
+    static const QList<UserStatus> values = kUserStatusMembers.valuesAs<UserStatus>();
     return values;
 }
 
 QString UserStatus::name() const
 {
-    switch (m_value) {
-    case Active:
-        return QStringLiteral("Active");
-    case Suspended:
-        return QStringLiteral("Suspended");
-    case DeletionInProgress:
-        return QStringLiteral("DeletionInProgress");
-    }
-    qCritical() << "Unexpected m_value:" << toInt();
-    return QString::number(toInt());
+    return kUserStatusMembers.name(int(m_value), "Unexpected m_value:", QTAUX_LOG_SITE);
 }
 
 bool UserStatus::isTransitionAllowed(UserStatus newStatus) const

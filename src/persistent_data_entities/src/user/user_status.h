@@ -1,20 +1,24 @@
 #pragma once
 
+#include "qtaux/qtaux_core/src/prime/closed_set_table.h"
+
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
 #include <compare>
 
+// The members of UserStatus, one row each: X(number, Name).
+#define KESTRO_USER_STATUS_MEMBERS(X) \
+    X(0, Active) \
+    X(1, Suspended) \
+    X(2, DeletionInProgress)
+
 // The status of a user account. The numbers are stored: never renumber.
 class UserStatus
 {
 public:
-    enum Value : qint8 {
-        Active = 0,
-        Suspended = 1,
-        DeletionInProgress = 2,
-    };
+    enum Value : qint8 { KESTRO_USER_STATUS_MEMBERS(QTAUX_CLOSED_SET_ENUMERATOR) };
 
     constexpr UserStatus() = default;
     constexpr UserStatus(Value value) : m_value(value) {}

@@ -23,9 +23,10 @@ class StorageCache : public Storage
 {
 public:
     // Wraps storage, which becomes a child of the storage cache and is deleted
-    // with it, and loads the snapshot if there is one. Throws StorageException
-    // when the snapshot row cannot be read or deleted; storage is then deleted
-    // with the half-built cache.
+    // with it, and loads the snapshot if there is one. A snapshot row that
+    // cannot be deleted (a full disk) is logged and left unused: the cache
+    // starts empty. Throws StorageException when the snapshot row cannot be
+    // read; storage is then deleted with the half-built cache.
     static StorageCache *create(Storage *storage, QObject *parent);
 
     explicit StorageCache(QObject *parent);

@@ -44,7 +44,8 @@ HashRun calculate(const QString &path, qint64 startPos, qint64 endPos,
                      [&](qint64 done, qint64 total) { run.progress.append({done, total}); });
     QObject::connect(&calculator, &FileHashCalculator::finished, [&] { ++run.finishedCount; });
     calculator.start();
-    waitFor([&] { return run.finishedCount > 0; }, kTimeoutMs);
+    // The callers check what arrived; a run that never finishes shows there.
+    static_cast<void>(QTest::qWaitFor([&] { return run.finishedCount > 0; }, kTimeoutMs));
     QTest::qWait(20);
     run.error = calculator.error();
     run.result = calculator.result();
@@ -176,7 +177,7 @@ TEST(FileHashCalculator, SecondStartWhileRunningIsRefusedAndStartAfterFinishedRu
     calculator.start();
     calculator.start();
     EXPECT_EQ(log.count(QStringLiteral("Already started;")), 1);
-    ASSERT_TRUE(waitFor([&] { return finished.count() == 1; }, kTimeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, kTimeoutMs));
     QTest::qWait(100);
     EXPECT_EQ(finished.count(), 1);
     EXPECT_EQ(calculator.result(), expected);
@@ -184,7 +185,7 @@ TEST(FileHashCalculator, SecondStartWhileRunningIsRefusedAndStartAfterFinishedRu
     // A failed run in between: the next run starts from scratch.
     ASSERT_TRUE(appendToFile(path, "x"));
     calculator.start();
-    ASSERT_TRUE(waitFor([&] { return finished.count() == 2; }, kTimeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 2; }, kTimeoutMs));
     EXPECT_EQ(calculator.error(), FileHashCalculatorError::NoError);
     EXPECT_EQ(calculator.result(), QCryptographicHash::hash(data + "x", QCryptographicHash::Sha1));
     EXPECT_EQ(log.count(QStringLiteral("Already started;")), 1);
@@ -206,7 +207,7 @@ TEST(FileHashCalculator, CalculatorsTakeTurns)
     bigCalculator.start();
     smallCalculator.start();
 
-    ASSERT_TRUE(waitFor([&] { return finishOrder.size() == 2; }, kTimeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finishOrder.size() == 2; }, kTimeoutMs));
     // The small file needs 4 turns, the big one 48: started second, it still ends first.
     EXPECT_EQ(finishOrder, (QStringList{"small", "big"}));
     EXPECT_EQ(bigCalculator.result(), QCryptographicHash::hash(big, QCryptographicHash::Sha1));
@@ -219,7 +220,7 @@ TEST(FileHashCalculator, DestroyedWhileRunningAbandonsTheTask)
     const QString path = dir.filePath(QStringLiteral("data"));
     ASSERT_TRUE(writeFile(path, patternBytes(32 * 1024 * 1024)));
     auto *manager = qtaux_core_file_hash_calculator_impl::TaskManager::instance();
-    ASSERT_TRUE(waitFor([&] { return manager->taskCount() == 0; }, kTimeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manager->taskCount() == 0; }, kTimeoutMs));
 
     LogCapture log;
     for (int delayMs : {0, 20}) {
@@ -230,9 +231,9 @@ TEST(FileHashCalculator, DestroyedWhileRunningAbandonsTheTask)
         calculator->start();
         QTest::qWait(delayMs);
         calculator.reset();
-        ASSERT_TRUE(waitFor([&] { return manager->taskCount() == 0; }, kTimeoutMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return manager->taskCount() == 0; }, kTimeoutMs));
         QTest::qWait(50);
         EXPECT_FALSE(signalled);
     }
-    EXPECT_TRUE(waitFor([&] { return log.count(QStringLiteral("Deleted")) == 2; }, kTimeoutMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return log.count(QStringLiteral("Deleted")) == 2; }, kTimeoutMs));
 }

@@ -33,15 +33,3 @@ inline bool appendToFile(const QString &path, const QByteArray &data)
     return file.open(QIODevice::Append) && file.write(data) == data.size();
 }
 
-// Runs the event loop until the condition holds or the time is up.
-template <typename Condition>
-bool waitFor(Condition condition, qint64 timeoutMs)
-{
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QTest::qWait(5);
-    }
-    return true;
-}

@@ -32,18 +32,6 @@ void startInSameMillisecond(const std::vector<GreenTimer *> &timers, qint64 inte
     FAIL() << "could not start the timers within one millisecond";
 }
 
-// Runs the event loop until the condition holds or the time is up.
-template <typename Condition>
-bool waitFor(Condition condition, qint64 timeoutMs)
-{
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QTest::qWait(5);
-    }
-    return true;
-}
 
 } // namespace
 
@@ -56,7 +44,7 @@ TEST(GreenTimer, RepeatingTimerFiresWithinHalfATickOfItsInterval)
     clock.start();
     timer.start(1000);
 
-    ASSERT_TRUE(waitFor([&] { return firedAt.size() >= 2; }, 2 * (1000 + kSlackMs)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return firedAt.size() >= 2; }, 2 * (1000 + kSlackMs)));
     timer.stop();
     EXPECT_GE(firedAt[0], 975);
     EXPECT_LE(firedAt[0], 1025 + kSlackMs);
@@ -95,7 +83,7 @@ TEST(GreenTimer, TimersDueInOneTickFireEarliestExpiryFirstThenLatestStartFirst)
     // Expires 100 ms before the three: fires first, whether in the same tick or an earlier one.
     early.start(100);
 
-    ASSERT_TRUE(waitFor([&] { return order.size() >= 4; }, 200 + kSlackMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return order.size() >= 4; }, 200 + kSlackMs));
     QTest::qWait(100);
     EXPECT_EQ(order, (QStringList{"early", "third", "second", "first"}));
 }
@@ -121,7 +109,7 @@ TEST(GreenTimer, RestartToALaterTimeCountsAsTheLatestStart)
 
     QElapsedTimer clock;
     clock.start();
-    ASSERT_TRUE(waitFor([&] { return order.size() >= 2; }, 200 + kSlackMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return order.size() >= 2; }, 200 + kSlackMs));
     EXPECT_GE(clock.elapsed(), 170);
     EXPECT_EQ(order, (QStringList{"moved", "other"}));
     EXPECT_EQ(GreenTimerContext::current()->timerCount(), 0);
@@ -141,7 +129,7 @@ TEST(GreenTimer, IsActiveInsideTheTimeoutSlot)
         });
         timer.start(30);
         EXPECT_TRUE(timer.isActive());
-        ASSERT_TRUE(waitFor([&] { return calls >= 1; }, 30 + kSlackMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return calls >= 1; }, 30 + kSlackMs));
         EXPECT_EQ(activeInSlot, !singleShot);
         EXPECT_EQ(timer.isActive(), !singleShot);
         timer.stop();
@@ -232,7 +220,7 @@ TEST(GreenTimer, TimerCancelledByAnEarlierSlotOfTheSameTickDoesNotFire)
         ASSERT_TRUE(killerSpy.wait(60 + kSlackMs));
 
         if (action == Restart) {
-            ASSERT_TRUE(waitFor([&] { return victimFiredAt >= 0; }, 300 + kSlackMs));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return victimFiredAt >= 0; }, 300 + kSlackMs));
             EXPECT_GE(victimFiredAt - restartedAt, 275);
         } else {
             QTest::qWait(200);
@@ -270,7 +258,7 @@ TEST(GreenTimer, ContextOfAFinishedThreadIsFreedAndTimersOutliveIt)
 
     ASSERT_FALSE(threadContext.isNull());
     EXPECT_NE(threadContext.data(), GreenTimerContext::current());
-    ASSERT_TRUE(waitFor([&] { return firedInThread; }, 10 + kSlackMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return firedInThread; }, 10 + kSlackMs));
 
     thread.quit();
     ASSERT_TRUE(thread.wait(5000));

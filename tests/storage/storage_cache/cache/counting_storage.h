@@ -21,8 +21,7 @@
 #include "persistent_data_entities/src/user/user_picture.h"
 #include "persistent_data_entities/src/user/user_set.h"
 #include "storage/storage_impl/src/dao/attachment_dao.h"
-#include "storage/storage_impl/src/dao/attachment_download_task_dao.h"
-#include "storage/storage_impl/src/dao/attachment_upload_task_dao.h"
+#include "storage/storage_impl/src/dao/attachment_task_kinds.h"
 #include "storage/storage_impl/src/dao/local_data_item_dao.h"
 #include "storage/storage_impl/src/dao/room_dao.h"
 #include "storage/storage_impl/src/dao/server_property_dao.h"
@@ -239,57 +238,44 @@ private:
     CallLog *m_log;
 };
 
-class CountingAttachmentUploadTaskDao : public AttachmentUploadTaskDao
+// The task DAO of one kind; the operations are logged under the names of the
+// kind's DAO from before the two kinds shared their code
+// ("selectAllAttachmentUploadTasks", "findAttachmentDownloadTaskByAttachmentId", ...).
+template<typename Kind>
+class CountingAttachmentTaskDao : public Kind::Dao
 {
 public:
-    CountingAttachmentUploadTaskDao(AttachmentUploadTaskDao *inner, CallLog *log) : m_inner(inner), m_log(log) {}
-    void insertOrReplaceAttachmentUploadTask(const AttachmentUploadTask &task) override
+    using Task = typename Kind::Task;
+
+    CountingAttachmentTaskDao(typename Kind::Dao *inner, CallLog *log) : m_inner(inner), m_log(log) {}
+    void insertOrReplaceTask(const Task &task) override
     {
-        COUNTED(insertOrReplaceAttachmentUploadTask, insertOrReplaceAttachmentUploadTask(task));
+        m_log->called(operation("insertOrReplace", ""));
+        m_inner->insertOrReplaceTask(task);
     }
-    void deleteAttachmentUploadTaskByAttachmentId(qint64 attachmentId) override
+    void deleteTaskByAttachmentId(qint64 attachmentId) override
     {
-        COUNTED(deleteAttachmentUploadTaskByAttachmentId, deleteAttachmentUploadTaskByAttachmentId(attachmentId));
+        m_log->called(operation("delete", "ByAttachmentId"));
+        m_inner->deleteTaskByAttachmentId(attachmentId);
     }
-    AttachmentUploadTask findAttachmentUploadTaskByAttachmentId(qint64 attachmentId) override
+    Task findTaskByAttachmentId(qint64 attachmentId) override
     {
-        COUNTED(findAttachmentUploadTaskByAttachmentId, findAttachmentUploadTaskByAttachmentId(attachmentId));
+        m_log->called(operation("find", "ByAttachmentId"));
+        return m_inner->findTaskByAttachmentId(attachmentId);
     }
-    QList<AttachmentUploadTask> selectAllAttachmentUploadTasks() override
+    QList<Task> selectAllTasks() override
     {
-        COUNTED(selectAllAttachmentUploadTasks, selectAllAttachmentUploadTasks());
+        m_log->called(operation("selectAll", "s"));
+        return m_inner->selectAllTasks();
     }
 
 private:
-    AttachmentUploadTaskDao *m_inner;
-    CallLog *m_log;
-};
-
-class CountingAttachmentDownloadTaskDao : public AttachmentDownloadTaskDao
-{
-public:
-    CountingAttachmentDownloadTaskDao(AttachmentDownloadTaskDao *inner, CallLog *log) : m_inner(inner), m_log(log)
+    static QString operation(const char *verb, const char *suffix)
     {
-    }
-    void insertOrReplaceAttachmentDownloadTask(const AttachmentDownloadTask &task) override
-    {
-        COUNTED(insertOrReplaceAttachmentDownloadTask, insertOrReplaceAttachmentDownloadTask(task));
-    }
-    void deleteAttachmentDownloadTaskByAttachmentId(qint64 attachmentId) override
-    {
-        COUNTED(deleteAttachmentDownloadTaskByAttachmentId, deleteAttachmentDownloadTaskByAttachmentId(attachmentId));
-    }
-    AttachmentDownloadTask findAttachmentDownloadTaskByAttachmentId(qint64 attachmentId) override
-    {
-        COUNTED(findAttachmentDownloadTaskByAttachmentId, findAttachmentDownloadTaskByAttachmentId(attachmentId));
-    }
-    QList<AttachmentDownloadTask> selectAllAttachmentDownloadTasks() override
-    {
-        COUNTED(selectAllAttachmentDownloadTasks, selectAllAttachmentDownloadTasks());
+        return QLatin1String(verb) + QLatin1String(Kind::taskName) + QLatin1String(suffix);
     }
 
-private:
-    AttachmentDownloadTaskDao *m_inner;
+    typename Kind::Dao *m_inner;
     CallLog *m_log;
 };
 
@@ -398,8 +384,8 @@ private:
     CountingRoomDao m_roomDao;
     CountingUserToRoomRelationDao m_relationDao;
     CountingAttachmentDao m_attachmentDao;
-    CountingAttachmentUploadTaskDao m_uploadTaskDao;
-    CountingAttachmentDownloadTaskDao m_downloadTaskDao;
+    CountingAttachmentTaskDao<AttachmentUploadTaskKind> m_uploadTaskDao;
+    CountingAttachmentTaskDao<AttachmentDownloadTaskKind> m_downloadTaskDao;
     CountingLocalDataItemDao m_localDataItemDao;
     CountingServerPropertyDao m_serverPropertyDao;
 };

@@ -1,4 +1,5 @@
 #include "cache_test_fixture.h"
+#include "full_disk_vfs.h"
 
 #include "persistent_data_entities/src/discussion_chart/discussion_chart.h"
 #include "persistent_data_entities/src/local_data/local_data_item_data_type.h"
@@ -252,6 +253,56 @@ TEST_F(StorageCacheImplTest, RestartLoadsTheSnapshotConsumesItAndServesFromMemor
               FlatSet<qint64>({11}));
 }
 
+// A start on a full disk: the snapshot row cannot be deleted, so it is left
+// unused and the cache starts empty; reads are served. Its triggers drop it
+// with the first write that succeeds once there is room again.
+TEST_F(StorageCacheImplTest, AStartOnAFullDiskIgnoresTheSnapshotAndServesReads)
+{
+    addConversation();
+    readSnapshottedState();
+    closeCache();
+    {
+        RawDatabase raw(databasePath());
+        ASSERT_EQ(raw.snapshotCount(), 1);
+    }
+
+    FullDiskVfs disk;
+    disk.setFull(true);
+    {
+        LogCapture logs;
+        ASSERT_NO_THROW(openCache());
+        EXPECT_TRUE(logs.contains(QtCriticalMsg,
+                                  QStringLiteral("Can't delete the StorageCacheImpl snapshot, starting without it:")));
+        EXPECT_TRUE(logs.contains(QStringLiteral("database or disk is full")));
+    }
+    EXPECT_EQ(m_cache->toByteArray(), snapshotBytes(emptyPayload())) << "the snapshot was not loaded";
+    EXPECT_EQ(m_cache->userDao()->findUserByUserName(QStringLiteral("user2")).userId(), 2);
+    for (qint64 userId = 1; userId <= 3; ++userId) {
+        EXPECT_EQ(m_cache->textMessageDao()->unreadTextMessagesSummaryByUserId(userId).roomIdToUnreadTextMessageIds(),
+                  bare()->textMessageDao()->unreadTextMessagesSummaryByUserId(userId).roomIdToUnreadTextMessageIds());
+    }
+    finishPass();
+    {
+        RawDatabase raw(databasePath());
+        EXPECT_EQ(raw.snapshotCount(), 1);
+    }
+
+    disk.setFull(false);
+    m_cache->userDao()->insertOrReplaceUser(makeUser(4));
+    finishPass();
+    {
+        RawDatabase raw(databasePath());
+        EXPECT_EQ(raw.snapshotCount(), 0) << "the first write dropped the unused snapshot";
+    }
+    // The next stop saves a snapshot that the next start loads.
+    const QByteArray saved = m_cache->toByteArray();
+    LogCapture logs;
+    reopenCache();
+    EXPECT_FALSE(logs.contains(QtCriticalMsg, QString()));
+    EXPECT_EQ(m_cache->toByteArray(), saved);
+    closeCache();
+}
+
 TEST_F(StorageCacheImplTest, AnyChangeOfAnotherTableWhileStoppedDeletesTheSnapshot)
 {
     const QString sqlite3Program = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
@@ -451,7 +502,7 @@ TEST_F(StorageCacheImplTest, ClearDropsEverythingAndEachCacheReloads)
 {
     addConversation();
     readSnapshottedState();
-    m_cache->attachmentUploadTaskDao()->selectAllAttachmentUploadTasks();
+    m_cache->attachmentUploadTaskDao()->selectAllTasks();
     m_cache->serverPropertyDao()->findServerPropertyByServerPropertyType(ServerPropertyType::KestroServerId);
     addUser(4); // behind the cache's back
 

@@ -37,59 +37,59 @@ TEST_F(TaskAndPropertyCacheTest, UploadTasksAreLoadedOnceAndListedInAttachmentId
 {
     // Written out of id order, so that only the cache's own map orders them.
     for (const qint64 id : {4, 1, 3})
-        bare()->attachmentUploadTaskDao()->insertOrReplaceAttachmentUploadTask(
+        bare()->attachmentUploadTaskDao()->insertOrReplaceTask(
             uploadTask(id, AttachmentUploadTaskState::Active));
     AttachmentUploadTaskDao *tasks = m_cache->attachmentUploadTaskDao();
 
     QList<qint64> ids;
-    for (const AttachmentUploadTask &task : tasks->selectAllAttachmentUploadTasks())
+    for (const AttachmentUploadTask &task : tasks->selectAllTasks())
         ids.append(task.attachmentId());
     EXPECT_EQ(ids, QList<qint64>({1, 3, 4}));
-    EXPECT_EQ(tasks->findAttachmentUploadTaskByAttachmentId(3), uploadTask(3, AttachmentUploadTaskState::Active));
-    EXPECT_TRUE(tasks->findAttachmentUploadTaskByAttachmentId(2).isNull());
+    EXPECT_EQ(tasks->findTaskByAttachmentId(3), uploadTask(3, AttachmentUploadTaskState::Active));
+    EXPECT_TRUE(tasks->findTaskByAttachmentId(2).isNull());
 
-    tasks->insertOrReplaceAttachmentUploadTask(uploadTask(3, AttachmentUploadTaskState::Paused));
-    tasks->deleteAttachmentUploadTaskByAttachmentId(1);
-    tasks->deleteAttachmentUploadTaskByAttachmentId(5);
-    EXPECT_EQ(tasks->findAttachmentUploadTaskByAttachmentId(3).state(), AttachmentUploadTaskState::Paused);
-    EXPECT_EQ(tasks->selectAllAttachmentUploadTasks().size(), 2);
+    tasks->insertOrReplaceTask(uploadTask(3, AttachmentUploadTaskState::Paused));
+    tasks->deleteTaskByAttachmentId(1);
+    tasks->deleteTaskByAttachmentId(5);
+    EXPECT_EQ(tasks->findTaskByAttachmentId(3).state(), AttachmentUploadTaskState::Paused);
+    EXPECT_EQ(tasks->selectAllTasks().size(), 2);
     EXPECT_EQ(calls("selectAllAttachmentUploadTasks"), 1);
     EXPECT_EQ(calls("findAttachmentUploadTaskByAttachmentId"), 0);
-    EXPECT_EQ(bare()->attachmentUploadTaskDao()->selectAllAttachmentUploadTasks(),
-              tasks->selectAllAttachmentUploadTasks());
+    EXPECT_EQ(bare()->attachmentUploadTaskDao()->selectAllTasks(),
+              tasks->selectAllTasks());
 }
 
 TEST_F(TaskAndPropertyCacheTest, DownloadTasksFirstOperationIsAWriteAndANullTaskForNone)
 {
     AttachmentDownloadTaskDao *tasks = m_cache->attachmentDownloadTaskDao();
-    bare()->attachmentDownloadTaskDao()->insertOrReplaceAttachmentDownloadTask(
+    bare()->attachmentDownloadTaskDao()->insertOrReplaceTask(
         downloadTask(1, AttachmentDownloadTaskState::Completed));
 
-    tasks->insertOrReplaceAttachmentDownloadTask(downloadTask(2, AttachmentDownloadTaskState::Active));
+    tasks->insertOrReplaceTask(downloadTask(2, AttachmentDownloadTaskState::Active));
 
     EXPECT_EQ(calls("selectAllAttachmentDownloadTasks"), 1);
-    EXPECT_EQ(tasks->selectAllAttachmentDownloadTasks().size(), 2);
-    EXPECT_TRUE(tasks->findAttachmentDownloadTaskByAttachmentId(3).isNull());
+    EXPECT_EQ(tasks->selectAllTasks().size(), 2);
+    EXPECT_TRUE(tasks->findTaskByAttachmentId(3).isNull());
     EXPECT_EQ(static_cast<storage_cache_impl::AttachmentDownloadTaskCache *>(tasks)->toString(),
               QStringLiteral("AttachmentDownloadTaskCache[2]"));
 }
 
 TEST_F(TaskAndPropertyCacheTest, TaskCachesInstallNothingWhenTheLoadFails)
 {
-    bare()->attachmentUploadTaskDao()->insertOrReplaceAttachmentUploadTask(
+    bare()->attachmentUploadTaskDao()->insertOrReplaceTask(
         uploadTask(1, AttachmentUploadTaskState::Active));
     auto *tasks = static_cast<storage_cache_impl::AttachmentUploadTaskCache *>(m_cache->attachmentUploadTaskDao());
 
     log().failNext(QStringLiteral("selectAllAttachmentUploadTasks"));
-    EXPECT_THROW(tasks->findAttachmentUploadTaskByAttachmentId(1), StorageException);
+    EXPECT_THROW(tasks->findTaskByAttachmentId(1), StorageException);
     EXPECT_FALSE(tasks->isLoaded());
     EXPECT_EQ(tasks->toString(), QStringLiteral("AttachmentUploadTaskCache[0]"));
-    EXPECT_FALSE(tasks->findAttachmentUploadTaskByAttachmentId(1).isNull());
+    EXPECT_FALSE(tasks->findTaskByAttachmentId(1).isNull());
 
     log().failNext(QStringLiteral("insertOrReplaceAttachmentUploadTask"));
-    EXPECT_THROW(tasks->insertOrReplaceAttachmentUploadTask(uploadTask(2, AttachmentUploadTaskState::Active)),
+    EXPECT_THROW(tasks->insertOrReplaceTask(uploadTask(2, AttachmentUploadTaskState::Active)),
                  StorageException);
-    EXPECT_TRUE(tasks->findAttachmentUploadTaskByAttachmentId(2).isNull());
+    EXPECT_TRUE(tasks->findTaskByAttachmentId(2).isNull());
 }
 
 TEST_F(TaskAndPropertyCacheTest, ServerPropertiesAreHeldPerTypeAndForgottenOnAnyWrite)

@@ -17,10 +17,10 @@ TEST_F(UserCacheTest, LoadsTheTableOnceAndAnswersEveryReadFromMemory)
     addUser(1);
     bare()->userDao()->insertOrReplaceUser(makeUser(2, QStringLiteral("boss"), true));
 
+    EXPECT_EQ(users()->selectAllUsers().userIds(), FlatSet<qint64>({1, 2}));
     EXPECT_EQ(users()->findUserByUserId(2).userName(), QStringLiteral("boss"));
     EXPECT_TRUE(users()->findUserByUserId(3).isNull());
     EXPECT_EQ(users()->findUserByUserName(QStringLiteral("user1")).userId(), 1);
-    EXPECT_EQ(users()->selectAllUsers().userIds(), FlatSet<qint64>({1, 2}));
     EXPECT_EQ(users()->selectUsersByAdminRole(true).userIds(), FlatSet<qint64>({2}));
     EXPECT_EQ(users()->selectUsersByAdminRole(false).userIds(), FlatSet<qint64>({1}));
 
@@ -32,14 +32,19 @@ TEST_F(UserCacheTest, NameLookupIsExactAndCaseSensitive)
 {
     users()->insertOrReplaceUser(makeUser(1, QStringLiteral("Alice")));
 
-    EXPECT_EQ(users()->findUserByUserName(QStringLiteral("Alice")).userId(), 1);
-    EXPECT_TRUE(users()->findUserByUserName(QStringLiteral("alice")).isNull());
-    EXPECT_TRUE(users()->findUserByUserName(QStringLiteral("Alic")).isNull());
-    EXPECT_TRUE(users()->findUserByUserName(QString()).isNull());
+    // Before the load (answered by the table) and after it (from memory).
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(users()->findUserByUserName(QStringLiteral("Alice")).userId(), 1);
+        EXPECT_TRUE(users()->findUserByUserName(QStringLiteral("alice")).isNull());
+        EXPECT_TRUE(users()->findUserByUserName(QStringLiteral("Alic")).isNull());
+        EXPECT_TRUE(users()->findUserByUserName(QString()).isNull());
+        users()->selectAllUsers();
+    }
 }
 
 TEST_F(UserCacheTest, RenameDropsTheOldName)
 {
+    users()->selectAllUsers();
     users()->insertOrReplaceUser(makeUser(1, QStringLiteral("old")));
     users()->insertOrReplaceUser(makeUser(1, QStringLiteral("new")));
 
@@ -52,6 +57,7 @@ TEST_F(UserCacheTest, RenameDropsTheOldName)
 // cache must not keep that user.
 TEST_F(UserCacheTest, TakingAnotherUsersNameDropsThatUserLikeTheTableDoes)
 {
+    users()->selectAllUsers();
     users()->insertOrReplaceUser(makeUser(1, QStringLiteral("shared")));
     users()->insertOrReplaceUser(makeUser(2, QStringLiteral("shared")));
 
@@ -61,20 +67,37 @@ TEST_F(UserCacheTest, TakingAnotherUsersNameDropsThatUserLikeTheTableDoes)
     EXPECT_EQ(users()->selectAllUsers().userIds(), FlatSet<qint64>({2}));
 }
 
-TEST_F(UserCacheTest, FirstOperationIsAWriteThenTheTableIsReadAfterIt)
+// The first login after a start asks for one user by name: that must not
+// wait for the whole table, which is read only when all users are needed.
+TEST_F(UserCacheTest, LookupsOfOneUserBeforeTheLoadAskTheInnerDaoAndLoadNothing)
 {
     addUser(1);
-    users()->insertOrReplaceUser(makeUser(2));
+    bare()->userDao()->insertOrReplaceUser(makeUser(2, QStringLiteral("Boss")));
 
-    EXPECT_EQ(calls("insertOrReplaceUser"), 1);
+    EXPECT_EQ(users()->findUserByUserName(QStringLiteral("user1")).userId(), 1);
+    EXPECT_TRUE(users()->findUserByUserName(QStringLiteral("boss")).isNull());
+    EXPECT_EQ(users()->findUserByUserId(2).toString(), bare()->userDao()->findUserByUserId(2).toString());
+    EXPECT_TRUE(users()->findUserByUserId(3).isNull());
+    EXPECT_EQ(calls("selectAllUsers"), 0);
+    EXPECT_EQ(calls("findUserByUserName"), 2);
+    EXPECT_EQ(calls("findUserByUserId"), 2);
+    EXPECT_FALSE(static_cast<storage_cache_impl::UserCache *>(users())->isLoaded());
+
+    // Writes before the load go to the table alone.
+    users()->insertOrReplaceUser(makeUser(3));
+    users()->deleteUserByUserId(1);
+    EXPECT_EQ(calls("selectAllUsers"), 0);
+    EXPECT_EQ(users()->findUserByUserId(3).userId(), 3);
+    EXPECT_EQ(users()->selectAllUsers().userIds(), FlatSet<qint64>({2, 3}));
     EXPECT_EQ(calls("selectAllUsers"), 1);
-    EXPECT_EQ(users()->selectAllUsers().userIds(), FlatSet<qint64>({1, 2}));
-    EXPECT_EQ(calls("selectAllUsers"), 1);
+    EXPECT_TRUE(users()->findUserByUserId(1).isNull());
+    EXPECT_EQ(calls("findUserByUserId"), 3) << "answered from memory once loaded";
 }
 
 TEST_F(UserCacheTest, DeletingAMissingUserStillAsksTheInnerDaoAndChangesNothing)
 {
     addUser(1);
+    users()->selectAllUsers();
     users()->deleteUserByUserId(7);
 
     EXPECT_EQ(calls("deleteUserByUserId"), 1);
@@ -87,6 +110,7 @@ TEST_F(UserCacheTest, DeletingAMissingUserStillAsksTheInnerDaoAndChangesNothing)
 
 TEST_F(UserCacheTest, AFailedWriteLeavesMemoryAsItWas)
 {
+    users()->selectAllUsers();
     users()->insertOrReplaceUser(makeUser(1, QStringLiteral("kept")));
 
     log().failNext(QStringLiteral("insertOrReplaceUser"));
@@ -104,9 +128,10 @@ TEST_F(UserCacheTest, AFailedLoadInstallsNothingAndTheNextReadLoadsAgain)
 {
     addUser(1);
     log().failNext(QStringLiteral("selectAllUsers"));
-    EXPECT_THROW(users()->findUserByUserName(QStringLiteral("user1")), StorageException);
+    EXPECT_THROW(users()->selectUsersByAdminRole(false), StorageException);
+    EXPECT_FALSE(static_cast<storage_cache_impl::UserCache *>(users())->isLoaded());
 
-    EXPECT_EQ(users()->findUserByUserName(QStringLiteral("user1")).userId(), 1);
+    EXPECT_EQ(users()->selectUsersByAdminRole(false).userIds(), FlatSet<qint64>({1}));
     EXPECT_EQ(calls("selectAllUsers"), 2);
 }
 
@@ -116,14 +141,14 @@ TEST_F(UserCacheTest, ClearForgetsTheTableAndToStringCountsTheUsers)
     EXPECT_EQ(cache->toString(), QStringLiteral("UserCache[0]"));
     addUser(1);
     addUser(2);
-    users()->findUserByUserId(1);
+    users()->selectAllUsers();
     EXPECT_EQ(cache->toString(), QStringLiteral("UserCache[2]"));
 
     addUser(3); // behind the cache's back
     EXPECT_TRUE(users()->findUserByUserId(3).isNull());
     m_cache->clear();
     EXPECT_FALSE(cache->isLoaded());
-    EXPECT_EQ(users()->findUserByUserId(3).userId(), 3);
+    EXPECT_EQ(users()->selectAllUsers().userIds(), FlatSet<qint64>({1, 2, 3}));
     EXPECT_EQ(calls("selectAllUsers"), 2);
 }
 

@@ -6,7 +6,7 @@
 namespace text_message_cache_test {
 namespace {
 
-using Cache = storage_cache_impl::EntityIdToLastModifiedCache<storage_cache_impl::TextMessageCacheTraits>;
+using LastModifiedCache = storage_cache_impl::EntityIdToLastModifiedCache<storage_cache_impl::TextMessageCacheTraits>;
 
 class EntityIdToLastModifiedCacheTest : public TextMessageCacheTest
 {
@@ -22,7 +22,7 @@ protected:
 
 TEST_F(EntityIdToLastModifiedCacheTest, LoadsARoomOnceAndCutsRangesFromMemory)
 {
-    Cache cache(dao());
+    LastModifiedCache cache(dao());
     EXPECT_EQ(cache.entityIdToLastModifiedMap(1), bare()->textMessageIdToLastModifiedMap(1));
     EXPECT_EQ(cache.entityIdToLastModifiedMap(1, EntityIdRange(2, 3)),
               bare()->textMessageIdToLastModifiedMap(1, EntityIdRange(2, 3)));
@@ -39,7 +39,7 @@ TEST_F(EntityIdToLastModifiedCacheTest, LoadsARoomOnceAndCutsRangesFromMemory)
 
 TEST_F(EntityIdToLastModifiedCacheTest, FollowsWritesInLoadedRoomsOnly)
 {
-    Cache cache(dao());
+    LastModifiedCache cache(dao());
     cache.entityIdToLastModifiedMap(1);
 
     const TextMessage inserted = makeMessage(5, 1, 1);
@@ -75,7 +75,7 @@ TEST_F(EntityIdToLastModifiedCacheTest, FollowsWritesInLoadedRoomsOnly)
 
 TEST_F(EntityIdToLastModifiedCacheTest, StoresNothingWhenTheLoadFails)
 {
-    Cache cache(dao());
+    LastModifiedCache cache(dao());
     dao()->failOperation("textMessageIdToLastModifiedMap");
     EXPECT_THROW(cache.entityIdToLastModifiedMap(1), StorageException);
     EXPECT_EQ(cache.size(), 0);

@@ -10,7 +10,7 @@
 namespace text_message_cache_test {
 namespace {
 
-using Cache = storage_cache_impl::SummaryChecksumCache<storage_cache_impl::TextMessageCacheTraits>;
+using ChecksumCache = storage_cache_impl::SummaryChecksumCache<storage_cache_impl::TextMessageCacheTraits>;
 
 // The owner is the counting DAO itself, so every computation shows as one
 // read of the room's map.
@@ -30,7 +30,7 @@ protected:
 
 TEST_F(SummaryChecksumCacheTest, AnswersWhatTheDaoComputes)
 {
-    Cache cache(dao());
+    ChecksumCache cache(dao());
     for (const int pageSize : {-5, 0, 1, 2, 3, 50}) {
         for (const qint64 roomId : {1, 2, 3})
             EXPECT_EQ(cache.summaryChecksum(roomId, pageSize), bare()->textMessageSummaryChecksum(roomId, pageSize))
@@ -41,7 +41,7 @@ TEST_F(SummaryChecksumCacheTest, AnswersWhatTheDaoComputes)
 
 TEST_F(SummaryChecksumCacheTest, KeepsPageSizesSideBySideUntilAWriteInTheirRoom)
 {
-    Cache cache(dao());
+    ChecksumCache cache(dao());
     cache.summaryChecksum(1, 50);
     cache.summaryChecksum(1, 100);
     cache.summaryChecksum(2, 50);
@@ -78,8 +78,8 @@ TEST_F(SummaryChecksumCacheTest, KeepsPageSizesSideBySideUntilAWriteInTheirRoom)
 
 TEST_F(SummaryChecksumCacheTest, KeepsOnlyTheMostRecentPageSizesOfARoom)
 {
-    Cache cache(dao());
-    const int bound = int(Cache::MaxPageSizesPerRoom);
+    ChecksumCache cache(dao());
+    const int bound = int(ChecksumCache::MaxPageSizesPerRoom);
     for (int pageSize = 1; pageSize <= 1000; ++pageSize)
         cache.summaryChecksum(1, pageSize);
     EXPECT_EQ(cache.pageSizeCount(1), bound);
@@ -95,14 +95,14 @@ TEST_F(SummaryChecksumCacheTest, KeepsOnlyTheMostRecentPageSizesOfARoom)
 
 TEST_F(SummaryChecksumCacheTest, SnapshotRoundTrips)
 {
-    Cache empty(dao());
+    ChecksumCache empty(dao());
     EXPECT_TRUE(empty.toByteArray().isEmpty());
-    Cache readBack(dao());
+    ChecksumCache readBack(dao());
     readBack.summaryChecksum(1, 50);
     ASSERT_TRUE(readBack.fromByteArray(QByteArray()));
     EXPECT_EQ(readBack.size(), 0);
 
-    Cache filled(dao());
+    ChecksumCache filled(dao());
     filled.summaryChecksum(1, 50);
     filled.summaryChecksum(1, 100);
     filled.summaryChecksum(3, 7);
@@ -116,7 +116,7 @@ TEST_F(SummaryChecksumCacheTest, SnapshotRoundTrips)
 
 TEST_F(SummaryChecksumCacheTest, ARefusedSnapshotLeavesTheContent)
 {
-    Cache cache(dao());
+    ChecksumCache cache(dao());
     cache.summaryChecksum(1, 50);
     ArgList args;
     args.appendByteArray("room id expected");

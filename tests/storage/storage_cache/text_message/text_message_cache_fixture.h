@@ -26,10 +26,7 @@
 #include <ostream>
 #include <string>
 
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
+#include "qstring_printer.h"
 
 namespace text_message_cache_test {
 

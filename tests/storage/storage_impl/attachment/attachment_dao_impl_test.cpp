@@ -19,12 +19,12 @@ QList<qint64> idsOf(const AttachmentSet &attachments)
     return attachments.attachmentIds().values();
 }
 
-QString whereName(const char *operation)
+QString attachmentWhereName(const char *operation)
 {
     return QStringLiteral("storage_impl::AttachmentDaoImpl::") + QLatin1String(operation);
 }
 
-QByteArray sha1(const QByteArray &bytes)
+QByteArray attachmentSha1(const QByteArray &bytes)
 {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
 }
@@ -110,15 +110,15 @@ TEST_F(AttachmentDaoTest, FailedWritesThrowWithOperationAndSqliteText)
 {
     add(1, 1, 1);
     LogCapture log;
-    expectStorageException([this] { add(1, 2, 1); }, whereName("insertAttachment"),
+    expectStorageException([this] { add(1, 2, 1); }, attachmentWhereName("insertAttachment"),
                            QStringLiteral("constraint failed"));
     EXPECT_TRUE(log.contains(QtCriticalMsg, QStringLiteral("constraint failed")));
-    expectStorageException([this] { add(2, 99, 1); }, whereName("insertAttachment"),
+    expectStorageException([this] { add(2, 99, 1); }, attachmentWhereName("insertAttachment"),
                            QStringLiteral("constraint failed"));
-    expectStorageException([this] { add(2, 1, 99); }, whereName("insertAttachment"),
+    expectStorageException([this] { add(2, 1, 99); }, attachmentWhereName("insertAttachment"),
                            QStringLiteral("constraint failed"));
     expectStorageException([this] { m_attachmentDao->updateAttachment(attachment(1, 99, 1)); },
-                           whereName("updateAttachment"), QStringLiteral("constraint failed"));
+                           attachmentWhereName("updateAttachment"), QStringLiteral("constraint failed"));
     EXPECT_EQ(allIds(), FlatSet<qint64>{1});
     EXPECT_EQ(m_attachmentDao->findAttachmentByAttachmentId(1), attachment(1, 1, 1));
 }
@@ -223,10 +223,10 @@ TEST_F(AttachmentDaoTest, SummaryChecksum)
     const QByteArray e1 = entryBytes(1, 10);
     const QByteArray e2 = entryBytes(2, 20);
     const QByteArray e3 = entryBytes(3, 30);
-    EXPECT_EQ(m_attachmentDao->attachmentSummaryChecksum(1, 2), sha1(sha1(e1 + e2) + sha1(e3)));
-    EXPECT_EQ(m_attachmentDao->attachmentSummaryChecksum(1, 5), sha1(sha1(e1 + e2 + e3)));
+    EXPECT_EQ(m_attachmentDao->attachmentSummaryChecksum(1, 2), attachmentSha1(attachmentSha1(e1 + e2) + attachmentSha1(e3)));
+    EXPECT_EQ(m_attachmentDao->attachmentSummaryChecksum(1, 5), attachmentSha1(attachmentSha1(e1 + e2 + e3)));
     for (const int perPage : {1, 0, -1})
-        EXPECT_EQ(m_attachmentDao->attachmentSummaryChecksum(1, perPage), sha1(sha1(e1) + sha1(e2) + sha1(e3)))
+        EXPECT_EQ(m_attachmentDao->attachmentSummaryChecksum(1, perPage), attachmentSha1(attachmentSha1(e1) + attachmentSha1(e2) + attachmentSha1(e3)))
             << perPage;
 
     const QByteArray before = m_attachmentDao->attachmentSummaryChecksum(1, 2);

@@ -1,5 +1,6 @@
 #include "dao_test_fixture.h"
 #include "log_capture.h"
+#include "storage_exception_check.h"
 
 #include "persistent_data_entities/src/attachment/attachment_download_task.h"
 #include "persistent_data_entities/src/attachment/attachment_upload_task.h"
@@ -17,7 +18,8 @@ struct UploadTasks
     using Task = AttachmentUploadTask;
     using State = AttachmentUploadTaskState;
     static constexpr const char *table = "ATTACHMENT_UPLOAD_TASK";
-    static constexpr const char *wherePrefix = "storage_impl::AttachmentUploadTaskDaoImpl::";
+    static constexpr const char *insertWhere =
+        "storage_impl::AttachmentUploadTaskDaoImpl::insertOrReplaceAttachmentUploadTask";
     // What a stored STATE of 3 reads as.
     static constexpr State::Value stateThree = State::Active;
     static constexpr bool stateThreeIsLogged = true;
@@ -28,7 +30,8 @@ struct DownloadTasks
     using Task = AttachmentDownloadTask;
     using State = AttachmentDownloadTaskState;
     static constexpr const char *table = "ATTACHMENT_DOWNLOAD_TASK";
-    static constexpr const char *wherePrefix = "storage_impl::AttachmentDownloadTaskDaoImpl::";
+    static constexpr const char *insertWhere =
+        "storage_impl::AttachmentDownloadTaskDaoImpl::insertOrReplaceAttachmentDownloadTask";
     static constexpr State::Value stateThree = State::Completed;
     static constexpr bool stateThreeIsLogged = false;
 };
@@ -47,34 +50,18 @@ protected:
             addAttachment(attachmentId);
     }
 
-    void insertOrReplace(const Task &task)
+    // The DAO of the kind under test.
+    AttachmentTaskDao<Task> *dao()
     {
         if constexpr (std::is_same_v<Task, AttachmentUploadTask>)
-            m_uploadTaskDao->insertOrReplaceAttachmentUploadTask(task);
+            return m_uploadTaskDao.get();
         else
-            m_downloadTaskDao->insertOrReplaceAttachmentDownloadTask(task);
+            return m_downloadTaskDao.get();
     }
-    void remove(qint64 attachmentId)
-    {
-        if constexpr (std::is_same_v<Task, AttachmentUploadTask>)
-            m_uploadTaskDao->deleteAttachmentUploadTaskByAttachmentId(attachmentId);
-        else
-            m_downloadTaskDao->deleteAttachmentDownloadTaskByAttachmentId(attachmentId);
-    }
-    Task find(qint64 attachmentId)
-    {
-        if constexpr (std::is_same_v<Task, AttachmentUploadTask>)
-            return m_uploadTaskDao->findAttachmentUploadTaskByAttachmentId(attachmentId);
-        else
-            return m_downloadTaskDao->findAttachmentDownloadTaskByAttachmentId(attachmentId);
-    }
-    QList<Task> selectAll()
-    {
-        if constexpr (std::is_same_v<Task, AttachmentUploadTask>)
-            return m_uploadTaskDao->selectAllAttachmentUploadTasks();
-        else
-            return m_downloadTaskDao->selectAllAttachmentDownloadTasks();
-    }
+    void insertOrReplace(const Task &task) { dao()->insertOrReplaceTask(task); }
+    void remove(qint64 attachmentId) { dao()->deleteTaskByAttachmentId(attachmentId); }
+    Task find(qint64 attachmentId) { return dao()->findTaskByAttachmentId(attachmentId); }
+    QList<Task> selectAll() { return dao()->selectAllTasks(); }
     QByteArray table() const { return Traits::table; }
 };
 
@@ -134,13 +121,8 @@ TYPED_TEST(AttachmentTaskDaoImplTest, TaskOfAMissingAttachmentFails)
 {
     using Task = typename TestFixture::Task;
     using State = typename TestFixture::State;
-    try {
-        this->insertOrReplace(Task(99, QStringLiteral("x"), State::Active));
-        FAIL() << "no exception";
-    } catch (const StorageException &exception) {
-        EXPECT_EQ(exception.what(), QStringLiteral("constraint failed"));
-        EXPECT_TRUE(exception.where().startsWith(QString::fromLatin1(TypeParam::wherePrefix)));
-    }
+    expectStorageException([&] { this->insertOrReplace(Task(99, QStringLiteral("x"), State::Active)); },
+                           QString::fromLatin1(TypeParam::insertWhere), QStringLiteral("constraint failed"));
     EXPECT_TRUE(this->selectAll().isEmpty());
 }
 

@@ -1,5 +1,6 @@
 #include "dao_test_fixture.h"
 #include "log_capture.h"
+#include "storage_exception_check.h"
 
 #include "persistent_data_entities/src/local_data/local_data_item.h"
 #include "persistent_data_entities/src/room/user_to_room_relation.h"
@@ -304,13 +305,8 @@ TEST_F(LocalDataItemDaoImplTest, FailedTriggerCreationLeavesNeitherSnapshotNorTr
     rawExec("CREATE TABLE \"BAD NAME\" (X INTEGER)");
     store(1, readTimestamps);
     LogCapture log;
-    try {
-        store(2, storageCache);
-        FAIL() << "no exception";
-    } catch (const StorageException &exception) {
-        EXPECT_TRUE(exception.where().startsWith(QStringLiteral("storage_impl::DaoImplNeeds::execSqlQuery:")));
-        EXPECT_EQ(exception.what(), QStringLiteral("SQL logic error"));
-    }
+    expectStorageException([&] { store(2, storageCache); }, QStringLiteral("storage_impl::DaoImplNeeds::execSqlQuery"),
+                           QStringLiteral("SQL logic error"));
     EXPECT_TRUE(log.contains(QtCriticalMsg, QStringLiteral("SQL logic error")));
     EXPECT_EQ(itemIds(storageCache), QList<qint64>{});
     EXPECT_EQ(triggerNames(), QStringList{});

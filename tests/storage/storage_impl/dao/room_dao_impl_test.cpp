@@ -1,5 +1,6 @@
 #include "dao_test_fixture.h"
 #include "log_capture.h"
+#include "storage_exception_check.h"
 
 #include "persistent_data_entities/src/room/room_set.h"
 #include "persistent_data_entities/src/room/user_to_room_relation.h"
@@ -78,13 +79,8 @@ TEST_F(RoomDaoImplTest, DeletingARoomWithMembersFailsAMissingRoomIsNoError)
     m_roomDao->deleteRoomByRoomId(2);
     m_roomDao->deleteRoomByRoomId(77);
     EXPECT_TRUE(m_roomDao->findRoomByRoomId(2).isNull());
-    try {
-        m_roomDao->deleteRoomByRoomId(1);
-        FAIL() << "no exception";
-    } catch (const StorageException &exception) {
-        EXPECT_EQ(exception.what(), QStringLiteral("constraint failed"));
-        EXPECT_TRUE(exception.where().startsWith(QStringLiteral("storage_impl::RoomDaoImpl::deleteRoomByRoomId:")));
-    }
+    expectStorageException([&] { m_roomDao->deleteRoomByRoomId(1); },
+                           QStringLiteral("storage_impl::RoomDaoImpl::deleteRoomByRoomId"), QStringLiteral("constraint failed"));
     EXPECT_FALSE(m_roomDao->findRoomByRoomId(1).isNull());
 }
 

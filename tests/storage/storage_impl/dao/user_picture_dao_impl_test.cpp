@@ -1,4 +1,5 @@
 #include "dao_test_fixture.h"
+#include "storage_exception_check.h"
 
 #include "persistent_data_entities/src/user/user_picture.h"
 #include "qtaux/qtaux_core/src/serialization/byte_array_util.h"
@@ -91,14 +92,9 @@ TEST_F(UserPictureDaoImplTest, EmptyImageAndPropertiesAreZeroLengthBlobs)
 
 TEST_F(UserPictureDaoImplTest, PictureOfAnUnknownUserFails)
 {
-    try {
-        storePicture(99, 1);
-        FAIL() << "no exception";
-    } catch (const StorageException &exception) {
-        EXPECT_EQ(exception.what(), QStringLiteral("constraint failed"));
-        EXPECT_TRUE(exception.where().startsWith(
-            QStringLiteral("storage_impl::UserPictureDaoImpl::insertOrReplaceUserPicture:")));
-    }
+    expectStorageException([&] { storePicture(99, 1); },
+                           QStringLiteral("storage_impl::UserPictureDaoImpl::insertOrReplaceUserPicture"),
+                           QStringLiteral("constraint failed"));
     EXPECT_EQ(m_userPictureDao->userPictureCount(), 0);
 }
 

@@ -1,5 +1,6 @@
 #include "dao_test_fixture.h"
 #include "log_capture.h"
+#include "storage_exception_check.h"
 
 #include "persistent_data_entities/src/session/user_session_snapshot.h"
 
@@ -104,14 +105,10 @@ TEST_F(UserSessionSnapshotDaoImplTest, DuplicateIdAndUnknownUserFail)
         {"unknown user", makeSnapshot("def", 99)},
     };
     for (const auto &testCase : cases) {
-        try {
-            insert(testCase.snapshot);
-            ADD_FAILURE() << "no exception: " << testCase.name;
-        } catch (const StorageException &exception) {
-            EXPECT_EQ(exception.what(), QStringLiteral("constraint failed")) << testCase.name;
-            EXPECT_TRUE(exception.where().startsWith(
-                QStringLiteral("storage_impl::UserSessionSnapshotDaoImpl::insertUserSessionSnapshot:")));
-        }
+        SCOPED_TRACE(testCase.name);
+        expectStorageException([&] { insert(testCase.snapshot); },
+                               QStringLiteral("storage_impl::UserSessionSnapshotDaoImpl::insertUserSessionSnapshot"),
+                               QStringLiteral("constraint failed"));
     }
     const QList<UserSessionSnapshot> snapshots = all();
     ASSERT_EQ(snapshots.size(), 1);

@@ -1,5 +1,6 @@
 #include "dao_test_fixture.h"
 #include "log_capture.h"
+#include "storage_exception_check.h"
 
 #include "persistent_data_entities/src/room/user_to_room_relation.h"
 #include "persistent_data_entities/src/room/user_to_room_relation_set.h"
@@ -69,14 +70,10 @@ TEST_F(UserToRoomRelationDaoImplTest, MembershipIsFoundReplacedAndDeleted)
 TEST_F(UserToRoomRelationDaoImplTest, MembershipOfAMissingRoomOrUserFails)
 {
     for (const auto &[userId, roomId] : Pairs{{1, 99}, {99, 10}}) {
-        try {
-            join(userId, roomId);
-            ADD_FAILURE() << "no exception for " << userId << ", " << roomId;
-        } catch (const StorageException &exception) {
-            EXPECT_EQ(exception.what(), QStringLiteral("constraint failed"));
-            EXPECT_TRUE(exception.where().startsWith(
-                QStringLiteral("storage_impl::UserToRoomRelationDaoImpl::insertOrReplaceUserToRoomRelation:")));
-        }
+        SCOPED_TRACE(testing::Message() << userId << ", " << roomId);
+        expectStorageException([&] { join(userId, roomId); },
+                               QStringLiteral("storage_impl::UserToRoomRelationDaoImpl::insertOrReplaceUserToRoomRelation"),
+                               QStringLiteral("constraint failed"));
     }
     EXPECT_EQ(m_relationDao->count(), 0);
 }

@@ -16,7 +16,7 @@ namespace {
 
 using RoomToIds = QMap<qint64, QList<qint64>>;
 
-QByteArray sha1(const QByteArray &bytes)
+QByteArray readStateSha1(const QByteArray &bytes)
 {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
 }
@@ -37,9 +37,9 @@ QByteArray expectedChecksum(const QList<QList<std::pair<qint64, qint64>>> &pages
         QByteArray entries;
         for (const auto &[id, lastModified] : page)
             entries += int64LittleEndian(id) + int64LittleEndian(lastModified);
-        pageChecksums += sha1(entries);
+        pageChecksums += readStateSha1(entries);
     }
-    return sha1(pageChecksums);
+    return readStateSha1(pageChecksums);
 }
 
 // Users 1 to 3 and rooms 1 to 3. User 1 is a member of rooms 1 and 2, user 2

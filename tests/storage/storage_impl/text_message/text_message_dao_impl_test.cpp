@@ -19,11 +19,11 @@ QList<qint64> idsOf(const TextMessageSet &textMessages)
     return ids;
 }
 
-constexpr char where[] = "storage_impl::TextMessageDaoImpl::";
+constexpr char kTextMessageDaoWhere[] = "storage_impl::TextMessageDaoImpl::";
 
-QString whereName(const char *operation)
+QString textMessageWhereName(const char *operation)
 {
-    return QLatin1String(where) + QLatin1String(operation);
+    return QLatin1String(kTextMessageDaoWhere) + QLatin1String(operation);
 }
 
 class TextMessageDaoTest : public MessageDaoTest
@@ -109,14 +109,14 @@ TEST_F(TextMessageDaoTest, FailedWritesThrowWithOperationAndSqliteText)
 {
     insert(message(1, 1, 1));
     LogCapture log;
-    expectStorageException([this] { insert(message(1, 2, 2)); }, whereName("insertTextMessage"),
+    expectStorageException([this] { insert(message(1, 2, 2)); }, textMessageWhereName("insertTextMessage"),
                            QStringLiteral("constraint failed"));
     EXPECT_TRUE(log.contains(QtCriticalMsg, QStringLiteral("constraint failed")));
     // Unknown creator, unknown room.
-    expectStorageException([this] { insert(message(2, 9, 1)); }, whereName("insertTextMessage"),
+    expectStorageException([this] { insert(message(2, 9, 1)); }, textMessageWhereName("insertTextMessage"),
                            QStringLiteral("constraint failed"));
     expectStorageException([this] { m_textMessageDao->updateTextMessage(message(1, 1, 9)); },
-                           whereName("updateTextMessage"), QStringLiteral("constraint failed"));
+                           textMessageWhereName("updateTextMessage"), QStringLiteral("constraint failed"));
     EXPECT_EQ(m_textMessageDao->findTextMessageByTextMessageId(1), message(1, 1, 1));
     EXPECT_TRUE(m_textMessageDao->findTextMessageByTextMessageId(2).isNull());
     // The statements keep working after a failure.
@@ -189,14 +189,14 @@ TEST_F(TextMessageDaoTest, MessagesWithAttachmentsCannotBeDeleted)
     m_attachmentDao->insertAttachment(attachment(1, 1, 1));
     LogCapture log;
     expectStorageException([this] { m_textMessageDao->deleteTextMessageByTextMessageId(1); },
-                           whereName("deleteTextMessageByTextMessageId"), QStringLiteral("constraint failed"));
+                           textMessageWhereName("deleteTextMessageByTextMessageId"), QStringLiteral("constraint failed"));
     expectStorageException([this] { m_textMessageDao->deleteTextMessagesByUserId(1); },
-                           whereName("deleteTextMessagesByUserId"), QStringLiteral("constraint failed"));
+                           textMessageWhereName("deleteTextMessagesByUserId"), QStringLiteral("constraint failed"));
     expectStorageException([this] { m_textMessageDao->deleteTextMessagesByRoomId(1); },
-                           whereName("deleteTextMessagesByRoomId"), QStringLiteral("constraint failed"));
+                           textMessageWhereName("deleteTextMessagesByRoomId"), QStringLiteral("constraint failed"));
     expectStorageException(
         [this] { m_textMessageDao->deleteTextMessagesByRoomIdAndTextMessageIdRange(1, EntityIdRange(1, 2)); },
-        whereName("deleteTextMessagesByRoomIdAndTextMessageIdRange"), QStringLiteral("constraint failed"));
+        textMessageWhereName("deleteTextMessagesByRoomIdAndTextMessageIdRange"), QStringLiteral("constraint failed"));
     EXPECT_EQ(m_textMessageDao->selectAllTextMessageIds(), (FlatSet<qint64>{1, 2}));
 
     m_attachmentDao->deleteAttachmentsByTextMessageId(1);

@@ -257,7 +257,15 @@ void StorageCacheImpl::loadFromLocalDataItem()
     if (items.isEmpty())
         return;
     // Deleted before it is parsed, so that a snapshot is read at most once.
-    m_localDataItemCache->deleteLocalDataItemsByDataType(LocalDataItemDataType::StorageCache);
+    try {
+        m_localDataItemCache->deleteLocalDataItemsByDataType(LocalDataItemDataType::StorageCache);
+    } catch (const StorageException &exception) {
+        // A full disk, for one. The snapshot is left unused: its triggers
+        // delete it with the next write that succeeds, so it cannot be
+        // loaded once it no longer matches the tables.
+        qCritical() << "Can't delete the StorageCacheImpl snapshot, starting without it:" << exception.toString();
+        return;
+    }
     if (!fromByteArray(items.last().data()))
         qCritical() << "Can't deserialize StorageCacheImpl, app start may slow down";
 }

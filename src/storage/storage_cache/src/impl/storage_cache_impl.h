@@ -29,8 +29,10 @@ class UserToRoomRelationCache;
 // stored as the data of a LOCAL_DATA_ITEM row of type StorageCache. The
 // constructor reads the row with the highest id, deletes every such row
 // (which also drops the triggers that guard it) and loads it; a snapshot that
-// cannot be used is logged and the caches start empty. The destructor writes
-// a new one.
+// cannot be used is logged and the caches start empty. A snapshot that cannot
+// be deleted (a full disk) is logged and left unused, the caches starting
+// empty: the first write that succeeds drops it through its triggers. The
+// destructor writes a new one.
 //
 // Memory follows the writes made through the caches. When the wrapped storage
 // undoes writes behind them (a rollback to a savepoint, a lost transaction
@@ -45,7 +47,7 @@ public:
 
     // storage: the storage to wrap; it becomes a child of this object and is
     // deleted by the destructor. Throws StorageException when the snapshot
-    // cannot be read or deleted.
+    // cannot be read.
     StorageCacheImpl(Storage *storage, QObject *parent);
     // Saves the snapshot, deletes the caches and then the wrapped storage,
     // which commits the pending transaction. Never throws: a failure to save

@@ -22,23 +22,26 @@ qint64 UserCache::nextUserId()
 void UserCache::insertOrReplaceUser(const User &user)
 {
     m_userDao->insertOrReplaceUser(user);
-    loadedBundle().insertOrReplace(user);
+    if (m_bundle)
+        m_bundle->insertOrReplace(user);
 }
 
 void UserCache::deleteUserByUserId(qint64 userId)
 {
     m_userDao->deleteUserByUserId(userId);
-    loadedBundle().remove(userId);
+    if (m_bundle)
+        m_bundle->remove(userId);
 }
 
 User UserCache::findUserByUserId(qint64 userId)
 {
-    return loadedBundle().findByUserId(userId);
+    return m_bundle ? m_bundle->findByUserId(userId) : m_userDao->findUserByUserId(userId);
 }
 
 User UserCache::findUserByUserName(const QString &userName)
 {
-    return loadedBundle().findByUserName(userName);
+    // The table's name column compares exactly, as the loaded index does.
+    return m_bundle ? m_bundle->findByUserName(userName) : m_userDao->findUserByUserName(userName);
 }
 
 UserSet UserCache::selectAllUsers()

@@ -11,10 +11,13 @@ namespace storage_cache_impl {
 class UserBundle;
 
 // The user DAO of the storage cache: the whole user table in memory, read in
-// one select on the first operation that needs it. Reads are then answered
-// from memory; writes go to the inner DAO first and are then applied to the
-// loaded copy. A StorageException of the inner DAO passes through and leaves
-// memory as it was; a load that throws installs nothing.
+// one select on the first operation that needs all users (selectAllUsers,
+// selectUsersByAdminRole). Until then a lookup of one user by id or name is
+// passed to the inner DAO, so that the first login after a start does not wait
+// for the whole table; the answers are the same. Once loaded, reads are
+// answered from memory; writes go to the inner DAO first and are then applied
+// to the loaded copy, if any. A StorageException of the inner DAO passes
+// through and leaves memory as it was; a load that throws installs nothing.
 //
 // Main thread only.
 class UserCache : public UserDao

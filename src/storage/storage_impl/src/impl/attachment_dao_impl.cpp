@@ -18,7 +18,7 @@
 
 #include <QtCore/QScopeGuard>
 
-#include <source_location>
+#include "storage/storage_impl/src/impl/source_location.h"
 
 namespace storage_impl {
 
@@ -26,7 +26,7 @@ namespace {
 
 // A write steps once and must give Done; changing no row is no error.
 void stepWrite(SQLiteStatement *statement, const char *whereName,
-               std::source_location location = std::source_location::current())
+               SourceLocation location = SourceLocation::current())
 {
     if (statement->step() != SQLiteStepResult::Done)
         logAndThrow(whereName, statement->code().errorText(), location);
@@ -34,7 +34,7 @@ void stepWrite(SQLiteStatement *statement, const char *whereName,
 
 // After the row loop of a selection: a statement left in error fails the call.
 void throwIfError(const SQLiteStatement *statement, const char *whereName,
-                  std::source_location location = std::source_location::current())
+                  SourceLocation location = SourceLocation::current())
 {
     if (statement->code().isError())
         logAndThrow(whereName, statement->code().errorText(), location);
@@ -50,7 +50,7 @@ void bindNonKeyColumns(SQLiteBinder &binder, const Attachment &attachment)
 
 // Reads (ATTACHMENT_ID, LAST_MODIFIED_UTC_MILLIS) rows into a map.
 EntityIdToLastModifiedMap readIdToLastModifiedMap(SQLiteStatement *statement, const char *whereName,
-                                                  std::source_location location = std::source_location::current())
+                                                  SourceLocation location = SourceLocation::current())
 {
     EntityIdToLastModifiedMap map;
     while (statement->step() == SQLiteStepResult::Row) {

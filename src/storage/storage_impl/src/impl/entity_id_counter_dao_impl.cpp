@@ -52,21 +52,22 @@ qint64 EntityIdCounterDaoImpl::nextEntityId(const EntityType &entityType)
         }
     }
 
-    if (!hasRow) {
-        SQLiteStatement *insert = m_preparedStatementPool->preparedStatement("INSERT INTO ID_COUNTER VALUES (?, ?)");
-        SQLiteStatementResetter resetter(insert);
-        SQLiteBinder(insert) << type << qint64(2);
-        if (insert->step() != SQLiteStepResult::Done)
-            logAndThrow(whereNextEntityId, insert->code().errorText());
-        return 1;
-    }
+    if (!hasRow)
+        nextId = 1;
+    // A lost pass takes its counter write with it, but not the ids it handed
+    // out: those may have been announced already.
+    const auto highest = m_highestIdHandedOut.constFind(type);
+    if (highest != m_highestIdHandedOut.cend() && nextId <= highest.value())
+        nextId = highest.value() + 1;
 
-    SQLiteStatement *update =
-        m_preparedStatementPool->preparedStatement("UPDATE ID_COUNTER SET NEXT_ENTITY_ID = ? WHERE ENTITY_TYPE = ?");
-    SQLiteStatementResetter resetter(update);
-    SQLiteBinder(update) << nextId + 1 << type;
-    if (update->step() != SQLiteStepResult::Done)
-        logAndThrow(whereNextEntityId, update->code().errorText());
+    SQLiteStatement *write = m_preparedStatementPool->preparedStatement(
+        hasRow ? "UPDATE ID_COUNTER SET NEXT_ENTITY_ID = ? WHERE ENTITY_TYPE = ?"
+               : "INSERT INTO ID_COUNTER (NEXT_ENTITY_ID, ENTITY_TYPE) VALUES (?, ?)");
+    SQLiteStatementResetter resetter(write);
+    SQLiteBinder(write) << nextId + 1 << type;
+    if (write->step() != SQLiteStepResult::Done)
+        logAndThrow(whereNextEntityId, write->code().errorText());
+    m_highestIdHandedOut.insert(type, nextId);
     return nextId;
 }
 

@@ -2,7 +2,7 @@
 
 #include <QtCore/QString>
 
-#include <source_location>
+#include "storage/storage_impl/src/impl/source_location.h"
 
 // Helpers with which the storage reports a failure. A where name is the
 // throwing operation's qualified name ("storage_impl::UserDaoImpl::findUserByUserId");
@@ -16,14 +16,14 @@ QString whereText(const char *whereName, int line);
 // failures that have been logged already).
 [[noreturn]] void throwStorageException(
     const char *whereName, const QString &what,
-    std::source_location location = std::source_location::current());
+    SourceLocation location = SourceLocation::current());
 
 // Logs what at critical level with the caller's file, line and function, then
 // throws StorageException(whereName:line, what).
 [[noreturn]] void logAndThrow(const char *whereName, const QString &what,
-                              std::source_location location = std::source_location::current());
+                              SourceLocation location = SourceLocation::current());
 
 // Logs what at critical level with the caller's file, line and function.
-void logCritical(const QString &what, std::source_location location = std::source_location::current());
+void logCritical(const QString &what, SourceLocation location = SourceLocation::current());
 
 } // namespace storage_impl

@@ -294,21 +294,21 @@ TextMessage TextMessageDaoImpl::fromRow(const SQLiteStatement *statement)
                        createdUtcMillis, lastModifiedUtcMillis);
 }
 
-void TextMessageDaoImpl::stepWrite(SQLiteStatement *statement, const char *whereName, std::source_location location)
+void TextMessageDaoImpl::stepWrite(SQLiteStatement *statement, const char *whereName, SourceLocation location)
 {
     if (statement->step() != SQLiteStepResult::Done)
         logAndThrow(whereName, statement->code().errorText(), location);
 }
 
 void TextMessageDaoImpl::throwIfError(const SQLiteStatement *statement, const char *whereName,
-                                      std::source_location location)
+                                      SourceLocation location)
 {
     if (statement->code().isError())
         logAndThrow(whereName, statement->code().errorText(), location);
 }
 
 TextMessage TextMessageDaoImpl::findOne(SQLiteStatement *statement, const char *whereName,
-                                        std::source_location location)
+                                        SourceLocation location)
 {
     switch (statement->step()) {
     case SQLiteStepResult::Row:
@@ -321,7 +321,7 @@ TextMessage TextMessageDaoImpl::findOne(SQLiteStatement *statement, const char *
 }
 
 TextMessageSet TextMessageDaoImpl::selectMany(SQLiteStatement *statement, const char *whereName,
-                                              std::source_location location)
+                                              SourceLocation location)
 {
     TextMessageSet textMessages;
     while (statement->step() == SQLiteStepResult::Row)
@@ -331,7 +331,7 @@ TextMessageSet TextMessageDaoImpl::selectMany(SQLiteStatement *statement, const 
 }
 
 TextMessageSet TextMessageDaoImpl::selectManyDescending(SQLiteStatement *statement, const char *whereName,
-                                                        std::source_location location)
+                                                        SourceLocation location)
 {
     // Descending order lets LIMIT keep the rows nearest the newest end or the
     // anchor; the result is ascending.
@@ -344,7 +344,7 @@ TextMessageSet TextMessageDaoImpl::selectManyDescending(SQLiteStatement *stateme
 }
 
 TextMessageSet TextMessageDaoImpl::selectOneOff(const QByteArray &sql, const char *whereName,
-                                                std::source_location location) const
+                                                SourceLocation location) const
 {
     SQLiteStatement statement = m_daoImplNeeds->database()->prepare(sql);
     const auto finalizer = qScopeGuard([&statement] { statement.finalize(); });
@@ -354,7 +354,7 @@ TextMessageSet TextMessageDaoImpl::selectOneOff(const QByteArray &sql, const cha
 }
 
 FlatSet<qint64> TextMessageDaoImpl::selectIds(SQLiteStatement *statement, const char *whereName,
-                                              std::source_location location)
+                                              SourceLocation location)
 {
     FlatSet<qint64> ids;
     while (statement->step() == SQLiteStepResult::Row) {

@@ -2,7 +2,7 @@
 
 #include "storage/storage_impl/src/dao/text_message_dao.h"
 
-#include <source_location>
+#include "storage/storage_impl/src/impl/source_location.h"
 
 class SQLiteStatement;
 
@@ -110,26 +110,26 @@ private:
     //
     // Steps a write once; anything but Done fails.
     static void stepWrite(SQLiteStatement *statement, const char *whereName,
-                          std::source_location location = std::source_location::current());
+                          SourceLocation location = SourceLocation::current());
     // Fails when the statement is left in error (after a row loop).
     static void throwIfError(const SQLiteStatement *statement, const char *whereName,
-                             std::source_location location = std::source_location::current());
+                             SourceLocation location = SourceLocation::current());
     // Steps a "SELECT *" once: the message of the row, or the null message.
     static TextMessage findOne(SQLiteStatement *statement, const char *whereName,
-                               std::source_location location = std::source_location::current());
+                               SourceLocation location = SourceLocation::current());
     // Every row of a "SELECT *"; the rows may come in any order.
     static TextMessageSet selectMany(SQLiteStatement *statement, const char *whereName,
-                                     std::source_location location = std::source_location::current());
+                                     SourceLocation location = SourceLocation::current());
     // Every row of a "SELECT *" that reads in descending id order.
     static TextMessageSet selectManyDescending(SQLiteStatement *statement, const char *whereName,
-                                               std::source_location location = std::source_location::current());
+                                               SourceLocation location = SourceLocation::current());
     // Every row of a "SELECT *" built at run time: a one-off statement, not
     // pooled, finalized however the call ends; opens no transaction.
     TextMessageSet selectOneOff(const QByteArray &sql, const char *whereName,
-                                std::source_location location = std::source_location::current()) const;
+                                SourceLocation location = SourceLocation::current()) const;
     // Column 0 of every row, as ids.
     static FlatSet<qint64> selectIds(SQLiteStatement *statement, const char *whereName,
-                                     std::source_location location = std::source_location::current());
+                                     SourceLocation location = SourceLocation::current());
 
     DaoImplNeeds *m_daoImplNeeds;
 };

@@ -12,6 +12,7 @@
 #include "storage/storage_impl/src/sqlite/sqlite_statement_resetter.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QList>
 
 namespace storage_impl {
 
@@ -74,9 +75,20 @@ User UserDaoImpl::findUserByUserName(const QString &userName)
 
 UserSet UserDaoImpl::selectAllUsers()
 {
+    // The whole table is what the storage cache loads when it first needs
+    // every user: counted first, so that the users are moved once into a list
+    // of the right size instead of being copied from one grown list to the next.
+    qint64 userCount = 0;
+    {
+        SQLiteStatement *count = m_daoImplNeeds->preparedStatement("SELECT COUNT(*) FROM USER");
+        SQLiteStatementResetter resetter(count);
+        if (count->step() != SQLiteStepResult::Row)
+            logAndThrow("storage_impl::UserDaoImpl::selectAllUsers", count->code().errorText());
+        count->columnInt64(0, userCount);
+    }
     SQLiteStatement *statement = m_daoImplNeeds->preparedStatement("SELECT * FROM USER ORDER BY USER_ID ASC");
     SQLiteStatementResetter resetter(statement);
-    return selectMany(statement, "storage_impl::UserDaoImpl::selectAllUsers");
+    return selectMany(statement, "storage_impl::UserDaoImpl::selectAllUsers", qsizetype(userCount));
 }
 
 UserSet UserDaoImpl::selectUsersByAdminRole(bool isAdmin)
@@ -104,7 +116,7 @@ User UserDaoImpl::fromRow(const SQLiteStatement *statement)
                 UserProperties::fromByteArray(properties), createdUtcMillis, lastModifiedUtcMillis);
 }
 
-User UserDaoImpl::findOne(SQLiteStatement *statement, const char *whereName, std::source_location location)
+User UserDaoImpl::findOne(SQLiteStatement *statement, const char *whereName, SourceLocation location)
 {
     switch (statement->step()) {
     case SQLiteStepResult::Row:
@@ -116,14 +128,17 @@ User UserDaoImpl::findOne(SQLiteStatement *statement, const char *whereName, std
     }
 }
 
-UserSet UserDaoImpl::selectMany(SQLiteStatement *statement, const char *whereName, std::source_location location)
+UserSet UserDaoImpl::selectMany(SQLiteStatement *statement, const char *whereName, qsizetype expectedCount,
+                                SourceLocation location)
 {
-    UserSet users;
+    QList<User> users;
+    users.reserve(expectedCount);
     while (statement->step() == SQLiteStepResult::Row)
-        users.insert(fromRow(statement));
+        users.append(fromRow(statement));
     if (statement->code().isError())
         logAndThrow(whereName, statement->code().errorText(), location);
-    return users;
+    // In ascending id order already: the set shares the list as it is.
+    return UserSet(users);
 }
 
 } // namespace storage_impl

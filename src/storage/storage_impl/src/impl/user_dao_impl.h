@@ -2,7 +2,7 @@
 
 #include "storage/storage_impl/src/dao/user_dao.h"
 
-#include <source_location>
+#include "storage/storage_impl/src/impl/source_location.h"
 
 class SQLiteStatement;
 
@@ -39,10 +39,11 @@ private:
     // Steps a find statement once: the user of the row, or the null user.
     // A failure is logged and thrown with the caller's position.
     static User findOne(SQLiteStatement *statement, const char *whereName,
-                        std::source_location location = std::source_location::current());
-    // Every row of a selection, in statement order.
-    static UserSet selectMany(SQLiteStatement *statement, const char *whereName,
-                              std::source_location location = std::source_location::current());
+                        SourceLocation location = SourceLocation::current());
+    // Every row of a selection, in statement order; expectedCount rows are
+    // made room for at once.
+    static UserSet selectMany(SQLiteStatement *statement, const char *whereName, qsizetype expectedCount = 0,
+                              SourceLocation location = SourceLocation::current());
 
     DaoImplNeeds *m_daoImplNeeds;
 };

@@ -11,12 +11,6 @@
 
 namespace {
 
-// The connection layer logs only SQLite's text, without a source position.
-void logCritical(SQLiteResultCode code)
-{
-    QMessageLogger().critical() << code.errorText();
-}
-
 constexpr int openFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX
     | SQLITE_OPEN_PRIVATECACHE | SQLITE_OPEN_EXRESCODE;
 
@@ -28,7 +22,7 @@ SQLiteDatabase::SQLiteDatabase(const QString &databaseFilePathName)
     const QByteArray path = databaseFilePathName.toUtf8();
     m_code = sqlite3_open_v2(path.constData(), &m_handle, openFlags, nullptr);
     if (m_code.isError()) {
-        logCritical(m_code);
+        m_code.logCritical();
         // SQLite usually allocates a handle even when opening fails; it must
         // still be closed, or it leaks.
         if (m_handle != nullptr)
@@ -38,7 +32,7 @@ SQLiteDatabase::SQLiteDatabase(const QString &databaseFilePathName)
     }
     m_code = sqlite3_busy_timeout(m_handle, INT_MAX);
     if (m_code.isError())
-        logCritical(m_code);
+        m_code.logCritical();
 }
 
 SQLiteDatabase::~SQLiteDatabase()
@@ -86,7 +80,7 @@ void SQLiteDatabase::close()
         return;
     m_code = sqlite3_close(m_handle);
     if (m_code.isError()) {
-        logCritical(m_code);
+        m_code.logCritical();
         // Statements are still open: let SQLite close the connection once the
         // last of them is finalized instead of leaking it.
         sqlite3_close_v2(m_handle);

@@ -1,5 +1,7 @@
 #include "storage/storage_impl/src/sqlite/sqlite_result_code.h"
 
+#include <QtCore/QDebug>
+
 #include <sqlite3.h>
 
 QString SQLiteResultCode::errorText() const
@@ -7,4 +9,9 @@ QString SQLiteResultCode::errorText() const
     if (!isError())
         return QString();
     return QString::fromUtf8(sqlite3_errstr(m_value));
+}
+
+void SQLiteResultCode::logCritical() const
+{
+    QMessageLogger().critical() << errorText();
 }

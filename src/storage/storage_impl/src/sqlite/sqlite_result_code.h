@@ -21,6 +21,10 @@ public:
     // the code ("SQL logic error", "unable to open database file", ...).
     QString errorText() const;
 
+    // Logs errorText() at critical level, without a source position: the
+    // statement and connection layers report only SQLite's own text.
+    void logCritical() const;
+
     friend constexpr bool operator==(SQLiteResultCode a, SQLiteResultCode b) = default;
 
 private:

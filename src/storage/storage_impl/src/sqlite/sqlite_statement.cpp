@@ -6,16 +6,6 @@
 
 #include <sqlite3.h>
 
-namespace {
-
-// The statement layer logs only SQLite's text, without a source position.
-void logCritical(SQLiteResultCode code)
-{
-    QMessageLogger().critical() << code.errorText();
-}
-
-} // namespace
-
 SQLiteStatement::SQLiteStatement(sqlite3_stmt *handle, SQLiteResultCode code)
     : m_handle(handle)
     , m_code(code)
@@ -71,7 +61,7 @@ SQLiteStepResult SQLiteStatement::step()
     case SQLITE_DONE:
         return SQLiteStepResult::Done;
     default:
-        logCritical(m_code);
+        m_code.logCritical();
         return SQLiteStepResult::Error;
     }
 }
@@ -140,5 +130,5 @@ void SQLiteStatement::finalize()
     // sqlite3_finalize repeats the error of a failed last step; that one has
     // been reported already.
     if (result.isError() && !m_code.isError())
-        logCritical(result);
+        result.logCritical();
 }

@@ -1,8 +1,0 @@
-#include "engine/src/attachment_download_task_engine.h"
-
-AttachmentDownloadTaskEngine::AttachmentDownloadTaskEngine(QObject *parent)
-    : QObject(parent)
-{
-}
-
-AttachmentDownloadTaskEngine::~AttachmentDownloadTaskEngine() = default;
