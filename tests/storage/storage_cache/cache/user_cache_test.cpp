@@ -3,6 +3,10 @@
 #include "storage/storage_cache/src/impl/user_bundle.h"
 #include "storage/storage_cache/src/impl/user_cache.h"
 
+#include "log_capture.h"
+
+#include <QtTest/QTest>
+
 namespace storage_cache_test {
 namespace {
 
@@ -92,6 +96,41 @@ TEST_F(UserCacheTest, LookupsOfOneUserBeforeTheLoadAskTheInnerDaoAndLoadNothing)
     EXPECT_EQ(calls("selectAllUsers"), 1);
     EXPECT_TRUE(users()->findUserByUserId(1).isNull());
     EXPECT_EQ(calls("findUserByUserId"), 3) << "answered from memory once loaded";
+}
+
+// After the first login the table is loaded on a later turn of the event
+// loop, so that later lookups no longer reach SQLite one by one.
+TEST_F(UserCacheTest, AColdLookupQueuesOneLoadForALaterTurn)
+{
+    addUser(1);
+    auto *cache = static_cast<storage_cache_impl::UserCache *>(users());
+
+    EXPECT_EQ(users()->findUserByUserName(QStringLiteral("user1")).userId(), 1);
+    EXPECT_EQ(users()->findUserByUserId(1).userId(), 1);
+    EXPECT_FALSE(cache->isLoaded());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cache->isLoaded(); }, 10000));
+    EXPECT_EQ(calls("selectAllUsers"), 1);
+
+    EXPECT_EQ(users()->findUserByUserId(1).userId(), 1);
+    EXPECT_EQ(calls("findUserByUserId"), 1) << "answered from memory once loaded";
+    QTest::qWait(20);
+    EXPECT_EQ(calls("selectAllUsers"), 1);
+}
+
+// A queued load that fails logs, installs nothing and lets the next read
+// load again; no exception leaves the event loop.
+TEST_F(UserCacheTest, AFailedQueuedLoadIsLoggedAndLeavesTheTableUnloaded)
+{
+    addUser(1);
+    auto *cache = static_cast<storage_cache_impl::UserCache *>(users());
+    LogCapture capture;
+    log().failNext(QStringLiteral("selectAllUsers"));
+
+    EXPECT_EQ(users()->findUserByUserId(1).userId(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calls("selectAllUsers") == 1; }, 10000));
+    EXPECT_FALSE(cache->isLoaded());
+    EXPECT_TRUE(capture.contains(QStringLiteral("Cannot load the user table:")));
+    EXPECT_EQ(users()->selectAllUsers().userIds(), FlatSet<qint64>({1}));
 }
 
 TEST_F(UserCacheTest, DeletingAMissingUserStillAsksTheInnerDaoAndChangesNothing)

@@ -4,6 +4,11 @@
 #include "persistent_data_entities/src/user/user_set.h"
 #include "qtaux/qtaux_core/src/prime/string_util.h"
 #include "storage/storage_cache/src/impl/user_bundle.h"
+#include "storage/storage_impl/src/storage_exception.h"
+
+#include <QtCore/QDebug>
+#include <QtCore/QObject>
+#include <QtCore/QTimer>
 
 namespace storage_cache_impl {
 
@@ -35,13 +40,19 @@ void UserCache::deleteUserByUserId(qint64 userId)
 
 User UserCache::findUserByUserId(qint64 userId)
 {
-    return m_bundle ? m_bundle->findByUserId(userId) : m_userDao->findUserByUserId(userId);
+    if (m_bundle)
+        return m_bundle->findByUserId(userId);
+    loadLater();
+    return m_userDao->findUserByUserId(userId);
 }
 
 User UserCache::findUserByUserName(const QString &userName)
 {
     // The table's name column compares exactly, as the loaded index does.
-    return m_bundle ? m_bundle->findByUserName(userName) : m_userDao->findUserByUserName(userName);
+    if (m_bundle)
+        return m_bundle->findByUserName(userName);
+    loadLater();
+    return m_userDao->findUserByUserName(userName);
 }
 
 UserSet UserCache::selectAllUsers()
@@ -63,6 +74,27 @@ QString UserCache::toString() const
 {
     return StringUtil::shortClassNameFromFullMethodName(QStringLiteral("storage_cache_impl::UserCache::toString"))
            + QLatin1Char('[') + QString::number(m_bundle ? m_bundle->size() : 0) + QLatin1Char(']');
+}
+
+void UserCache::loadLater()
+{
+    if (m_queuedLoad)
+        return;
+    m_queuedLoad = std::make_unique<QObject>();
+    QTimer::singleShot(0, m_queuedLoad.get(), [this] {
+        // Deleted after the slot returns: deleting a timer's context inside
+        // its own slot is not allowed.
+        m_queuedLoad.release()->deleteLater();
+        if (m_bundle)
+            return;
+        try {
+            loadedBundle();
+        } catch (const StorageException &exception) {
+            // Nothing is installed; the next operation that needs all users
+            // loads again.
+            qWarning() << "Cannot load the user table:" << exception.what();
+        }
+    });
 }
 
 UserBundle &UserCache::loadedBundle()

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class QObject;
+
 namespace storage_cache_impl {
 
 class UserBundle;
@@ -14,7 +16,9 @@ class UserBundle;
 // one select on the first operation that needs all users (selectAllUsers,
 // selectUsersByAdminRole). Until then a lookup of one user by id or name is
 // passed to the inner DAO, so that the first login after a start does not wait
-// for the whole table; the answers are the same. Once loaded, reads are
+// for the whole table; the answers are the same. The first such lookup queues
+// the load for a later turn of the event loop, so that the lookups after it
+// (permission checks, sessions) are answered from memory. Once loaded, reads are
 // answered from memory; writes go to the inner DAO first and are then applied
 // to the loaded copy, if any. A StorageException of the inner DAO passes
 // through and leaves memory as it was; a load that throws installs nothing.
@@ -48,9 +52,13 @@ public:
 
 private:
     UserBundle &loadedBundle();
+    // Queues one load of the table for a later turn, unless loaded or queued.
+    void loadLater();
 
     UserDao *m_userDao;
     std::unique_ptr<UserBundle> m_bundle;
+    // Context of the queued load: destroying it cancels the load.
+    std::unique_ptr<QObject> m_queuedLoad;
 };
 
 } // namespace storage_cache_impl
