@@ -32,6 +32,14 @@ if(NOT KESTRO_FULL_DEBUG_INFO)
     endforeach()
 endif()
 
+# gold links the many test, bench and fuzz executables several times faster
+# than the default linker, which dominates a rebuild after a small change.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-fuse-ld=gold" KESTRO_HAS_GOLD)
+if(KESTRO_HAS_GOLD)
+    add_link_options(-fuse-ld=gold)
+endif()
+
 add_compile_options(-Wall -Wextra -Wnon-virtual-dtor -Woverloaded-virtual)
 if(KESTRO_WERROR)
     add_compile_options(-Werror)
