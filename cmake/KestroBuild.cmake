@@ -34,9 +34,11 @@ endif()
 
 # gold links the many test, bench and fuzz executables several times faster
 # than the default linker, which dominates a rebuild after a small change.
+# Sanitizer builds keep the default linker (gold warns on their runtime's
+# symbols).
 include(CheckLinkerFlag)
 check_linker_flag(CXX "-fuse-ld=gold" KESTRO_HAS_GOLD)
-if(KESTRO_HAS_GOLD)
+if(KESTRO_HAS_GOLD AND NOT KESTRO_SANITIZE)
     add_link_options(-fuse-ld=gold)
 endif()
 
