@@ -1,9 +1,6 @@
 #pragma once
 
-#include <QtCore/QString>
-#include <QtCore/QtGlobal>
-
-#include "client_server_protocol/src/response.h"
+#include "client_server_protocol/src/option_record_response.h"
 #include "persistent_data_entities/src/server_options/server_ssl_options.h"
 
 namespace client_server_protocol {
@@ -14,27 +11,16 @@ namespace client_server_protocol {
 // The record holds secrets: the type is marked NotForLogs, so its text never
 // reaches a log (use toLogString()), and a "Wrong args:" line leaves the
 // record out.
-//
-// Arguments: Int32 request id, ByteArray error, ByteArray the record.
-class ServerSslOptionsResponse : public Response
+class ServerSslOptionsResponse
+    : public OptionRecordResponse<ServerSslOptionsResponse, NetworkMessageType::ServerSslOptionsResponse, ServerSslOptions,
+                                  RecordHoldsSecrets::Yes>
 {
 public:
-    // The null response: no error, the null record.
-    ServerSslOptionsResponse();
-    ServerSslOptionsResponse(qint32 requestId, const ResponseError &error, const ServerSslOptions &serverSslOptions);
+    static constexpr char kRecordLabel[] = "m_serverSslOptions.toString()";
 
-    const ServerSslOptions &serverSslOptions() const { return m_serverSslOptions; }
+    using OptionRecordResponse::OptionRecordResponse;
 
-    // Read in sequence; a failed read logs "Wrong args:" at critical level and
-    // gives the null response. Error bytes that do not read give NoError;
-    // record bytes that do not read give the null record (with the record's
-    // own log).
-    static ServerSslOptionsResponse fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    ServerSslOptions m_serverSslOptions;
+    const ServerSslOptions &serverSslOptions() const { return record(); }
 };
 
 } // namespace client_server_protocol

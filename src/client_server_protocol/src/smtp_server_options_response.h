@@ -1,9 +1,6 @@
 #pragma once
 
-#include <QtCore/QString>
-#include <QtCore/QtGlobal>
-
-#include "client_server_protocol/src/response.h"
+#include "client_server_protocol/src/option_record_response.h"
 #include "persistent_data_entities/src/server_options/smtp_server_options.h"
 
 namespace client_server_protocol {
@@ -14,27 +11,16 @@ namespace client_server_protocol {
 // The record holds secrets: the type is marked NotForLogs, so its text never
 // reaches a log (use toLogString()), and a "Wrong args:" line leaves the
 // record out.
-//
-// Arguments: Int32 request id, ByteArray error, ByteArray the record.
-class SmtpServerOptionsResponse : public Response
+class SmtpServerOptionsResponse
+    : public OptionRecordResponse<SmtpServerOptionsResponse, NetworkMessageType::SmtpServerOptionsResponse, SmtpServerOptions,
+                                  RecordHoldsSecrets::Yes>
 {
 public:
-    // The null response: no error, the null record.
-    SmtpServerOptionsResponse();
-    SmtpServerOptionsResponse(qint32 requestId, const ResponseError &error, const SmtpServerOptions &smtpServerOptions);
+    static constexpr char kRecordLabel[] = "m_smtpServerOptions.toString()";
 
-    const SmtpServerOptions &smtpServerOptions() const { return m_smtpServerOptions; }
+    using OptionRecordResponse::OptionRecordResponse;
 
-    // Read in sequence; a failed read logs "Wrong args:" at critical level and
-    // gives the null response. Error bytes that do not read give NoError;
-    // record bytes that do not read give the null record (with the record's
-    // own log).
-    static SmtpServerOptionsResponse fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    SmtpServerOptions m_smtpServerOptions;
+    const SmtpServerOptions &smtpServerOptions() const { return record(); }
 };
 
 } // namespace client_server_protocol
