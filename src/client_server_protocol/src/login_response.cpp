@@ -1,7 +1,7 @@
 #include "client_server_protocol/src/login_response.h"
 
 #include "client_server_protocol/src/impl/message_field_text.h"
-#include "client_server_protocol/src/impl/secret_free_args_text.h"
+#include "client_server_protocol/src/impl/args_text_without_secrets.h"
 #include "qtaux/qtaux_core/src/serialization/arg_reader.h"
 
 #include <QtCore/QDebug>
@@ -49,7 +49,7 @@ LoginResponse LoginResponse::fromArgs(const ArgList &args)
     const bool isCloudModeEnabled = reader.hasNext() ? reader.readBool() : false;
     if (reader.hasError()) {
         qCritical() << "Wrong args:"
-                    << client_server_protocol_impl::secretFreeArgsText(args, login_response::kUserSessionIdIndex);
+                    << client_server_protocol_impl::argsTextWithoutSecrets(args, {login_response::kUserSessionIdIndex});
         return LoginResponse();
     }
     return LoginResponse(requestId, LoginResponseStatus::fromInt(statusValue), userSessionId, userId,

@@ -1,7 +1,7 @@
 #include "client_server_protocol/src/renew_web_api_access_token_response.h"
 
 #include "client_server_protocol/src/impl/message_field_text.h"
-#include "client_server_protocol/src/impl/secret_free_args_text.h"
+#include "client_server_protocol/src/impl/args_text_without_secrets.h"
 
 #include <QtCore/QDebug>
 
@@ -23,7 +23,7 @@ RenewWebApiAccessTokenResponse RenewWebApiAccessTokenResponse::fromArgs(const Ar
     qint32 requestId = 0;
     QByteArray webApiAccessToken;
     if (!args.getInt32(0, &requestId) || !args.getByteArray(1, &webApiAccessToken)) {
-        qCritical() << "Wrong args:" << client_server_protocol_impl::secretFreeArgsText(args, 1);
+        qCritical() << "Wrong args:" << client_server_protocol_impl::argsTextWithoutSecrets(args, {1});
         return RenewWebApiAccessTokenResponse();
     }
     return RenewWebApiAccessTokenResponse(requestId, webApiAccessToken);

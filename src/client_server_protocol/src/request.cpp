@@ -1,6 +1,6 @@
 #include "client_server_protocol/src/request.h"
 
-#include "client_server_protocol/src/impl/secret_free_args_text.h"
+#include "client_server_protocol/src/impl/args_text_without_secrets.h"
 
 #include <atomic>
 
@@ -51,7 +51,7 @@ DebugStringBuilder Request::debugStringBuilder() const
 
 QString Request::argsTextWithoutSecret(const ArgList &args, qsizetype secretIndex)
 {
-    return client_server_protocol_impl::secretFreeArgsText(args, secretIndex);
+    return client_server_protocol_impl::argsTextWithoutSecrets(args, {secretIndex});
 }
 
 } // namespace client_server_protocol
