@@ -50,6 +50,13 @@ qint64 EpollEventDispatcher::nowMs()
     return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
+qint64 EpollEventDispatcher::nowMsRoundedUp()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return qint64(ts.tv_sec) * 1000 + (ts.tv_nsec + 999999) / 1000000;
+}
+
 bool EpollEventDispatcher::processEvents(QEventLoop::ProcessEventsFlags flags)
 {
     m_interrupt.store(false, std::memory_order_relaxed);
@@ -246,7 +253,9 @@ void EpollEventDispatcher::registerTimer(int timerId, qint64 interval, Qt::Timer
     timer.interval = interval;
     timer.type = timerType;
     timer.object = object;
-    scheduleTimer(timer, nowMs() + interval);
+    // Deadlines are whole milliseconds; counting from the next one keeps a
+    // timer from firing up to a millisecond before its interval has passed.
+    scheduleTimer(timer, nowMsRoundedUp() + interval);
 }
 
 bool EpollEventDispatcher::unregisterTimer(int timerId)

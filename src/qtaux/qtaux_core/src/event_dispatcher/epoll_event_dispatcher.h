@@ -66,6 +66,7 @@ private:
     };
 
     static qint64 nowMs();
+    static qint64 nowMsRoundedUp();
     void updateEpoll(int fd, SocketEntry &entry);
     void scheduleTimer(TimerEntry &timer, qint64 expiry);
     // Milliseconds until the first timer falls due (0 when one is due), -1 without timers.
