@@ -33,7 +33,12 @@
 #include "client_server_protocol/src/set_presence_status_request.h"
 #include "client_server_protocol/src/set_user_session_settings_request.h"
 #include "client_server_protocol/src/simulate_server_crash_request.h"
+#include "attachment_message_samples.h"
+#include "sync_message_samples.h"
+#include "media_message_samples.h"
 #include "permission_option_message_samples.h"
+#include "room_message_samples.h"
+#include "text_message_message_samples.h"
 #include "user_account_message_samples.h"
 
 #include <QtCore/QList>
@@ -121,6 +126,11 @@ inline QList<std::shared_ptr<client_server_protocol::NetworkMessage>> filledMess
     };
     messages += user_account_message_samples::filledMessages();
     messages += permission_option_message_samples::filledMessages();
+    messages += room_message_samples::filledMessages();
+    messages += text_message_message_samples::filledMessages();
+    messages += media_message_samples::filledMessages();
+    messages += attachment_message_samples::filledMessages();
+    messages += sync_message_samples::filledMessages();
     return messages;
 }
 
@@ -170,6 +180,11 @@ inline QList<std::shared_ptr<client_server_protocol::NetworkMessage>> nullMessag
     };
     messages += user_account_message_samples::nullMessages();
     messages += permission_option_message_samples::nullMessages();
+    messages += room_message_samples::nullMessages();
+    messages += text_message_message_samples::nullMessages();
+    messages += media_message_samples::nullMessages();
+    messages += attachment_message_samples::nullMessages();
+    messages += sync_message_samples::nullMessages();
     return messages;
 }
 

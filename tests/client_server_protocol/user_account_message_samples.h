@@ -3,29 +3,43 @@
 #include "client_server_protocol/src/check_email_address_verification_code_request.h"
 #include "client_server_protocol/src/check_email_address_verification_code_response.h"
 #include "client_server_protocol/src/create_user_request.h"
+#include "client_server_protocol/src/create_user_response.h"
+#include "client_server_protocol/src/force_user_to_change_its_password_request.h"
+#include "client_server_protocol/src/force_user_to_change_its_password_response.h"
 #include "client_server_protocol/src/import_users_request.h"
 #include "client_server_protocol/src/import_users_response.h"
 #include "client_server_protocol/src/is_user_name_available_request.h"
 #include "client_server_protocol/src/is_user_name_available_response.h"
 #include "client_server_protocol/src/renew_web_api_access_token_request.h"
+#include "client_server_protocol/src/search_user_request.h"
+#include "client_server_protocol/src/search_user_response.h"
 #include "client_server_protocol/src/send_email_address_verification_code_request.h"
 #include "client_server_protocol/src/send_email_address_verification_code_response.h"
 #include "client_server_protocol/src/set_user_admin_role_request.h"
 #include "client_server_protocol/src/set_user_name_request.h"
+#include "client_server_protocol/src/set_user_name_response.h"
 #include "client_server_protocol/src/set_user_password_request.h"
+#include "client_server_protocol/src/set_user_password_response.h"
+#include "client_server_protocol/src/set_user_picture_request.h"
 #include "client_server_protocol/src/set_user_profile_fields_request.h"
 #include "client_server_protocol/src/set_user_status_request.h"
+#include "client_server_protocol/src/user_picture_changed_event.h"
 #include "client_server_protocol/src/user_picture_request.h"
+#include "client_server_protocol/src/user_picture_response.h"
 #include "client_server_protocol/src/user_pictures_checksum_request.h"
+#include "client_server_protocol/src/user_pictures_checksum_response.h"
 #include "client_server_protocol/src/user_self_registration_request.h"
 #include "client_server_protocol/src/user_self_registration_requirements_request.h"
 #include "client_server_protocol/src/user_self_registration_requirements_response.h"
 #include "client_server_protocol/src/user_self_registration_response.h"
 #include "client_server_protocol/src/user_thumbnails_request.h"
+#include "client_server_protocol/src/user_thumbnails_response.h"
 #include "client_server_protocol/src/users_by_user_ids_request.h"
+#include "client_server_protocol/src/users_by_user_ids_response.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QList>
+#include <QtCore/QMap>
 
 #include <memory>
 
@@ -51,6 +65,25 @@ inline QList<UserToImport> sampleUsersToImport()
             UserToImport(),
             UserToImport(QStringLiteral("bob"), QString(), UserStatus::Suspended, false, UserProperties(),
                          FlatSet<qint64>(), FlatSet<qint64>{8})};
+}
+
+inline User sampleUser(qint64 userId, const QString &userName)
+{
+    return User(userId, userName, QString(), UserStatus::Active, false, sampleProperties(), 1700000000000,
+                1700000000000 + userId);
+}
+
+// A user as stored, with its password hash.
+inline User sampleStoredUser()
+{
+    return User(12, QStringLiteral("ada"), User::hashPassword(QStringLiteral("s3cret")), UserStatus::Active, true,
+                sampleProperties(), 1700000000000, 1700000000500);
+}
+
+inline UserPicture samplePicture()
+{
+    return UserPicture(12, QByteArray("\x89PNG\r\n\x1a\n-image-bytes", 20), UserPictureProperties(), 1700000000000,
+                       1700000000900);
 }
 
 inline QList<std::shared_ptr<client_server_protocol::NetworkMessage>> filledMessages()
@@ -90,6 +123,23 @@ inline QList<std::shared_ptr<client_server_protocol::NetworkMessage>> filledMess
         std::make_shared<UserSelfRegistrationRequest>(350, QStringLiteral("ada"), QStringLiteral("s3cret!"),
                                                       QStringLiteral("ada@example.org"), QStringLiteral("493817")),
         std::make_shared<UserSelfRegistrationResponse>(350, UserSelfRegistrationError::InvalidPassword),
+        std::make_shared<CreateUserResponse>(90, error, sampleStoredUser()),
+        std::make_shared<UsersByUserIdsResponse>(
+            99, UserSet({sampleUser(7, QStringLiteral("bob")), sampleUser(3, QStringLiteral("cy"))})),
+        std::make_shared<SetUserNameResponse>(105, error, 12),
+        std::make_shared<SetUserPasswordResponse>(107, error, 12),
+        std::make_shared<SearchUserRequest>(206, QStringLiteral("ad")),
+        std::make_shared<SearchUserResponse>(
+            206, QList<User>{sampleUser(7, QStringLiteral("bob")), sampleUser(3, QStringLiteral("cy"))}),
+        std::make_shared<ForceUserToChangeItsPasswordRequest>(304, 12),
+        std::make_shared<ForceUserToChangeItsPasswordResponse>(304, ResponseError(), 12, QStringLiteral("new-pw-T3mp")),
+        std::make_shared<UserPicturesChecksumResponse>(17, QByteArray(20, '\x01'), QByteArray(20, '\xab')),
+        std::make_shared<UserPictureResponse>(19, UserPictureResponse::CreatedOrUpdated, 12, samplePicture()),
+        std::make_shared<UserPictureChangedEvent>(samplePicture()),
+        std::make_shared<SetUserPictureRequest>(176, 12, samplePicture().imageData(), UserPictureProperties()),
+        std::make_shared<SetUserPictureResponse>(176, error),
+        std::make_shared<UserThumbnailsResponse>(
+            208, QMap<qint64, QByteArray>{{9, QByteArray("thumb-9")}, {4, QByteArray()}}),
     };
 }
 
@@ -123,6 +173,20 @@ inline QList<std::shared_ptr<client_server_protocol::NetworkMessage>> nullMessag
         std::make_shared<CheckEmailAddressVerificationCodeResponse>(),
         std::make_shared<UserSelfRegistrationRequest>(),
         std::make_shared<UserSelfRegistrationResponse>(),
+        std::make_shared<CreateUserResponse>(),
+        std::make_shared<UsersByUserIdsResponse>(),
+        std::make_shared<SetUserNameResponse>(),
+        std::make_shared<SetUserPasswordResponse>(),
+        std::make_shared<SearchUserRequest>(),
+        std::make_shared<SearchUserResponse>(),
+        std::make_shared<ForceUserToChangeItsPasswordRequest>(),
+        std::make_shared<ForceUserToChangeItsPasswordResponse>(),
+        std::make_shared<UserPicturesChecksumResponse>(),
+        std::make_shared<UserPictureResponse>(),
+        std::make_shared<UserPictureChangedEvent>(),
+        std::make_shared<SetUserPictureRequest>(),
+        std::make_shared<SetUserPictureResponse>(),
+        std::make_shared<UserThumbnailsResponse>(),
     };
 }
 

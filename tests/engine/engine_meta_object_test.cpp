@@ -26,15 +26,18 @@ void expectOnlyTheEngineEventSignal(const QMetaObject &metaObject, const char *c
 
 TEST(EngineMetaObjectTest, FacadeAndEnginesDeclareOnlyTheEventSignal)
 {
-    // The facade adds the relay of lost writes after its event signal.
+    // The facade adds the relays of lost writes and of commits after its event signal.
     const QMetaObject &facade = Engine::staticMetaObject;
     EXPECT_STREQ(facade.className(), "Engine");
-    ASSERT_EQ(facade.methodCount() - facade.methodOffset(), 2);
+    ASSERT_EQ(facade.methodCount() - facade.methodOffset(), 3);
     EXPECT_EQ(facade.method(facade.methodOffset()).methodSignature(), QByteArray("engineEvent(EngineEvent)"));
     const QMetaMethod writesLost = facade.method(facade.methodOffset() + 1);
     EXPECT_EQ(writesLost.methodType(), QMetaMethod::Signal);
     EXPECT_EQ(writesLost.methodSignature(), QByteArray("writesLost(QString)"));
     EXPECT_EQ(writesLost.parameterNames(), QList<QByteArray>{QByteArray("reason")});
+    const QMetaMethod transactionCommitted = facade.method(facade.methodOffset() + 2);
+    EXPECT_EQ(transactionCommitted.methodType(), QMetaMethod::Signal);
+    EXPECT_EQ(transactionCommitted.methodSignature(), QByteArray("transactionCommitted()"));
 
     expectOnlyTheEngineEventSignal(engine_impl::UserPictureEngineImpl::staticMetaObject,
                                    "engine_impl::UserPictureEngineImpl");

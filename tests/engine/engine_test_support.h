@@ -104,6 +104,7 @@ public:
     const QString &databaseFilePathName() const override { return m_storage->databaseFilePathName(); }
     ServerPropertyEngine *serverPropertyEngine() override { return m_serverPropertyEngine; }
     UserSessionSnapshotEngine *userSessionSnapshotEngine() override { return m_userSessionSnapshotEngine; }
+    bool hasUncommittedWrites() const override { return m_storage->hasUncommittedWrites(); }
 
     StorageUserEngine *storageUserEngine() { return m_userEngine; }
 

@@ -6,14 +6,22 @@
 
 #include "qstring_printer.h"
 
+#include "client_server_protocol/src/handshake_request.h"
+#include "client_server_protocol/src/handshake_response.h"
+#include "client_server_protocol/src/login_request.h"
+#include "client_server_protocol/src/login_response.h"
+#include "qtaux/qtaux_core/src/serialization/data_frame.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
+#include <QtNetwork/QSslSocket>
 #include <QtNetwork/QTcpSocket>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <memory>
 
 namespace {
 
@@ -40,6 +48,28 @@ protected:
     static QString boundLine(quint16 port)
     {
         return QStringLiteral("Successfully bound to 127.0.0.1:%1").arg(port);
+    }
+
+    // Sends the request over the socket and reads frames until a message of
+    // the answer type arrives; null when none came in time.
+    template<typename Message>
+    static std::unique_ptr<Message> ask(QSslSocket *socket, const client_server_protocol::NetworkMessage &request,
+                                        client_server_protocol::NetworkMessageType answerType)
+    {
+        socket->write(DataFrame(request.toByteArray(false)).toByteArray());
+        QByteArray buffer;
+        while (socket->waitForReadyRead(30000)) {
+            buffer += socket->readAll();
+            for (DataFrame frame = DataFrame::readFrom(&buffer); !frame.isNull();
+                 frame = DataFrame::readFrom(&buffer)) {
+                std::unique_ptr<client_server_protocol::NetworkMessage> message(
+                    client_server_protocol::NetworkMessage::createFromByteArray(frame.data()));
+                if (message && message->type() == answerType) {
+                    return std::unique_ptr<Message>(static_cast<Message *>(message.release()));
+                }
+            }
+        }
+        return nullptr;
     }
 
     static bool accepts(quint16 port)
@@ -208,3 +238,45 @@ TEST_F(ServerLifecycleTest, HiddenTestDataOptionIsAcceptedAndWritesNoBuiltInData
 }
 
 } // namespace
+
+// The program serves the binary protocol: a TLS client hand-shakes and the
+// administrator created on the command line logs in.
+TEST_F(ServerLifecycleTest, AdministratorLogsInOverTls)
+{
+    namespace csp = client_server_protocol;
+    const quint16 port = kestro_server_app_test::freeLoopbackPort();
+    KestroServerProcess server(m_dir.path());
+    server.start(serverArguments(port, {QStringLiteral("--create-admin"), QStringLiteral("--username"),
+                                        QStringLiteral("root"), QStringLiteral("--password"),
+                                        QStringLiteral("Secret-42")}));
+    ASSERT_TRUE(server.waitForOutput(boundLine(port))) << server.output().toStdString();
+
+    QSslSocket client;
+    client.setPeerVerifyMode(QSslSocket::VerifyNone);
+    client.connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
+    ASSERT_TRUE(client.waitForEncrypted(30000)) << client.errorString().toStdString();
+
+    const auto handshake = ask<csp::HandshakeResponse>(&client, csp::HandshakeRequest(1, 21, HostPort(), {}),
+                                                       csp::NetworkMessageType::HandshakeResponse);
+    ASSERT_NE(handshake, nullptr) << server.output().toStdString();
+    EXPECT_EQ(handshake->error(), csp::ResponseError()) << handshake->toString().toStdString();
+    EXPECT_EQ(handshake->kestroServerId().size(), 16);
+
+    const auto wrong = ask<csp::LoginResponse>(
+        &client, csp::LoginRequest(2, QStringLiteral("root"), QStringLiteral("wrong"), ClientType::Windows, {}, false),
+        csp::NetworkMessageType::LoginResponse);
+    ASSERT_NE(wrong, nullptr);
+    EXPECT_EQ(wrong->status(), LoginResponseStatus::InvalidPasswordError);
+
+    const auto login = ask<csp::LoginResponse>(
+        &client,
+        csp::LoginRequest(3, QStringLiteral("root"), QStringLiteral("Secret-42"), ClientType::Windows, {}, false),
+        csp::NetworkMessageType::LoginResponse);
+    ASSERT_NE(login, nullptr);
+    EXPECT_EQ(login->status(), LoginResponseStatus::Success);
+    EXPECT_EQ(login->userSessionId().size(), 32);
+
+    server.sendSignal(SIGTERM);
+    EXPECT_EQ(server.waitForExit(), 0) << server.output().toStdString();
+    EXPECT_FALSE(server.output().contains(QStringLiteral("Secret-42")));
+}

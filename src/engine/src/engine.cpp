@@ -6,3 +6,8 @@ Engine::Engine(QObject *parent)
 }
 
 Engine::~Engine() = default;
+
+void Engine::runOperation(const std::function<void()> &operation)
+{
+    operation();
+}

@@ -5,6 +5,8 @@
 #include <QtCore/QObject>
 #include <QtCore/QString>
 
+#include <functional>
+
 class AttachmentDownloadTaskEngine;
 class AttachmentEngine;
 class AttachmentUploadTaskEngine;
@@ -51,6 +53,19 @@ public:
     virtual ServerPropertyEngine *serverPropertyEngine() = 0;
     virtual UserSessionSnapshotEngine *userSessionSnapshotEngine() = 0;
 
+    // The storage's answer: writes of the current pass wait for their COMMIT.
+    // Until transactionCommitted or writesLost, nothing that reports those
+    // writes (a response, an event) may leave the server.
+    virtual bool hasUncommittedWrites() const = 0;
+
+    // Runs operation as one engine operation: the engine calls it makes write
+    // all or nothing, and the events they announce are delivered once it has
+    // returned, before this call returns. A StorageException (or any other
+    // exception) leaves this call after the writes made since it began were
+    // rolled back and their events dropped. Nested calls join the outer
+    // operation. The base runs operation plainly.
+    virtual void runOperation(const std::function<void()> &operation);
+
 signals:
     // A change completed. Emitted synchronously inside the changing operation,
     // after its writes: every listener runs, in connection order, before the
@@ -69,4 +84,8 @@ signals:
     // the engines. Ids that retracted events named are not handed out again
     // in this run. reason is the storage's text of the failure.
     void writesLost(const QString &reason);
+
+    // The storage committed the pass's transaction: what the engineEvents
+    // since the last commit announced is in the database.
+    void transactionCommitted();
 };

@@ -6,13 +6,18 @@
 #include "kestro_server_app/src/command_line_args.h"
 #include "kestro_server_app/src/command_line_args_handler.h"
 #include "kestro_server_app/src/impl/quit_signal_watcher.h"
+#include "kestro_server_core/src/kestro_server.h"
+#include "kestro_server_core/src/kestro_server_settings.h"
+#include "network_message_processor/src/network_message_processor.h"
 #include "qtaux/qtaux_core/src/prime/event_loop_freeze_logger.h"
 #include "qtaux/qtaux_core/src/prime/version.h"
 #include "qtaux/qtaux_network/src/ca_certificate_loader.h"
-#include "qtaux/qtaux_network/src/tcp_listener.h"
 #include "storage/storage_cache/src/storage_cache.h"
 #include "storage/storage_impl/src/storage_exception.h"
 #include "storage/storage_impl/src/storage_impl.h"
+#include "tcp_connection/src/impl/tcp_socket_worker_thread.h"
+// Complete, so the processor's slot can take it through a signal.
+#include "tcp_connection/src/tcp_connection.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
@@ -20,8 +25,7 @@
 #include <QtCore/QLockFile>
 #include <QtCore/QThread>
 #include <QtCore/QTimer>
-#include <QtNetwork/QSslCertificate>
-#include <QtNetwork/QSslKey>
+#include <QtNetwork/QTcpSocket>
 
 namespace kestro_server_app_impl {
 
@@ -103,23 +107,23 @@ KestroServerApp::KestroServerApp(int &argc, char **argv)
         commandLineArgsHandler.execute(m_engine);
 
         const QString attachmentsDir = QFileInfo(databaseFilePath).absolutePath() + QStringLiteral("/attachments");
-        Q_UNUSED(attachmentsDir);
 
         CaCertificateLoader::loadExtraCaCertificates();
 
-        // The server object and its request processing are built here: the
-        // KestroServer on KestroServerSettings (listen address, cloud flag,
-        // attachments directory, web API and mobile session time-outs) and the
-        // engine, its NetworkMessageProcessor on networkMessage and its
-        // HttpRequestProcessor (with the web root directory) on httpRequest;
-        // then KestroServer::restartTcpUdpListeners starts listening. Until
-        // they exist a bare listener holds the port and closes every
-        // connection; it ends the process with -1 when it cannot listen.
-        m_tcpListener = new TcpListener(args.m_listen, QSslCertificate(), QSslKey(), this);
-        connect(m_tcpListener, &TcpListener::newConnection, this, [](QTcpSocket *socket) {
+        m_server = new KestroServer(KestroServerSettings(args.m_listen, args.m_isCloudModeEnabled, attachmentsDir,
+                                                         args.m_webApiSessionTimeout, args.m_mobileSessionTimeout),
+                                    m_engine, this);
+        auto *networkMessageProcessor = new NetworkMessageProcessor(m_server, m_server);
+        connect(m_server, &KestroServer::networkMessage, networkMessageProcessor,
+                &NetworkMessageProcessor::onNetworkMessage);
+        // The web front (HttpRequestProcessor, with the web root directory)
+        // takes the HTTP sockets here once it exists; until then they are
+        // closed, so a browser gets a closed connection, never a hang.
+        connect(m_server, &KestroServer::httpRequest, this, [](QTcpSocket *socket) {
             socket->abort();
             socket->deleteLater();
         });
+        m_server->restartTcpUdpListeners();
 
         // In cloud mode the idle detector (with a non-zero idle time-out) and
         // the control executor, on the control-server address and the address
@@ -162,8 +166,11 @@ bool KestroServerApp::ensureStorageDir(const QString &storageDir)
 
 void KestroServerApp::tearDown()
 {
-    delete m_tcpListener;
-    m_tcpListener = nullptr;
+    // The server first: its sessions are destroyed while the engine still
+    // exists, and its connections' workers before their threads stop.
+    delete m_server;
+    m_server = nullptr;
+    tcp_connection_impl::TcpSocketWorkerThread::shutdownThreadPool();
     // The storage cache saves its snapshot while the lock is still held.
     delete m_engine;
     m_engine = nullptr;

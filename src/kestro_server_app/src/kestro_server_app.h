@@ -4,12 +4,13 @@
 
 class Engine;
 class QLockFile;
-class TcpListener;
+class KestroServer;
 
 // The application object of the server. Its constructor runs the whole
 // start-up in the main thread before the event loop starts: command line,
 // logger, storage directory and its lock, storage, cache and engine, the
-// administrator command, the listener and the first data of a new database.
+// administrator command, the server object with its request processing and
+// listener, and the first data of a new database.
 // A start-up failure is logged at critical level and queues exit code 1, so
 // the event loop ends in its first turn; a refused command line ends the
 // process at once. The destructor tears everything down after the loop: the
@@ -36,6 +37,5 @@ private:
 
     QLockFile *m_lockFile = nullptr;
     Engine *m_engine = nullptr;
-    // Stands in for the server object until it exists.
-    TcpListener *m_tcpListener = nullptr;
+    KestroServer *m_server = nullptr;
 };

@@ -1,7 +1,15 @@
 #include "kestro_server_core/src/kestro_server.h"
 
+#include "client_server_protocol/src/udp_crypt_key_changed_event.h"
+#include "kestro_server_core/src/engine_commit_gate.h"
+#include "kestro_server_core/src/intercom_summary_manager.h"
+#include "kestro_server_core/src/presence_status_manager.h"
 #include "kestro_server_core/src/ssl_certificate_manager.h"
 #include "kestro_server_core/src/tcp_socket_receiver.h"
+#include "kestro_server_core/src/user_session.h"
+#include "kestro_server_core/src/user_session_info_watcher.h"
+#include "kestro_server_core/src/user_session_pool.h"
+#include "kestro_server_core/src/user_session_preserver.h"
 #include "qtaux/qtaux_network/src/tcp_listener.h"
 #include "tcp_connection/src/tcp_connection.h"
 #include "tcp_connection/src/tcp_connection_pool.h"
@@ -16,15 +24,29 @@ KestroServer::KestroServer(const KestroServerSettings &settings, Engine *engine,
     , m_engine(engine)
 {
     m_tcpConnectionPool = new TcpConnectionPool(this);
+    // Nothing reporting a write leaves before that write is committed.
+    m_commitGate = createEngineCommitGate(engine, this);
+    m_tcpConnectionPool->setCommitGate(m_commitGate);
+    m_userSessionPool = new UserSessionPool(this);
+    m_presenceStatusManager = new PresenceStatusManager(this);
+    m_intercomSummaryManager = new IntercomSummaryManager(this);
     m_sslCertificateManager = new SslCertificateManager(engine, this);
 
+    new UserSessionInfoWatcher(this);
+    new UserSessionPreserver(this);
+
     connect(m_tcpConnectionPool, &TcpConnectionPool::networkMessage, this, &KestroServer::onNetworkMessage);
+    connect(m_userSessionPool, &UserSessionPool::userSessionUdpCryptKeyChanged, this,
+            &KestroServer::onUserSessionUdpCryptKeyChanged);
     // Connected only now: the certificate computed during construction restarts nothing.
     connect(m_sslCertificateManager, &SslCertificateManager::changed, this, &KestroServer::restartTcpUdpListeners);
 }
 
 KestroServer::~KestroServer()
 {
+    // Sessions first: a session's destructor still finds the connection pool.
+    delete m_userSessionPool;
+    m_userSessionPool = nullptr;
     delete m_tcpConnectionPool;
     m_tcpConnectionPool = nullptr;
 }
@@ -66,4 +88,13 @@ void KestroServer::onNetworkMessage(const client_server_protocol::NetworkMessage
                                     TcpConnection *connection)
 {
     emit this->networkMessage(networkMessage, connection);
+}
+
+void KestroServer::onUserSessionUdpCryptKeyChanged(UserSession *userSession)
+{
+    const TcpConnectionList connections = m_tcpConnectionPool->connectionsByUserSessionId(userSession->userSessionId());
+    if (connections.isEmpty()) {
+        return;
+    }
+    connections.first()->sendToClient(client_server_protocol::UdpCryptKeyChangedEvent(userSession->udpCryptKey()));
 }

@@ -9,6 +9,7 @@
 #include <QtNetwork/QTcpSocket>
 
 class CallManager;
+class CommitGate;
 class Engine;
 class IntercomSummaryManager;
 class KestroServerHealthProbe;
@@ -19,16 +20,22 @@ class TcpConnection;
 class TcpConnectionPool;
 class TcpListener;
 class UdpDatagramProcessor;
+class UserSession;
 class UserSessionPool;
 
 // The root of the running server core: owns the TCP listener, the connection
-// pool and the certificate manager, sends every accepted socket to protocol
-// detection, passes every decoded client message on through networkMessage
-// and every HTTP socket through httpRequest. When the certificate changes it
-// replaces the listener on the same address and port.
+// and session pools, presence, intercom summaries, session preservation and
+// the certificate manager, sends every accepted socket to protocol detection,
+// passes every decoded client message on through networkMessage and every
+// HTTP socket through httpRequest, and tells a session's client each new UDP
+// key. When the certificate changes it replaces the listener on the same
+// address and port.
 //
-// The sessions, presence, intercom, calls, push, health and UDP parts are not
-// part of this build yet: their accessors return null.
+// The calls, push, health and UDP parts are not part of this build yet: their
+// accessors return null.
+//
+// Teardown: the session pool goes first (its sessions then reach no listener,
+// so stored session snapshots survive a restart), then the connection pool.
 //
 // Main thread only (the socket workers live on their own threads).
 class KestroServer : public QObject
@@ -44,6 +51,8 @@ public:
     qint64 startUtcMillis() const { return m_startUtcMillis; }
     Engine *engine() const { return m_engine; }
     TcpConnectionPool *tcpConnectionPool() const { return m_tcpConnectionPool; }
+    // Every outgoing answer passes it (the connections of the pool do so themselves).
+    CommitGate *commitGate() const { return m_commitGate; }
     UserSessionPool *userSessionPool() const { return m_userSessionPool; }
     PresenceStatusManager *presenceStatusManager() const { return m_presenceStatusManager; }
     IntercomSummaryManager *intercomSummaryManager() const { return m_intercomSummaryManager; }
@@ -72,12 +81,16 @@ public slots:
 private slots:
     void onNewConnection(QTcpSocket *tcpSocket);
     void onNetworkMessage(const client_server_protocol::NetworkMessage &networkMessage, TcpConnection *connection);
+    // Sends the session's new UDP key to its newest connection only; nothing
+    // without a connection.
+    void onUserSessionUdpCryptKeyChanged(UserSession *userSession);
 
 private:
     KestroServerSettings m_settings;
     qint64 m_startUtcMillis;
     Engine *m_engine;
     TcpConnectionPool *m_tcpConnectionPool = nullptr;
+    CommitGate *m_commitGate = nullptr;
     UserSessionPool *m_userSessionPool = nullptr;
     PresenceStatusManager *m_presenceStatusManager = nullptr;
     IntercomSummaryManager *m_intercomSummaryManager = nullptr;

@@ -1,6 +1,7 @@
 #include "tcp_connection/src/tcp_connection.h"
 
 #include "qtaux/qtaux_core/src/prime/random_util.h"
+#include "tcp_connection/src/commit_gate.h"
 #include "tcp_connection/src/impl/tcp_socket_worker.h"
 #include "tcp_connection/src/impl/tcp_socket_worker_thread.h"
 
@@ -51,19 +52,34 @@ void TcpConnection::setUserSessionId(const QByteArray &userSessionId)
     emit userSessionIdSet(this);
 }
 
+void TcpConnection::setCommitGate(CommitGate *commitGate)
+{
+    m_commitGate = commitGate;
+}
+
 void TcpConnection::sendToClient(const client_server_protocol::NetworkMessage &networkMessage)
 {
-    client_server_protocol::NetworkMessage *clone = networkMessage.clone();
-    if (clone) {
-        emit sendToClientWithDeletionRequested(clone);
-    }
+    sendToClientWithDeletion(networkMessage.clone());
 }
 
 void TcpConnection::sendToClientWithDeletion(client_server_protocol::NetworkMessage *networkMessage)
 {
-    if (networkMessage) {
-        emit sendToClientWithDeletionRequested(networkMessage);
+    if (!networkMessage) {
+        return;
     }
+    if (!m_commitGate || m_commitGate->isOpen()) {
+        emit sendToClientWithDeletionRequested(networkMessage);
+        return;
+    }
+    // The actions own the message until it is handed on; a message that is
+    // never handed on is freed with them.
+    auto message = std::make_shared<std::unique_ptr<client_server_protocol::NetworkMessage>>(networkMessage);
+    m_commitGate->pass(
+        this, [this, message] { emit sendToClientWithDeletionRequested(message->release()); },
+        [this] {
+            qWarning() << "Closing the connection: its outgoing messages reported lost writes";
+            deleteLater();
+        });
 }
 
 void TcpConnection::onNetworkMessageCreated(client_server_protocol::NetworkMessage *networkMessage)

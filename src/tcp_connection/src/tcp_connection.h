@@ -4,8 +4,10 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtNetwork/QHostAddress>
 
+class CommitGate;
 class QTcpSocket;
 
 namespace tcp_connection_impl {
@@ -42,6 +44,10 @@ public:
     // changes nothing.
     void setUserSessionId(const QByteArray &userSessionId);
     const QHostAddress &peerAddress() const { return m_peerAddress; }
+    // Outgoing messages pass the gate: they wait for the commit of the writes
+    // they may report, and when those writes are lost they are dropped and
+    // the connection is closed. Without a gate they go out at once.
+    void setCommitGate(CommitGate *commitGate);
 
 signals:
     void sendToClientWithDeletionRequested(client_server_protocol::NetworkMessage *networkMessage);
@@ -54,7 +60,7 @@ signals:
 public slots:
     // Sends a clone; the caller may change or drop the message at once.
     void sendToClient(const client_server_protocol::NetworkMessage &networkMessage);
-    // Takes ownership of the heap message.
+    // Takes ownership of the heap message. Both pass the commit gate, if set.
     void sendToClientWithDeletion(client_server_protocol::NetworkMessage *networkMessage);
 
 private slots:
@@ -67,4 +73,5 @@ private:
     QByteArray m_userSessionId;
     tcp_connection_impl::TcpSocketWorker *m_worker;
     QHostAddress m_peerAddress;
+    QPointer<CommitGate> m_commitGate;
 };

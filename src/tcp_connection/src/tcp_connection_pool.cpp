@@ -1,5 +1,6 @@
 #include "tcp_connection/src/tcp_connection_pool.h"
 
+#include "tcp_connection/src/commit_gate.h"
 #include "tcp_connection/src/tcp_connection.h"
 
 TcpConnectionPool::TcpConnectionPool(QObject *parent)
@@ -13,9 +14,15 @@ TcpConnectionPool::~TcpConnectionPool()
     qDeleteAll(connections);
 }
 
+void TcpConnectionPool::setCommitGate(CommitGate *commitGate)
+{
+    m_commitGate = commitGate;
+}
+
 TcpConnection *TcpConnectionPool::createConnection(QTcpSocket *socket)
 {
     auto *connection = new TcpConnection(socket, this);
+    connection->setCommitGate(m_commitGate);
     m_connectionsByConnectionId.insert(connection->connectionId(), connection);
     connect(connection, &TcpConnection::networkMessage, this, &TcpConnectionPool::networkMessage);
     connect(connection, &TcpConnection::disconnectedFromHost, connection, &QObject::deleteLater);

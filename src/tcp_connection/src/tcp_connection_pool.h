@@ -7,7 +7,9 @@
 #include <QtCore/QHash>
 #include <QtCore/QMultiHash>
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 
+class CommitGate;
 class QTcpSocket;
 class TcpConnection;
 
@@ -24,6 +26,8 @@ public:
     // listeners see each one leave.
     ~TcpConnectionPool() override;
 
+    // The gate given to every connection created from now on (none by default).
+    void setCommitGate(CommitGate *commitGate);
     // Wraps a socket that speaks the binary protocol; takes the socket.
     TcpConnection *createConnection(QTcpSocket *socket);
     // Null when there is none.
@@ -50,4 +54,5 @@ private:
     // Values of one key in insertion order reversed (QMultiHash yields the
     // most recently inserted first).
     QMultiHash<QByteArray, TcpConnection *> m_connectionsByUserSessionId;
+    QPointer<CommitGate> m_commitGate;
 };

@@ -139,6 +139,31 @@ TEST_F(EngineWritesLostTest, FullDiskMidPassIsRelayedAndItsIdsAreNotReused)
     EXPECT_EQ(m_engine->textMessageEngine()->findTextMessageByTextMessageId(next).text(), QStringLiteral("kept"));
 }
 
+// Each COMMIT that succeeds is relayed once, and the writes of a pass count
+// as uncommitted until their COMMIT succeeds or fails.
+TEST_F(EngineWritesLostTest, CommitsAreRelayedAndUncommittedWritesAreReported)
+{
+    QSignalSpy committed(m_engine.get(), &Engine::transactionCommitted);
+    QSignalSpy lost(m_engine.get(), &Engine::writesLost);
+    EXPECT_FALSE(m_engine->hasUncommittedWrites());
+    postMessage(QStringLiteral("first"));
+    EXPECT_TRUE(m_engine->hasUncommittedWrites());
+    EXPECT_EQ(committed.count(), 0);
+    runEventLoop(30);
+    EXPECT_EQ(committed.count(), 1);
+    EXPECT_FALSE(m_engine->hasUncommittedWrites());
+
+    postMessage(QStringLiteral("second"));
+    {
+        EngineWritesLostCommitRefuser refuser(database());
+        LogCapture log;
+        runEventLoop(30);
+    }
+    EXPECT_EQ(committed.count(), 1) << "a refused COMMIT is reported as lost writes only";
+    EXPECT_EQ(lost.count(), 1);
+    EXPECT_FALSE(m_engine->hasUncommittedWrites());
+}
+
 // The picture engine's thumbnails mirror the stored pictures: a thumbnail made
 // from a picture of a lost pass must not outlive it.
 TEST_F(EngineWritesLostTest, ThumbnailOfALostPictureIsDropped)

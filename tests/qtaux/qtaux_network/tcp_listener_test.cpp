@@ -6,9 +6,11 @@
 #include "log_capture.h"
 #include "network_test_support.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QPointer>
 #include <QtCore/QProcess>
 #include <QtCore/QStringList>
+#include <QtCore/QThread>
 #include <QtCore/QTimer>
 #include <QtNetwork/QHostAddress>
 #include <QtNetwork/QSslPreSharedKeyAuthenticator>
@@ -36,10 +38,9 @@ public:
     {
         QObject::connect(listener, &TcpListener::newConnection, &m_context, [this](QTcpSocket *socket) {
             m_parentsWhenEmitted.append(socket->parent());
+            m_onListenerThread &= socket->thread() == QThread::currentThread();
             if (auto *sslSocket = qobject_cast<QSslSocket *>(socket)) {
-                QObject::connect(sslSocket, &QSslSocket::encrypted, &m_context, [this] { ++m_encrypted; });
-                QObject::connect(sslSocket, &QAbstractSocket::errorOccurred, &m_context,
-                                 [this](QAbstractSocket::SocketError error) { m_errors.append(error); });
+                m_encrypted += sslSocket->isEncrypted() ? 1 : 0;
             }
             m_sockets.emplace_back(socket);
         });
@@ -53,15 +54,17 @@ public:
     size_t count() const { return m_sockets.size(); }
     QTcpSocket *at(size_t index) const { return m_sockets.at(index).get(); }
     const QList<QObject *> &parentsWhenEmitted() const { return m_parentsWhenEmitted; }
+    // Handed-out TLS sockets whose handshake had completed.
     int encryptedCount() const { return m_encrypted; }
-    const QList<QAbstractSocket::SocketError> &errors() const { return m_errors; }
+    // Whether every socket arrived living on the listener's thread.
+    bool allOnListenerThread() const { return m_onListenerThread; }
 
 private:
     QObject m_context;
     std::vector<std::unique_ptr<QTcpSocket>> m_sockets;
     QList<QObject *> m_parentsWhenEmitted;
     int m_encrypted = 0;
-    QList<QAbstractSocket::SocketError> m_errors;
+    bool m_onListenerThread = true;
 };
 
 // Reads what the peer sends until `expected` bytes have arrived.
@@ -173,28 +176,68 @@ TEST(TcpListener, OpensslClientCompletesTheHandshake)
     EXPECT_TRUE(output.contains("Protocol version: TLSv1.")) << output.toStdString();
 }
 
-// The server keeps working when a client speaks plain text to its TLS port.
-TEST(TcpListener, PlaintextClientOnTlsPortFailsItsHandshake)
+// The server keeps working when a client speaks plain text to its TLS port or
+// never starts its handshake: neither socket is handed out.
+TEST(TcpListener, SocketsThatFailOrStallTheirHandshakeAreNeverHandedOut)
 {
     const SslCertificateAndKey &certificate = sharedSelfSignedCertificate();
     TcpListener listener(Loopback, certificate.certificate(), certificate.key());
     AcceptedSockets accepted(&listener);
 
-    QTcpSocket client;
-    client.connectToHost(QHostAddress::LocalHost, listener.serverPort());
-    ASSERT_TRUE(accepted.waitForCount(1));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return client.state() == QAbstractSocket::ConnectedState; }, WaitMs));
-    client.write("GET / HTTP/1.1\r\nHost: x\r\n\r\n");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !accepted.errors().isEmpty(); }, WaitMs));
-    EXPECT_EQ(accepted.errors().first(), QAbstractSocket::SslHandshakeFailedError);
-    EXPECT_EQ(accepted.encryptedCount(), 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return client.state() == QAbstractSocket::UnconnectedState; }, WaitMs));
+    QTcpSocket plaintext;
+    plaintext.connectToHost(QHostAddress::LocalHost, listener.serverPort());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return plaintext.state() == QAbstractSocket::ConnectedState; }, WaitMs));
+    plaintext.write("GET / HTTP/1.1\r\nHost: x\r\n\r\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return plaintext.state() == QAbstractSocket::UnconnectedState; }, WaitMs));
+
+    QTcpSocket silent;
+    silent.connectToHost(QHostAddress::LocalHost, listener.serverPort());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return silent.state() == QAbstractSocket::ConnectedState; }, WaitMs));
+    QElapsedTimer silence;
+    silence.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return silent.state() == QAbstractSocket::UnconnectedState; }, 30000));
+    EXPECT_GE(silence.elapsed(), 9000);
+    EXPECT_EQ(accepted.count(), 0u);
 
     // And the next, proper client is served.
     QSslSocket good;
     good.setPeerVerifyMode(QSslSocket::VerifyNone);
     good.connectToHostEncrypted(QStringLiteral("127.0.0.1"), listener.serverPort());
     EXPECT_TRUE(QTest::qWaitFor([&] { return good.isEncrypted(); }, WaitMs));
+    ASSERT_TRUE(accepted.waitForCount(1));
+    EXPECT_EQ(accepted.encryptedCount(), 1);
+}
+
+// Handshakes run on the listener's handshake threads; every socket comes back
+// to the listener's thread, encrypted, whatever the order they finish in.
+TEST(TcpListener, ManyClientsAtOnceAreAllHandedOutEncryptedOnTheListenersThread)
+{
+    constexpr int kClients = 64;
+    const SslCertificateAndKey &certificate = sharedSelfSignedCertificate();
+    TcpListener listener(Loopback, certificate.certificate(), certificate.key());
+    AcceptedSockets accepted(&listener);
+
+    std::vector<std::unique_ptr<QSslSocket>> clients;
+    for (int i = 0; i < kClients; ++i) {
+        auto &client = clients.emplace_back(std::make_unique<QSslSocket>());
+        client->setPeerVerifyMode(QSslSocket::VerifyNone);
+        client->connectToHostEncrypted(QStringLiteral("127.0.0.1"), listener.serverPort());
+    }
+    ASSERT_TRUE(accepted.waitForCount(kClients));
+    EXPECT_EQ(accepted.encryptedCount(), kClients);
+    EXPECT_TRUE(accepted.allOnListenerThread());
+    for (size_t i = 0; i < accepted.count(); ++i) {
+        EXPECT_EQ(accepted.parentsWhenEmitted().at(i), nullptr);
+    }
+
+    // Bytes a client sends right after its handshake are not lost on the way.
+    for (auto &client : clients) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return client->isEncrypted(); }, WaitMs));
+        client->write("ping");
+    }
+    for (size_t i = 0; i < accepted.count(); ++i) {
+        EXPECT_EQ(readExactly(accepted.at(i), 4), "ping");
+    }
 }
 
 TEST(TcpListenerDeathTest, BusyPortAtStartUpEndsTheProcess)
@@ -245,7 +288,9 @@ TEST(TcpListener, DescriptorThatCannotBeSetIsNotHandedOut)
 
         LogCapture log;
         listener.incomingConnection(descriptor);
-        EXPECT_TRUE(log.contains(QtCriticalMsg, "Cannot set socket descriptor: 1000000."))
+        // The TLS socket is made on a handshake thread.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return log.contains(QtCriticalMsg, "Cannot set socket descriptor: 1000000."); },
+                                    WaitMs))
             << log.messages().join('\n').toStdString();
         // The socket is deleted later; let that happen.
         QTest::qWait(10);

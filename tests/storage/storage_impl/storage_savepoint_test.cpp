@@ -47,6 +47,7 @@ public:
     {
         m_pool->transactionAutomator()->releaseSavepoint(savepointId);
     }
+    bool hasUncommittedWrites() const override { return m_pool->transactionAutomator()->isTransactionOpen(); }
 
 private:
     storage_impl::PreparedStatementPool *m_pool;

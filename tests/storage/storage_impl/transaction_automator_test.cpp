@@ -92,8 +92,12 @@ TEST_P(CommitFailureTest, FailedCommitIsRolledBackReportedAndTheNextPassWorks)
     insertItem(1);
     GetParam().arrange(*this, denier);
 
+    int committedSignals = 0;
+    QObject::connect(automator(), &storage_impl::TransactionAutomator::transactionCommitted, automator(),
+                     [&] { ++committedSignals; });
     LogCapture log;
     ASSERT_TRUE(finishPass(automator()));
+    EXPECT_EQ(committedSignals, 0) << "a failed COMMIT is never reported as done";
     const QString text = GetParam().expectedText;
     EXPECT_TRUE(log.contains(QtCriticalMsg, text));
     EXPECT_TRUE(log.contains(QtCriticalMsg,
@@ -108,6 +112,7 @@ TEST_P(CommitFailureTest, FailedCommitIsRolledBackReportedAndTheNextPassWorks)
     EXPECT_EQ(committedCount("ITEM"), 1);
     EXPECT_EQ(committedCount("LINK"), 0);
     EXPECT_EQ(m_lostReasons.size(), 1);
+    EXPECT_EQ(committedSignals, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -120,6 +125,32 @@ INSTANTIATE_TEST_SUITE_P(
         CommitFailureCase{"commitRefused", QStringLiteral("authorization denied"),
                           [](PoolTest &, TransactionDenier &denier) { denier.deny(QStringLiteral("COMMIT")); }}),
     [](const testing::TestParamInfo<CommitFailureCase> &info) { return std::string(info.param.name); });
+
+// The commit is reported once per pass that wrote, when its writes can be
+// read by another connection; a pass that only reads reports nothing.
+TEST_F(TransactionAutomatorTest, CommitIsReportedOnceItsWritesAreInTheFile)
+{
+    QList<qint64> committedAtSignal;
+    QObject::connect(automator(), &storage_impl::TransactionAutomator::transactionCommitted, automator(), [&] {
+        EXPECT_FALSE(automator()->isTransactionOpen());
+        committedAtSignal.append(committedCount("ITEM"));
+    });
+    EXPECT_FALSE(automator()->isTransactionOpen());
+    insertItem(1);
+    insertItem(2);
+    EXPECT_TRUE(automator()->isTransactionOpen());
+    EXPECT_TRUE(committedAtSignal.isEmpty());
+    ASSERT_TRUE(finishPass(automator()));
+    EXPECT_EQ(committedAtSignal, QList<qint64>{2});
+
+    EXPECT_EQ(visibleItemCount(), 2);
+    pumpBriefly();
+    EXPECT_EQ(committedAtSignal.size(), 1) << "a pass that only reads commits nothing";
+
+    insertItem(3);
+    automator()->commitTransaction();
+    EXPECT_EQ(committedAtSignal, (QList<qint64>{2, 3}));
+}
 
 TEST_F(TransactionAutomatorTest, ExplicitCommitThrowsAfterRollingBack)
 {

@@ -34,6 +34,7 @@ EngineImpl::EngineImpl(Storage *storage, QObject *parent)
 {
     m_storage->setParent(this);
     connect(m_storage, &Storage::writesLost, this, &Engine::writesLost);
+    connect(m_storage, &Storage::transactionCommitted, this, &Engine::transactionCommitted);
     m_userEngine = createEngine<UserEngineImpl>();
     m_userPictureEngine = createEngine<UserPictureEngineImpl>();
     m_roomEngine = createEngine<RoomEngineImpl>();
@@ -107,6 +108,16 @@ ServerPropertyEngine *EngineImpl::serverPropertyEngine()
 UserSessionSnapshotEngine *EngineImpl::userSessionSnapshotEngine()
 {
     return m_userSessionSnapshotEngine;
+}
+
+bool EngineImpl::hasUncommittedWrites() const
+{
+    return m_storage->hasUncommittedWrites();
+}
+
+void EngineImpl::runOperation(const std::function<void()> &operation)
+{
+    EngineOperationScope::run(m_storage, operation);
 }
 
 void EngineImpl::emitEngineEvent(const EngineEvent &event)

@@ -24,7 +24,7 @@ class UserToRoomRelationEngineImpl;
 // While an engine operation runs (see EngineOperationScope), the relay holds
 // the events back and delivers them, in order, once the outermost operation
 // has kept its writes; the events of a failed operation are dropped. The
-// storage's writesLost is relayed as Engine::writesLost.
+// storage's writesLost and transactionCommitted are relayed as the facade's own.
 class EngineImpl : public Engine
 {
     Q_OBJECT
@@ -48,6 +48,8 @@ public:
     const QString &databaseFilePathName() const override;
     ServerPropertyEngine *serverPropertyEngine() override;
     UserSessionSnapshotEngine *userSessionSnapshotEngine() override;
+    void runOperation(const std::function<void()> &operation) override;
+    bool hasUncommittedWrites() const override;
 
 private slots:
     // Connected to the engineEvent signal of every engine; nothing else calls it.

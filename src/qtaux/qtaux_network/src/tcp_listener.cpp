@@ -1,11 +1,11 @@
 #include "qtaux/qtaux_network/src/tcp_listener.h"
 
 #include "qtaux/qtaux_core/src/prime/host_port.h"
-#include "qtaux/qtaux_network/src/ssl_socket_logger.h"
+#include "qtaux/qtaux_network/src/impl/tls_handshake_thread.h"
 
 #include <QtCore/QDebug>
 #include <QtNetwork/QHostAddress>
-#include <QtNetwork/QSslSocket>
+#include <QtCore/QThread>
 
 #include <cstdlib>
 
@@ -33,28 +33,32 @@ TcpListener::TcpListener(const HostPort &address, const QSslCertificate &certifi
         std::exit(-1);
 }
 
+TcpListener::~TcpListener()
+{
+    close();
+    m_handshakeThreads.clear();
+}
+
 void TcpListener::incomingConnection(qintptr socketDescriptor)
 {
-    QTcpSocket *socket = nullptr;
-    QSslSocket *sslSocket = nullptr;
-    if (m_certificate.isNull()) {
-        socket = new QTcpSocket();
-    } else {
-        sslSocket = new QSslSocket();
-        new SslSocketLogger(sslSocket);
-        socket = sslSocket;
+    if (!m_certificate.isNull()) {
+        if (m_handshakeThreads.empty()) {
+            const int count = qMax(1, QThread::idealThreadCount());
+            for (int i = 0; i < count; ++i) {
+                m_handshakeThreads.push_back(
+                    std::make_unique<qtaux_network_impl::TlsHandshakeThread>(m_certificate, m_key, this));
+            }
+        }
+        m_handshakeThreads[m_nextHandshakeThread]->handshake(socketDescriptor);
+        m_nextHandshakeThread = (m_nextHandshakeThread + 1) % m_handshakeThreads.size();
+        return;
     }
 
+    auto *socket = new QTcpSocket();
     if (!socket->setSocketDescriptor(socketDescriptor, QAbstractSocket::ConnectedState, QIODevice::ReadWrite)) {
         qCritical().noquote() << QStringLiteral("Cannot set socket descriptor: %1.").arg(socketDescriptor);
         socket->deleteLater();
         return;
-    }
-
-    if (sslSocket) {
-        sslSocket->setPrivateKey(m_key);
-        sslSocket->setLocalCertificate(m_certificate);
-        sslSocket->startServerEncryption();
     }
     emit newConnection(socket);
 }

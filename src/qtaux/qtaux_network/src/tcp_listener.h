@@ -6,12 +6,22 @@
 // Complete, so the signal's argument type is registered for queued connections.
 #include <QtNetwork/QTcpSocket>
 
+#include <memory>
+#include <vector>
+
 class HostPort;
+
+namespace qtaux_network_impl {
+class TlsHandshakeThread;
+}
 
 // Listens on the server's address and hands every accepted connection to its
 // owner through newConnection(QTcpSocket*): a plain QTcpSocket when the
 // certificate is null, otherwise a server-mode QSslSocket whose handshake has
-// just been started and which carries an SslSocketLogger child.
+// completed and which carries an SslSocketLogger child. The handshakes run on
+// a pool of threads (one per processor, made on the first TLS connection), so
+// a burst of clients does not wait on this thread's private key operations; a
+// handshake that fails or is not done within 10 seconds closes its socket.
 class TcpListener : public QTcpServer
 {
     Q_OBJECT
@@ -33,6 +43,9 @@ public:
     // it returns only when listening.
     TcpListener(const HostPort &address, const QSslCertificate &certificate, const QSslKey &key,
                 QObject *parent = nullptr, ListenFailure onFailure = ListenFailure::ExitProcess);
+    // Stops listening, then joins the handshake threads (sockets still in
+    // their handshake are closed).
+    ~TcpListener() override;
 
 signals:
     // One per accepted connection. The socket has no parent: the receiver
@@ -45,4 +58,6 @@ protected:
 private:
     QSslCertificate m_certificate;
     QSslKey m_key;
+    std::vector<std::unique_ptr<qtaux_network_impl::TlsHandshakeThread>> m_handshakeThreads;
+    size_t m_nextHandshakeThread = 0;
 };

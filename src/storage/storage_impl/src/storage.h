@@ -65,7 +65,16 @@ public:
     virtual void rollbackToSavepoint(qint64 savepointId) = 0;
     virtual void releaseSavepoint(qint64 savepointId) = 0;
 
+    // True from the first write of a pass until its transaction is committed
+    // (transactionCommitted()) or lost (writesLost()): anything that reports
+    // those writes to the outside must wait for one of the two.
+    virtual bool hasUncommittedWrites() const = 0;
+
 signals:
+    // The pass's transaction was committed: every write reported as done
+    // since the previous commit is in the database file.
+    void transactionCommitted();
+
     // Writes that DAO operations had already reported as done were undone in
     // the database (a failed commit, a transaction SQLite rolled back by
     // itself). Whoever mirrors stored rows in memory must drop that memory.

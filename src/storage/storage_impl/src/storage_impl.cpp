@@ -81,6 +81,8 @@ void StorageImpl::createComponents()
     m_preparedStatementPool = new PreparedStatementPool(m_database);
     connect(m_preparedStatementPool->transactionAutomator(), &TransactionAutomator::writesLost, this,
             &Storage::writesLost);
+    connect(m_preparedStatementPool->transactionAutomator(), &TransactionAutomator::transactionCommitted, this,
+            &Storage::transactionCommitted);
     m_entityIdCounterDao = new EntityIdCounterDaoImpl(m_preparedStatementPool);
     m_daoImplNeeds = new DaoImplNeeds(m_preparedStatementPool, m_entityIdCounterDao);
     // Each constructor creates its table before the next one runs: USER and
@@ -195,4 +197,9 @@ void StorageImpl::rollbackToSavepoint(qint64 savepointId)
 void StorageImpl::releaseSavepoint(qint64 savepointId)
 {
     m_preparedStatementPool->transactionAutomator()->releaseSavepoint(savepointId);
+}
+
+bool StorageImpl::hasUncommittedWrites() const
+{
+    return m_preparedStatementPool != nullptr && m_preparedStatementPool->transactionAutomator()->isTransactionOpen();
 }

@@ -63,6 +63,7 @@ public:
     qint64 setSavepoint() override;
     void rollbackToSavepoint(qint64 savepointId) override;
     void releaseSavepoint(qint64 savepointId) override;
+    bool hasUncommittedWrites() const override;
 
 private:
     void createComponents();

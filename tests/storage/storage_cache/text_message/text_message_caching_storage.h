@@ -117,6 +117,7 @@ public:
         m_inner->rollbackToSavepoint(savepointId);
     }
     void releaseSavepoint(qint64 savepointId) override { m_inner->releaseSavepoint(savepointId); }
+    bool hasUncommittedWrites() const override { return m_inner->hasUncommittedWrites(); }
 
 private:
     Storage *m_inner;

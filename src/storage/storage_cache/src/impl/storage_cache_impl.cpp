@@ -59,6 +59,8 @@ StorageCacheImpl::StorageCacheImpl(Storage *storage, QObject *parent)
 
     m_writesLostConnection =
         QObject::connect(m_storage, &Storage::writesLost, this, [this](const QString &reason) { onWritesLost(reason); });
+    m_transactionCommittedConnection =
+        QObject::connect(m_storage, &Storage::transactionCommitted, this, &Storage::transactionCommitted);
 
     loadFromLocalDataItem();
 }
@@ -74,8 +76,9 @@ StorageCacheImpl::~StorageCacheImpl()
     }
 
     // The wrapped storage may still report lost writes while it commits below;
-    // the caches are gone by then.
+    // the caches are gone by then, and so is this object for its listeners.
     QObject::disconnect(m_writesLostConnection);
+    QObject::disconnect(m_transactionCommittedConnection);
     m_userCache.reset();
     m_userPictureCache.reset();
     m_roomCache.reset();
@@ -168,6 +171,11 @@ void StorageCacheImpl::rollbackToSavepoint(qint64 savepointId)
 void StorageCacheImpl::releaseSavepoint(qint64 savepointId)
 {
     m_storage->releaseSavepoint(savepointId);
+}
+
+bool StorageCacheImpl::hasUncommittedWrites() const
+{
+    return m_storage->hasUncommittedWrites();
 }
 
 void StorageCacheImpl::clear()

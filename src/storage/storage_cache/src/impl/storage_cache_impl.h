@@ -72,6 +72,8 @@ public:
     // Also clears every cache: memory may hold what the rollback undid.
     void rollbackToSavepoint(qint64 savepointId) override;
     void releaseSavepoint(qint64 savepointId) override;
+    // The wrapped storage's answer; its transactionCommitted is passed on.
+    bool hasUncommittedWrites() const override;
 
     void clear() override;
     QString toString() const override;
@@ -101,6 +103,7 @@ private:
     std::unique_ptr<LocalDataItemCache> m_localDataItemCache;
     std::unique_ptr<ServerPropertyCache> m_serverPropertyCache;
     QMetaObject::Connection m_writesLostConnection;
+    QMetaObject::Connection m_transactionCommittedConnection;
 };
 
 } // namespace storage_cache_impl

@@ -65,8 +65,10 @@ void TransactionAutomator::commitTransaction()
     m_timer->stop();
     m_openSavepointIds.clear();
     const SQLiteResultCode code = m_database->exec(QByteArrayLiteral("COMMIT"));
-    if (!code.isError())
+    if (!code.isError()) {
+        emit transactionCommitted();
         return;
+    }
     const QString text = code.errorText();
     logCritical(text);
     // A failed COMMIT may leave the transaction open (a deferred constraint,

@@ -32,6 +32,8 @@ namespace storage_impl {
 // have been told succeeded are undone this way, or SQLite has rolled the
 // transaction back by itself (a full disk, an I/O error), writesLost() is
 // emitted so that anything mirroring those writes in memory can be dropped.
+// A COMMIT that succeeds emits transactionCommitted(): whatever was held back
+// until the pass's writes are durable may go out then.
 //
 // Used only on the thread that owns the connection.
 class TransactionAutomator : public QObject
@@ -55,8 +57,9 @@ public:
     void ensureTransaction();
 
     // Commits the open transaction now; does nothing when none is open. Run by
-    // the timer and by the destructor. When "COMMIT" fails: logs, rolls back,
-    // emits writesLost() and throws StorageException.
+    // the timer and by the destructor. Emits transactionCommitted() when
+    // "COMMIT" succeeds. When it fails: logs, rolls back, emits writesLost()
+    // and throws StorageException.
     void commitTransaction();
 
     // Marks a point in the pass's transaction, opening it first when needed,
@@ -85,6 +88,8 @@ public:
     bool reportLostTransaction();
 
 signals:
+    // The pass's transaction was committed: its writes are in the file.
+    void transactionCommitted();
     // Writes already made in the pass's transaction were undone in the
     // database; reason is SQLite's text of the failure or a description.
     void writesLost(const QString &reason);

@@ -1,0 +1,1 @@
+kestro_add_bench(attachment_chunk_bench LIBS client_server_protocol)

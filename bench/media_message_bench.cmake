@@ -1,0 +1,1 @@
+kestro_add_bench(media_message_bench LIBS client_server_protocol)

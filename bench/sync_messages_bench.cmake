@@ -1,0 +1,1 @@
+kestro_add_bench(sync_messages_bench LIBS client_server_protocol)

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QtCore/QString>
+#include <QtCore/QtGlobal>
+
+#include "client_server_protocol/src/response.h"
+#include "persistent_data_entities/src/attachment/attachment_set.h"
+#include "persistent_data_entities/src/text_message/text_message_set.h"
+
+namespace client_server_protocol {
+
+// Answers LatestTextMessagesInRoomRequest with the selected messages and their
+// attachments. No error travels; the response read has NoError.
+//
+// Arguments: Int32 request id, Int64 room id, ByteArray text message set,
+// ByteArray always empty (any element is accepted there on reading),
+// ByteArray attachment set. The two sets are written within the frame budget:
+// when they do not fit, the highest message ids are left out with their
+// attachments, and a warning is logged.
+class LatestTextMessagesInRoomResponse : public Response
+{
+public:
+    // The null response: room 0, no messages, no attachments.
+    LatestTextMessagesInRoomResponse();
+    LatestTextMessagesInRoomResponse(qint32 requestId, qint64 roomId, const TextMessageSet &textMessages,
+                                     const AttachmentSet &attachments);
+
+    qint64 roomId() const { return m_roomId; }
+    const TextMessageSet &textMessages() const { return m_textMessages; }
+    const AttachmentSet &attachments() const { return m_attachments; }
+
+    // By index; index 3 is skipped unread. A missing or mistyped element, or
+    // a set that does not decode, logs "Wrong args:" at critical level and
+    // gives the null response. Further arguments are ignored.
+    static LatestTextMessagesInRoomResponse fromArgs(const ArgList &args);
+    ArgList toArgs() const override;
+    QString toString() const override;
+
+private:
+    qint64 m_roomId;
+    TextMessageSet m_textMessages;
+    AttachmentSet m_attachments;
+};
+
+} // namespace client_server_protocol

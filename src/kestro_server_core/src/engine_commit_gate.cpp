@@ -1,0 +1,18 @@
+#include "kestro_server_core/src/engine_commit_gate.h"
+
+#include "engine/src/engine.h"
+#include "tcp_connection/src/commit_gate.h"
+
+#include <QtCore/QPointer>
+
+CommitGate *createEngineCommitGate(Engine *engine, QObject *parent)
+{
+    const QPointer<Engine> guardedEngine(engine);
+    auto *gate = new CommitGate([guardedEngine] { return guardedEngine && guardedEngine->hasUncommittedWrites(); },
+                                parent);
+    if (engine != nullptr) {
+        QObject::connect(engine, &Engine::transactionCommitted, gate, &CommitGate::onTransactionCommitted);
+        QObject::connect(engine, &Engine::writesLost, gate, &CommitGate::onWritesLost);
+    }
+    return gate;
+}

@@ -1,0 +1,92 @@
+#include "network_message_processor/src/impl/handlers/login_request_handler.h"
+
+#include "client_server_protocol/src/login_response.h"
+#include "client_server_protocol/src/udp_crypt_key_changed_event.h"
+#include "engine/src/engine.h"
+#include "engine/src/server_property_engine.h"
+#include "engine/src/user_engine.h"
+#include "kestro_server_core/src/kestro_server.h"
+#include "kestro_server_core/src/user_session.h"
+#include "kestro_server_core/src/user_session_pool.h"
+#include "network_message_processor/src/impl/login_via_local_database_routine.h"
+#include "network_message_processor/src/impl/user_session_deletion.h"
+#include "persistent_data_entities/src/server_options/directory_server_options.h"
+#include "persistent_data_entities/src/user/user.h"
+#include "tcp_connection/src/tcp_connection.h"
+
+#include <QtCore/QTimer>
+
+#include <optional>
+
+namespace network_message_processor_impl {
+
+void LoginRequestHandler::start()
+{
+    QTimer::singleShot(0, this, [this] { login(); });
+}
+
+void LoginRequestHandler::login()
+{
+    std::optional<client_server_protocol::LoginResponse> response;
+    UserSession *session = nullptr;
+    UserSessionPool *pool = server()->userSessionPool();
+    const QList<UserSession *> sessionsBefore = pool ? pool->allUserSessions() : QList<UserSession *>();
+    const bool completed = runEngineOperation([&] {
+        Engine *engine = server()->engine();
+        const User user = engine->userEngine()->findUserByUserName(m_request.userName());
+        const DirectoryServerOptions options = engine->serverPropertyEngine()->directoryServerOptions();
+        if (options.isDirectoryServerEnabled() && (user.isNull() || user.properties().isUserFromDirectoryServer())) {
+            response.emplace(m_request.requestId(),
+                             LoginResponseStatus::DirectoryServerUnavailableError,
+                             QByteArray(), -1, server()->settings().isCloudModeEnabled());
+            return;
+        }
+        auto *routine = new LoginViaLocalDatabaseRoutine(m_request, server());
+        connect(routine, &LoginViaLocalDatabaseRoutine::done, this,
+                [&](const client_server_protocol::LoginResponse &loginResponse, UserSession *userSession) {
+                    response = loginResponse;
+                    session = userSession;
+                });
+        routine->startAndDeleteLater();
+        routine->disconnect(this);
+    });
+    if (!completed || !response) {
+        // A session made before the failure is one that no client knows of.
+        if (pool) {
+            const QList<UserSession *> sessionsAfter = pool->allUserSessions();
+            for (UserSession *created : sessionsAfter) {
+                if (!sessionsBefore.contains(created)) {
+                    scheduleUserSessionDeletion(created);
+                }
+            }
+        }
+        answerStorageFailure();
+        return;
+    }
+    // A client whose connection went away meanwhile never learns of a new
+    // session: nobody could use it.
+    if (session && !connectionId().isEmpty() && !tcpConnection() && !sessionsBefore.contains(session)) {
+        scheduleUserSessionDeletion(session);
+        session = nullptr;
+    }
+    complete(*response, session);
+}
+
+void LoginRequestHandler::complete(const client_server_protocol::LoginResponse &loginResponse,
+                                   UserSession *userSessionOrNullptr)
+{
+    finalize(static_cast<client_server_protocol::Response *>(loginResponse.clone()));
+    TcpConnection *connection = tcpConnection();
+    if (!connection || !userSessionOrNullptr) {
+        return;
+    }
+    if (connection->userSessionId() != userSessionOrNullptr->userSessionId()) {
+        connection->setUserSessionId(userSessionOrNullptr->userSessionId());
+    }
+    // A new session gets its first key on the next turn, announced by the server.
+    if (!userSessionOrNullptr->udpCryptKey().isEmpty()) {
+        connection->sendToClient(client_server_protocol::UdpCryptKeyChangedEvent(userSessionOrNullptr->udpCryptKey()));
+    }
+}
+
+} // namespace network_message_processor_impl

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "client_server_protocol/src/login_request.h"
+#include "network_message_processor/src/impl/typed_request_handler.h"
+
+class UserSession;
+
+namespace client_server_protocol {
+class LoginResponse;
+}
+
+namespace network_message_processor_impl {
+
+// Logs a client in, one event-loop turn after start. With the directory server
+// enabled, a user who is unknown or comes from the directory is checked there
+// (answered DirectoryServerUnavailableError while no directory login is
+// served); everyone else against the user table (LoginViaLocalDatabaseRoutine).
+// On success the handler's connection, if it still exists, is bound to the
+// session. The check runs as one engine operation: a storage failure answers
+// the request's error response and leaves no session behind.
+class LoginRequestHandler : public TypedRequestHandler<client_server_protocol::LoginRequest>
+{
+public:
+    using TypedRequestHandler::TypedRequestHandler;
+
+    void start() override;
+
+private:
+    void login();
+    void complete(const client_server_protocol::LoginResponse &loginResponse, UserSession *userSessionOrNullptr);
+};
+
+} // namespace network_message_processor_impl

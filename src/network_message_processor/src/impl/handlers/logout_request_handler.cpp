@@ -1,0 +1,18 @@
+#include "network_message_processor/src/impl/handlers/logout_request_handler.h"
+
+#include "kestro_server_core/src/user_session.h"
+#include "network_message_processor/src/impl/user_session_deletion.h"
+
+namespace network_message_processor_impl {
+
+client_server_protocol::Response *LogoutRequestHandler::handle()
+{
+    // The response is queued to the connection before the session (and with
+    // it the connection) goes on a later turn.
+    if (UserSession *session = userSession()) {
+        scheduleUserSessionDeletion(session);
+    }
+    return new client_server_protocol::LogoutResponse(m_request.requestId(), {});
+}
+
+} // namespace network_message_processor_impl

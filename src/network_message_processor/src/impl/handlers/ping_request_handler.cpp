@@ -1,0 +1,33 @@
+#include "network_message_processor/src/impl/handlers/ping_request_handler.h"
+
+#include "client_server_protocol/src/calculate_user_session_id_hash.h"
+#include "client_server_protocol/src/ping_response.h"
+#include "kestro_server_core/src/kestro_server.h"
+#include "kestro_server_core/src/user_session.h"
+#include "kestro_server_core/src/user_session_pool.h"
+#include "tcp_connection/src/tcp_connection.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QDebug>
+
+namespace network_message_processor_impl {
+
+client_server_protocol::Response *PingRequestHandler::handle()
+{
+    auto *response = new client_server_protocol::PingResponse(
+        m_request.requestId(), m_request.clientTimestampUtcInMillis(), QDateTime::currentMSecsSinceEpoch());
+    TcpConnection *connection = tcpConnection();
+    if (connection && !connection->userSessionId().isEmpty() && server()->userSessionPool()) {
+        UserSession *session = server()->userSessionPool()->findUserSessionByUserSessionId(connection->userSessionId());
+        if (session) {
+            session->addPingTime(m_request.previousRoundTripTimeInMillis());
+        } else {
+            // The session's public name: the id itself is a secret.
+            qCritical() << "UserSession not found by userSessionIdHash="
+                               + client_server_protocol::calculateUserSessionIdHash(connection->userSessionId()).toHex();
+        }
+    }
+    return response;
+}
+
+} // namespace network_message_processor_impl

@@ -1,0 +1,39 @@
+#include "network_message_processor/src/impl/handlers/presence_statuses_request_handler.h"
+
+#include "client_server_protocol/src/presence_statuses_response.h"
+#include "engine/src/engine.h"
+#include "engine/src/engine_error.h"
+#include "engine/src/user_engine.h"
+#include "engine/src/user_to_room_relation_engine.h"
+#include "kestro_server_core/src/kestro_server.h"
+#include "kestro_server_core/src/presence_status_manager.h"
+#include "persistent_data_entities/src/user/user.h"
+#include "persistent_data_entities/src/user/user_set.h"
+
+#include <QtCore/QDebug>
+
+namespace network_message_processor_impl {
+
+client_server_protocol::Response *PresenceStatusesRequestHandler::handle()
+{
+    Engine *engine = server()->engine();
+    QMap<qint64, PresenceStatus> statuses;
+    const User requester = engine->userEngine()->findUserByUserId(userId());
+    if (requester.isNull()) {
+        qCritical() << EngineError::userNotFound(userId());
+        return new client_server_protocol::PresenceStatusesResponse(m_request.requestId(), statuses);
+    }
+    FlatSet<qint64> visible = requester.isAdmin() ? engine->userEngine()->selectAllUsers().userIds()
+                                                  : engine->userToRoomRelationEngine()->userIdsByMutualRooms(userId());
+    visible.insert(userId());
+    PresenceStatusManager *presence = server()->presenceStatusManager();
+    for (const qint64 id : visible.values()) {
+        if (!m_request.userIds().isEmptyOrContains(id)) {
+            continue;
+        }
+        statuses.insert(id, presence ? presence->finalPresenceStatus(id) : PresenceStatus(PresenceStatus::Offline));
+    }
+    return new client_server_protocol::PresenceStatusesResponse(m_request.requestId(), statuses);
+}
+
+} // namespace network_message_processor_impl

@@ -1,0 +1,34 @@
+#include "network_message_processor/src/impl/handlers/renew_web_api_access_token_request_handler.h"
+
+#include "client_server_protocol/src/renew_web_api_access_token_response.h"
+#include "engine/src/engine.h"
+#include "engine/src/engine_error.h"
+#include "engine/src/server_property_engine.h"
+#include "engine/src/user_engine.h"
+#include "kestro_server_core/src/kestro_server.h"
+#include "persistent_data_entities/src/server_property/web_api_access_token.h"
+#include "persistent_data_entities/src/server_property/web_api_access_tokens.h"
+#include "persistent_data_entities/src/user/user.h"
+#include "qtaux/qtaux_core/src/prime/random_util.h"
+
+#include <QtCore/QCryptographicHash>
+#include <QtCore/QDebug>
+
+namespace network_message_processor_impl {
+
+client_server_protocol::Response *RenewWebApiAccessTokenRequestHandler::handle()
+{
+    Engine *engine = server()->engine();
+    const User target = engine->userEngine()->findUserByUserId(m_request.targetUserId());
+    if (target.isNull()) {
+        qCritical() << EngineError::userNotFound(m_request.targetUserId());
+        return new client_server_protocol::RenewWebApiAccessTokenResponse(m_request.requestId(), QByteArray());
+    }
+    WebApiAccessTokens tokens = engine->serverPropertyEngine()->webApiAccessTokens();
+    const QByteArray rawToken = RandomUtil::randomBytes(16);
+    tokens.insert(WebApiAccessToken(target.userId(), -1, QCryptographicHash::hash(rawToken, QCryptographicHash::Sha1)));
+    engine->serverPropertyEngine()->setWebApiAccessTokens(tokens);
+    return new client_server_protocol::RenewWebApiAccessTokenResponse(m_request.requestId(), rawToken);
+}
+
+} // namespace network_message_processor_impl

@@ -1,0 +1,18 @@
+#include "network_message_processor/src/impl/handlers/set_presence_status_request_handler.h"
+
+#include "kestro_server_core/src/kestro_server.h"
+#include "kestro_server_core/src/presence_status_manager.h"
+#include "kestro_server_core/src/user_session.h"
+
+namespace network_message_processor_impl {
+
+client_server_protocol::Response *SetPresenceStatusRequestHandler::handle()
+{
+    UserSession *session = userSession();
+    if (session && server()->presenceStatusManager()) {
+        server()->presenceStatusManager()->setSelectedPresenceStatus(session->userId(), m_request.presenceStatus());
+    }
+    return new client_server_protocol::SetPresenceStatusResponse(m_request.requestId(), {});
+}
+
+} // namespace network_message_processor_impl

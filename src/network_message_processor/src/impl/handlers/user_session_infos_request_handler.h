@@ -1,0 +1,18 @@
+#pragma once
+
+#include "client_server_protocol/src/user_session_infos_request.h"
+#include "network_message_processor/src/impl/typed_request_handler.h"
+
+namespace network_message_processor_impl {
+
+// Lists a user's sessions, the most recently created first. Who may ask is
+// decided by the permission check before.
+class UserSessionInfosRequestHandler : public TypedRequestHandler<client_server_protocol::UserSessionInfosRequest>
+{
+public:
+    using TypedRequestHandler::TypedRequestHandler;
+
+    client_server_protocol::Response *handle() override;
+};
+
+} // namespace network_message_processor_impl

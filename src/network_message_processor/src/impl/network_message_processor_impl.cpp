@@ -1,0 +1,156 @@
+#include "network_message_processor/src/impl/network_message_processor_impl.h"
+
+#include "client_server_protocol/src/network_message.h"
+#include "client_server_protocol/src/request.h"
+#include "client_server_protocol/src/response.h"
+#include "client_server_protocol/src/response_error.h"
+#include "client_server_protocol/src/server_error_event.h"
+#include "engine/src/engine.h"
+#include "engine/src/user_engine.h"
+#include "kestro_server_core/src/kestro_server.h"
+#include "kestro_server_core/src/user_session.h"
+#include "kestro_server_core/src/user_session_expirer.h"
+#include "kestro_server_core/src/user_session_pool.h"
+#include "network_message_processor/src/impl/network_message_processor_stats.h"
+#include "network_message_processor/src/impl/request_handler_factories.h"
+#include "network_message_processor/src/permission_checker.h"
+#include "network_message_processor/src/request_handler.h"
+#include "persistent_data_entities/src/user/user.h"
+#include "storage/storage_impl/src/storage_exception.h"
+#include "tcp_connection/src/tcp_connection.h"
+
+#include <QtCore/QDebug>
+
+namespace network_message_processor_impl {
+
+NetworkMessageProcessorImpl::NetworkMessageProcessorImpl(KestroServer *server, QObject *parent)
+    : QObject(parent)
+    , m_server(server)
+    , m_stats(new NetworkMessageProcessorStats(this))
+{
+}
+
+NetworkMessageProcessorImpl::~NetworkMessageProcessorImpl() = default;
+
+void NetworkMessageProcessorImpl::onNetworkMessage(const client_server_protocol::NetworkMessage &networkMessage,
+                                                   TcpConnection *connection)
+{
+    m_stats->onProcessingStarted();
+    process(networkMessage, connection);
+    m_stats->onProcessingFinished(networkMessage.type());
+}
+
+void NetworkMessageProcessorImpl::process(const client_server_protocol::NetworkMessage &networkMessage,
+                                          TcpConnection *connection)
+{
+    if (!connection) {
+        qCritical() << "NetworkMessage without a connection:" << networkMessage.toLogString();
+        return;
+    }
+    try {
+        dispatch(networkMessage, connection);
+    } catch (const StorageException &exception) {
+        // The engine calls of a handler roll back inside the handler; what
+        // fails here is a read of the gate or the permission check.
+        qCritical() << "Processing failed in the storage:" << networkMessage.type().name() << exception.toString();
+        answerError(networkMessage, connection, RequestHandler::storageFailureText());
+    }
+}
+
+void NetworkMessageProcessorImpl::dispatch(const client_server_protocol::NetworkMessage &networkMessage,
+                                           TcpConnection *connection)
+{
+    const bool isRequest = networkMessage.isRequest();
+    const auto *request = isRequest ? static_cast<const client_server_protocol::Request *>(&networkMessage) : nullptr;
+    if (request) {
+        if (RequestHandler *handler =
+                network_message_processor_impl::createPreLoginRequestHandler(*request, m_server, connection->connectionId())) {
+            startHandler(handler, connection);
+            return;
+        }
+    }
+
+    UserSession *session = nullptr;
+    if (!connection->userSessionId().isEmpty() && m_server->userSessionPool()) {
+        session = m_server->userSessionPool()->findUserSessionByUserSessionId(connection->userSessionId());
+    }
+    if (!session) {
+        connection->sendToClient(client_server_protocol::ServerErrorEvent(
+            QStringLiteral("You need to login first to perform this action: ") + networkMessage.toString()));
+        return;
+    }
+    if (UserSessionExpirer *expirer = session->userSessionExpirer()) {
+        expirer->touch();
+    }
+
+    const Permission permission = checkPermission(networkMessage, session->userId());
+    if (!permission.isGranted()) {
+        answerError(networkMessage, connection, permission.toString());
+        return;
+    }
+
+    if (request) {
+        if (RequestHandler *handler = network_message_processor_impl::createPostLoginRequestHandler(
+                *request, session->userId(), session->userSessionId(), m_server, connection->connectionId())) {
+            startHandler(handler, connection);
+            return;
+        }
+    }
+
+    connection->sendToClient(client_server_protocol::ServerErrorEvent(
+        QStringLiteral("Unhandled case: ") + QString::number(networkMessage.type().toInt())));
+}
+
+Permission NetworkMessageProcessorImpl::checkPermission(const client_server_protocol::NetworkMessage &networkMessage,
+                                                        qint64 userId)
+{
+    Engine *engine = m_server->engine();
+    const Permission permission = PermissionChecker(userId, engine).checkPermission(networkMessage);
+    if (!permission.isGranted()) {
+        QString reason = permission.reason().isEmpty() ? QStringLiteral("Not specified") : permission.reason();
+        // A reason may quote the message; a message with secrets goes to a log by its type name only.
+        if (networkMessage.type().isNotForLogs()) {
+            reason.replace(networkMessage.toString(), networkMessage.toLogString());
+        }
+        const QString userName = engine->userEngine()->findUserByUserId(userId).userName();
+        qWarning() << QStringLiteral("Permission denied, operation '%1', user '%2', denial reason: '%3'")
+                          .arg(networkMessage.type().name(), userName, reason);
+    }
+    return permission;
+}
+
+RequestHandler *NetworkMessageProcessorImpl::createPreLoginRequestHandler(const client_server_protocol::Request &request)
+{
+    return network_message_processor_impl::createPreLoginRequestHandler(request, m_server, QByteArray());
+}
+
+RequestHandler *NetworkMessageProcessorImpl::createPostLoginRequestHandler(
+    const client_server_protocol::Request &request, qint64 userId, const QByteArray &userSessionId)
+{
+    return network_message_processor_impl::createPostLoginRequestHandler(request, userId, userSessionId, m_server,
+                                                                         QByteArray());
+}
+
+void NetworkMessageProcessorImpl::startHandler(RequestHandler *handler, TcpConnection *connection)
+{
+    connect(handler, &RequestHandler::responseCreated, connection, &TcpConnection::sendToClientWithDeletion);
+    handler->start();
+}
+
+void NetworkMessageProcessorImpl::answerError(const client_server_protocol::NetworkMessage &networkMessage,
+                                              TcpConnection *connection, const QString &text)
+{
+    if (networkMessage.isRequest()) {
+        const QSharedPointer<client_server_protocol::Response> errorResponse =
+            client_server_protocol::NetworkMessage::createErrorResponse(
+                static_cast<const client_server_protocol::Request &>(networkMessage),
+                client_server_protocol::ResponseError(text));
+        if (errorResponse) {
+            connection->sendToClient(*errorResponse);
+            return;
+        }
+    }
+    connection->sendToClient(client_server_protocol::ServerErrorEvent(text));
+}
+
+} // namespace network_message_processor_impl

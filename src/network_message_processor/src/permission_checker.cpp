@@ -1,0 +1,303 @@
+#include "network_message_processor/src/permission_checker.h"
+
+#include "client_server_protocol/src/clone_public_room_request.h"
+#include "client_server_protocol/src/create_attachment_request.h"
+#include "client_server_protocol/src/create_private_room_request.h"
+#include "client_server_protocol/src/create_text_message_request.h"
+#include "client_server_protocol/src/delete_text_message_request.h"
+#include "client_server_protocol/src/network_message.h"
+#include "client_server_protocol/src/rename_public_room_request.h"
+#include "client_server_protocol/src/set_auto_add_new_users_to_room_request.h"
+#include "client_server_protocol/src/set_can_users_self_add_to_room_request.h"
+#include "client_server_protocol/src/set_can_users_self_remove_from_room_request.h"
+#include "client_server_protocol/src/set_issue_assignees_request.h"
+#include "client_server_protocol/src/set_issue_status_request.h"
+#include "client_server_protocol/src/set_issue_type_request.h"
+#include "client_server_protocol/src/set_meeting_date_time_duration_request.h"
+#include "client_server_protocol/src/set_personal_room_permissions_request.h"
+#include "client_server_protocol/src/set_public_room_moderator_request.h"
+#include "client_server_protocol/src/set_specific_room_permissions_request.h"
+#include "client_server_protocol/src/set_text_message_priority_request.h"
+#include "client_server_protocol/src/set_text_message_type_request.h"
+#include "client_server_protocol/src/typing_state_broadcast.h"
+#include "client_server_protocol/src/update_text_message_request.h"
+#include "client_server_protocol/src/user_session_infos_request.h"
+#include "engine/src/engine.h"
+#include "engine/src/engine_error.h"
+#include "engine/src/text_message_engine.h"
+#include "engine/src/user_engine.h"
+#include "permission_watchers/src/room_content/create_text_message_permission_watcher.h"
+#include "permission_watchers/src/room_content/delete_text_message_permission_watcher.h"
+#include "permission_watchers/src/room_content/moderate_public_room_permission_watcher.h"
+#include "permission_watchers/src/room_content/set_issue_property_permission_watcher.h"
+#include "permission_watchers/src/room_content/set_public_room_moderator_permission_watcher.h"
+#include "permission_watchers/src/room_content/update_text_message_permission_watcher.h"
+#include "permission_watchers/src/room_creation/clone_public_room_permission_watcher.h"
+#include "permission_watchers/src/room_creation/create_private_room_permission_watcher.h"
+#include "permission_watchers/src/room_creation/create_public_room_permission_watcher.h"
+#include "persistent_data_entities/src/text_message/text_message.h"
+#include "persistent_data_entities/src/user/user.h"
+
+#include <QtCore/QDebug>
+
+#include <utility>
+
+namespace network_message_processor_impl {
+
+namespace {
+
+Permission permissionCheckerGranted()
+{
+    return Permission(true);
+}
+
+// The decision of one watcher, built for the call and gone after it.
+template<typename Watcher, typename... Args>
+Permission permissionCheckerWatch(Args &&...args)
+{
+    return Watcher(std::forward<Args>(args)..., nullptr).permission();
+}
+
+template<typename Message>
+const Message &permissionCheckerAs(const client_server_protocol::NetworkMessage &message)
+{
+    // The type id names exactly one class.
+    return static_cast<const Message &>(message);
+}
+
+// Actions whose deciding rule this server cannot evaluate yet are refused.
+Permission permissionCheckerNotDecidable(const client_server_protocol::NetworkMessage &message)
+{
+    return Permission(false, QStringLiteral("PermissionManager: No permission rule for ") + message.type().name());
+}
+
+} // namespace
+
+PermissionChecker::PermissionChecker(qint64 userId, Engine *engine)
+    : m_userId(userId)
+    , m_engine(engine)
+{
+}
+
+Permission PermissionChecker::checkPermission(const client_server_protocol::NetworkMessage &message) const
+{
+    using namespace client_server_protocol;
+    using Type = NetworkMessageType;
+    const qint64 userId = m_userId;
+    Engine *const engine = m_engine;
+
+    switch (message.type().value()) {
+    case Type::SetUserSessionSettingsRequest:
+    case Type::PresenceStatusesRequest:
+    case Type::UserPicturesChecksumRequest:
+    case Type::UserPictureRequest:
+    case Type::AttachmentChecksumCalculationProgressBroadcast:
+    case Type::CameraSnapshotBroadcast:
+    case Type::TextMessageSummaryChecksumsRequest:
+    case Type::TextMessagePagesRequest:
+    case Type::TextMessageIdToLastModifiedRequest:
+    case Type::AttachmentSummaryChecksumsRequest:
+    case Type::AttachmentIdToLastModifiedRequest:
+    case Type::AttachmentFileInfoRequest:
+    case Type::UsersToRoomsChartRequest:
+    case Type::RoomsByRoomIdsRequest:
+    case Type::UsersByUserIdsRequest:
+    case Type::TextMessagesRequest:
+    case Type::NotifyScreenSharingFinishedCommand:
+    case Type::SetAttachmentThumbnailRequest:
+    case Type::UserIntercomSummariesRequest:
+    case Type::PingScoresRequest:
+    case Type::PingTimesRequest:
+    case Type::LogoutRequest:
+    case Type::TransmitSvcVideoFrameRequest:
+    case Type::SvcVideoFrameEventConfirmationCommand:
+    case Type::RemoteUserInputEvent:
+    case Type::UserThumbnailsRequest:
+    case Type::IsUserNameAvailableRequest:
+    case Type::EndCallRequest:
+    case Type::AcceptCallRequest:
+    case Type::SetVoIPDeviceTokenRequest:
+    case Type::SetTextMessagesReadTimestampsRequest:
+    case Type::SetPushNotificationEncryptionKeyRequest:
+    case Type::BasicGlobalPermissionsRequest:
+    case Type::SendInviteRequest:
+    case Type::AcceptInviteRequest:
+    case Type::DeclineInviteRequest:
+    case Type::SetRemoteControlEnabledRequest:
+    case Type::SetIdleStateRequest:
+    case Type::SetPresenceStatusRequest:
+    case Type::SetUserIntercomSummaryRequest:
+    case Type::SetTextMessageUserReactionRequest:
+    case Type::DeleteUserSessionRequest:
+    case Type::BasicPublicRoomPermissionsRequest:
+    case Type::BasicPrivateRoomPermissionsRequest:
+    case Type::KeyFrameForScreenSharingRequiredRequest:
+    case Type::TransmitVideoFrameRequest:
+        return permissionCheckerGranted();
+
+    // Administrators only.
+    case Type::CreateUserRequest:
+    case Type::SetUserNameRequest:
+    case Type::ServerHealthRequest:
+    case Type::SimulateServerCrashRequest:
+    case Type::SetBasicGlobalPermissionsRequest:
+    case Type::ServerCrashReportsRequest:
+    case Type::DeleteServerCrashReportsRequest:
+    case Type::SetBasicPublicRoomPermissionsRequest:
+    case Type::SetPersonalGlobalPermissionsRequest:
+    case Type::ForceUserToChangeItsPasswordRequest:
+    case Type::SetBasicPrivateRoomPermissionsRequest:
+    case Type::DirectoryServerOptionsRequest:
+    case Type::SetDirectoryServerOptionsRequest:
+    case Type::ServerSslOptionsRequest:
+    case Type::SetServerSslOptionsRequest:
+    case Type::PushNotificationOptionsRequest:
+    case Type::SetPushNotificationOptionsRequest:
+    case Type::TestPushNotificationRequest:
+    case Type::SmtpServerOptionsRequest:
+    case Type::SetSmtpServerOptionsRequest:
+    case Type::SendTestEmailRequest:
+    case Type::UserSelfRegistrationOptionsRequest:
+    case Type::SetUserSelfRegistrationOptionsRequest:
+    case Type::BroadcastTextMessageRequest:
+    case Type::ImportUsersRequest:
+    // Attachments, users, room membership, calls, nudges, tokens and screens.
+    case Type::AppendAttachmentChunkRequest:
+    case Type::UpdateAttachmentStateRequest:
+    case Type::SetAttachmentFileChecksumRequest:
+    case Type::AttachmentChunkRequest:
+    case Type::AttachmentThumbnailRequest:
+    case Type::AttachmentsRequest:
+    case Type::SetUserPasswordRequest:
+    case Type::SetUserProfileFieldsRequest:
+    case Type::SetUserPictureRequest:
+    case Type::SetUserAdminRoleRequest:
+    case Type::SetUserStatusRequest:
+    case Type::DeleteRoomRequest:
+    case Type::ClearChatHistoryRequest:
+    case Type::SetRoomArchivedRequest:
+    case Type::SetRoomPinnedRequest:
+    case Type::SetRoomNotificationsMutedRequest:
+    case Type::RenameAttachmentRequest:
+    case Type::DeleteAttachmentRequest:
+    case Type::SearchUserRequest:
+    case Type::StartCallRequest:
+    case Type::AddUserToPublicRoomRequest:
+    case Type::RemoveUserFromPublicRoomRequest:
+    case Type::SendNudgeRequest:
+    case Type::RenewWebApiAccessTokenRequest:
+    case Type::SendScreenVideoFrameRequest:
+    case Type::AddUserToPublicRoomsRequest:
+    case Type::MoveAttachmentToAnotherTextMessageRequest:
+    // Reading a room's content (their message classes are not built either).
+    case Type::AttachmentPagesRequest:
+    case Type::LatestTextMessagesInRoomRequest:
+    case Type::TextMessagesInRoomRequest:
+        return permissionCheckerNotDecidable(message);
+
+    case Type::TypingStateBroadcast:
+        return permissionCheckerWatch<CreateTextMessagePermissionWatcher>(
+            permissionCheckerAs<TypingStateBroadcast>(message).roomId(), false, userId, engine);
+    case Type::CreatePublicRoomRequest:
+        return permissionCheckerWatch<CreatePublicRoomPermissionWatcher>(userId, engine);
+    case Type::RenamePublicRoomRequest:
+        return permissionCheckerWatch<ModeratePublicRoomPermissionWatcher>(
+            permissionCheckerAs<RenamePublicRoomRequest>(message).roomId(), userId, engine);
+    case Type::SetSpecificRoomPermissionsRequest:
+        return permissionCheckerWatch<ModeratePublicRoomPermissionWatcher>(
+            permissionCheckerAs<SetSpecificRoomPermissionsRequest>(message).roomId(), userId, engine);
+    case Type::SetPersonalRoomPermissionsRequest:
+        return permissionCheckerWatch<ModeratePublicRoomPermissionWatcher>(
+            permissionCheckerAs<SetPersonalRoomPermissionsRequest>(message).roomId(), userId, engine);
+    case Type::SetAutoAddNewUsersToRoomRequest:
+        return permissionCheckerWatch<ModeratePublicRoomPermissionWatcher>(
+            permissionCheckerAs<SetAutoAddNewUsersToRoomRequest>(message).roomId(), userId, engine);
+    case Type::SetCanUsersSelfAddToRoomRequest:
+        return permissionCheckerWatch<ModeratePublicRoomPermissionWatcher>(
+            permissionCheckerAs<SetCanUsersSelfAddToRoomRequest>(message).roomId(), userId, engine);
+    case Type::SetCanUsersSelfRemoveFromRoomRequest:
+        return permissionCheckerWatch<ModeratePublicRoomPermissionWatcher>(
+            permissionCheckerAs<SetCanUsersSelfRemoveFromRoomRequest>(message).roomId(), userId, engine);
+    case Type::CreatePrivateRoomRequest:
+        return permissionCheckerWatch<CreatePrivateRoomPermissionWatcher>(
+            permissionCheckerAs<CreatePrivateRoomRequest>(message).userId(), userId, engine);
+    case Type::SetPublicRoomModeratorRequest: {
+        const auto &request = permissionCheckerAs<SetPublicRoomModeratorRequest>(message);
+        return permissionCheckerWatch<SetPublicRoomModeratorPermissionWatcher>(
+            request.roomId(), request.targetUserId(), request.isModerator(), userId, engine);
+    }
+    case Type::DeleteTextMessageRequest:
+        return permissionCheckerWatch<DeleteTextMessagePermissionWatcher>(
+            permissionCheckerAs<DeleteTextMessageRequest>(message).textMessageId(), userId, engine);
+    case Type::SetIssueAssigneesRequest:
+        return permissionCheckerWatch<SetIssuePropertyPermissionWatcher>(
+            permissionCheckerAs<SetIssueAssigneesRequest>(message).textMessageId(), userId, engine);
+    case Type::SetTextMessagePriorityRequest:
+        return permissionCheckerWatch<SetIssuePropertyPermissionWatcher>(
+            permissionCheckerAs<SetTextMessagePriorityRequest>(message).textMessageId(), userId, engine);
+    case Type::SetIssueTypeRequest:
+        return permissionCheckerWatch<SetIssuePropertyPermissionWatcher>(
+            permissionCheckerAs<SetIssueTypeRequest>(message).textMessageId(), userId, engine);
+    case Type::SetIssueStatusRequest:
+        return permissionCheckerWatch<SetIssuePropertyPermissionWatcher>(
+            permissionCheckerAs<SetIssueStatusRequest>(message).textMessageId(), userId, engine);
+    case Type::SetTextMessageTypeRequest: {
+        const auto &request = permissionCheckerAs<SetTextMessageTypeRequest>(message);
+        return permissionCheckerWatch<UpdateTextMessagePermissionWatcher>(request.textMessageId(),
+                                                                          request.textMessageType(), userId, engine);
+    }
+    case Type::SetMeetingDateTimeDurationRequest:
+        return permissionCheckerWatch<UpdateTextMessagePermissionWatcher>(
+            permissionCheckerAs<SetMeetingDateTimeDurationRequest>(message).textMessageId(), userId, engine);
+    case Type::ClonePublicRoomRequest:
+        return permissionCheckerWatch<ClonePublicRoomPermissionWatcher>(
+            permissionCheckerAs<ClonePublicRoomRequest>(message).roomIdToBeCloned(), userId, engine);
+
+    case Type::CreateTextMessageRequest: {
+        const auto &request = permissionCheckerAs<CreateTextMessageRequest>(message);
+        const bool isInDiscussion = request.parentTextMessageId() > 0;
+        // A message without text carries attachments: sending files there
+        // must be allowed as well.
+        if (request.text().isEmpty())
+            return permissionCheckerNotDecidable(message);
+        return permissionCheckerWatch<CreateTextMessagePermissionWatcher>(
+            request.roomId(), isInDiscussion, request.textMessageType(), userId, engine);
+    }
+    case Type::UpdateTextMessageRequest: {
+        const auto &request = permissionCheckerAs<UpdateTextMessageRequest>(message);
+        const TextMessage stored = engine->textMessageEngine()->findTextMessageByTextMessageId(request.textMessageId());
+        if (stored.isNull())
+            return Permission(false, EngineError::textMessageNotFound(request.textMessageId()));
+        if (stored.textMessageType() == request.textMessageType())
+            return permissionCheckerWatch<UpdateTextMessagePermissionWatcher>(request.textMessageId(), userId, engine);
+        return permissionCheckerWatch<UpdateTextMessagePermissionWatcher>(request.textMessageId(),
+                                                                          request.textMessageType(), userId, engine);
+    }
+    case Type::CreateAttachmentRequest: {
+        const auto &request = permissionCheckerAs<CreateAttachmentRequest>(message);
+        const TextMessage target =
+            request.textMessageId() == -1
+                ? engine->textMessageEngine()->lastTextMessageInRoom(request.roomId())
+                : engine->textMessageEngine()->findTextMessageByTextMessageId(request.textMessageId());
+        if (target.isNull())
+            return Permission(false, EngineError::textMessageNotFound(request.textMessageId()));
+        return permissionCheckerNotDecidable(message);
+    }
+    case Type::UserSessionInfosRequest: {
+        const auto &request = permissionCheckerAs<UserSessionInfosRequest>(message);
+        if (request.userId() == userId || engine->userEngine()->findUserByUserId(userId).isAdmin())
+            return permissionCheckerGranted();
+        return Permission(false);
+    }
+
+    default: {
+        // Responses, events, pre-login requests and unknown types. Only the
+        // log-safe text is used: the reason is logged by the caller as well.
+        const QString text = QStringLiteral("Unexpected NetworkMessage: ") + message.toLogString();
+        qWarning().noquote() << text;
+        return Permission(false, QStringLiteral("PermissionManager: ") + text);
+    }
+    }
+}
+
+} // namespace network_message_processor_impl
