@@ -7,12 +7,15 @@
 #include "network_test_support.h"
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QHash>
 #include <QtCore/QPointer>
+#include <QtCore/QSet>
 #include <QtCore/QProcess>
 #include <QtCore/QStringList>
 #include <QtCore/QThread>
 #include <QtCore/QTimer>
 #include <QtNetwork/QHostAddress>
+#include <QtNetwork/QSslConfiguration>
 #include <QtNetwork/QSslPreSharedKeyAuthenticator>
 #include <QtNetwork/QSslSocket>
 #include <QtNetwork/QTcpServer>
@@ -22,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <unistd.h>
 #include <vector>
@@ -237,6 +241,136 @@ TEST(TcpListener, ManyClientsAtOnceAreAllHandedOutEncryptedOnTheListenersThread)
     }
     for (size_t i = 0; i < accepted.count(); ++i) {
         EXPECT_EQ(readExactly(accepted.at(i), 4), "ping");
+    }
+}
+
+namespace {
+
+// Clients started one after another, so that the listener's handshake threads
+// work on new clients' handshakes and finish older ones in the same turns, as
+// in a burst on a busy server. Collects what the listener hands out.
+class StreamOfTlsClients
+{
+public:
+    StreamOfTlsClients(TcpListener *listener, int count)
+    {
+        QObject::connect(listener, &TcpListener::newConnection, &m_context, [this](QTcpSocket *socket) {
+            m_notConnectedWhenHandedOut += socket->state() == QAbstractSocket::ConnectedState ? 0 : 1;
+            m_handedOut.emplace_back(socket);
+            m_handedOutPorts.insert(socket->peerPort());
+            const auto started = m_startedByLocalPort.constFind(socket->peerPort());
+            if (started != m_startedByLocalPort.constEnd()) {
+                m_latenciesMs.append(m_clock.elapsed() - started.value());
+            }
+        });
+        m_clock.start();
+        const quint16 port = listener->serverPort();
+        for (int i = 0; i < count; ++i) {
+            auto &client = m_clients.emplace_back(std::make_unique<QSslSocket>());
+            client->setPeerVerifyMode(QSslSocket::VerifyNone);
+            // A session ticket comes only once the server has completed its handshake.
+            QSslConfiguration configuration = client->sslConfiguration();
+            configuration.setSslOption(QSsl::SslOptionDisableSessionPersistence, false);
+            client->setSslConfiguration(configuration);
+            QObject::connect(client.get(), &QSslSocket::newSessionTicketReceived, &m_context,
+                             [this, raw = client.get()] { m_ticketed.insert(raw->localPort()); });
+            QObject::connect(client.get(), &QAbstractSocket::connected, &m_context, [this, raw = client.get()] {
+                m_startedByLocalPort.insert(raw->localPort(), m_clock.elapsed());
+            });
+            client->connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
+            QTest::qWait(2);
+        }
+    }
+    ~StreamOfTlsClients()
+    {
+        for (const QPointer<QTcpSocket> &socket : m_handedOut) {
+            delete socket.data();
+        }
+    }
+
+    // Every client either handed out by the listener or closed by it.
+    bool waitUntilSettled()
+    {
+        return QTest::qWaitFor(
+            [this] {
+                if (m_handedOut.size() == m_clients.size()) {
+                    return true;
+                }
+                int closed = 0;
+                for (const auto &client : m_clients) {
+                    closed += client->state() == QAbstractSocket::UnconnectedState ? 1 : 0;
+                }
+                return size_t(closed) + m_handedOut.size() >= m_clients.size();
+            },
+            60000);
+    }
+    size_t handedOutCount() const { return m_handedOut.size(); }
+    int ticketedCount() const { return int(m_ticketed.size()); }
+    // Clients whose handshake the server completed (it sent a session ticket)
+    // that were not handed out.
+    int completedButNotHandedOut() const { return int((m_ticketed - m_handedOutPorts).size()); }
+    int notConnectedWhenHandedOut() const { return m_notConnectedWhenHandedOut; }
+    // Handed-out sockets since destroyed or disconnected by someone else than their owner.
+    int handedOutButGone() const
+    {
+        int gone = 0;
+        for (const QPointer<QTcpSocket> &socket : m_handedOut) {
+            gone += !socket || socket->state() != QAbstractSocket::ConnectedState ? 1 : 0;
+        }
+        return gone;
+    }
+    // Milliseconds from each handed-out client's TCP connection to its hand-out, ascending.
+    QList<qint64> latenciesMs() const
+    {
+        QList<qint64> sorted = m_latenciesMs;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted;
+    }
+
+private:
+    QObject m_context;
+    QElapsedTimer m_clock;
+    std::vector<std::unique_ptr<QSslSocket>> m_clients;
+    QHash<quint16, qint64> m_startedByLocalPort;
+    QSet<quint16> m_ticketed;
+    QSet<quint16> m_handedOutPorts;
+    std::vector<QPointer<QTcpSocket>> m_handedOut;
+    QList<qint64> m_latenciesMs;
+    int m_notConnectedWhenHandedOut = 0;
+};
+
+} // namespace
+
+// A handshake whose time limit runs out as it completes is either closed or
+// handed out, never both: a socket the listener hands out stays alive and
+// connected for its new owner. The limits are set around the handshake times
+// measured first, so that many handshakes end just as their limit does.
+TEST(TcpListener, HandshakesEndingAsTheirLimitRunsOutAreClosedOrHandedOutNeverBoth)
+{
+    constexpr int kClients = 160;
+    const SslCertificateAndKey &certificate = sharedSelfSignedCertificate();
+    QList<qint64> latencies;
+    {
+        TcpListener listener(Loopback, certificate.certificate(), certificate.key());
+        listener.setHandshakeTimeoutMs(WaitMs);
+        StreamOfTlsClients stream(&listener, kClients);
+        ASSERT_TRUE(stream.waitUntilSettled());
+        ASSERT_EQ(stream.handedOutCount(), size_t(kClients));
+        latencies = stream.latenciesMs();
+        ASSERT_FALSE(latencies.isEmpty());
+    }
+    for (const double quantile : {0.25, 0.5, 0.75}) {
+        const int limitMs = int(qMax<qint64>(1, latencies.at(qsizetype(quantile * double(latencies.size() - 1)))));
+        SCOPED_TRACE(limitMs);
+        TcpListener listener(Loopback, certificate.certificate(), certificate.key());
+        listener.setHandshakeTimeoutMs(limitMs);
+        StreamOfTlsClients stream(&listener, kClients);
+        ASSERT_TRUE(stream.waitUntilSettled());
+        // Room for a deletion that went along with a handed-out socket to strike.
+        QTest::qWait(500);
+        EXPECT_EQ(stream.notConnectedWhenHandedOut(), 0);
+        EXPECT_EQ(stream.handedOutButGone(), 0) << "of " << stream.handedOutCount() << " handed out";
+        EXPECT_EQ(stream.completedButNotHandedOut(), 0) << "of " << stream.ticketedCount() << " completed";
     }
 }
 

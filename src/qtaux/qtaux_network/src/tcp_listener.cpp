@@ -14,6 +14,7 @@ TcpListener::TcpListener(const HostPort &address, const QSslCertificate &certifi
     : QTcpServer(parent)
     , m_certificate(certificate)
     , m_key(key)
+    , m_handshakeTimeoutMs(qtaux_network_impl::TlsHandshakeThread::kHandshakeTimeoutMs)
 {
     const QString hostPort = address.toHostPortString();
     qDebug().noquote() << QStringLiteral("Starting listening on %1...").arg(hostPort);
@@ -46,7 +47,8 @@ void TcpListener::incomingConnection(qintptr socketDescriptor)
             const int count = qMax(1, QThread::idealThreadCount());
             for (int i = 0; i < count; ++i) {
                 m_handshakeThreads.push_back(
-                    std::make_unique<qtaux_network_impl::TlsHandshakeThread>(m_certificate, m_key, this));
+                    std::make_unique<qtaux_network_impl::TlsHandshakeThread>(m_certificate, m_key, this,
+                                                                           m_handshakeTimeoutMs));
             }
         }
         m_handshakeThreads[m_nextHandshakeThread]->handshake(socketDescriptor);

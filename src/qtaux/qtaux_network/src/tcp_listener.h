@@ -47,6 +47,11 @@ public:
     // their handshake are closed).
     ~TcpListener() override;
 
+    // The time a TLS handshake may take, 10 s unless set (a test seam). Set it
+    // before the first TLS client arrives: the handshake threads take it when
+    // they are made.
+    void setHandshakeTimeoutMs(int handshakeTimeoutMs) { m_handshakeTimeoutMs = handshakeTimeoutMs; }
+
 signals:
     // One per accepted connection. The socket has no parent: the receiver
     // takes ownership of it.
@@ -60,4 +65,5 @@ private:
     QSslKey m_key;
     std::vector<std::unique_ptr<qtaux_network_impl::TlsHandshakeThread>> m_handshakeThreads;
     size_t m_nextHandshakeThread = 0;
+    int m_handshakeTimeoutMs;
 };

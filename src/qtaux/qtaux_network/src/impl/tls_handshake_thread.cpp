@@ -17,11 +17,12 @@ class TlsHandshaker : public QObject
 {
 public:
     TlsHandshaker(const QSslCertificate &certificate, const QSslKey &key, QPointer<TcpListener> listener,
-                  QThread *listenerThread)
+                  QThread *listenerThread, int handshakeTimeoutMs)
         : m_certificate(certificate)
         , m_key(key)
         , m_listener(listener)
         , m_listenerThread(listenerThread)
+        , m_handshakeTimeoutMs(handshakeTimeoutMs)
     {
     }
 
@@ -37,17 +38,26 @@ public:
         socket->setPrivateKey(m_key);
         socket->setLocalCertificate(m_certificate);
 
+        // Closing and handing out exclude each other: the limit aborts the
+        // socket, so a later handOver sees it unconnected, and a completed
+        // handshake ends the limit at once, so no deletion is ever pending
+        // for a socket that is handed out (it would go along with the socket
+        // and strike on the listener's thread).
         auto *limit = new QTimer(this);
         limit->setSingleShot(true);
-        connect(limit, &QTimer::timeout, socket, &QObject::deleteLater);
+        connect(limit, &QTimer::timeout, socket, [socket] {
+            socket->abort();
+            socket->deleteLater();
+        });
         connect(limit, &QTimer::timeout, limit, &QObject::deleteLater);
-        limit->start(TlsHandshakeThread::kHandshakeTimeoutMs);
+        limit->start(m_handshakeTimeoutMs);
         connect(socket, &QObject::destroyed, limit, &QObject::deleteLater);
+        connect(socket, &QSslSocket::encrypted, limit, &QTimer::stop);
+        connect(socket, &QSslSocket::encrypted, limit, &QObject::deleteLater);
 
         // Moved only once the socket has finished the work around its signal:
         // it must not touch its notifiers from a thread it no longer lives on.
-        connect(socket, &QSslSocket::encrypted, this, [this, socket, limit] { handOver(socket, limit); },
-                Qt::QueuedConnection);
+        connect(socket, &QSslSocket::encrypted, this, [this, socket] { handOver(socket); }, Qt::QueuedConnection);
         connect(socket, &QAbstractSocket::disconnected, this, [socket] { socket->deleteLater(); });
         connect(socket, &QAbstractSocket::errorOccurred, this, [socket] {
             if (!socket->isEncrypted() && socket->state() != QAbstractSocket::ConnectedState) {
@@ -58,17 +68,18 @@ public:
     }
 
 private:
-    void handOver(QSslSocket *socket, QTimer *limit)
+    void handOver(QSslSocket *socket)
     {
         if (socket->state() != QAbstractSocket::ConnectedState) {
             // Gone between its handshake and this turn: its deletion is queued.
             return;
         }
-        delete limit;
         // The new owner makes its own connections; nothing of ours goes along.
         disconnect(socket, nullptr, this, nullptr);
         socket->setParent(nullptr);
-        socket->moveToThread(m_listenerThread);
+        // Queued before the move, so it travels with the socket's other
+        // pending events: once the socket belongs to the listener's thread,
+        // which may close and delete it, this thread never touches it again.
         QPointer<TcpListener> listener = m_listener;
         QMetaObject::invokeMethod(
             socket,
@@ -80,19 +91,23 @@ private:
                 }
             },
             Qt::QueuedConnection);
+        socket->moveToThread(m_listenerThread);
     }
 
     const QSslCertificate m_certificate;
     const QSslKey m_key;
     const QPointer<TcpListener> m_listener;
     QThread *const m_listenerThread;
+    const int m_handshakeTimeoutMs;
 };
 
-TlsHandshakeThread::TlsHandshakeThread(const QSslCertificate &certificate, const QSslKey &key, TcpListener *listener)
+TlsHandshakeThread::TlsHandshakeThread(const QSslCertificate &certificate, const QSslKey &key, TcpListener *listener,
+                                       int handshakeTimeoutMs)
     : m_certificate(certificate)
     , m_key(key)
     , m_listener(listener)
     , m_listenerThread(listener->thread())
+    , m_handshakeTimeoutMs(handshakeTimeoutMs)
 {
     setObjectName(QStringLiteral("TlsHandshakeThread"));
     setEventDispatcher(new EpollEventDispatcher);
@@ -116,7 +131,7 @@ void TlsHandshakeThread::handshake(qintptr socketDescriptor)
 
 void TlsHandshakeThread::run()
 {
-    TlsHandshaker handshaker(m_certificate, m_key, m_listener, m_listenerThread);
+    TlsHandshaker handshaker(m_certificate, m_key, m_listener, m_listenerThread, m_handshakeTimeoutMs);
     m_handshaker = &handshaker;
     m_ready.release();
     exec();

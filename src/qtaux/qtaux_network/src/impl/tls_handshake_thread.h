@@ -17,8 +17,8 @@ class TlsHandshaker;
 // key operations of a burst of new clients spread over the processors instead
 // of queueing on the listener's thread. A socket whose handshake completes is
 // moved to the listener's thread and handed out through the listener's
-// newConnection; one that fails, disconnects or is still not encrypted after
-// kHandshakeTimeoutMs is closed here.
+// newConnection; one that fails, disconnects or is still not encrypted within
+// the time limit is closed here.
 class TlsHandshakeThread : public QThread
 {
     Q_OBJECT
@@ -27,7 +27,8 @@ public:
     static constexpr int kHandshakeTimeoutMs = 10000;
 
     // Started at once on the epoll dispatcher; returns once it takes sockets.
-    TlsHandshakeThread(const QSslCertificate &certificate, const QSslKey &key, TcpListener *listener);
+    TlsHandshakeThread(const QSslCertificate &certificate, const QSslKey &key, TcpListener *listener,
+                       int handshakeTimeoutMs = kHandshakeTimeoutMs);
     // Quits and joins the thread; sockets still in their handshake are closed.
     ~TlsHandshakeThread() override;
 
@@ -42,6 +43,7 @@ private:
     const QSslKey m_key;
     const QPointer<TcpListener> m_listener;
     QThread *const m_listenerThread;
+    const int m_handshakeTimeoutMs;
     QSemaphore m_ready;
     TlsHandshaker *m_handshaker = nullptr;
 };
