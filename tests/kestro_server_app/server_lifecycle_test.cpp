@@ -280,3 +280,50 @@ TEST_F(ServerLifecycleTest, AdministratorLogsInOverTls)
     EXPECT_EQ(server.waitForExit(), 0) << server.output().toStdString();
     EXPECT_FALSE(server.output().contains(QStringLiteral("Secret-42")));
 }
+
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QProcess>
+
+// The program's web front: over HTTPS on the same port, the administrator logs
+// in with curl and the status route answers through the session cookie.
+TEST_F(ServerLifecycleTest, WebStatusRouteAnswersOverHttps)
+{
+    const quint16 port = kestro_server_app_test::freeLoopbackPort();
+    KestroServerProcess server(m_dir.path());
+    server.start(serverArguments(port, {QStringLiteral("--create-admin"), QStringLiteral("--username"),
+                                        QStringLiteral("root"), QStringLiteral("--password"),
+                                        QStringLiteral("Secret-42")}));
+    ASSERT_TRUE(server.waitForOutput(boundLine(port))) << server.output().toStdString();
+
+    const QString cookieJar = m_dir.filePath(QStringLiteral("cookies.txt"));
+    const auto runCurl = [&](const QString &path, const QStringList &extra) {
+        QProcess curl;
+        curl.start(QStringLiteral("curl"),
+                   QStringList{QStringLiteral("-sk"), QStringLiteral("--max-time"), QStringLiteral("30"),
+                               QStringLiteral("-b"), cookieJar, QStringLiteral("-c"), cookieJar,
+                               QStringLiteral("-w"), QStringLiteral("\n%{http_code}")}
+                       + extra + QStringList{QStringLiteral("https://127.0.0.1:%1%2").arg(port).arg(path)});
+        EXPECT_TRUE(curl.waitForFinished(40000));
+        const QByteArray out = curl.readAllStandardOutput();
+        const qsizetype cut = out.lastIndexOf('\n');
+        return std::pair{out.mid(cut + 1).toInt(), QJsonDocument::fromJson(out.left(cut)).object()};
+    };
+
+    const auto [loginStatus, login] =
+        runCurl(QStringLiteral("/api/v1/login"),
+                {QStringLiteral("--data-binary"), QStringLiteral("{\"userName\":\"root\",\"password\":\"Secret-42\"}")});
+    ASSERT_EQ(loginStatus, 200) << server.output().toStdString();
+    const QString sessionHex = login.value(QStringLiteral("userSessionId")).toString();
+    EXPECT_EQ(sessionHex.size(), 64);
+
+    const auto [status, body] = runCurl(QStringLiteral("/api/v1/status"), {});
+    EXPECT_EQ(status, 200);
+    EXPECT_EQ(body.value(QStringLiteral("userId")).toInteger(), login.value(QStringLiteral("userId")).toInteger());
+    EXPECT_EQ(body.value(QStringLiteral("userSessionId")).toString(), sessionHex);
+    EXPECT_EQ(body.value(QStringLiteral("httpStatusCode")).toInt(), 200);
+
+    server.sendSignal(SIGTERM);
+    EXPECT_EQ(server.waitForExit(), 0) << server.output().toStdString();
+    EXPECT_FALSE(server.output().contains(sessionHex));
+}

@@ -1,33 +1,60 @@
 #include "../permission_watchers/watcher_fixture.h"
 
+#include "client_server_protocol/src/add_user_to_public_room_request.h"
+#include "client_server_protocol/src/add_user_to_public_rooms_request.h"
+#include "client_server_protocol/src/attachment_chunk_request.h"
+#include "client_server_protocol/src/attachment_thumbnail_request.h"
+#include "client_server_protocol/src/attachments_request.h"
+#include "client_server_protocol/src/clear_chat_history_request.h"
 #include "client_server_protocol/src/clone_public_room_request.h"
 #include "client_server_protocol/src/create_attachment_request.h"
 #include "client_server_protocol/src/create_private_room_request.h"
 #include "client_server_protocol/src/create_public_room_request.h"
 #include "client_server_protocol/src/create_text_message_request.h"
+#include "client_server_protocol/src/delete_attachment_request.h"
+#include "client_server_protocol/src/delete_room_request.h"
 #include "client_server_protocol/src/delete_text_message_request.h"
 #include "client_server_protocol/src/handshake_request.h"
 #include "client_server_protocol/src/login_request.h"
 #include "client_server_protocol/src/logout_request.h"
+#include "client_server_protocol/src/move_attachment_to_another_text_message_request.h"
 #include "client_server_protocol/src/ping_response.h"
+#include "client_server_protocol/src/remove_user_from_public_room_request.h"
+#include "client_server_protocol/src/rename_attachment_request.h"
 #include "client_server_protocol/src/rename_public_room_request.h"
+#include "client_server_protocol/src/renew_web_api_access_token_request.h"
+#include "client_server_protocol/src/search_user_request.h"
 #include "client_server_protocol/src/send_invite_request.h"
+#include "client_server_protocol/src/send_nudge_request.h"
+#include "client_server_protocol/src/send_screen_video_frame_request.h"
 #include "client_server_protocol/src/server_error_event.h"
 #include "client_server_protocol/src/server_health_request.h"
 #include "client_server_protocol/src/set_issue_status_request.h"
 #include "client_server_protocol/src/set_public_room_moderator_request.h"
+#include "client_server_protocol/src/set_room_archived_request.h"
+#include "client_server_protocol/src/set_room_notifications_muted_request.h"
+#include "client_server_protocol/src/set_room_pinned_request.h"
 #include "client_server_protocol/src/set_text_message_type_request.h"
+#include "client_server_protocol/src/set_user_admin_role_request.h"
+#include "client_server_protocol/src/set_user_password_request.h"
+#include "client_server_protocol/src/set_user_profile_fields_request.h"
+#include "client_server_protocol/src/set_user_status_request.h"
+#include "client_server_protocol/src/start_call_request.h"
 #include "client_server_protocol/src/typing_state_broadcast.h"
+#include "client_server_protocol/src/update_attachment_state_request.h"
 #include "client_server_protocol/src/update_text_message_request.h"
 #include "client_server_protocol/src/user_self_registration_request.h"
 #include "client_server_protocol/src/user_session_infos_request.h"
 #include "log_capture.h"
 #include "network_message_processor/src/permission_checker.h"
+#include "permission_watchers/src/attachments/create_attachment_for_existing_text_message_permission_watcher.h"
 #include "permission_watchers/src/room_content/create_text_message_permission_watcher.h"
 #include "permission_watchers/src/room_content/set_public_room_moderator_permission_watcher.h"
 #include "permission_watchers/src/room_content/update_text_message_permission_watcher.h"
 #include "persistent_data_entities/src/session/client_type.h"
 #include "qtaux/qtaux_core/src/prime/host_port.h"
+
+#include <QtCore/QDateTime>
 
 #include <memory>
 
@@ -59,15 +86,19 @@ std::function<std::unique_ptr<csp::NetworkMessage>()> message(Args... args)
 
 const std::string kGranted = "Permission granted.";
 
-std::string notDecidable(const char *typeName)
-{
-    return std::string("Permission denied: PermissionManager: No permission rule for ") + typeName + ".";
-}
-
 using PermissionCheckerSceneTest = WatcherFixture;
+
+// An attachment on kMember's main-thread message of the public room.
+constexpr qint64 kCheckerAttachment = 200;
 
 class PermissionCheckerTest : public WatcherFixture, public testing::WithParamInterface<CheckerCase>
 {
+protected:
+    void SetUp() override
+    {
+        WatcherFixture::SetUp();
+        addAttachment(kCheckerAttachment, kMainMessage);
+    }
 };
 
 TEST_P(PermissionCheckerTest, Decides)
@@ -108,19 +139,124 @@ INSTANTIATE_TEST_SUITE_P(
                                                           qint64(3)),
                     "Permission denied: TextMessage not found by textMessageId=777."},
 
-        // Rules this server cannot decide yet are refused, administrators included.
-        CheckerCase{"adminActionStaysDenied", kAdmin, message<csp::ServerHealthRequest>(1),
-                    notDecidable("ServerHealthRequest")},
-        CheckerCase{"attachmentToAFoundMessage", kMember,
-                    message<csp::CreateAttachmentRequest>(1, kPublicRoom, kMainMessage, QStringLiteral("a.txt"),
-                                                          qint64(3)),
-                    notDecidable("CreateAttachmentRequest")},
-        CheckerCase{"messageWithoutTextCarriesAttachments", kAdmin,
+        // Administrators only.
+        CheckerCase{"adminActionByAdmin", kAdmin, message<csp::ServerHealthRequest>(1), kGranted},
+        CheckerCase{"adminActionBySuspendedAdmin", kSuspendedAdmin, message<csp::ServerHealthRequest>(1),
+                    "Permission denied: Admin rights required."},
+        CheckerCase{"adminActionByMember", kMember, message<csp::ServerHealthRequest>(1),
+                    "Permission denied: Admin rights required."},
+
+        // Attachments, by their ids.
+        CheckerCase{"uploadIntoOwnAttachment", kMember,
+                    message<csp::UpdateAttachmentStateRequest>(1, kCheckerAttachment,
+                                                               AttachmentState(AttachmentState::Initial)),
+                    kGranted},
+        CheckerCase{"uploadIntoOthersAttachment", kOtherMember,
+                    message<csp::UpdateAttachmentStateRequest>(1, kCheckerAttachment,
+                                                               AttachmentState(AttachmentState::Initial)),
+                    "Permission denied: The requester user is not the owner of this attachment."},
+        CheckerCase{"downloadChunkOutsideTheRoom", kNonMember,
+                    message<csp::AttachmentChunkRequest>(1, kCheckerAttachment, qint64(0), 10),
+                    "Permission denied: UserToRoomRelation not found by userId=6 and roomId=10."},
+        CheckerCase{"thumbnailByAMember", kOtherMember, message<csp::AttachmentThumbnailRequest>(1, kCheckerAttachment),
+                    kGranted},
+        CheckerCase{"attachmentsWithAnUnknownId", kMember,
+                    message<csp::AttachmentsRequest>(1, FlatSet<qint64>{kCheckerAttachment, 999}),
+                    "Permission denied: Attachment not found by attachmentId=999."},
+        CheckerCase{"renameOthersAttachment", kOtherMember,
+                    message<csp::RenameAttachmentRequest>(1, kCheckerAttachment, QStringLiteral("b.txt")),
+                    "Permission denied: The requester user is not the owner of this attachment."},
+        CheckerCase{"deleteAttachmentByAdmin", kAdmin, message<csp::DeleteAttachmentRequest>(1, kCheckerAttachment),
+                    kGranted},
+        CheckerCase{"moveIntoOthersMessage", kMember,
+                    message<csp::MoveAttachmentToAnotherTextMessageRequest>(1, kCheckerAttachment, kIssue),
+                    "Permission denied."},
+        CheckerCase{"moveIntoOwnMessage", kMember,
+                    message<csp::MoveAttachmentToAnotherTextMessageRequest>(1, kCheckerAttachment, kDiscussionMessage),
+                    kGranted},
+
+        // Users.
+        CheckerCase{"ownPassword", kMember,
+                    message<csp::SetUserPasswordRequest>(1, kMember, QStringLiteral("old"), QStringLiteral("new")),
+                    kGranted},
+        CheckerCase{"othersPassword", kMember,
+                    message<csp::SetUserPasswordRequest>(1, kOtherMember, QStringLiteral("old"), QStringLiteral("new")),
+                    "Permission denied."},
+        CheckerCase{"othersProfile", kMember,
+                    message<csp::SetUserProfileFieldsRequest>(1, kOtherMember, UserProperties()),
+                    "Permission denied."},
+        CheckerCase{"profileOfAMissingUser", kAdmin,
+                    message<csp::SetUserProfileFieldsRequest>(1, qint64(7), UserProperties()),
+                    "Permission denied: User not found by userId=7."},
+        CheckerCase{"ownAdminRole", kAdmin, message<csp::SetUserAdminRoleRequest>(1, kAdmin, false),
+                    "Permission denied: You can't enable or disable the admin role for yourself."},
+        CheckerCase{"adminRoleForAMember", kAdmin, message<csp::SetUserAdminRoleRequest>(1, kMember, true), kGranted},
+        CheckerCase{"statusOfAMissingUser", kAdmin,
+                    message<csp::SetUserStatusRequest>(1, qint64(7), UserStatus(UserStatus::Suspended)),
+                    "Permission denied: User not found by userId=7."},
+        CheckerCase{"statusSuspendedToActive", kAdmin,
+                    message<csp::SetUserStatusRequest>(1, kSuspendedAdmin, UserStatus(UserStatus::Active)), kGranted},
+        CheckerCase{"statusActiveToActive", kAdmin,
+                    message<csp::SetUserStatusRequest>(1, kMember, UserStatus(UserStatus::Active)),
+                    "Permission denied: Wrong user status transition for user user4: from Active to Active."},
+        CheckerCase{"searchBySuspendedAdmin", kSuspendedAdmin, message<csp::SearchUserRequest>(1, QStringLiteral("u")),
+                    "Permission denied: UserStatus must be active."},
+        CheckerCase{"othersToken", kMember, message<csp::RenewWebApiAccessTokenRequest>(1, kOtherMember, qint64(0)),
+                    "Permission denied."},
+        CheckerCase{"ownToken", kMember, message<csp::RenewWebApiAccessTokenRequest>(1, kMember, qint64(0)), kGranted},
+
+        // Rooms: deletion, membership and one's own flags.
+        CheckerCase{"deletePublicRoomByAMember", kMember, message<csp::DeleteRoomRequest>(1, kPublicRoom),
+                    "Permission denied: Unhandled RoomType:Public."},
+        CheckerCase{"clearPrivateHistoryByAMember", kMember,
+                    message<csp::ClearChatHistoryRequest>(1, kPrivateRoom, qint64(0)), kGranted},
+        CheckerCase{"pinForeignRoom", kAdmin, message<csp::SetRoomPinnedRequest>(1, kPrivateRoom, true),
+                    "Permission denied."},
+        CheckerCase{"archiveOwnRoom", kMember, message<csp::SetRoomArchivedRequest>(1, kPublicRoom, true), kGranted},
+        CheckerCase{"muteOwnRoom", kNonMember, message<csp::SetRoomNotificationsMutedRequest>(1, kPrivateRoom, true),
+                    kGranted},
+        CheckerCase{"addByTheModerator", kModerator,
+                    message<csp::AddUserToPublicRoomRequest>(1, kNonMember, kPublicRoom), kGranted},
+        CheckerCase{"addByAMember", kMember, message<csp::AddUserToPublicRoomRequest>(1, kNonMember, kPublicRoom),
+                    "Permission denied."},
+        CheckerCase{"addToRoomsOneMissing", kModerator,
+                    message<csp::AddUserToPublicRoomsRequest>(1, kNonMember,
+                                                              FlatSet<qint64>{kPublicRoom, kUnknownRoom}),
+                    "Permission denied."},
+        CheckerCase{"removeTheLastModerator", kModerator,
+                    message<csp::RemoveUserFromPublicRoomRequest>(1, kModerator, kPublicRoom),
+                    "Permission denied: Removing last Moderator from Public Room is forbidden."},
+
+        // Calls, nudges and screens.
+        CheckerCase{"callInAPublicRoom", kMember,
+                    message<csp::StartCallRequest>(1, QByteArray("call"), kPublicRoom, kOtherMember), kGranted},
+        CheckerCase{"callIntoNoRoom", kMember,
+                    message<csp::StartCallRequest>(1, QByteArray("call"), kUnknownRoom, kOtherMember),
+                    "Permission denied."},
+        CheckerCase{"nudgeWherePublicRoomsForbidIt", kMember,
+                    message<csp::SendNudgeRequest>(1, kPublicRoom, FlatSet<qint64>{kOtherMember}),
+                    "Permission denied."},
+        CheckerCase{"nudgeInAPrivateRoom", kMember,
+                    message<csp::SendNudgeRequest>(1, kPrivateRoom, FlatSet<qint64>{kNonMember}), kGranted},
+        CheckerCase{"screenWherePrivateRoomsForbidIt", kMember,
+                    message<csp::SendScreenVideoFrameRequest>(1, kPrivateRoom, QByteArray("frame")),
+                    "Permission denied."},
+        CheckerCase{"screenInAPublicRoom", kMember,
+                    message<csp::SendScreenVideoFrameRequest>(1, kPublicRoom, QByteArray("frame")), kGranted},
+
+        // A message without text carries attachments.
+        CheckerCase{"messageWithoutTextByAdmin", kAdmin,
                     message<csp::CreateTextMessageRequest>(1, kPublicRoom, qint64(0),
                                                            TextMessageType(TextMessageType::Regular),
                                                            TextMarkupType(TextMarkupType::TextPlain), QString(),
                                                            QByteArray()),
-                    notDecidable("CreateTextMessageRequest")},
+                    kGranted},
+        CheckerCase{"messageWithoutTextOutsideTheRoom", kNonMember,
+                    message<csp::CreateTextMessageRequest>(1, kPublicRoom, qint64(0),
+                                                           TextMessageType(TextMessageType::Regular),
+                                                           TextMarkupType(TextMarkupType::TextPlain), QString(),
+                                                           QByteArray()),
+                    "Permission denied: UserToRoomRelation not found by userId=6 and roomId=10."},
 
         // Decided by the room's watchers from the message's fields.
         CheckerCase{"typingByAMember", kMember, message<csp::TypingStateBroadcast>(kMember, kPublicRoom, true, qint64(-1)),
@@ -224,6 +360,64 @@ TEST_F(PermissionCheckerSceneTest, CheckerPassesTheMessageFieldsToTheWatchers)
         EXPECT_EQ(permission, c.watcher());
         EXPECT_EQ(permission.isGranted(), c.granted) << permission.toString().toStdString();
     }
+}
+
+// A message without text is refused when files may not be sent there, even
+// though the text itself could be sent.
+TEST_F(PermissionCheckerSceneTest, MessageWithoutTextNeedsTheFilePermission)
+{
+    setBasicPublic(with(RoomPermissions::allGranted(), &RoomPermissions::setCanSendFilesIntoRoomInDiscussion,
+                        PermissionState::Denied));
+    const auto request = [](const QString &text) {
+        return csp::CreateTextMessageRequest(1, kPublicRoom, kMainMessage, TextMessageType(TextMessageType::Regular),
+                                             TextMarkupType(TextMarkupType::TextPlain), text, QByteArray());
+    };
+    const PermissionChecker checker(kOtherMember, engine());
+    EXPECT_EQ(checker.checkPermission(request(QString())).toString(), QStringLiteral("Permission denied."));
+    EXPECT_TRUE(checker.checkPermission(request(QStringLiteral("x"))).isGranted());
+}
+
+// An attachment goes with a new message when that message is the requester's
+// own and was sent to carry it (no text, or moments ago): then sending files
+// decides. Any other message is added to, which needs the right to change it,
+// so no member can slip files into someone else's message.
+TEST_F(PermissionCheckerSceneTest, AttachmentChoosesBetweenNewAndExistingMessage)
+{
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const auto addMessageAt = [&](qint64 textMessageId, qint64 authorId, const QString &text, qint64 createdUtcMillis) {
+        engine()->textMessageEngine()->createTextMessage(TextMessage(textMessageId, authorId, kPublicRoom, 0,
+                                                                     TextMessageType::Regular,
+                                                                     TextMarkupType::TextPlain, text,
+                                                                     TextMessageProperties(), createdUtcMillis,
+                                                                     createdUtcMillis));
+    };
+    constexpr qint64 kFreshMessage = 120;   // kMember's, with text, sent just now
+    constexpr qint64 kCarrierMessage = 121; // kMember's, without text, sent long ago
+    constexpr qint64 kOthersCarrier = 122;  // kOtherMember's, without text, just now
+    addMessageAt(kFreshMessage, kMember, QStringLiteral("look"), now);
+    addMessageAt(kCarrierMessage, kMember, QString(), 1000);
+    addMessageAt(kOthersCarrier, kOtherMember, QString(), now);
+    // Attaching to one's own messages is closed; sending files is open.
+    setBasicPublic(with(RoomPermissions::allGranted(),
+                        &RoomPermissions::setCanAttachOrDeleteFilesInOwnTextMessagesInMainThread,
+                        PermissionState::Denied));
+
+    const auto check = [&](qint64 requester, qint64 textMessageId) {
+        return PermissionChecker(requester, engine())
+            .checkPermission(csp::CreateAttachmentRequest(1, kPublicRoom, textMessageId, QStringLiteral("a.txt"),
+                                                          qint64(3)))
+            .toString()
+            .toStdString();
+    };
+    EXPECT_EQ(check(kMember, kFreshMessage), "Permission granted.");
+    EXPECT_EQ(check(kMember, kCarrierMessage), "Permission granted.");
+    // An old message with text is an existing one.
+    EXPECT_EQ(check(kMember, kMainMessage), "Permission denied.");
+    EXPECT_EQ(check(kMember, kOthersCarrier), "Permission denied: Requester is not the owner of this text message.");
+    EXPECT_EQ(check(kModerator, kOthersCarrier), "Permission granted.");
+    // The room's last message (kOthersCarrier) is found for -1, and decided as an existing one.
+    EXPECT_EQ(check(kMember, -1), "Permission denied: Requester is not the owner of this text message.");
+    EXPECT_EQ(check(kOtherMember, -1), "Permission granted.");
 }
 
 // Responses, events and pre-login requests are no actions of a logged-in

@@ -5,6 +5,7 @@
 // public and a private room, a few messages and the basic permission layers.
 // Everything is built through the engine, the way the server builds its data.
 
+#include "engine/src/attachment_engine.h"
 #include "engine/src/engine.h"
 #include "engine/src/impl/engine_impl.h"
 #include "engine/src/room_engine.h"
@@ -13,6 +14,7 @@
 #include "engine/src/user_engine.h"
 #include "engine/src/user_to_room_relation_engine.h"
 #include "permission_watchers/src/permission.h"
+#include "persistent_data_entities/src/attachment/attachment.h"
 #include "persistent_data_entities/src/permissions/global_permissions.h"
 #include "persistent_data_entities/src/permissions/room_permissions.h"
 #include "persistent_data_entities/src/room/room.h"
@@ -119,6 +121,21 @@ public:
             TextMessage(textMessageId, userId, roomId, parentTextMessageId, textMessageType,
                         TextMarkupType::TextPlain, QStringLiteral("text %1").arg(textMessageId), properties, 1000,
                         1000));
+    }
+    // A file of the message, in the message's room.
+    void addAttachment(qint64 attachmentId, qint64 textMessageId)
+    {
+        const TextMessage textMessage =
+            engine()->textMessageEngine()->findTextMessageByTextMessageId(textMessageId);
+        engine()->attachmentEngine()->createAttachment(Attachment(
+            attachmentId, textMessageId, textMessage.roomId(), AttachmentState::ReadyForDownloadFromServerToClient,
+            QStringLiteral("file%1.txt").arg(attachmentId), 10, QByteArray(), AttachmentProperties(), 1000, 1000));
+    }
+    void setRoomProperties(qint64 roomId, const RoomProperties &properties)
+    {
+        const Room room = engine()->roomEngine()->findRoomByRoomId(roomId);
+        engine()->roomEngine()->updateRoom(
+            Room(room.roomId(), room.roomType(), room.roomName(), properties, room.createdUtcMillis(), 3000));
     }
 
     // The layers, each replaced through the engine.
@@ -235,6 +252,14 @@ struct WatcherCase
     std::function<Permission(Engine *)> decide;
     const char *expected;
 };
+
+// The decision of a watcher built for the call: the subject and requester
+// arguments of its constructor, then the engine and no parent.
+template<typename Watcher, typename... Args>
+std::function<Permission(Engine *)> decideWith(Args... args)
+{
+    return [=](Engine *engine) { return Watcher(args..., engine, nullptr).permission(); };
+}
 
 inline void PrintTo(const WatcherCase &watcherCase, std::ostream *out)
 {

@@ -2,11 +2,13 @@
 
 #include "application_logger/src/application_logger.h"
 #include "engine/src/impl/engine_impl.h"
+#include "http_request_processor/src/impl/http_request_processor_impl.h"
 #include "initial_data_filler/src/fill_initial_data_if_needed.h"
 #include "kestro_server_app/src/command_line_args.h"
 #include "kestro_server_app/src/command_line_args_handler.h"
 #include "kestro_server_app/src/impl/quit_signal_watcher.h"
 #include "kestro_server_core/src/kestro_server.h"
+#include "kestro_server_core/src/kestro_server_idle_detector.h"
 #include "kestro_server_core/src/kestro_server_settings.h"
 #include "network_message_processor/src/network_message_processor.h"
 #include "qtaux/qtaux_core/src/prime/event_loop_freeze_logger.h"
@@ -116,18 +118,19 @@ KestroServerApp::KestroServerApp(int &argc, char **argv)
         auto *networkMessageProcessor = new NetworkMessageProcessor(m_server, m_server);
         connect(m_server, &KestroServer::networkMessage, networkMessageProcessor,
                 &NetworkMessageProcessor::onNetworkMessage);
-        // The web front (HttpRequestProcessor, with the web root directory)
-        // takes the HTTP sockets here once it exists; until then they are
-        // closed, so a browser gets a closed connection, never a hang.
-        connect(m_server, &KestroServer::httpRequest, this, [](QTcpSocket *socket) {
-            socket->abort();
-            socket->deleteLater();
-        });
+        // The web front takes the HTTP sockets, with the web root directory.
+        auto *httpRequestProcessor = new http_request_processor_impl::HttpRequestProcessorImpl(
+            m_server, networkMessageProcessor, args.m_webRootDir, m_server);
+        connect(m_server, &KestroServer::httpRequest, httpRequestProcessor,
+                &HttpRequestProcessor::handleIncomingConnection);
         m_server->restartTcpUdpListeners();
 
         // In cloud mode the idle detector (with a non-zero idle time-out) and
         // the control executor, on the control-server address and the address
         // the listener is bound to, are created and started here.
+        if (args.m_isCloudModeEnabled && args.m_idleTimeoutInSec > 0) {
+            new KestroServerIdleDetector(args.m_idleTimeoutInSec, m_server->tcpConnectionPool(), this);
+        }
 
         initial_data_filler_impl::fillInitialDataIfNeeded(args.m_testDataFillerConfig, args.m_isCloudModeEnabled,
                                                           m_engine);

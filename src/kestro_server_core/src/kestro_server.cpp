@@ -1,8 +1,12 @@
 #include "kestro_server_core/src/kestro_server.h"
 
 #include "client_server_protocol/src/udp_crypt_key_changed_event.h"
+#include "kestro_server_core/src/can_users_change_password_change_watcher.h"
 #include "kestro_server_core/src/engine_commit_gate.h"
+#include "kestro_server_core/src/engine_event_handler.h"
+#include "kestro_server_core/src/call_manager.h"
 #include "kestro_server_core/src/intercom_summary_manager.h"
+#include "kestro_server_core/src/kestro_server_health_probe.h"
 #include "kestro_server_core/src/presence_status_manager.h"
 #include "kestro_server_core/src/ssl_certificate_manager.h"
 #include "kestro_server_core/src/tcp_socket_receiver.h"
@@ -10,6 +14,9 @@
 #include "kestro_server_core/src/user_session_info_watcher.h"
 #include "kestro_server_core/src/user_session_pool.h"
 #include "kestro_server_core/src/user_session_preserver.h"
+#include "kestro_server_core/src/udp_datagram_processor_handler.h"
+#include "udp_datagram_processor/src/udp_datagram_processor.h"
+#include "kestro_server_core/src/users_intercom_permissions_change_watcher.h"
 #include "qtaux/qtaux_network/src/tcp_listener.h"
 #include "tcp_connection/src/tcp_connection.h"
 #include "tcp_connection/src/tcp_connection_pool.h"
@@ -30,10 +37,18 @@ KestroServer::KestroServer(const KestroServerSettings &settings, Engine *engine,
     m_userSessionPool = new UserSessionPool(this);
     m_presenceStatusManager = new PresenceStatusManager(this);
     m_intercomSummaryManager = new IntercomSummaryManager(this);
+    m_callManager = new CallManager(this);
+    m_healthProbe = new KestroServerHealthProbe(engine, settings.attachmentsDir(), this);
     m_sslCertificateManager = new SslCertificateManager(engine, this);
 
     new UserSessionInfoWatcher(this);
     new UserSessionPreserver(this);
+    // In this order: for one engine event the fan-out runs first, then the watchers.
+    new EngineEventHandler(this);
+    new UsersIntercomPermissionsChangeWatcher(this);
+    new CanUsersChangePasswordChangeWatcher(this);
+    m_udpDatagramProcessor = new UdpDatagramProcessor(this);
+    new UdpDatagramProcessorHandler(m_udpDatagramProcessor, this);
 
     connect(m_tcpConnectionPool, &TcpConnectionPool::networkMessage, this, &KestroServer::onNetworkMessage);
     connect(m_userSessionPool, &UserSessionPool::userSessionUdpCryptKeyChanged, this,
@@ -75,6 +90,8 @@ void KestroServer::restartTcpUdpListeners()
     m_tcpListener = new TcpListener(address, certificate.certificate(), certificate.key(), this, onFailure);
     if (m_tcpListener->isListening()) {
         m_boundHostPort = listeningHostPort();
+        // Audio arrives on the port number of the TCP listener.
+        m_udpDatagramProcessor->restartUdpListener(m_tcpListener->serverPort());
     }
     connect(m_tcpListener, &TcpListener::newConnection, this, &KestroServer::onNewConnection);
 }

@@ -31,8 +31,8 @@ class UserSessionPool;
 // key. When the certificate changes it replaces the listener on the same
 // address and port.
 //
-// The calls, push, health and UDP parts are not part of this build yet: their
-// accessors return null.
+// A part not built yet has a null accessor. The UDP audio relay listens on
+// the TCP listener's port number and is restarted with it.
 //
 // Teardown: the session pool goes first (its sessions then reach no listener,
 // so stored session snapshots survive a restart), then the connection pool.
@@ -58,6 +58,9 @@ public:
     IntercomSummaryManager *intercomSummaryManager() const { return m_intercomSummaryManager; }
     CallManager *callManager() const { return m_callManager; }
     PushNotificationSender *pushNotificationSender() const { return m_pushNotificationSender; }
+    // Until the push sender is built by the server itself, one can be given
+    // (the server does not take ownership); null sends no push notification.
+    void setPushNotificationSender(PushNotificationSender *sender) { m_pushNotificationSender = sender; }
     KestroServerHealthProbe *healthProbe() const { return m_healthProbe; }
     SslCertificateManager *sslCertificateManager() const { return m_sslCertificateManager; }
     UdpDatagramProcessor *udpDatagramProcessor() const { return m_udpDatagramProcessor; }

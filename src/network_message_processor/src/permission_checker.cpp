@@ -1,12 +1,28 @@
 #include "network_message_processor/src/permission_checker.h"
 
+#include "client_server_protocol/src/add_user_to_public_room_request.h"
+#include "client_server_protocol/src/add_user_to_public_rooms_request.h"
+#include "client_server_protocol/src/append_attachment_chunk_request.h"
+#include "client_server_protocol/src/attachment_chunk_request.h"
+#include "client_server_protocol/src/attachment_thumbnail_request.h"
+#include "client_server_protocol/src/attachments_request.h"
+#include "client_server_protocol/src/clear_chat_history_request.h"
 #include "client_server_protocol/src/clone_public_room_request.h"
 #include "client_server_protocol/src/create_attachment_request.h"
 #include "client_server_protocol/src/create_private_room_request.h"
 #include "client_server_protocol/src/create_text_message_request.h"
+#include "client_server_protocol/src/delete_attachment_request.h"
+#include "client_server_protocol/src/delete_room_request.h"
 #include "client_server_protocol/src/delete_text_message_request.h"
+#include "client_server_protocol/src/move_attachment_to_another_text_message_request.h"
 #include "client_server_protocol/src/network_message.h"
+#include "client_server_protocol/src/remove_user_from_public_room_request.h"
+#include "client_server_protocol/src/rename_attachment_request.h"
 #include "client_server_protocol/src/rename_public_room_request.h"
+#include "client_server_protocol/src/renew_web_api_access_token_request.h"
+#include "client_server_protocol/src/send_nudge_request.h"
+#include "client_server_protocol/src/send_screen_video_frame_request.h"
+#include "client_server_protocol/src/set_attachment_file_checksum_request.h"
 #include "client_server_protocol/src/set_auto_add_new_users_to_room_request.h"
 #include "client_server_protocol/src/set_can_users_self_add_to_room_request.h"
 #include "client_server_protocol/src/set_can_users_self_remove_from_room_request.h"
@@ -16,16 +32,42 @@
 #include "client_server_protocol/src/set_meeting_date_time_duration_request.h"
 #include "client_server_protocol/src/set_personal_room_permissions_request.h"
 #include "client_server_protocol/src/set_public_room_moderator_request.h"
+#include "client_server_protocol/src/set_room_archived_request.h"
+#include "client_server_protocol/src/set_room_notifications_muted_request.h"
+#include "client_server_protocol/src/set_room_pinned_request.h"
 #include "client_server_protocol/src/set_specific_room_permissions_request.h"
 #include "client_server_protocol/src/set_text_message_priority_request.h"
 #include "client_server_protocol/src/set_text_message_type_request.h"
+#include "client_server_protocol/src/set_user_admin_role_request.h"
+#include "client_server_protocol/src/set_user_password_request.h"
+#include "client_server_protocol/src/set_user_picture_request.h"
+#include "client_server_protocol/src/set_user_profile_fields_request.h"
+#include "client_server_protocol/src/set_user_status_request.h"
+#include "client_server_protocol/src/start_call_request.h"
 #include "client_server_protocol/src/typing_state_broadcast.h"
+#include "client_server_protocol/src/update_attachment_state_request.h"
 #include "client_server_protocol/src/update_text_message_request.h"
 #include "client_server_protocol/src/user_session_infos_request.h"
 #include "engine/src/engine.h"
 #include "engine/src/engine_error.h"
 #include "engine/src/text_message_engine.h"
 #include "engine/src/user_engine.h"
+#include "permission_watchers/src/administration/admin_action_permission_watcher.h"
+#include "permission_watchers/src/administration/can_renew_web_api_access_token_permission_watcher.h"
+#include "permission_watchers/src/administration/search_user_permission_watcher.h"
+#include "permission_watchers/src/administration/set_user_admin_role_permission_watcher.h"
+#include "permission_watchers/src/administration/set_user_password_permission_watcher.h"
+#include "permission_watchers/src/administration/set_user_status_permission_watcher.h"
+#include "permission_watchers/src/administration/update_user_profile_permission_watcher.h"
+#include "permission_watchers/src/attachments/create_attachment_for_existing_text_message_permission_watcher.h"
+#include "permission_watchers/src/attachments/create_attachment_with_new_text_message_permission_watcher.h"
+#include "permission_watchers/src/attachments/download_attachment_permission_watcher.h"
+#include "permission_watchers/src/attachments/move_attachment_to_another_text_message_permission_watcher.h"
+#include "permission_watchers/src/attachments/rename_or_delete_attachment_permission_watcher.h"
+#include "permission_watchers/src/attachments/upload_attachment_permission_watcher.h"
+#include "permission_watchers/src/calls_and_intercom/can_call_permission_watcher.h"
+#include "permission_watchers/src/calls_and_intercom/can_send_nudge_permission_watcher.h"
+#include "permission_watchers/src/calls_and_intercom/share_screen_permission_watcher.h"
 #include "permission_watchers/src/room_content/create_text_message_permission_watcher.h"
 #include "permission_watchers/src/room_content/delete_text_message_permission_watcher.h"
 #include "permission_watchers/src/room_content/moderate_public_room_permission_watcher.h"
@@ -35,9 +77,16 @@
 #include "permission_watchers/src/room_creation/clone_public_room_permission_watcher.h"
 #include "permission_watchers/src/room_creation/create_private_room_permission_watcher.h"
 #include "permission_watchers/src/room_creation/create_public_room_permission_watcher.h"
+#include "permission_watchers/src/room_membership/add_user_to_public_room_permission_watcher.h"
+#include "permission_watchers/src/room_membership/add_user_to_public_rooms_permission_watcher.h"
+#include "permission_watchers/src/room_membership/delete_room_permission_watcher.h"
+#include "permission_watchers/src/room_membership/remove_user_from_public_room_permission_watcher.h"
+#include "permission_watchers/src/room_membership/set_room_pinned_or_archived_or_muted_permission_watcher.h"
 #include "persistent_data_entities/src/text_message/text_message.h"
 #include "persistent_data_entities/src/user/user.h"
+#include "persistent_data_entities/src/user/user_status.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QDebug>
 
 #include <utility>
@@ -45,6 +94,10 @@
 namespace network_message_processor_impl {
 
 namespace {
+
+// How long after its creation a message still counts as being sent together
+// with the attachments that follow it.
+constexpr qint64 kNewTextMessageWindowMillis = 15000;
 
 Permission permissionCheckerGranted()
 {
@@ -161,39 +214,113 @@ Permission PermissionChecker::checkPermission(const client_server_protocol::Netw
     case Type::SetUserSelfRegistrationOptionsRequest:
     case Type::BroadcastTextMessageRequest:
     case Type::ImportUsersRequest:
-    // Attachments, users, room membership, calls, nudges, tokens and screens.
-    case Type::AppendAttachmentChunkRequest:
-    case Type::UpdateAttachmentStateRequest:
-    case Type::SetAttachmentFileChecksumRequest:
-    case Type::AttachmentChunkRequest:
-    case Type::AttachmentThumbnailRequest:
-    case Type::AttachmentsRequest:
-    case Type::SetUserPasswordRequest:
-    case Type::SetUserProfileFieldsRequest:
-    case Type::SetUserPictureRequest:
-    case Type::SetUserAdminRoleRequest:
-    case Type::SetUserStatusRequest:
-    case Type::DeleteRoomRequest:
-    case Type::ClearChatHistoryRequest:
-    case Type::SetRoomArchivedRequest:
-    case Type::SetRoomPinnedRequest:
-    case Type::SetRoomNotificationsMutedRequest:
-    case Type::RenameAttachmentRequest:
-    case Type::DeleteAttachmentRequest:
-    case Type::SearchUserRequest:
-    case Type::StartCallRequest:
-    case Type::AddUserToPublicRoomRequest:
-    case Type::RemoveUserFromPublicRoomRequest:
-    case Type::SendNudgeRequest:
-    case Type::RenewWebApiAccessTokenRequest:
-    case Type::SendScreenVideoFrameRequest:
-    case Type::AddUserToPublicRoomsRequest:
-    case Type::MoveAttachmentToAnotherTextMessageRequest:
+        return permissionCheckerWatch<AdminActionPermissionWatcher>(userId, engine);
+
     // Reading a room's content (their message classes are not built either).
     case Type::AttachmentPagesRequest:
     case Type::LatestTextMessagesInRoomRequest:
     case Type::TextMessagesInRoomRequest:
         return permissionCheckerNotDecidable(message);
+
+    // Attachments.
+    case Type::AppendAttachmentChunkRequest:
+        return permissionCheckerWatch<UploadAttachmentPermissionWatcher>(
+            permissionCheckerAs<AppendAttachmentChunkRequest>(message).attachmentId(), userId, engine);
+    case Type::UpdateAttachmentStateRequest:
+        return permissionCheckerWatch<UploadAttachmentPermissionWatcher>(
+            permissionCheckerAs<UpdateAttachmentStateRequest>(message).attachmentId(), userId, engine);
+    case Type::SetAttachmentFileChecksumRequest:
+        return permissionCheckerWatch<UploadAttachmentPermissionWatcher>(
+            permissionCheckerAs<SetAttachmentFileChecksumRequest>(message).attachmentId(), userId, engine);
+    case Type::AttachmentChunkRequest:
+        return permissionCheckerWatch<DownloadAttachmentPermissionWatcher>(
+            permissionCheckerAs<AttachmentChunkRequest>(message).attachmentId(), userId, engine);
+    case Type::AttachmentThumbnailRequest:
+        return permissionCheckerWatch<DownloadAttachmentPermissionWatcher>(
+            permissionCheckerAs<AttachmentThumbnailRequest>(message).attachmentId(), userId, engine);
+    case Type::AttachmentsRequest:
+        return permissionCheckerWatch<DownloadAttachmentPermissionWatcher>(
+            permissionCheckerAs<AttachmentsRequest>(message).attachmentIds().values(), userId, engine);
+    case Type::RenameAttachmentRequest:
+        return permissionCheckerWatch<RenameOrDeleteAttachmentPermissionWatcher>(
+            permissionCheckerAs<RenameAttachmentRequest>(message).attachmentId(), userId, engine);
+    case Type::DeleteAttachmentRequest:
+        return permissionCheckerWatch<RenameOrDeleteAttachmentPermissionWatcher>(
+            permissionCheckerAs<DeleteAttachmentRequest>(message).attachmentId(), userId, engine);
+    case Type::MoveAttachmentToAnotherTextMessageRequest: {
+        const auto &request = permissionCheckerAs<MoveAttachmentToAnotherTextMessageRequest>(message);
+        return permissionCheckerWatch<MoveAttachmentToAnotherTextMessagePermissionWatcher>(
+            request.attachmentIdToBeMoved(), request.textMessageIdToMoveInto(), userId, engine);
+    }
+
+    // Users.
+    case Type::SetUserPasswordRequest:
+        return permissionCheckerWatch<SetUserPasswordPermissionWatcher>(
+            permissionCheckerAs<SetUserPasswordRequest>(message).userId(), userId, engine);
+    case Type::SetUserProfileFieldsRequest:
+        return permissionCheckerWatch<UpdateUserProfilePermissionWatcher>(
+            permissionCheckerAs<SetUserProfileFieldsRequest>(message).userId(), userId, engine);
+    case Type::SetUserPictureRequest:
+        return permissionCheckerWatch<UpdateUserProfilePermissionWatcher>(
+            permissionCheckerAs<SetUserPictureRequest>(message).userId(), userId, engine);
+    case Type::SetUserAdminRoleRequest: {
+        const auto &request = permissionCheckerAs<SetUserAdminRoleRequest>(message);
+        return permissionCheckerWatch<SetUserAdminRolePermissionWatcher>(request.userId(), userId, request.isAdmin(),
+                                                                         engine);
+    }
+    case Type::SetUserStatusRequest: {
+        const auto &request = permissionCheckerAs<SetUserStatusRequest>(message);
+        return permissionCheckerWatch<SetUserStatusPermissionWatcher>(request.userId(), UserStatus::allValues(),
+                                                                      request.userStatus(), userId, engine);
+    }
+    case Type::SearchUserRequest:
+        return permissionCheckerWatch<SearchUserPermissionWatcher>(userId, engine);
+    case Type::RenewWebApiAccessTokenRequest:
+        return permissionCheckerWatch<CanRenewWebApiAccessTokenPermissionWatcher>(
+            permissionCheckerAs<RenewWebApiAccessTokenRequest>(message).targetUserId(), userId, engine);
+
+    // Rooms: membership, deletion and one's own flags.
+    case Type::DeleteRoomRequest:
+        return permissionCheckerWatch<DeleteRoomPermissionWatcher>(
+            permissionCheckerAs<DeleteRoomRequest>(message).roomId(), userId, engine);
+    case Type::ClearChatHistoryRequest:
+        return permissionCheckerWatch<DeleteRoomPermissionWatcher>(
+            permissionCheckerAs<ClearChatHistoryRequest>(message).roomId(), userId, engine);
+    case Type::SetRoomArchivedRequest:
+        return permissionCheckerWatch<SetRoomPinnedOrArchivedOrMutedPermissionWatcher>(
+            permissionCheckerAs<SetRoomArchivedRequest>(message).roomId(), userId, engine);
+    case Type::SetRoomPinnedRequest:
+        return permissionCheckerWatch<SetRoomPinnedOrArchivedOrMutedPermissionWatcher>(
+            permissionCheckerAs<SetRoomPinnedRequest>(message).roomId(), userId, engine);
+    case Type::SetRoomNotificationsMutedRequest:
+        return permissionCheckerWatch<SetRoomPinnedOrArchivedOrMutedPermissionWatcher>(
+            permissionCheckerAs<SetRoomNotificationsMutedRequest>(message).roomId(), userId, engine);
+    case Type::AddUserToPublicRoomRequest: {
+        const auto &request = permissionCheckerAs<AddUserToPublicRoomRequest>(message);
+        return permissionCheckerWatch<AddUserToPublicRoomPermissionWatcher>(request.userId(), request.roomId(), userId,
+                                                                            engine);
+    }
+    case Type::AddUserToPublicRoomsRequest: {
+        const auto &request = permissionCheckerAs<AddUserToPublicRoomsRequest>(message);
+        return permissionCheckerWatch<AddUserToPublicRoomsPermissionWatcher>(
+            request.userId(), request.roomIds().values(), userId, engine);
+    }
+    case Type::RemoveUserFromPublicRoomRequest: {
+        const auto &request = permissionCheckerAs<RemoveUserFromPublicRoomRequest>(message);
+        return permissionCheckerWatch<RemoveUserFromPublicRoomPermissionWatcher>(request.userId(), request.roomId(),
+                                                                                 userId, engine);
+    }
+
+    // Calls, nudges and screens.
+    case Type::StartCallRequest:
+        return permissionCheckerWatch<CanCallPermissionWatcher>(permissionCheckerAs<StartCallRequest>(message).roomId(),
+                                                                userId, engine);
+    case Type::SendNudgeRequest:
+        return permissionCheckerWatch<CanSendNudgePermissionWatcher>(
+            permissionCheckerAs<SendNudgeRequest>(message).roomId(), userId, engine);
+    case Type::SendScreenVideoFrameRequest:
+        return permissionCheckerWatch<ShareScreenPermissionWatcher>(
+            permissionCheckerAs<SendScreenVideoFrameRequest>(message).roomId(), userId, engine);
 
     case Type::TypingStateBroadcast:
         return permissionCheckerWatch<CreateTextMessagePermissionWatcher>(
@@ -258,8 +385,12 @@ Permission PermissionChecker::checkPermission(const client_server_protocol::Netw
         const bool isInDiscussion = request.parentTextMessageId() > 0;
         // A message without text carries attachments: sending files there
         // must be allowed as well.
-        if (request.text().isEmpty())
-            return permissionCheckerNotDecidable(message);
+        if (request.text().isEmpty()) {
+            const Permission files = permissionCheckerWatch<CreateAttachmentWithNewTextMessagePermissionWatcher>(
+                request.roomId(), isInDiscussion, userId, engine);
+            if (!files.isGranted())
+                return files;
+        }
         return permissionCheckerWatch<CreateTextMessagePermissionWatcher>(
             request.roomId(), isInDiscussion, request.textMessageType(), userId, engine);
     }
@@ -281,7 +412,18 @@ Permission PermissionChecker::checkPermission(const client_server_protocol::Netw
                 : engine->textMessageEngine()->findTextMessageByTextMessageId(request.textMessageId());
         if (target.isNull())
             return Permission(false, EngineError::textMessageNotFound(request.textMessageId()));
-        return permissionCheckerNotDecidable(message);
+        // The requester's own message that was just sent to carry files (no
+        // text, or created moments ago) takes the files as part of sending it;
+        // any other message is added to, which needs the right to change it.
+        const bool isOwnNewMessage =
+            target.userId() == userId
+            && (target.text().isEmpty()
+                || QDateTime::currentMSecsSinceEpoch() - target.createdUtcMillis() <= kNewTextMessageWindowMillis);
+        if (isOwnNewMessage)
+            return permissionCheckerWatch<CreateAttachmentWithNewTextMessagePermissionWatcher>(
+                target.roomId(), target.isInDiscussion(), userId, engine);
+        return permissionCheckerWatch<CreateAttachmentForExistingTextMessagePermissionWatcher>(target.textMessageId(),
+                                                                                              userId, engine);
     }
     case Type::UserSessionInfosRequest: {
         const auto &request = permissionCheckerAs<UserSessionInfosRequest>(message);

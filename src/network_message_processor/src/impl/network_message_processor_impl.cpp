@@ -1,5 +1,6 @@
 #include "network_message_processor/src/impl/network_message_processor_impl.h"
 
+#include "attachment_file_storage/src/attachment_file_storage.h"
 #include "client_server_protocol/src/network_message.h"
 #include "client_server_protocol/src/request.h"
 #include "client_server_protocol/src/response.h"
@@ -28,6 +29,9 @@ NetworkMessageProcessorImpl::NetworkMessageProcessorImpl(KestroServer *server, Q
     , m_server(server)
     , m_stats(new NetworkMessageProcessorStats(this))
 {
+    // Before the first request, so that the storage removes the file of every
+    // attachment the engine deletes.
+    AttachmentFileStorage::instance(server);
 }
 
 NetworkMessageProcessorImpl::~NetworkMessageProcessorImpl() = default;

@@ -1,0 +1,1 @@
+kestro_add_bench(attachment_upload_bench LIBS network_message_processor attachment_file_storage kestro_server_core storage_impl execution_monitor)

@@ -1,0 +1,1 @@
+kestro_add_bench(intercom_filter_bench LIBS permission_watchers storage_cache Qt6::Core)

@@ -1,0 +1,1 @@
+kestro_add_bench(text_message_post_bench LIBS network_message_processor kestro_server_core storage_impl execution_monitor PkgConfig::SQLITE3 Qt6::Network)

@@ -1,0 +1,1 @@
+kestro_add_fuzz(html_to_plain_text_fuzz LIBS kestro_server_core)

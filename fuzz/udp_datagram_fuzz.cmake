@@ -1,0 +1,1 @@
+kestro_add_fuzz(udp_datagram_fuzz LIBS udp_datagram_processor)

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QtCore/QString>
+
+namespace attachment_file_storage_impl {
+
+// True when the directory exists afterwards. A relative path is refused and
+// nothing is created: the attachments root must be absolute.
+bool ensureDirectoryExists(const QString &dirPath);
+
+// Removes the file at filePath (an attachment file or its thumbnail two
+// levels below the attachments root), then the two hash directories above it
+// that are left empty, innermost first, each with a plain rmdir (so a
+// directory holding anything, hidden entries included, stays). The root is
+// never removed. True when nothing is left at filePath; a directory that
+// stays does not change the result.
+bool removeFileAndEmptyDirectories(const QString &filePath);
+
+// Removes only the two hash directories above filePath that are empty.
+void removeEmptyHashDirectories(const QString &filePath);
+
+} // namespace attachment_file_storage_impl

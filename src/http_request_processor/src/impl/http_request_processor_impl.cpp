@@ -1,0 +1,200 @@
+#include "http_request_processor/src/impl/http_request_processor_impl.h"
+
+#include "http_request_processor/src/impl/json_request_handler.h"
+#include "http_request_processor/src/impl/json_request_route.h"
+#include "http_request_processor/src/impl/json_response.h"
+#include "http_request_processor/src/impl/socket_type_detector.h"
+#include "http_request_processor/src/impl/static_resource_path.h"
+#include "http_request_processor/src/impl/user_authenticator.h"
+#include "network_message_processor/src/request_handler.h"
+#include "qtaux/qtaux_core/src/misc/file_util.h"
+#include "storage/storage_impl/src/storage_exception.h"
+#include "web_server_kit/http_server_core/src/http_request_context.h"
+#include "web_server_kit/http_server_core/src/http_server.h"
+
+#include <QtCore/QDebug>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore5Compat/QRegExp>
+#include <QtNetwork/QTcpSocket>
+
+// Q_INIT_RESOURCE must be used outside any namespace. The resources of a static
+// library are registered when the program loads; registering them again before
+// the first read is harmless and keeps a binary that links the library safe.
+static void httpRequestProcessorInitWebFiles()
+{
+    Q_INIT_RESOURCE(http_request_processor_web_files);
+}
+
+namespace http_request_processor_impl {
+
+namespace {
+
+const QString kHttpRequestProcessorEventsPath = QStringLiteral("/api/v1/events");
+const QString kHttpRequestProcessorBuiltInRoot = QStringLiteral(":/http_request_processor_impl");
+
+QByteArray httpRequestProcessorErrorPage(const QString &message)
+{
+    return (QStringLiteral("<html>\r\n<body>\r\n") + message + QStringLiteral("\r\n</body>\r\n</html>\r\n")).toUtf8();
+}
+
+void httpRequestProcessorSend(HttpRequestContext *context, int statusCode, const QByteArray &body)
+{
+    context->response()->setStatusCode(HttpResponseStatusCode(statusCode));
+    context->response()->send(body);
+}
+
+} // namespace
+
+HttpRequestProcessorImpl::HttpRequestProcessorImpl(KestroServer *server,
+                                                   NetworkMessageProcessor *networkMessageProcessor,
+                                                   const QString &webRootDir, QObject *parent)
+    : HttpRequestProcessor(parent)
+    , m_networkMessageProcessor(networkMessageProcessor)
+    , m_webRootDir(webRootDir)
+    , m_httpServer(new HttpServer(this))
+    , m_userAuthenticator(new UserAuthenticator(server, this))
+    , m_socketTypeDetector(new SocketTypeDetector(kHttpRequestProcessorEventsPath, this))
+{
+    connect(m_httpServer, &HttpServer::httpRequest, this, &HttpRequestProcessorImpl::onHttpRequest,
+            Qt::DirectConnection);
+    connect(m_socketTypeDetector, &SocketTypeDetector::newTcpSocketConnection, m_httpServer,
+            &HttpServer::handleIncomingConnection, Qt::DirectConnection);
+    // The event stream is not served by this build: such a connection is
+    // closed, so its client sees a closed connection rather than a hang.
+    connect(m_socketTypeDetector, &SocketTypeDetector::newWebSocketConnection, this,
+            [](QTcpSocket *socket) {
+                socket->abort();
+                socket->deleteLater();
+            },
+            Qt::DirectConnection);
+}
+
+void HttpRequestProcessorImpl::handleIncomingConnection(QTcpSocket *socket)
+{
+    m_socketTypeDetector->detect(socket);
+}
+
+void HttpRequestProcessorImpl::onHttpRequest(HttpRequestContext *context)
+{
+    HttpResponse *response = context->response();
+    response->headers().setHeader(QStringLiteral("Access-Control-Allow-Headers"),
+                                  QStringLiteral("Authorization, Origin, X-Requested-With, Content-Type, Accept, X-Filter"));
+    response->headers().setHeader(QStringLiteral("Access-Control-Allow-Methods"),
+                                  QStringLiteral("HEAD, GET, OPTIONS, POST, PUT, DELETE"));
+    response->headers().setHeader(QStringLiteral("Cache-Control"),
+                                  QStringLiteral("private, max-age=0, s-maxage=0, no-cache, no-store"));
+    response->headers().removeHeader(QStringLiteral("Set-Cookie"));
+
+    const HttpRequest *request = context->request();
+    if (request->method() == HttpRequestMethod::Options) {
+        response->send(QByteArray());
+        return;
+    }
+    if (request->path().startsWith(QStringLiteral("/api/v"))) {
+        dispatchJsonRequest(context);
+        return;
+    }
+    if (serveStaticResource(context, m_webRootDir)) {
+        return;
+    }
+    response->setContentType(QStringLiteral("text/plain; charset=utf-8"));
+    httpRequestProcessorSend(context, 404, (QStringLiteral("Resource not found: ") + request->path()).toUtf8());
+}
+
+void HttpRequestProcessorImpl::dispatchJsonRequest(HttpRequestContext *context)
+{
+    context->response()->setContentType(QStringLiteral("application/json"));
+    const HttpRequest *request = context->request();
+
+    if (loginJsonRequestRoute().matches(*request)) {
+        JsonRequestHandler *handler = createLoginJsonRequestHandler();
+        handler->init(-1, QByteArray(), context, m_networkMessageProcessor);
+        handler->process();
+        return;
+    }
+
+    try {
+        const UserAuthResult authResult = m_userAuthenticator->authenticate(context);
+        if (!authResult.isSuccess()) {
+            authResult.writeTo(context->response());
+            return;
+        }
+        for (const JsonRequestRouteEntry &entry : authenticatedJsonRequestRoutes()) {
+            if (entry.route->matches(*request)) {
+                JsonRequestHandler *handler = entry.createHandler();
+                handler->init(authResult.user().userId(), authResult.userSessionId(), context,
+                              m_networkMessageProcessor);
+                handler->process();
+                return;
+            }
+        }
+    } catch (const StorageException &exception) {
+        qCritical().noquote() << "Cannot authenticate a web request:" << exception.toString();
+        JsonResponse::internalServerError(RequestHandler::storageFailureText()).writeTo(context->response());
+        return;
+    }
+    JsonResponse(HttpResponseStatusCode(400), QStringLiteral("Wrong request path")).writeTo(context->response());
+}
+
+bool HttpRequestProcessorImpl::serveStaticResource(HttpRequestContext *context, const QString &webRootDir)
+{
+    static const QRegExp staticPathPattern(QStringLiteral("^/$|^\\S+.html$|^\\S+.js$|^\\S+.css$|^\\S+.ico$"),
+                                           Qt::CaseSensitive, QRegExp::RegExp);
+    QString path = context->request()->path();
+    if (!QRegExp(staticPathPattern).exactMatch(path)) {
+        return false;
+    }
+    if (path == QStringLiteral("/")) {
+        path = QStringLiteral("/index.html");
+    }
+    if (!webRootDir.isEmpty()) {
+        serveFromWebRoot(context, path, webRootDir);
+    } else {
+        serveBuiltIn(context, path);
+    }
+    return true;
+}
+
+void HttpRequestProcessorImpl::serveFromWebRoot(HttpRequestContext *context, const QString &path,
+                                                const QString &webRootDir)
+{
+    const QString fileName = webRootDir + QLatin1Char('/') + path;
+    const QString absoluteFilePath = QFileInfo(fileName).absoluteFilePath();
+    const QFileInfo fileInfo(fileName);
+    if (!isSafeStaticResourcePath(path) || !fileInfo.isFile() || !isFileInsideWebRoot(fileName, webRootDir)) {
+        httpRequestProcessorSend(context, 404,
+                                 httpRequestProcessorErrorPage(QStringLiteral("Resource not found: ")
+                                                               + context->request()->path().toHtmlEscaped()
+                                                               + QStringLiteral("<br/>")
+                                                               + absoluteFilePath.toHtmlEscaped()));
+        return;
+    }
+    QByteArray data;
+    if (!FileUtil::readAll(fileName, &data)) {
+        httpRequestProcessorSend(context, 500,
+                                 httpRequestProcessorErrorPage(QStringLiteral("Cannot read file: ")
+                                                               + absoluteFilePath.toHtmlEscaped()));
+        return;
+    }
+    httpRequestProcessorSend(context, 200, data);
+}
+
+void HttpRequestProcessorImpl::serveBuiltIn(HttpRequestContext *context, const QString &path)
+{
+    httpRequestProcessorInitWebFiles();
+    QByteArray data;
+    if (isSafeStaticResourcePath(path)) {
+        QFile file(kHttpRequestProcessorBuiltInRoot + path);
+        if (file.open(QIODevice::ReadOnly)) {
+            data = file.readAll();
+        }
+    }
+    if (data.isEmpty()) {
+        httpRequestProcessorSend(context, 404, (QStringLiteral("Resource not found: ") + path).toUtf8());
+        return;
+    }
+    httpRequestProcessorSend(context, 200, data);
+}
+
+} // namespace http_request_processor_impl

@@ -1,0 +1,62 @@
+#include "http_request_processor/src/impl/json_request_route.h"
+
+#include "http_request_processor/src/impl/handlers/get_status_json_request_handler.h"
+#include "http_request_processor/src/impl/handlers/post_login_json_request_handler.h"
+#include "http_request_processor/src/impl/handlers/post_logout_json_request_handler.h"
+#include "web_server_kit/http_server_core/src/http_request.h"
+
+namespace http_request_processor_impl {
+
+const QString JsonRequestRoute::kPathPrefix = QStringLiteral("/api/v1/");
+
+JsonRequestRoute::JsonRequestRoute(HttpRequestMethod method, const QString &pathPattern)
+    : m_method(method)
+    , m_pathPattern(pathPattern)
+{
+}
+
+bool JsonRequestRoute::matches(const HttpRequest &request) const
+{
+    if (!(request.method() == m_method) || !request.path().startsWith(kPathPrefix)) {
+        return false;
+    }
+    return m_pathPattern.match(request.path().mid(kPathPrefix.size())).hasMatch();
+}
+
+const JsonRequestRoute &loginJsonRequestRoute()
+{
+    static const JsonRequestRoute route(HttpRequestMethod::Post, QStringLiteral("^login$"));
+    return route;
+}
+
+JsonRequestHandler *createLoginJsonRequestHandler()
+{
+    return new PostLoginJsonRequestHandler;
+}
+
+namespace {
+
+const JsonRequestRoute &postLogoutJsonRequestRoute()
+{
+    static const JsonRequestRoute route(HttpRequestMethod::Post, QStringLiteral("^logout$"));
+    return route;
+}
+
+const JsonRequestRoute &getStatusJsonRequestRoute()
+{
+    static const JsonRequestRoute route(HttpRequestMethod::Get, QStringLiteral("^status$"));
+    return route;
+}
+
+} // namespace
+
+const QList<JsonRequestRouteEntry> &authenticatedJsonRequestRoutes()
+{
+    static const QList<JsonRequestRouteEntry> routes{
+        {&postLogoutJsonRequestRoute(), [] { return new PostLogoutJsonRequestHandler; }},
+        {&getStatusJsonRequestRoute(), [] { return new GetStatusJsonRequestHandler; }},
+    };
+    return routes;
+}
+
+} // namespace http_request_processor_impl

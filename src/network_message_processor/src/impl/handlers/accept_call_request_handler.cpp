@@ -1,0 +1,29 @@
+#include "network_message_processor/src/impl/handlers/accept_call_request_handler.h"
+
+#include "kestro_server_core/src/call_manager.h"
+#include "kestro_server_core/src/kestro_server.h"
+#include "kestro_server_core/src/user_session.h"
+
+namespace network_message_processor_impl {
+
+client_server_protocol::Response *AcceptCallRequestHandler::handle()
+{
+    UserSession *session = userSession();
+    if (!session) {
+        return new client_server_protocol::AcceptCallResponse(m_request.requestId(), {});
+    }
+    switch (server()->callManager()->acceptCall(session, m_request.callId())) {
+    case CallManager::AcceptResult::Accepted:
+        return new client_server_protocol::AcceptCallResponse(m_request.requestId(), {});
+    case CallManager::AcceptResult::PermissionDenied:
+        return new client_server_protocol::AcceptCallResponse(
+            m_request.requestId(), client_server_protocol::ResponseError(QStringLiteral("Permission denied.")));
+    case CallManager::AcceptResult::Failed:
+        break;
+    }
+    return new client_server_protocol::AcceptCallResponse(
+        m_request.requestId(),
+        client_server_protocol::ResponseError(QStringLiteral("Network connection to the caller was lost")));
+}
+
+} // namespace network_message_processor_impl

@@ -1,0 +1,23 @@
+#include "network_message_processor/src/impl/handlers/add_user_to_public_room_request_handler.h"
+
+#include "client_server_protocol/src/response_error.h"
+#include "engine/src/engine.h"
+#include "engine/src/engine_error.h"
+#include "engine/src/room_engine.h"
+#include "engine/src/user_to_room_relation_engine.h"
+#include "kestro_server_core/src/kestro_server.h"
+#include "persistent_data_entities/src/room/room.h"
+#include "persistent_data_entities/src/room/room_set.h"
+#include "persistent_data_entities/src/room/user_to_room_relation.h"
+#include "persistent_data_entities/src/room/user_to_room_relation_set.h"
+
+namespace network_message_processor_impl {
+
+client_server_protocol::Response *AddUserToPublicRoomRequestHandler::handle()
+{
+    server()->engine()->userToRoomRelationEngine()->createUserToRoomRelation(
+        UserToRoomRelation(m_request.userId(), m_request.roomId(), UserToRoomRelationProperties()));
+    return new client_server_protocol::AddUserToPublicRoomResponse(m_request.requestId(), {});
+}
+
+} // namespace network_message_processor_impl

@@ -1,0 +1,26 @@
+#include "network_message_processor/src/impl/handlers/add_user_to_public_rooms_request_handler.h"
+
+#include "client_server_protocol/src/response_error.h"
+#include "engine/src/engine.h"
+#include "engine/src/engine_error.h"
+#include "engine/src/room_engine.h"
+#include "engine/src/user_to_room_relation_engine.h"
+#include "kestro_server_core/src/kestro_server.h"
+#include "persistent_data_entities/src/room/room.h"
+#include "persistent_data_entities/src/room/room_set.h"
+#include "persistent_data_entities/src/room/user_to_room_relation.h"
+#include "persistent_data_entities/src/room/user_to_room_relation_set.h"
+
+namespace network_message_processor_impl {
+
+client_server_protocol::Response *AddUserToPublicRoomsRequestHandler::handle()
+{
+    UserToRoomRelationEngine *relations = server()->engine()->userToRoomRelationEngine();
+    for (const qint64 roomId : m_request.roomIds().values()) {
+        relations->createUserToRoomRelation(UserToRoomRelation(m_request.userId(), roomId, UserToRoomRelationProperties()));
+    }
+    return new client_server_protocol::AddUserToPublicRoomsResponse(m_request.requestId(), {},
+                                                                    m_request.roomIds().values());
+}
+
+} // namespace network_message_processor_impl

@@ -1,0 +1,30 @@
+#include "network_message_processor/src/impl/handlers/append_attachment_chunk_request_handler.h"
+
+#include "client_server_protocol/src/append_attachment_chunk_response.h"
+#include "attachment_file_storage/src/attachment_file_storage.h"
+#include "engine/src/attachment_engine.h"
+#include "engine/src/engine.h"
+#include "engine/src/engine_error.h"
+#include "kestro_server_core/src/kestro_server.h"
+#include "persistent_data_entities/src/attachment/attachment.h"
+
+namespace network_message_processor_impl {
+
+client_server_protocol::Response *AppendAttachmentChunkRequestHandler::handle()
+{
+    
+    const qint64 attachmentId = m_request.attachmentId();
+    const Attachment attachment = server()->engine()->attachmentEngine()->findAttachmentByAttachmentId(attachmentId);
+    AppendAttachmentChunkError error = AppendAttachmentChunkError::Ok;
+    if (attachment.isNull()) {
+        error = AppendAttachmentChunkError::AttachmentNotFoundByAttachmentIdError;
+    } else if (attachment.attachmentState() != AttachmentState::UploadFromClientToServerInProgress) {
+        error = AppendAttachmentChunkError::WrongAttachmentStateError;
+    } else {
+        error = AttachmentFileStorage::instance(server())->appendAttachmentFileChunk(
+            attachmentId, m_request.chunkOffset(), m_request.chunkData(), attachment.fileSize());
+    }
+    return new client_server_protocol::AppendAttachmentChunkResponse(m_request.requestId(), attachmentId, error);
+}
+
+} // namespace network_message_processor_impl

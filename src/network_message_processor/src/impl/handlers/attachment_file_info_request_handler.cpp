@@ -1,0 +1,30 @@
+#include "network_message_processor/src/impl/handlers/attachment_file_info_request_handler.h"
+
+#include "client_server_protocol/src/attachment_file_info_response.h"
+#include "attachment_file_storage/src/attachment_file_storage.h"
+#include "engine/src/attachment_engine.h"
+#include "engine/src/engine.h"
+#include "engine/src/engine_error.h"
+#include "kestro_server_core/src/kestro_server.h"
+#include "persistent_data_entities/src/attachment/attachment.h"
+
+#include <QtCore/QDebug>
+#include <QtCore/QFileInfo>
+
+namespace network_message_processor_impl {
+
+client_server_protocol::Response *AttachmentFileInfoRequestHandler::handle()
+{
+    const qint64 attachmentId = m_request.attachmentId();
+    const Attachment attachment = server()->engine()->attachmentEngine()->findAttachmentByAttachmentId(attachmentId);
+    if (attachment.isNull()) {
+        qCritical() << "Attachment not fount by attachmentId=" << attachmentId;
+        return new client_server_protocol::AttachmentFileInfoResponse(m_request.requestId(), attachmentId, false, 0);
+    }
+    const QFileInfo file(AttachmentFileStorage::instance(server())->attachmentFilePath(attachmentId));
+    const bool exists = file.isFile();
+    return new client_server_protocol::AttachmentFileInfoResponse(m_request.requestId(), attachmentId, exists,
+                                                                  exists ? file.size() : 0);
+}
+
+} // namespace network_message_processor_impl

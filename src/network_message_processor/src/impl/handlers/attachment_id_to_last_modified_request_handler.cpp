@@ -1,0 +1,18 @@
+#include "network_message_processor/src/impl/handlers/attachment_id_to_last_modified_request_handler.h"
+
+#include "client_server_protocol/src/attachment_id_to_last_modified_response.h"
+#include "engine/src/attachment_engine.h"
+#include "engine/src/engine.h"
+#include "kestro_server_core/src/kestro_server.h"
+
+namespace network_message_processor_impl {
+
+client_server_protocol::Response *AttachmentIdToLastModifiedRequestHandler::handle()
+{
+    return new client_server_protocol::AttachmentIdToLastModifiedResponse(
+        m_request.requestId(), m_request.roomId(), m_request.attachmentIdRange(),
+        server()->engine()->attachmentEngine()->attachmentIdToLastModifiedMap(m_request.roomId(),
+                                                                              m_request.attachmentIdRange()));
+}
+
+} // namespace network_message_processor_impl

@@ -1,0 +1,17 @@
+#include "network_message_processor/src/impl/handlers/attachment_pages_request_handler.h"
+
+#include "client_server_protocol/src/attachment_pages_response.h"
+#include "engine/src/attachment_engine.h"
+#include "engine/src/engine.h"
+#include "kestro_server_core/src/kestro_server.h"
+
+namespace network_message_processor_impl {
+
+client_server_protocol::Response *AttachmentPagesRequestHandler::handle()
+{
+    return new client_server_protocol::AttachmentPagesResponse(
+        m_request.requestId(), m_request.roomId(),
+        server()->engine()->attachmentEngine()->attachmentPages(m_request.roomId(), m_request.attachmentsPerPage()));
+}
+
+} // namespace network_message_processor_impl

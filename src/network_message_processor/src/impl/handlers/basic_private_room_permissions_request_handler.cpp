@@ -1,0 +1,16 @@
+#include "network_message_processor/src/impl/handlers/basic_private_room_permissions_request_handler.h"
+
+#include "client_server_protocol/src/basic_private_room_permissions_response.h"
+#include "engine/src/engine.h"
+#include "engine/src/server_property_engine.h"
+#include "kestro_server_core/src/kestro_server.h"
+
+namespace network_message_processor_impl {
+
+client_server_protocol::Response *BasicPrivateRoomPermissionsRequestHandler::handle()
+{
+    return new client_server_protocol::BasicPrivateRoomPermissionsResponse(
+        m_request.requestId(), server()->engine()->serverPropertyEngine()->basicPrivateRoomPermissions());
+}
+
+} // namespace network_message_processor_impl

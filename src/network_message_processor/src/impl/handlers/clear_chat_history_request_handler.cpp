@@ -1,0 +1,41 @@
+#include "network_message_processor/src/impl/handlers/clear_chat_history_request_handler.h"
+
+#include "client_server_protocol/src/response_error.h"
+#include "engine/src/engine.h"
+#include "engine/src/engine_error.h"
+#include "engine/src/room_engine.h"
+#include "engine/src/user_to_room_relation_engine.h"
+#include "kestro_server_core/src/kestro_server.h"
+#include "persistent_data_entities/src/room/room.h"
+#include "persistent_data_entities/src/room/room_set.h"
+#include "persistent_data_entities/src/room/user_to_room_relation.h"
+#include "persistent_data_entities/src/room/user_to_room_relation_set.h"
+
+#include <QtCore/QTimer>
+
+namespace network_message_processor_impl {
+
+namespace {
+
+constexpr int kClearChatHistoryDelayMillis = 100;
+
+} // namespace
+
+client_server_protocol::Response *ClearChatHistoryRequestHandler::handle()
+{
+    const TimeRange timeRange = m_request.toLocalTimeTopLevelTextMessageCreatedTimeRange();
+    if (timeRange.isNull()) {
+        return new client_server_protocol::ClearChatHistoryResponse(
+            m_request.requestId(),
+            client_server_protocol::ResponseError(
+                QStringLiteral("Give either the age or the time range of the messages to clear.")));
+    }
+    KestroServer *kestroServer = server();
+    const qint64 roomId = m_request.roomId();
+    QTimer::singleShot(kClearChatHistoryDelayMillis, Qt::PreciseTimer, kestroServer, [kestroServer, roomId, timeRange] {
+        kestroServer->engine()->roomEngine()->clearChatHistory(roomId, timeRange);
+    });
+    return new client_server_protocol::ClearChatHistoryResponse(m_request.requestId(), {});
+}
+
+} // namespace network_message_processor_impl

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "client_server_protocol/src/create_attachment_request.h"
+#include "network_message_processor/src/impl/typed_request_handler.h"
+
+namespace network_message_processor_impl {
+
+// Creates an attachment record (state Initial, no checksum) for a text message,
+// or for the requester's last message in the room when the id is -1. A
+// missing message or a refused creation answers a null attachment.
+class CreateAttachmentRequestHandler : public TypedRequestHandler<client_server_protocol::CreateAttachmentRequest>
+{
+public:
+    using TypedRequestHandler::TypedRequestHandler;
+
+    client_server_protocol::Response *handle() override;
+};
+
+} // namespace network_message_processor_impl

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "client_server_protocol/src/create_text_message_request.h"
+#include "client_server_protocol/src/create_text_message_response.h"
+#include "network_message_processor/src/impl/typed_request_handler.h"
+
+namespace network_message_processor_impl {
+
+// Posts a text message as the requester and answers its new id.
+class CreateTextMessageRequestHandler : public TypedRequestHandler<client_server_protocol::CreateTextMessageRequest>
+{
+public:
+    using TypedRequestHandler::TypedRequestHandler;
+
+    client_server_protocol::Response *handle() override;
+};
+
+} // namespace network_message_processor_impl

@@ -1,0 +1,48 @@
+#include "network_message_processor/src/impl/handlers/delete_attachment_request_handler.h"
+
+#include "client_server_protocol/src/delete_text_message_request.h"
+#include "attachment_file_storage/src/attachment_file_storage.h"
+#include "engine/src/attachment_engine.h"
+#include "engine/src/engine.h"
+#include "engine/src/engine_error.h"
+#include "kestro_server_core/src/kestro_server.h"
+#include "engine/src/text_message_engine.h"
+#include "network_message_processor/src/permission_checker.h"
+#include "persistent_data_entities/src/attachment/attachment.h"
+#include "persistent_data_entities/src/attachment/attachment_set.h"
+#include "persistent_data_entities/src/text_message/text_message.h"
+
+namespace network_message_processor_impl {
+
+client_server_protocol::Response *DeleteAttachmentRequestHandler::handle()
+{
+    using client_server_protocol::DeleteAttachmentResponse;
+    using client_server_protocol::ResponseError;
+    Engine *engine = server()->engine();
+    AttachmentEngine *attachments = engine->attachmentEngine();
+    TextMessageEngine *textMessages = engine->textMessageEngine();
+    const Attachment attachment = attachments->findAttachmentByAttachmentId(m_request.attachmentId());
+    if (attachment.isNull()) {
+        return new DeleteAttachmentResponse(m_request.requestId(),
+                                            ResponseError(EngineError::attachmentNotFound(m_request.attachmentId())));
+    }
+    TextMessage textMessage = textMessages->findTextMessageByTextMessageId(attachment.textMessageId());
+    attachments->deleteAttachment(attachment.attachmentId());
+    if (!textMessage.isNull()) {
+        const bool mayDeleteTextMessage =
+            PermissionChecker(userId(), engine)
+                .checkPermission(client_server_protocol::DeleteTextMessageRequest(0, textMessage.textMessageId()))
+                .isGranted();
+        const bool hasAttachmentsLeft =
+            !attachments->selectAttachmentsByTextMessageId(textMessage.textMessageId()).isEmpty();
+        if (textMessage.text().isEmpty() && !hasAttachmentsLeft && mayDeleteTextMessage) {
+            textMessages->deleteTextMessage(textMessage.textMessageId());
+        } else {
+            textMessage.touch(userId());
+            textMessages->updateTextMessage(textMessage);
+        }
+    }
+    return new DeleteAttachmentResponse(m_request.requestId(), ResponseError());
+}
+
+} // namespace network_message_processor_impl

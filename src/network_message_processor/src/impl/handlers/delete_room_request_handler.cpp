@@ -1,0 +1,35 @@
+#include "network_message_processor/src/impl/handlers/delete_room_request_handler.h"
+
+#include "client_server_protocol/src/response_error.h"
+#include "engine/src/engine.h"
+#include "engine/src/engine_error.h"
+#include "engine/src/room_engine.h"
+#include "engine/src/user_engine.h"
+#include "engine/src/user_to_room_relation_engine.h"
+#include "kestro_server_core/src/kestro_server.h"
+#include "persistent_data_entities/src/room/room.h"
+#include "persistent_data_entities/src/room/room_set.h"
+#include "persistent_data_entities/src/room/user_to_room_relation.h"
+#include "persistent_data_entities/src/room/user_to_room_relation_set.h"
+#include "persistent_data_entities/src/user/user.h"
+
+#include <QtCore/QDebug>
+
+namespace network_message_processor_impl {
+
+client_server_protocol::Response *DeleteRoomRequestHandler::handle()
+{
+    Engine *engine = server()->engine();
+    const qint64 roomId = m_request.roomId();
+    if (engine->roomEngine()->findRoomByRoomId(roomId).isNull()) {
+        return new client_server_protocol::DeleteRoomResponse(
+            m_request.requestId(), client_server_protocol::ResponseError(EngineError::roomNotFound(roomId)));
+    }
+    engine->roomEngine()->deleteRoom(roomId);
+    qDebug().noquote() << QStringLiteral("Room Deleted, room ID: '%1', user '%2'")
+                              .arg(roomId)
+                              .arg(engine->userEngine()->findUserByUserId(userId()).userName());
+    return new client_server_protocol::DeleteRoomResponse(m_request.requestId(), {});
+}
+
+} // namespace network_message_processor_impl

@@ -1,0 +1,36 @@
+#include "network_message_processor/src/impl/handlers/force_user_to_change_its_password_request_handler.h"
+
+#include "client_server_protocol/src/force_user_to_change_its_password_response.h"
+#include "engine/src/engine.h"
+#include "engine/src/engine_error.h"
+#include "engine/src/server_property_engine.h"
+#include "engine/src/user_engine.h"
+#include "kestro_server_core/src/kestro_server.h"
+#include "network_message_processor/src/impl/user_record_edit.h"
+#include "persistent_data_entities/src/server_options/directory_server_options.h"
+
+namespace network_message_processor_impl {
+
+client_server_protocol::Response *ForceUserToChangeItsPasswordRequestHandler::handle()
+{
+    Engine *engine = server()->engine();
+    const qint64 targetUserId = m_request.userId();
+    const auto refuse = [this, targetUserId](const QString &text) {
+        return new client_server_protocol::ForceUserToChangeItsPasswordResponse(
+            m_request.requestId(), client_server_protocol::ResponseError(text), targetUserId, QString());
+    };
+
+    if (engine->serverPropertyEngine()->directoryServerOptions().isDirectoryServerEnabled()) {
+        return refuse(QStringLiteral("User password reset is not available when using Directory Server"));
+    }
+    const User user = engine->userEngine()->findUserByUserId(targetUserId);
+    if (user.isNull()) {
+        return refuse(EngineError::userNotFound(targetUserId));
+    }
+    const QString temporaryPassword = UserRecordEdit::randomPassword();
+    engine->userEngine()->updateUser(UserRecordEdit::withPassword(user, temporaryPassword, true));
+    return new client_server_protocol::ForceUserToChangeItsPasswordResponse(m_request.requestId(), {}, targetUserId,
+                                                                            temporaryPassword);
+}
+
+} // namespace network_message_processor_impl

@@ -1,0 +1,33 @@
+#include "network_message_processor/src/impl/handlers/latest_text_messages_in_room_request_handler.h"
+
+#include "client_server_protocol/src/latest_text_messages_in_room_response.h"
+#include "engine/src/attachment_engine.h"
+#include "engine/src/engine.h"
+#include "engine/src/text_message_engine.h"
+#include "kestro_server_core/src/kestro_server.h"
+#include "network_message_processor/src/impl/handlers/text_message_attachments.h"
+
+namespace network_message_processor_impl {
+
+void LatestTextMessagesInRoomRequestHandler::start()
+{
+    client_server_protocol::Response *response = nullptr;
+    if (!runEngineOperation([this, &response] { response = createResponse(); })) {
+        delete response;
+        answerStorageFailure();
+        return;
+    }
+    finalize(response);
+}
+
+client_server_protocol::Response *LatestTextMessagesInRoomRequestHandler::createResponse()
+{
+    Engine *engine = server()->engine();
+    const TextMessageSet textMessages = engine->textMessageEngine()->selectLatestTextMessagesInRoom(
+        m_request.roomId(), m_request.greaterThanTextMessageId(), m_request.maxTextMessagesLimit());
+    return new client_server_protocol::LatestTextMessagesInRoomResponse(
+        m_request.requestId(), m_request.roomId(), textMessages,
+        attachmentsOfTextMessages(engine->attachmentEngine(), textMessages));
+}
+
+} // namespace network_message_processor_impl

@@ -1,0 +1,28 @@
+#include "network_message_processor/src/impl/handlers/ping_scores_request_handler.h"
+
+#include "client_server_protocol/src/ping_scores_response.h"
+#include "persistent_data_entities/src/ping/ping_score.h"
+#include "engine/src/engine.h"
+#include "engine/src/user_to_room_relation_engine.h"
+#include "kestro_server_core/src/kestro_server.h"
+#include "kestro_server_core/src/user_session.h"
+#include "kestro_server_core/src/user_session_pool.h"
+#include "tcp_connection/src/tcp_connection_pool.h"
+
+namespace network_message_processor_impl {
+
+client_server_protocol::Response *PingScoresRequestHandler::handle()
+{
+    const FlatSet<qint64> userIds = server()->engine()->userToRoomRelationEngine()->userIdsByMutualRooms(userId());
+    QMultiMap<qint64, PingScore> pingScores;
+    const QList<UserSession *> sessions = server()->userSessionPool()->userSessionsByUserIds(userIds.values());
+    for (const UserSession *session : sessions) {
+        if (server()->tcpConnectionPool()->connectionsByUserSessionId(session->userSessionId()).isEmpty()) {
+            continue;
+        }
+        pingScores.insert(session->userId(), PingScore::fromPingTimes(session->pingTimes()));
+    }
+    return new client_server_protocol::PingScoresResponse(m_request.requestId(), pingScores);
+}
+
+} // namespace network_message_processor_impl

@@ -1,0 +1,23 @@
+#include "network_message_processor/src/impl/handlers/ping_times_request_handler.h"
+
+#include "client_server_protocol/src/ping_times_response.h"
+#include "engine/src/engine.h"
+#include "engine/src/user_to_room_relation_engine.h"
+#include "kestro_server_core/src/kestro_server.h"
+#include "kestro_server_core/src/user_session.h"
+#include "kestro_server_core/src/user_session_pool.h"
+
+namespace network_message_processor_impl {
+
+client_server_protocol::Response *PingTimesRequestHandler::handle()
+{
+    const FlatSet<qint64> userIds = server()->engine()->userToRoomRelationEngine()->userIdsByMutualRooms(userId());
+    PingTimes pingTimes;
+    const QList<UserSession *> sessions = server()->userSessionPool()->userSessionsByUserIds(userIds.values());
+    for (const UserSession *session : sessions) {
+        pingTimes.insert(session->userId(), session->pingTimes().lastPingTimes(m_request.maxPingTimesCount()));
+    }
+    return new client_server_protocol::PingTimesResponse(m_request.requestId(), pingTimes);
+}
+
+} // namespace network_message_processor_impl

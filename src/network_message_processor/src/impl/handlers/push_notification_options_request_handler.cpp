@@ -1,0 +1,17 @@
+#include "network_message_processor/src/impl/handlers/push_notification_options_request_handler.h"
+
+#include "client_server_protocol/src/push_notification_options_response.h"
+#include "engine/src/engine.h"
+#include "engine/src/server_property_engine.h"
+#include "kestro_server_core/src/kestro_server.h"
+#include "persistent_data_entities/src/server_options/push_notification_options.h"
+
+namespace network_message_processor_impl {
+
+client_server_protocol::Response *PushNotificationOptionsRequestHandler::handle()
+{
+    return new client_server_protocol::PushNotificationOptionsResponse(
+        m_request.requestId(), {}, server()->engine()->serverPropertyEngine()->pushNotificationOptions());
+}
+
+} // namespace network_message_processor_impl

@@ -1,0 +1,27 @@
+#include "network_message_processor/src/impl/handlers/remove_user_from_public_room_request_handler.h"
+
+#include "client_server_protocol/src/response_error.h"
+#include "engine/src/engine.h"
+#include "engine/src/engine_error.h"
+#include "engine/src/room_engine.h"
+#include "engine/src/user_to_room_relation_engine.h"
+#include "kestro_server_core/src/kestro_server.h"
+#include "persistent_data_entities/src/room/room.h"
+#include "persistent_data_entities/src/room/room_set.h"
+#include "persistent_data_entities/src/room/user_to_room_relation.h"
+#include "persistent_data_entities/src/room/user_to_room_relation_set.h"
+
+namespace network_message_processor_impl {
+
+client_server_protocol::Response *RemoveUserFromPublicRoomRequestHandler::handle()
+{
+    UserToRoomRelationEngine *relations = server()->engine()->userToRoomRelationEngine();
+    if (relations->findUserToRoomRelationByUserIdAndRoomId(m_request.userId(), m_request.roomId()).isNull()) {
+        return new client_server_protocol::RemoveUserFromPublicRoomResponse(
+            m_request.requestId(), client_server_protocol::ResponseError(QStringLiteral("User already removed from room")));
+    }
+    relations->deleteUserToRoomRelation(m_request.userId(), m_request.roomId());
+    return new client_server_protocol::RemoveUserFromPublicRoomResponse(m_request.requestId(), {});
+}
+
+} // namespace network_message_processor_impl

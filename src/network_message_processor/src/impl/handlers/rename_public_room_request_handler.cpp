@@ -1,0 +1,31 @@
+#include "network_message_processor/src/impl/handlers/rename_public_room_request_handler.h"
+
+#include "client_server_protocol/src/response_error.h"
+#include "engine/src/engine.h"
+#include "engine/src/engine_error.h"
+#include "engine/src/room_engine.h"
+#include "engine/src/user_to_room_relation_engine.h"
+#include "kestro_server_core/src/kestro_server.h"
+#include "persistent_data_entities/src/room/room.h"
+#include "persistent_data_entities/src/room/room_set.h"
+#include "persistent_data_entities/src/room/user_to_room_relation.h"
+#include "persistent_data_entities/src/room/user_to_room_relation_set.h"
+
+#include <QtCore/QDateTime>
+
+namespace network_message_processor_impl {
+
+client_server_protocol::Response *RenamePublicRoomRequestHandler::handle()
+{
+    RoomEngine *rooms = server()->engine()->roomEngine();
+    const Room room = rooms->findRoomByRoomId(m_request.roomId());
+    if (room.isNull()) {
+        return new client_server_protocol::RenamePublicRoomResponse(
+            m_request.requestId(), client_server_protocol::ResponseError(EngineError::roomNotFound(m_request.roomId())));
+    }
+    rooms->updateRoom(Room(room.roomId(), room.roomType(), m_request.roomName(), room.properties(),
+                           room.createdUtcMillis(), QDateTime::currentMSecsSinceEpoch()));
+    return new client_server_protocol::RenamePublicRoomResponse(m_request.requestId(), {});
+}
+
+} // namespace network_message_processor_impl

@@ -1,0 +1,21 @@
+#include "network_message_processor/src/impl/handlers/search_user_request_handler.h"
+
+#include "client_server_protocol/src/search_user_response.h"
+#include "engine/src/engine.h"
+#include "engine/src/user_engine.h"
+#include "kestro_server_core/src/kestro_server.h"
+#include "network_message_processor/src/impl/user_set_for_requester.h"
+
+namespace network_message_processor_impl {
+
+client_server_protocol::Response *SearchUserRequestHandler::handle()
+{
+    static constexpr int kMaxFoundUsers = 5;
+    Engine *engine = server()->engine();
+    UserSet users = UserSet::searchUsers(engine->userEngine()->selectAllUsers(), m_request.searchPhrase(),
+                                         kMaxFoundUsers);
+    UserSetForRequester::strip(&users, userId(), engine);
+    return new client_server_protocol::SearchUserResponse(m_request.requestId(), users.users());
+}
+
+} // namespace network_message_processor_impl

@@ -1,0 +1,28 @@
+#include "network_message_processor/src/impl/handlers/server_health_request_handler.h"
+
+#include "client_server_protocol/src/protocol_version.h"
+#include "client_server_protocol/src/server_health_response.h"
+#include "kestro_server_core/src/kestro_server.h"
+#include "kestro_server_core/src/kestro_server_health_probe.h"
+#include "kestro_server_core/src/user_session_pool.h"
+#include "tcp_connection/src/tcp_connection_pool.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDateTime>
+
+namespace network_message_processor_impl {
+
+client_server_protocol::Response *ServerHealthRequestHandler::handle()
+{
+    KestroServer *kestroServer = server();
+    KestroServerHealthProbe *probe = kestroServer->healthProbe();
+    const KestroServerHealth health = probe ? probe->serverHealth() : KestroServerHealth();
+    const qint32 connectionCount = kestroServer->tcpConnectionPool() ? kestroServer->tcpConnectionPool()->connectionCount() : 0;
+    const qint32 sessionCount = kestroServer->userSessionPool() ? kestroServer->userSessionPool()->userSessionCount() : 0;
+    return new client_server_protocol::ServerHealthResponse(
+        m_request.requestId(), health, QCoreApplication::applicationVersion(), client_server_protocol::kProtocolVersion,
+        client_server_protocol::kProtocolVersion, QDateTime::currentMSecsSinceEpoch() - kestroServer->startUtcMillis(),
+        connectionCount, sessionCount);
+}
+
+} // namespace network_message_processor_impl

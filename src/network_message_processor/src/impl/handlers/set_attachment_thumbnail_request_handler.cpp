@@ -1,0 +1,31 @@
+#include "network_message_processor/src/impl/handlers/set_attachment_thumbnail_request_handler.h"
+
+#include "attachment_file_storage/src/attachment_file_storage.h"
+#include "engine/src/attachment_engine.h"
+#include "engine/src/engine.h"
+#include "engine/src/engine_error.h"
+#include "kestro_server_core/src/kestro_server.h"
+#include "network_message_processor/src/impl/handlers/attachment_record_copy.h"
+
+#include <QtCore/QDebug>
+
+namespace network_message_processor_impl {
+
+client_server_protocol::Response *SetAttachmentThumbnailRequestHandler::handle()
+{
+    AttachmentEngine *attachments = server()->engine()->attachmentEngine();
+    const qint64 attachmentId = m_request.attachmentId();
+    const Attachment attachment = attachments->findAttachmentByAttachmentId(attachmentId);
+    if (attachment.isNull()) {
+        qCritical().noquote() << EngineError::attachmentNotFound(attachmentId);
+    } else if (AttachmentFileStorage::instance(server())->writeAttachmentThumbnail(attachmentId,
+                                                                                   m_request.thumbnailImageData())) {
+        attachments->updateAttachment(AttachmentRecordCopy(attachment).setHasThumbnail(true).record());
+    } else {
+        qCritical() << "Cannot set attachment thumbnail";
+    }
+    return new client_server_protocol::SetAttachmentThumbnailResponse(m_request.requestId(),
+                                                                      client_server_protocol::ResponseError());
+}
+
+} // namespace network_message_processor_impl

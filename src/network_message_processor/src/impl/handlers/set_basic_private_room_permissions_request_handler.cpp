@@ -1,0 +1,16 @@
+#include "network_message_processor/src/impl/handlers/set_basic_private_room_permissions_request_handler.h"
+
+#include "engine/src/engine.h"
+#include "engine/src/server_property_engine.h"
+#include "kestro_server_core/src/kestro_server.h"
+
+namespace network_message_processor_impl {
+
+client_server_protocol::Response *SetBasicPrivateRoomPermissionsRequestHandler::handle()
+{
+    server()->engine()->serverPropertyEngine()->setBasicPrivateRoomPermissions(
+        m_request.basicPrivateRoomPermissions());
+    return new client_server_protocol::SetBasicPrivateRoomPermissionsResponse(m_request.requestId(), {});
+}
+
+} // namespace network_message_processor_impl

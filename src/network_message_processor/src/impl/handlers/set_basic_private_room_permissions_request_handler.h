@@ -1,0 +1,17 @@
+#pragma once
+
+#include "client_server_protocol/src/set_basic_private_room_permissions_request.h"
+#include "network_message_processor/src/impl/typed_request_handler.h"
+
+namespace network_message_processor_impl {
+
+// Replaces the server-wide basic permissions of private rooms; never fails.
+class SetBasicPrivateRoomPermissionsRequestHandler : public TypedRequestHandler<client_server_protocol::SetBasicPrivateRoomPermissionsRequest>
+{
+public:
+    using TypedRequestHandler::TypedRequestHandler;
+
+    client_server_protocol::Response *handle() override;
+};
+
+} // namespace network_message_processor_impl

@@ -1,0 +1,38 @@
+#include "network_message_processor/src/impl/handlers/set_can_users_self_remove_from_room_request_handler.h"
+
+#include "client_server_protocol/src/response_error.h"
+#include "engine/src/engine.h"
+#include "engine/src/engine_error.h"
+#include "engine/src/room_engine.h"
+#include "engine/src/user_to_room_relation_engine.h"
+#include "kestro_server_core/src/kestro_server.h"
+#include "persistent_data_entities/src/room/room.h"
+#include "persistent_data_entities/src/room/room_set.h"
+#include "persistent_data_entities/src/room/user_to_room_relation.h"
+#include "persistent_data_entities/src/room/user_to_room_relation_set.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QDebug>
+
+namespace network_message_processor_impl {
+
+client_server_protocol::Response *SetCanUsersSelfRemoveFromRoomRequestHandler::handle()
+{
+    RoomEngine *rooms = server()->engine()->roomEngine();
+    const Room room = rooms->findRoomByRoomId(m_request.roomId());
+    if (room.isNull()) {
+        const QString text = EngineError::roomNotFound(m_request.roomId());
+        qCritical().noquote() << text;
+        return new client_server_protocol::SetCanUsersSelfRemoveFromRoomResponse(m_request.requestId(),
+                                                   client_server_protocol::ResponseError(text));
+    }
+    if (room.properties().canUserSelfRemoveFromThisRoom() != m_request.canUsersSelfRemoveFromRoom()) {
+        RoomProperties properties = room.properties();
+        properties.setCanUserSelfRemoveFromThisRoom(m_request.canUsersSelfRemoveFromRoom());
+        rooms->updateRoom(Room(room.roomId(), room.roomType(), room.roomName(), properties, room.createdUtcMillis(),
+                               QDateTime::currentMSecsSinceEpoch()));
+    }
+    return new client_server_protocol::SetCanUsersSelfRemoveFromRoomResponse(m_request.requestId(), {});
+}
+
+} // namespace network_message_processor_impl

@@ -1,0 +1,29 @@
+#include "network_message_processor/src/impl/handlers/set_personal_global_permissions_request_handler.h"
+
+#include "engine/src/engine.h"
+#include "engine/src/engine_error.h"
+#include "engine/src/user_engine.h"
+#include "kestro_server_core/src/kestro_server.h"
+#include "persistent_data_entities/src/user/user.h"
+
+#include <QtCore/QDateTime>
+
+namespace network_message_processor_impl {
+
+client_server_protocol::Response *SetPersonalGlobalPermissionsRequestHandler::handle()
+{
+    Engine *engine = server()->engine();
+    const User user = engine->userEngine()->findUserByUserId(m_request.userId());
+    if (user.isNull()) {
+        return new client_server_protocol::SetPersonalGlobalPermissionsResponse(
+            m_request.requestId(), client_server_protocol::ResponseError(EngineError::userNotFound(m_request.userId())));
+    }
+    UserProperties properties = user.properties();
+    properties.setPersonalGlobalPermissions(m_request.personalGlobalPermissions());
+    engine->userEngine()->updateUser(User(user.userId(), user.userName(), user.passwordHash(), user.status(),
+                                          user.isAdmin(), properties, user.createdUtcMillis(),
+                                          QDateTime::currentMSecsSinceEpoch()));
+    return new client_server_protocol::SetPersonalGlobalPermissionsResponse(m_request.requestId(), {});
+}
+
+} // namespace network_message_processor_impl

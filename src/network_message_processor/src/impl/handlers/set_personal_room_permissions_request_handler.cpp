@@ -1,0 +1,30 @@
+#include "network_message_processor/src/impl/handlers/set_personal_room_permissions_request_handler.h"
+
+#include "engine/src/engine.h"
+#include "engine/src/engine_error.h"
+#include "engine/src/user_to_room_relation_engine.h"
+#include "kestro_server_core/src/kestro_server.h"
+#include "persistent_data_entities/src/room/user_to_room_relation.h"
+
+#include <QtCore/QDateTime>
+
+namespace network_message_processor_impl {
+
+client_server_protocol::Response *SetPersonalRoomPermissionsRequestHandler::handle()
+{
+    UserToRoomRelationEngine *relations = server()->engine()->userToRoomRelationEngine();
+    const UserToRoomRelation relation =
+        relations->findUserToRoomRelationByUserIdAndRoomId(m_request.userId(), m_request.roomId());
+    if (relation.isNull()) {
+        return new client_server_protocol::SetPersonalRoomPermissionsResponse(
+            m_request.requestId(),
+            client_server_protocol::ResponseError(
+                EngineError::userToRoomRelationNotFound(m_request.userId(), m_request.roomId())));
+    }
+    UserToRoomRelationProperties properties = relation.properties();
+    properties.setPersonalRoomPermissions(m_request.personalRoomPermissions());
+    relations->updateUserToRoomRelation(UserToRoomRelation(m_request.userId(), m_request.roomId(), properties));
+    return new client_server_protocol::SetPersonalRoomPermissionsResponse(m_request.requestId(), {});
+}
+
+} // namespace network_message_processor_impl

@@ -1,0 +1,16 @@
+#include "network_message_processor/src/impl/handlers/set_smtp_server_options_request_handler.h"
+
+#include "engine/src/engine.h"
+#include "engine/src/server_property_engine.h"
+#include "kestro_server_core/src/kestro_server.h"
+#include "persistent_data_entities/src/server_options/smtp_server_options.h"
+
+namespace network_message_processor_impl {
+
+client_server_protocol::Response *SetSmtpServerOptionsRequestHandler::handle()
+{
+    server()->engine()->serverPropertyEngine()->setSmtpServerOptions(m_request.smtpServerOptions());
+    return new client_server_protocol::SetSmtpServerOptionsResponse(m_request.requestId(), {});
+}
+
+} // namespace network_message_processor_impl

@@ -1,0 +1,28 @@
+#include "network_message_processor/src/impl/handlers/set_specific_room_permissions_request_handler.h"
+
+#include "engine/src/engine.h"
+#include "engine/src/engine_error.h"
+#include "engine/src/room_engine.h"
+#include "kestro_server_core/src/kestro_server.h"
+#include "persistent_data_entities/src/room/room.h"
+
+#include <QtCore/QDateTime>
+
+namespace network_message_processor_impl {
+
+client_server_protocol::Response *SetSpecificRoomPermissionsRequestHandler::handle()
+{
+    Engine *engine = server()->engine();
+    const Room room = engine->roomEngine()->findRoomByRoomId(m_request.roomId());
+    if (room.isNull()) {
+        return new client_server_protocol::SetSpecificRoomPermissionsResponse(
+            m_request.requestId(), client_server_protocol::ResponseError(EngineError::roomNotFound(m_request.roomId())));
+    }
+    RoomProperties properties = room.properties();
+    properties.setSpecificRoomPermissions(m_request.specificRoomPermissions());
+    engine->roomEngine()->updateRoom(Room(room.roomId(), room.roomType(), room.roomName(), properties,
+                                          room.createdUtcMillis(), QDateTime::currentMSecsSinceEpoch()));
+    return new client_server_protocol::SetSpecificRoomPermissionsResponse(m_request.requestId(), {});
+}
+
+} // namespace network_message_processor_impl

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "client_server_protocol/src/set_text_message_user_reaction_request.h"
+#include "network_message_processor/src/impl/handlers/text_message_edit_request_handler.h"
+
+namespace network_message_processor_impl {
+
+// Sets, replaces or withdraws the requester's reaction to a text message.
+// A reaction is no news to the readers: the read marks stay.
+class SetTextMessageUserReactionRequestHandler
+    : public TextMessageEditRequestHandler<client_server_protocol::SetTextMessageUserReactionRequest, client_server_protocol::SetTextMessageUserReactionResponse>
+{
+public:
+    using TextMessageEditRequestHandler::TextMessageEditRequestHandler;
+
+protected:
+    void applyChange(TextMessage *textMessage, qint64 now) override;
+    bool keepsReadMarks() const override { return true; }
+};
+
+} // namespace network_message_processor_impl

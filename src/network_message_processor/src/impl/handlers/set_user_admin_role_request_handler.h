@@ -1,0 +1,17 @@
+#pragma once
+
+#include "client_server_protocol/src/set_user_admin_role_request.h"
+#include "network_message_processor/src/impl/typed_request_handler.h"
+
+namespace network_message_processor_impl {
+
+// Grants or takes away a user's administrator role.
+class SetUserAdminRoleRequestHandler : public TypedRequestHandler<client_server_protocol::SetUserAdminRoleRequest>
+{
+public:
+    using TypedRequestHandler::TypedRequestHandler;
+
+    client_server_protocol::Response *handle() override;
+};
+
+} // namespace network_message_processor_impl

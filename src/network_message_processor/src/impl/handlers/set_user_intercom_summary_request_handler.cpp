@@ -1,0 +1,22 @@
+#include "network_message_processor/src/impl/handlers/set_user_intercom_summary_request_handler.h"
+
+#include "kestro_server_core/src/kestro_server.h"
+#include "kestro_server_core/src/user_session.h"
+#include "permission_watchers/src/calls_and_intercom/filter_user_intercom_summary_by_permissions.h"
+#include "persistent_data_entities/src/intercom/intercom_peers.h"
+
+namespace network_message_processor_impl {
+
+client_server_protocol::Response *SetUserIntercomSummaryRequestHandler::handle()
+{
+    if (UserSession *session = userSession()) {
+        const UserIntercomSummary requested(session->userId(), IntercomPeers(m_request.listenInRoomIds().values()),
+                                            IntercomPeers(m_request.talkToRoomIds().values()),
+                                            IntercomPeers(m_request.watchVideoInRoomIds().values()),
+                                            IntercomPeers(m_request.streamVideoToRoomIds().values()));
+        session->setUserIntercomSummary(filterUserIntercomSummaryByPermissions(requested, server()->engine()));
+    }
+    return new client_server_protocol::SetUserIntercomSummaryResponse(m_request.requestId(), {});
+}
+
+} // namespace network_message_processor_impl

@@ -1,0 +1,38 @@
+#include "network_message_processor/src/impl/handlers/set_user_name_request_handler.h"
+
+#include "client_server_protocol/src/set_user_name_response.h"
+#include "engine/src/engine.h"
+#include "engine/src/engine_error.h"
+#include "engine/src/kestro_user_name_input_validator.h"
+#include "engine/src/user_engine.h"
+#include "kestro_server_core/src/kestro_server.h"
+#include "network_message_processor/src/impl/user_record_edit.h"
+
+namespace network_message_processor_impl {
+
+client_server_protocol::Response *SetUserNameRequestHandler::handle()
+{
+    Engine *engine = server()->engine();
+    const qint64 targetUserId = m_request.userId();
+    const auto answer = [this, targetUserId](const QString &errorText) {
+        return new client_server_protocol::SetUserNameResponse(
+            m_request.requestId(),
+            errorText.isEmpty() ? client_server_protocol::ResponseError()
+                                : client_server_protocol::ResponseError(errorText),
+            targetUserId);
+    };
+
+    const User user = engine->userEngine()->findUserByUserId(targetUserId);
+    if (user.isNull()) {
+        return answer(EngineError::userNotFound(targetUserId));
+    }
+    KestroUserNameInputValidator validator(engine, nullptr);
+    const InputValidationResult result = validator.validate(m_request.userName());
+    if (!result.isValid()) {
+        return answer(result.message());
+    }
+    engine->userEngine()->updateUser(UserRecordEdit::withUserName(user, m_request.userName()));
+    return answer(QString());
+}
+
+} // namespace network_message_processor_impl

@@ -1,0 +1,29 @@
+#include "network_message_processor/src/impl/handlers/set_user_picture_request_handler.h"
+
+#include "engine/src/engine.h"
+#include "engine/src/engine_error.h"
+#include "engine/src/user_engine.h"
+#include "engine/src/user_picture_engine.h"
+#include "kestro_server_core/src/kestro_server.h"
+#include "persistent_data_entities/src/user/user.h"
+
+namespace network_message_processor_impl {
+
+client_server_protocol::Response *SetUserPictureRequestHandler::handle()
+{
+    Engine *engine = server()->engine();
+    const qint64 targetUserId = m_request.userId();
+    if (engine->userEngine()->findUserByUserId(targetUserId).isNull()) {
+        return new client_server_protocol::SetUserPictureResponse(
+            m_request.requestId(), client_server_protocol::ResponseError(EngineError::userNotFound(targetUserId)));
+    }
+    if (m_request.userPictureData().isEmpty()) {
+        engine->userPictureEngine()->deleteUserPicture(targetUserId);
+    } else {
+        engine->userPictureEngine()->setUserPicture(targetUserId, m_request.userPictureData(),
+                                                    m_request.userPictureProperties());
+    }
+    return new client_server_protocol::SetUserPictureResponse(m_request.requestId(), {});
+}
+
+} // namespace network_message_processor_impl

@@ -1,0 +1,38 @@
+#include "network_message_processor/src/impl/handlers/set_user_profile_fields_request_handler.h"
+
+#include "engine/src/engine.h"
+#include "engine/src/engine_error.h"
+#include "engine/src/user_engine.h"
+#include "kestro_server_core/src/kestro_server.h"
+#include "network_message_processor/src/impl/user_record_edit.h"
+
+namespace network_message_processor_impl {
+
+client_server_protocol::Response *SetUserProfileFieldsRequestHandler::handle()
+{
+    UserEngine *userEngine = server()->engine()->userEngine();
+    const User user = userEngine->findUserByUserId(m_request.userId());
+    if (user.isNull()) {
+        return new client_server_protocol::SetUserProfileFieldsResponse(
+            m_request.requestId(), client_server_protocol::ResponseError(EngineError::userNotFound(m_request.userId())));
+    }
+    const UserProperties &fields = m_request.userProfileFields();
+    UserProperties properties = user.properties();
+    properties.setTitle(fields.title());
+    properties.setFirstName(fields.firstName());
+    properties.setMiddleName(fields.middleName());
+    properties.setLastName(fields.lastName());
+    properties.setNickname(fields.nickname());
+    properties.setDateOfBirth(fields.dateOfBirth());
+    properties.setJobTitle(fields.jobTitle());
+    properties.setJobDepartment(fields.jobDepartment());
+    properties.setJobDescription(fields.jobDescription());
+    properties.setPhoneNumbers(fields.phoneNumbers());
+    properties.setSocialProfileUrls(fields.socialProfileUrls());
+    properties.setPostalAddresses(fields.postalAddresses());
+    properties.setEmailAddresses(QStringList{fields.firstEmailAddress()});
+    userEngine->updateUser(UserRecordEdit::withProperties(user, properties));
+    return new client_server_protocol::SetUserProfileFieldsResponse(m_request.requestId(), {});
+}
+
+} // namespace network_message_processor_impl

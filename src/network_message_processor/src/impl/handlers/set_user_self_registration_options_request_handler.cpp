@@ -1,0 +1,16 @@
+#include "network_message_processor/src/impl/handlers/set_user_self_registration_options_request_handler.h"
+
+#include "engine/src/engine.h"
+#include "engine/src/server_property_engine.h"
+#include "kestro_server_core/src/kestro_server.h"
+#include "persistent_data_entities/src/server_options/user_self_registration_options.h"
+
+namespace network_message_processor_impl {
+
+client_server_protocol::Response *SetUserSelfRegistrationOptionsRequestHandler::handle()
+{
+    server()->engine()->serverPropertyEngine()->setUserSelfRegistrationOptions(m_request.userSelfRegistrationOptions());
+    return new client_server_protocol::SetUserSelfRegistrationOptionsResponse(m_request.requestId(), {});
+}
+
+} // namespace network_message_processor_impl

@@ -1,0 +1,23 @@
+#include "network_message_processor/src/impl/handlers/set_user_status_request_handler.h"
+
+#include "engine/src/engine.h"
+#include "engine/src/engine_error.h"
+#include "engine/src/user_engine.h"
+#include "kestro_server_core/src/kestro_server.h"
+#include "network_message_processor/src/impl/user_record_edit.h"
+
+namespace network_message_processor_impl {
+
+client_server_protocol::Response *SetUserStatusRequestHandler::handle()
+{
+    UserEngine *userEngine = server()->engine()->userEngine();
+    const User user = userEngine->findUserByUserId(m_request.userId());
+    if (user.isNull()) {
+        return new client_server_protocol::SetUserStatusResponse(
+            m_request.requestId(), client_server_protocol::ResponseError(EngineError::userNotFound(m_request.userId())));
+    }
+    userEngine->updateUser(UserRecordEdit::withStatus(user, m_request.userStatus()));
+    return new client_server_protocol::SetUserStatusResponse(m_request.requestId(), {});
+}
+
+} // namespace network_message_processor_impl

@@ -1,0 +1,17 @@
+#include "network_message_processor/src/impl/handlers/smtp_server_options_request_handler.h"
+
+#include "client_server_protocol/src/smtp_server_options_response.h"
+#include "engine/src/engine.h"
+#include "engine/src/server_property_engine.h"
+#include "kestro_server_core/src/kestro_server.h"
+#include "persistent_data_entities/src/server_options/smtp_server_options.h"
+
+namespace network_message_processor_impl {
+
+client_server_protocol::Response *SmtpServerOptionsRequestHandler::handle()
+{
+    return new client_server_protocol::SmtpServerOptionsResponse(
+        m_request.requestId(), {}, server()->engine()->serverPropertyEngine()->smtpServerOptions());
+}
+
+} // namespace network_message_processor_impl

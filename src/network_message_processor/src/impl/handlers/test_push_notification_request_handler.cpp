@@ -1,0 +1,35 @@
+#include "network_message_processor/src/impl/handlers/test_push_notification_request_handler.h"
+
+#include "engine/src/engine.h"
+#include "engine/src/server_property_engine.h"
+#include "kestro_server_core/src/kestro_server.h"
+#include "kestro_server_core/src/push_notification_sender.h"
+#include "kestro_server_core/src/user_session.h"
+#include "kestro_server_core/src/user_session_pool.h"
+#include "network_message_processor/src/push/text_message_push_notification.h"
+
+namespace network_message_processor_impl {
+
+client_server_protocol::Response *TestPushNotificationRequestHandler::handle()
+{
+    KestroServer *kestroServer = server();
+    PushNotificationSender *sender = kestroServer->pushNotificationSender();
+    UserSessionPool *pool = kestroServer->userSessionPool();
+    if (sender && pool) {
+        const QList<UserSession *> sessions =
+            m_request.target() == 0 ? pool->userSessionsByUserId(userId()) : pool->allUserSessions();
+        const QByteArray serverId = kestroServer->engine()->serverPropertyEngine()->serverId();
+        for (const UserSession *session : sessions) {
+            if (session->clientDeviceToken().isEmpty()) {
+                continue;
+            }
+            sender->sendTextMessagePushNotificationNow(TextMessagePushNotification(
+                session->clientType(), QStringLiteral("Test Notification"), QStringLiteral("This is test push notification"),
+                session->clientDeviceToken(), 0, serverId, -1, -1, -1, session->isClientSignedByProductionCertificate(),
+                session->pushNotificationEncryptionKey()));
+        }
+    }
+    return new client_server_protocol::TestPushNotificationResponse(m_request.requestId(), {});
+}
+
+} // namespace network_message_processor_impl

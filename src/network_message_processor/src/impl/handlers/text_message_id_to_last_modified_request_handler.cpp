@@ -1,0 +1,17 @@
+#include "network_message_processor/src/impl/handlers/text_message_id_to_last_modified_request_handler.h"
+
+#include "engine/src/engine.h"
+#include "engine/src/text_message_engine.h"
+#include "kestro_server_core/src/kestro_server.h"
+
+namespace network_message_processor_impl {
+
+client_server_protocol::Response *TextMessageIdToLastModifiedRequestHandler::handle()
+{
+    const EntityIdToLastModifiedMap map = server()->engine()->textMessageEngine()->textMessageIdToLastModifiedMap(
+        m_request.roomId(), m_request.textMessageIdRange());
+    return new client_server_protocol::TextMessageIdToLastModifiedResponse(m_request.requestId(), m_request.roomId(),
+                                                                           m_request.textMessageIdRange(), map);
+}
+
+} // namespace network_message_processor_impl

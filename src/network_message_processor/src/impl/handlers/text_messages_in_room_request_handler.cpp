@@ -1,0 +1,47 @@
+#include "network_message_processor/src/impl/handlers/text_messages_in_room_request_handler.h"
+
+#include "client_server_protocol/src/text_messages_in_room_response.h"
+#include "engine/src/attachment_engine.h"
+#include "engine/src/engine.h"
+#include "engine/src/text_message_engine.h"
+#include "kestro_server_core/src/kestro_server.h"
+#include "network_message_processor/src/impl/handlers/text_message_attachments.h"
+#include "persistent_data_entities/src/discussion_chart/discussion_chart.h"
+
+namespace network_message_processor_impl {
+
+void TextMessagesInRoomRequestHandler::start()
+{
+    client_server_protocol::Response *response = nullptr;
+    if (!runEngineOperation([this, &response] { response = createResponse(); })) {
+        delete response;
+        answerStorageFailure();
+        return;
+    }
+    finalize(response);
+}
+
+client_server_protocol::Response *TextMessagesInRoomRequestHandler::createResponse()
+{
+    Engine *engine = server()->engine();
+    TextMessageEngine *textMessageEngine = engine->textMessageEngine();
+    const TextMessageSet textMessages =
+        m_request.direction() == client_server_protocol::TextMessagesInRoomRequest::Next
+            ? textMessageEngine->selectNextTextMessagesInRoom(m_request.roomId(), m_request.parentTextMessageId(),
+                                                              m_request.boundaryTextMessageId(),
+                                                              m_request.maxTextMessagesLimit())
+            : textMessageEngine->selectPreviousTextMessagesInRoom(m_request.roomId(), m_request.parentTextMessageId(),
+                                                                  m_request.boundaryTextMessageId(),
+                                                                  m_request.maxTextMessagesLimit());
+    const DiscussionChart discussions = textMessageEngine->discussionChartByRoomId(m_request.roomId());
+    QMap<qint64, int> commentCounts;
+    for (const TextMessage &textMessage : textMessages) {
+        commentCounts.insert(textMessage.textMessageId(),
+                             int(discussions.childTextMessageIds(textMessage.textMessageId()).values().size()));
+    }
+    return new client_server_protocol::TextMessagesInRoomResponse(
+        m_request.requestId(), m_request.roomId(), m_request.parentTextMessageId(), textMessages,
+        attachmentsOfTextMessages(engine->attachmentEngine(), textMessages), commentCounts);
+}
+
+} // namespace network_message_processor_impl

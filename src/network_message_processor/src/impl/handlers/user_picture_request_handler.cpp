@@ -1,0 +1,29 @@
+#include "network_message_processor/src/impl/handlers/user_picture_request_handler.h"
+
+#include "client_server_protocol/src/user_picture_response.h"
+#include "engine/src/engine.h"
+#include "engine/src/user_picture_engine.h"
+#include "kestro_server_core/src/kestro_server.h"
+#include "persistent_data_entities/src/user/user_picture.h"
+
+namespace network_message_processor_impl {
+
+client_server_protocol::Response *UserPictureRequestHandler::handle()
+{
+    using client_server_protocol::UserPictureResponse;
+    UserPictureEngine *pictures = server()->engine()->userPictureEngine();
+    const qint64 targetUserId = m_request.userId();
+    const qint64 lastModifiedUtcMillis = pictures->userPictureLastModifiedUtcMillisByUserId(targetUserId);
+    if (lastModifiedUtcMillis == -1) {
+        return new UserPictureResponse(m_request.requestId(), UserPictureResponse::StatusNotFound, targetUserId,
+                                       UserPicture());
+    }
+    if (lastModifiedUtcMillis == m_request.userPictureLastModifiedUtcMillis()) {
+        return new UserPictureResponse(m_request.requestId(), UserPictureResponse::StatusNotModified, targetUserId,
+                                       UserPicture());
+    }
+    return new UserPictureResponse(m_request.requestId(), UserPictureResponse::CreatedOrUpdated, targetUserId,
+                                   pictures->findUserPictureByUserId(targetUserId));
+}
+
+} // namespace network_message_processor_impl

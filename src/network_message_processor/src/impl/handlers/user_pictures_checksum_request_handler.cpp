@@ -1,0 +1,25 @@
+#include "network_message_processor/src/impl/handlers/user_pictures_checksum_request_handler.h"
+
+#include "client_server_protocol/src/user_pictures_checksum_response.h"
+#include "engine/src/engine.h"
+#include "engine/src/user_engine.h"
+#include "engine/src/user_picture_engine.h"
+#include "engine/src/user_to_room_relation_engine.h"
+#include "kestro_server_core/src/kestro_server.h"
+#include "persistent_data_entities/src/user/user_set.h"
+
+namespace network_message_processor_impl {
+
+client_server_protocol::Response *UserPicturesChecksumRequestHandler::handle()
+{
+    Engine *engine = server()->engine();
+    UserPictureEngine *pictures = engine->userPictureEngine();
+    const QByteArray allChecksum =
+        pictures->usersPicturesChecksumByUsersIds(engine->userEngine()->selectAllUsers().userIds());
+    const QByteArray byMutualRoomsChecksum = pictures->usersPicturesChecksumByUsersIds(
+        engine->userToRoomRelationEngine()->userIdsByMutualRooms(userId()));
+    return new client_server_protocol::UserPicturesChecksumResponse(m_request.requestId(), byMutualRoomsChecksum,
+                                                                    allChecksum);
+}
+
+} // namespace network_message_processor_impl

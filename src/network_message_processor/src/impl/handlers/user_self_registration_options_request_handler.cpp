@@ -1,0 +1,17 @@
+#include "network_message_processor/src/impl/handlers/user_self_registration_options_request_handler.h"
+
+#include "client_server_protocol/src/user_self_registration_options_response.h"
+#include "engine/src/engine.h"
+#include "engine/src/server_property_engine.h"
+#include "kestro_server_core/src/kestro_server.h"
+#include "persistent_data_entities/src/server_options/user_self_registration_options.h"
+
+namespace network_message_processor_impl {
+
+client_server_protocol::Response *UserSelfRegistrationOptionsRequestHandler::handle()
+{
+    return new client_server_protocol::UserSelfRegistrationOptionsResponse(
+        m_request.requestId(), {}, server()->engine()->serverPropertyEngine()->userSelfRegistrationOptions());
+}
+
+} // namespace network_message_processor_impl

@@ -1,0 +1,20 @@
+#include "network_message_processor/src/impl/handlers/user_thumbnails_request_handler.h"
+
+#include "client_server_protocol/src/user_thumbnails_response.h"
+#include "engine/src/engine.h"
+#include "engine/src/user_picture_engine.h"
+#include "kestro_server_core/src/kestro_server.h"
+
+namespace network_message_processor_impl {
+
+client_server_protocol::Response *UserThumbnailsRequestHandler::handle()
+{
+    UserPictureEngine *pictures = server()->engine()->userPictureEngine();
+    QMap<qint64, QByteArray> thumbnails;
+    for (const qint64 targetUserId : m_request.userIds().values()) {
+        thumbnails.insert(targetUserId, pictures->userThumbnail(targetUserId));
+    }
+    return new client_server_protocol::UserThumbnailsResponse(m_request.requestId(), thumbnails);
+}
+
+} // namespace network_message_processor_impl

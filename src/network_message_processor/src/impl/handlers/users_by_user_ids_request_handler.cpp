@@ -1,0 +1,19 @@
+#include "network_message_processor/src/impl/handlers/users_by_user_ids_request_handler.h"
+
+#include "client_server_protocol/src/users_by_user_ids_response.h"
+#include "engine/src/engine.h"
+#include "engine/src/user_engine.h"
+#include "kestro_server_core/src/kestro_server.h"
+#include "network_message_processor/src/impl/user_set_for_requester.h"
+
+namespace network_message_processor_impl {
+
+client_server_protocol::Response *UsersByUserIdsRequestHandler::handle()
+{
+    Engine *engine = server()->engine();
+    UserSet users = engine->userEngine()->selectUsersByUserIds(m_request.userIds());
+    UserSetForRequester::strip(&users, userId(), engine);
+    return new client_server_protocol::UsersByUserIdsResponse(m_request.requestId(), users);
+}
+
+} // namespace network_message_processor_impl

@@ -1,0 +1,130 @@
+#pragma once
+
+// Users in rooms with messages, clients logged in over TLS, and a way to run a
+// handler directly (as the web API does) for request types whose permission
+// rule refuses them in this setting.
+
+#include "processor_test_support.h"
+
+#include "client_server_protocol/src/login_request.h"
+#include "client_server_protocol/src/login_response.h"
+#include "client_server_protocol/src/response.h"
+#include "engine/src/room_engine.h"
+#include "engine/src/text_message_engine.h"
+#include "engine/src/user_to_room_relation_engine.h"
+#include "network_message_processor/src/request_handler.h"
+#include "persistent_data_entities/src/room/room.h"
+#include "persistent_data_entities/src/room/user_to_room_relation.h"
+#include "persistent_data_entities/src/text_message/text_message.h"
+
+#include <QtCore/QPointer>
+
+namespace room_message_test {
+
+using processor_test::ProtocolClient;
+
+class RoomMessageFixture : public processor_test::ProcessorFixture
+{
+protected:
+    static constexpr qint64 kAlice = 1;
+    static constexpr qint64 kBob = 2;
+    static constexpr qint64 kCarol = 3;
+    // Belongs to no room.
+    static constexpr qint64 kDave = 4;
+
+    void SetUp() override
+    {
+        ProcessorFixture::SetUp();
+        createUser(kAlice, QStringLiteral("alice"), QStringLiteral("alice-password"));
+        createUser(kBob, QStringLiteral("bob"), QStringLiteral("bob-password"));
+        createUser(kCarol, QStringLiteral("carol"), QStringLiteral("carol-password"));
+        createUser(kDave, QStringLiteral("dave"), QStringLiteral("dave-password"));
+    }
+
+    // A client logged in over TLS as the user (name and password "<name>-password").
+    ProtocolClient *loggedIn(const QString &userName)
+    {
+        ProtocolClient *client = connectProtocolClient();
+        const auto response = client->ask<client_server_protocol::LoginResponse>(
+            client_server_protocol::LoginRequest(++m_requestId, userName, userName + QStringLiteral("-password"),
+                                                 ClientType::Windows, QString(), false),
+            client_server_protocol::NetworkMessageType::LoginResponse);
+        EXPECT_TRUE(response && response->status() == LoginResponseStatus::Success);
+        return client;
+    }
+
+    // Runs the user's post-login handler of the request without the
+    // permission check and waits for its one response (null when none came).
+    std::unique_ptr<client_server_protocol::Response> runDirect(const client_server_protocol::Request &request,
+                                                                qint64 userId)
+    {
+        RequestHandler *handler = m_processor->createPostLoginRequestHandler(request, userId, QByteArray(32, 's'));
+        EXPECT_NE(handler, nullptr) << request.type().name().toStdString();
+        if (!handler) {
+            return nullptr;
+        }
+        std::unique_ptr<client_server_protocol::Response> response;
+        int count = 0;
+        QObject::connect(handler, &RequestHandler::responseCreated, m_server.get(),
+                         [&](client_server_protocol::Response *created) {
+                             response.reset(created);
+                             ++count;
+                         });
+        QPointer<RequestHandler> alive(handler);
+        handler->start();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 10000));
+        EXPECT_EQ(count, 1);
+        return response;
+    }
+
+    template<typename ResponseClass>
+    std::unique_ptr<ResponseClass> runDirectAs(const client_server_protocol::Request &request, qint64 userId)
+    {
+        std::unique_ptr<client_server_protocol::Response> response = runDirect(request, userId);
+        EXPECT_TRUE(response && response->type().toInt() == request.type().toInt() + 1) << request.type().name().toStdString();
+        if (!response || response->type().toInt() != request.type().toInt() + 1) {
+            return nullptr;
+        }
+        return std::unique_ptr<ResponseClass>(static_cast<ResponseClass *>(response.release()));
+    }
+
+    // A public room with the members; the first member is its moderator.
+    qint64 createPublicRoom(const QString &name, const QList<qint64> &memberIds)
+    {
+        const qint64 roomId = m_engine->roomEngine()->nextRoomId();
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        QList<UserToRoomRelation> relations;
+        for (const qint64 memberId : memberIds) {
+            UserToRoomRelationProperties properties;
+            properties.setIsModerator(relations.isEmpty());
+            relations.append(UserToRoomRelation(memberId, roomId, properties));
+        }
+        m_engine->roomEngine()->createRoom(Room(roomId, RoomType::Public, name, RoomProperties(), now, now), relations);
+        EXPECT_FALSE(m_engine->roomEngine()->findRoomByRoomId(roomId).isNull());
+        return roomId;
+    }
+
+    qint64 postMessage(qint64 userId, qint64 roomId, const QString &text, qint64 parentTextMessageId = 0,
+                       const TextMessageProperties &properties = TextMessageProperties())
+    {
+        return m_engine->textMessageEngine()->createNewTextMessage(userId, roomId, parentTextMessageId,
+                                                                   TextMessageType::Regular, TextMarkupType::TextPlain,
+                                                                   text, properties);
+    }
+
+    TextMessage storedMessage(qint64 textMessageId)
+    {
+        return m_engine->textMessageEngine()->findTextMessageByTextMessageId(textMessageId);
+    }
+
+    UserToRoomRelation relation(qint64 userId, qint64 roomId)
+    {
+        return m_engine->userToRoomRelationEngine()->findUserToRoomRelationByUserIdAndRoomId(userId, roomId);
+    }
+
+    qint32 nextRequestId() { return ++m_requestId; }
+
+    qint32 m_requestId = 0;
+};
+
+} // namespace room_message_test

@@ -1,0 +1,146 @@
+#include "handler_test_support.h"
+
+#include "client_server_protocol/src/set_user_picture_request.h"
+#include "client_server_protocol/src/user_picture_request.h"
+#include "client_server_protocol/src/user_picture_response.h"
+#include "client_server_protocol/src/user_pictures_checksum_request.h"
+#include "client_server_protocol/src/user_pictures_checksum_response.h"
+#include "client_server_protocol/src/user_thumbnails_request.h"
+#include "client_server_protocol/src/user_thumbnails_response.h"
+#include "engine/src/engine_error.h"
+#include "engine/src/room_engine.h"
+#include "engine/src/user_picture_engine.h"
+#include "persistent_data_entities/src/room/room.h"
+#include "persistent_data_entities/src/room/user_to_room_relation.h"
+#include "persistent_data_entities/src/user/user_picture.h"
+#include "persistent_data_entities/src/user/user_picture_properties.h"
+
+#include <QtCore/QBuffer>
+#include <QtGui/QImage>
+
+namespace user_picture_handlers_test {
+
+using namespace client_server_protocol;
+
+QByteArray userPictureHandlersTestPng(Qt::GlobalColor color)
+{
+    QImage image(32, 32, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+class UserPictureHandlersTest : public handler_test::HandlerFixture
+{
+protected:
+    void SetUp() override
+    {
+        HandlerFixture::SetUp();
+        createUser(1, QStringLiteral("alice"), QStringLiteral("pw"));
+        createUser(2, QStringLiteral("bob"), QStringLiteral("pw"));
+        createUser(3, QStringLiteral("carol"), QStringLiteral("pw"));
+        createUser(7, QStringLiteral("gina"), QStringLiteral("pw"));
+    }
+
+    QString setPicture(qint64 userId, const QByteArray &data)
+    {
+        const auto response =
+            ask<SetUserPictureResponse>(SetUserPictureRequest(1, userId, data, UserPictureProperties()), 1);
+        return response ? response->error().errorText() : QStringLiteral("no response");
+    }
+
+    UserPictureEngine *pictures() { return m_engine->userPictureEngine(); }
+};
+
+TEST_F(UserPictureHandlersTest, SettingStoresTheBytesAndEmptyDataDeletes)
+{
+    const QByteArray red = userPictureHandlersTestPng(Qt::red);
+    EXPECT_TRUE(setPicture(2, red).isEmpty());
+    EXPECT_EQ(pictures()->findUserPictureByUserId(2).imageData(), red);
+    EXPECT_TRUE(setPicture(2, QByteArray()).isEmpty());
+    EXPECT_TRUE(pictures()->findUserPictureByUserId(2).isNull());
+    // Also without a picture to delete.
+    EXPECT_TRUE(setPicture(2, QByteArray()).isEmpty());
+    EXPECT_EQ(setPicture(99, red), EngineError::userNotFound(99));
+    EXPECT_TRUE(pictures()->findUserPictureByUserId(99).isNull());
+}
+
+TEST_F(UserPictureHandlersTest, PictureStatusFollowsTheClientsLastModifiedTime)
+{
+    const QByteArray red = userPictureHandlersTestPng(Qt::red);
+    ASSERT_TRUE(setPicture(2, red).isEmpty());
+    const qint64 stored = pictures()->userPictureLastModifiedUtcMillisByUserId(2);
+    struct Case
+    {
+        const char *label;
+        qint64 userId;
+        qint64 clientLastModified;
+        UserPictureResponse::Status status;
+    };
+    const QList<Case> cases = {
+        {"no picture", 3, 0, UserPictureResponse::StatusNotFound},
+        {"unknown user", 99, -1, UserPictureResponse::StatusNotFound},
+        {"client is current", 2, stored, UserPictureResponse::StatusNotModified},
+        {"client is older", 2, stored - 1, UserPictureResponse::CreatedOrUpdated},
+        {"client has none", 2, -1, UserPictureResponse::CreatedOrUpdated},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto response = ask<UserPictureResponse>(UserPictureRequest(2, c.userId, c.clientLastModified), 1);
+        ASSERT_TRUE(response);
+        EXPECT_EQ(response->status(), c.status);
+        EXPECT_EQ(response->userId(), c.userId);
+        if (c.status == UserPictureResponse::CreatedOrUpdated) {
+            EXPECT_EQ(response->userPicture().imageData(), red);
+        } else {
+            EXPECT_TRUE(response->userPicture().isNull());
+        }
+    }
+}
+
+TEST_F(UserPictureHandlersTest, ThumbnailsHaveOneEntryPerUserAndFollowANewPicture)
+{
+    ASSERT_TRUE(setPicture(7, userPictureHandlersTestPng(Qt::red)).isEmpty());
+    const auto first = ask<UserThumbnailsResponse>(UserThumbnailsRequest(3, FlatSet<qint64>({7, 3, 7})), 1);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->userThumbnails().keys(), (QList<qint64>{3, 7}));
+    EXPECT_TRUE(first->userThumbnails().value(3).isEmpty());
+    const QByteArray redThumbnail = first->userThumbnails().value(7);
+    const QImage decoded = QImage::fromData(redThumbnail, "JPEG");
+    EXPECT_EQ(decoded.size(), QSize(64, 64));
+
+    ASSERT_TRUE(setPicture(7, userPictureHandlersTestPng(Qt::blue)).isEmpty());
+    const auto second = ask<UserThumbnailsResponse>(UserThumbnailsRequest(4, FlatSet<qint64>({7})), 1);
+    ASSERT_TRUE(second);
+    EXPECT_NE(second->userThumbnails().value(7), redThumbnail);
+    EXPECT_FALSE(second->userThumbnails().value(7).isEmpty());
+}
+
+TEST_F(UserPictureHandlersTest, ChecksumsCoverAllUsersAndThoseSharingARoom)
+{
+    m_engine->roomEngine()->createRoom(Room(100, RoomType::Public, QStringLiteral("r"), RoomProperties(), 1, 1),
+                                       {UserToRoomRelation(1, 100, {}), UserToRoomRelation(2, 100, {})});
+    const auto ask1 = [this] { return ask<UserPicturesChecksumResponse>(UserPicturesChecksumRequest(5), 1); };
+    const auto before = ask1();
+    ASSERT_TRUE(before);
+
+    // A picture of someone outside the requester's rooms changes only the all-users checksum.
+    ASSERT_TRUE(setPicture(3, userPictureHandlersTestPng(Qt::green)).isEmpty());
+    const auto outside = ask1();
+    ASSERT_TRUE(outside);
+    EXPECT_EQ(outside->byMutualRoomsUserPicturesChecksum(), before->byMutualRoomsUserPicturesChecksum());
+    EXPECT_NE(outside->allUserPicturesChecksum(), before->allUserPicturesChecksum());
+
+    ASSERT_TRUE(setPicture(2, userPictureHandlersTestPng(Qt::green)).isEmpty());
+    const auto mutual = ask1();
+    ASSERT_TRUE(mutual);
+    EXPECT_NE(mutual->byMutualRoomsUserPicturesChecksum(), outside->byMutualRoomsUserPicturesChecksum());
+    EXPECT_NE(mutual->allUserPicturesChecksum(), outside->allUserPicturesChecksum());
+    EXPECT_EQ(mutual->allUserPicturesChecksum(),
+              pictures()->usersPicturesChecksumByUsersIds(FlatSet<qint64>({1, 2, 3, 7})));
+}
+
+} // namespace user_picture_handlers_test
