@@ -37,7 +37,10 @@
 #include "client_server_protocol/src/set_text_message_type_request.h"
 #include "client_server_protocol/src/set_user_admin_role_request.h"
 #include "client_server_protocol/src/set_user_password_request.h"
+#include "client_server_protocol/src/latest_text_messages_in_room_request.h"
+#include "client_server_protocol/src/set_text_message_user_reaction_request.h"
 #include "client_server_protocol/src/set_user_profile_fields_request.h"
+#include "client_server_protocol/src/text_messages_in_room_request.h"
 #include "client_server_protocol/src/set_user_status_request.h"
 #include "client_server_protocol/src/start_call_request.h"
 #include "client_server_protocol/src/typing_state_broadcast.h"
@@ -226,6 +229,21 @@ INSTANTIATE_TEST_SUITE_P(
         CheckerCase{"removeTheLastModerator", kModerator,
                     message<csp::RemoveUserFromPublicRoomRequest>(1, kModerator, kPublicRoom),
                     "Permission denied: Removing last Moderator from Public Room is forbidden."},
+
+        // Reading a room, and reacting in it, need the right to read it.
+        CheckerCase{"latestOfAPrivateRoomByAMember", kNonMember,
+                    message<csp::LatestTextMessagesInRoomRequest>(1, kPrivateRoom, qint64(0), 50), kGranted},
+        CheckerCase{"latestOfAPrivateRoomByAnOutsider", kOtherMember,
+                    message<csp::LatestTextMessagesInRoomRequest>(1, kPrivateRoom, qint64(0), 50), "Permission denied: UserToRoomRelation not found by userId=5 and roomId=20."},
+        CheckerCase{"pageOfAPrivateRoomByAnOutsider", kOtherMember,
+                    message<csp::TextMessagesInRoomRequest>(1, kPrivateRoom, qint64(0), qint64(0), 50,
+                                                           csp::TextMessagesInRoomRequest::Previous),
+                    "Permission denied: UserToRoomRelation not found by userId=5 and roomId=20."},
+        CheckerCase{"reactionInAReadableRoom", kOtherMember,
+                    message<csp::SetTextMessageUserReactionRequest>(1, kMainMessage, QStringLiteral("+1")), kGranted},
+        CheckerCase{"reactionToAnUnknownMessage", kOtherMember,
+                    message<csp::SetTextMessageUserReactionRequest>(1, kUnknownMessage, QStringLiteral("+1")),
+                    "Permission denied: TextMessage not found by textMessageId=777."},
 
         // Calls, nudges and screens.
         CheckerCase{"callInAPublicRoom", kMember,

@@ -3,6 +3,7 @@
 #include "client_server_protocol/src/add_user_to_public_room_request.h"
 #include "client_server_protocol/src/add_user_to_public_rooms_request.h"
 #include "client_server_protocol/src/append_attachment_chunk_request.h"
+#include "client_server_protocol/src/attachment_pages_request.h"
 #include "client_server_protocol/src/attachment_chunk_request.h"
 #include "client_server_protocol/src/attachment_thumbnail_request.h"
 #include "client_server_protocol/src/attachments_request.h"
@@ -14,6 +15,7 @@
 #include "client_server_protocol/src/delete_attachment_request.h"
 #include "client_server_protocol/src/delete_room_request.h"
 #include "client_server_protocol/src/delete_text_message_request.h"
+#include "client_server_protocol/src/latest_text_messages_in_room_request.h"
 #include "client_server_protocol/src/move_attachment_to_another_text_message_request.h"
 #include "client_server_protocol/src/network_message.h"
 #include "client_server_protocol/src/remove_user_from_public_room_request.h"
@@ -38,6 +40,10 @@
 #include "client_server_protocol/src/set_specific_room_permissions_request.h"
 #include "client_server_protocol/src/set_text_message_priority_request.h"
 #include "client_server_protocol/src/set_text_message_type_request.h"
+#include "client_server_protocol/src/set_text_message_user_reaction_request.h"
+#include "client_server_protocol/src/text_message_id_to_last_modified_request.h"
+#include "client_server_protocol/src/text_message_pages_request.h"
+#include "client_server_protocol/src/text_messages_in_room_request.h"
 #include "client_server_protocol/src/set_user_admin_role_request.h"
 #include "client_server_protocol/src/set_user_password_request.h"
 #include "client_server_protocol/src/set_user_picture_request.h"
@@ -53,6 +59,7 @@
 #include "engine/src/text_message_engine.h"
 #include "engine/src/user_engine.h"
 #include "permission_watchers/src/administration/admin_action_permission_watcher.h"
+#include "permission_watchers/src/room_content/read_room_content_permission_watcher.h"
 #include "permission_watchers/src/administration/can_renew_web_api_access_token_permission_watcher.h"
 #include "permission_watchers/src/administration/search_user_permission_watcher.h"
 #include "permission_watchers/src/administration/set_user_admin_role_permission_watcher.h"
@@ -118,12 +125,6 @@ const Message &permissionCheckerAs(const client_server_protocol::NetworkMessage 
     return static_cast<const Message &>(message);
 }
 
-// Actions whose deciding rule this server cannot evaluate yet are refused.
-Permission permissionCheckerNotDecidable(const client_server_protocol::NetworkMessage &message)
-{
-    return Permission(false, QStringLiteral("PermissionManager: No permission rule for ") + message.type().name());
-}
-
 } // namespace
 
 PermissionChecker::PermissionChecker(qint64 userId, Engine *engine)
@@ -147,8 +148,6 @@ Permission PermissionChecker::checkPermission(const client_server_protocol::Netw
     case Type::AttachmentChecksumCalculationProgressBroadcast:
     case Type::CameraSnapshotBroadcast:
     case Type::TextMessageSummaryChecksumsRequest:
-    case Type::TextMessagePagesRequest:
-    case Type::TextMessageIdToLastModifiedRequest:
     case Type::AttachmentSummaryChecksumsRequest:
     case Type::AttachmentIdToLastModifiedRequest:
     case Type::AttachmentFileInfoRequest:
@@ -180,7 +179,6 @@ Permission PermissionChecker::checkPermission(const client_server_protocol::Netw
     case Type::SetIdleStateRequest:
     case Type::SetPresenceStatusRequest:
     case Type::SetUserIntercomSummaryRequest:
-    case Type::SetTextMessageUserReactionRequest:
     case Type::DeleteUserSessionRequest:
     case Type::BasicPublicRoomPermissionsRequest:
     case Type::BasicPrivateRoomPermissionsRequest:
@@ -216,11 +214,30 @@ Permission PermissionChecker::checkPermission(const client_server_protocol::Netw
     case Type::ImportUsersRequest:
         return permissionCheckerWatch<AdminActionPermissionWatcher>(userId, engine);
 
-    // Reading a room's content (their message classes are not built either).
+    // Reading a room's content.
+    case Type::TextMessagePagesRequest:
+        return permissionCheckerWatch<ReadRoomContentPermissionWatcher>(
+            permissionCheckerAs<TextMessagePagesRequest>(message).roomId(), userId, engine);
+    case Type::TextMessageIdToLastModifiedRequest:
+        return permissionCheckerWatch<ReadRoomContentPermissionWatcher>(
+            permissionCheckerAs<TextMessageIdToLastModifiedRequest>(message).roomId(), userId, engine);
     case Type::AttachmentPagesRequest:
+        return permissionCheckerWatch<ReadRoomContentPermissionWatcher>(
+            permissionCheckerAs<AttachmentPagesRequest>(message).roomId(), userId, engine);
     case Type::LatestTextMessagesInRoomRequest:
+        return permissionCheckerWatch<ReadRoomContentPermissionWatcher>(
+            permissionCheckerAs<LatestTextMessagesInRoomRequest>(message).roomId(), userId, engine);
     case Type::TextMessagesInRoomRequest:
-        return permissionCheckerNotDecidable(message);
+        return permissionCheckerWatch<ReadRoomContentPermissionWatcher>(
+            permissionCheckerAs<TextMessagesInRoomRequest>(message).roomId(), userId, engine);
+    // A reaction needs the right to read the message's room.
+    case Type::SetTextMessageUserReactionRequest: {
+        const auto &request = permissionCheckerAs<SetTextMessageUserReactionRequest>(message);
+        const TextMessage stored = engine->textMessageEngine()->findTextMessageByTextMessageId(request.textMessageId());
+        if (stored.isNull())
+            return Permission(false, EngineError::textMessageNotFound(request.textMessageId()));
+        return permissionCheckerWatch<ReadRoomContentPermissionWatcher>(stored.roomId(), userId, engine);
+    }
 
     // Attachments.
     case Type::AppendAttachmentChunkRequest:
