@@ -6,7 +6,7 @@
 #include "kestro_server_core/src/push_notification_sender.h"
 #include "kestro_server_core/src/user_session.h"
 #include "kestro_server_core/src/user_session_pool.h"
-#include "network_message_processor/src/push/text_message_push_notification.h"
+#include "kestro_server_core/src/push/text_message_push_notification.h"
 
 namespace network_message_processor_impl {
 
