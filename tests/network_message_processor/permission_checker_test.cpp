@@ -3,6 +3,8 @@
 #include "client_server_protocol/src/add_user_to_public_room_request.h"
 #include "client_server_protocol/src/add_user_to_public_rooms_request.h"
 #include "client_server_protocol/src/attachment_chunk_request.h"
+#include "client_server_protocol/src/attachment_file_info_request.h"
+#include "client_server_protocol/src/attachment_id_to_last_modified_request.h"
 #include "client_server_protocol/src/attachment_thumbnail_request.h"
 #include "client_server_protocol/src/attachments_request.h"
 #include "client_server_protocol/src/clear_chat_history_request.h"
@@ -29,6 +31,7 @@
 #include "client_server_protocol/src/send_screen_video_frame_request.h"
 #include "client_server_protocol/src/server_error_event.h"
 #include "client_server_protocol/src/server_health_request.h"
+#include "client_server_protocol/src/set_attachment_thumbnail_request.h"
 #include "client_server_protocol/src/set_issue_status_request.h"
 #include "client_server_protocol/src/set_public_room_moderator_request.h"
 #include "client_server_protocol/src/set_room_archived_request.h"
@@ -162,6 +165,21 @@ INSTANTIATE_TEST_SUITE_P(
                     message<csp::AttachmentChunkRequest>(1, kCheckerAttachment, qint64(0), 10),
                     "Permission denied: UserToRoomRelation not found by userId=6 and roomId=10."},
         CheckerCase{"thumbnailByAMember", kOtherMember, message<csp::AttachmentThumbnailRequest>(1, kCheckerAttachment),
+                    kGranted},
+        CheckerCase{"thumbnailIntoOthersAttachment", kOtherMember,
+                    message<csp::SetAttachmentThumbnailRequest>(1, kCheckerAttachment, QByteArray("jpeg")),
+                    "Permission denied: The requester user is not the owner of this attachment."},
+        CheckerCase{"thumbnailIntoOwnAttachment", kMember,
+                    message<csp::SetAttachmentThumbnailRequest>(1, kCheckerAttachment, QByteArray("jpeg")), kGranted},
+        CheckerCase{"fileInfoOutsideTheRoom", kNonMember, message<csp::AttachmentFileInfoRequest>(1, kCheckerAttachment),
+                    "Permission denied: UserToRoomRelation not found by userId=6 and roomId=10."},
+        CheckerCase{"fileInfoByAMember", kOtherMember, message<csp::AttachmentFileInfoRequest>(1, kCheckerAttachment),
+                    kGranted},
+        CheckerCase{"attachmentTimesOfAPrivateRoomByAnOutsider", kOtherMember,
+                    message<csp::AttachmentIdToLastModifiedRequest>(1, kPrivateRoom, EntityIdRange(0, 1000)),
+                    "Permission denied: UserToRoomRelation not found by userId=5 and roomId=20."},
+        CheckerCase{"attachmentTimesOfAPrivateRoomByAMember", kNonMember,
+                    message<csp::AttachmentIdToLastModifiedRequest>(1, kPrivateRoom, EntityIdRange(0, 1000)),
                     kGranted},
         CheckerCase{"attachmentsWithAnUnknownId", kMember,
                     message<csp::AttachmentsRequest>(1, FlatSet<qint64>{kCheckerAttachment, 999}),

@@ -5,6 +5,8 @@
 #include "client_server_protocol/src/append_attachment_chunk_request.h"
 #include "client_server_protocol/src/attachment_pages_request.h"
 #include "client_server_protocol/src/attachment_chunk_request.h"
+#include "client_server_protocol/src/attachment_file_info_request.h"
+#include "client_server_protocol/src/attachment_id_to_last_modified_request.h"
 #include "client_server_protocol/src/attachment_thumbnail_request.h"
 #include "client_server_protocol/src/attachments_request.h"
 #include "client_server_protocol/src/clear_chat_history_request.h"
@@ -25,6 +27,7 @@
 #include "client_server_protocol/src/send_nudge_request.h"
 #include "client_server_protocol/src/send_screen_video_frame_request.h"
 #include "client_server_protocol/src/set_attachment_file_checksum_request.h"
+#include "client_server_protocol/src/set_attachment_thumbnail_request.h"
 #include "client_server_protocol/src/set_auto_add_new_users_to_room_request.h"
 #include "client_server_protocol/src/set_can_users_self_add_to_room_request.h"
 #include "client_server_protocol/src/set_can_users_self_remove_from_room_request.h"
@@ -149,14 +152,11 @@ Permission PermissionChecker::checkPermission(const client_server_protocol::Netw
     case Type::CameraSnapshotBroadcast:
     case Type::TextMessageSummaryChecksumsRequest:
     case Type::AttachmentSummaryChecksumsRequest:
-    case Type::AttachmentIdToLastModifiedRequest:
-    case Type::AttachmentFileInfoRequest:
     case Type::UsersToRoomsChartRequest:
     case Type::RoomsByRoomIdsRequest:
     case Type::UsersByUserIdsRequest:
     case Type::TextMessagesRequest:
     case Type::NotifyScreenSharingFinishedCommand:
-    case Type::SetAttachmentThumbnailRequest:
     case Type::UserIntercomSummariesRequest:
     case Type::PingScoresRequest:
     case Type::PingTimesRequest:
@@ -224,6 +224,9 @@ Permission PermissionChecker::checkPermission(const client_server_protocol::Netw
     case Type::AttachmentPagesRequest:
         return permissionCheckerWatch<ReadRoomContentPermissionWatcher>(
             permissionCheckerAs<AttachmentPagesRequest>(message).roomId(), userId, engine);
+    case Type::AttachmentIdToLastModifiedRequest:
+        return permissionCheckerWatch<ReadRoomContentPermissionWatcher>(
+            permissionCheckerAs<AttachmentIdToLastModifiedRequest>(message).roomId(), userId, engine);
     case Type::LatestTextMessagesInRoomRequest:
         return permissionCheckerWatch<ReadRoomContentPermissionWatcher>(
             permissionCheckerAs<LatestTextMessagesInRoomRequest>(message).roomId(), userId, engine);
@@ -249,6 +252,12 @@ Permission PermissionChecker::checkPermission(const client_server_protocol::Netw
     case Type::SetAttachmentFileChecksumRequest:
         return permissionCheckerWatch<UploadAttachmentPermissionWatcher>(
             permissionCheckerAs<SetAttachmentFileChecksumRequest>(message).attachmentId(), userId, engine);
+    case Type::SetAttachmentThumbnailRequest:
+        return permissionCheckerWatch<UploadAttachmentPermissionWatcher>(
+            permissionCheckerAs<SetAttachmentThumbnailRequest>(message).attachmentId(), userId, engine);
+    case Type::AttachmentFileInfoRequest:
+        return permissionCheckerWatch<DownloadAttachmentPermissionWatcher>(
+            permissionCheckerAs<AttachmentFileInfoRequest>(message).attachmentId(), userId, engine);
     case Type::AttachmentChunkRequest:
         return permissionCheckerWatch<DownloadAttachmentPermissionWatcher>(
             permissionCheckerAs<AttachmentChunkRequest>(message).attachmentId(), userId, engine);
