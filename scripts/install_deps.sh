@@ -14,7 +14,7 @@ packages=(
     libdw-dev libunwind-dev
     clang libclang-rt-14-dev
     zlib1g-dev
-    curl python3 python3-aiosmtpd python3-websockets python3-hypercorn
+    curl chromium python3 python3-aiosmtpd python3-websockets python3-hypercorn
     slapd ldap-utils
     wrk nginx-light
 )

@@ -1,0 +1,82 @@
+// The built-in page as a browser sees it: headless Chromium loads "/" from the
+// running server, renders it and fetches its style sheet. The browser's network
+// log tells which requests it made and what the server answered.
+
+#include "web_test_support.h"
+
+#include "qstring_printer.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QJsonArray>
+#include <QtCore/QMap>
+#include <QtCore/QTemporaryDir>
+
+namespace {
+
+// URL to the status line of its answer, from a Chromium network log.
+QMap<QString, QString> statusLinesByUrl(const QByteArray &netLog)
+{
+    const QJsonObject log = QJsonDocument::fromJson(netLog).object();
+    const QJsonObject eventTypes = log.value(QStringLiteral("constants")).toObject().value(QStringLiteral("logEventTypes")).toObject();
+    const int requestAlive = eventTypes.value(QStringLiteral("REQUEST_ALIVE")).toInt(-1);
+    const int readHeaders = eventTypes.value(QStringLiteral("HTTP_TRANSACTION_READ_RESPONSE_HEADERS")).toInt(-1);
+
+    QMap<int, QString> urlBySource;
+    QMap<int, QString> statusBySource;
+    for (const QJsonValue &value : log.value(QStringLiteral("events")).toArray()) {
+        const QJsonObject event = value.toObject();
+        const int type = event.value(QStringLiteral("type")).toInt();
+        const int source = event.value(QStringLiteral("source")).toObject().value(QStringLiteral("id")).toInt();
+        const QJsonObject params = event.value(QStringLiteral("params")).toObject();
+        // Events come as begin and end; only the begin carries the parameters.
+        if (type == requestAlive && params.contains(QStringLiteral("url"))) {
+            urlBySource.insert(source, params.value(QStringLiteral("url")).toString());
+        } else if (type == readHeaders && params.contains(QStringLiteral("headers"))) {
+            statusBySource.insert(source, params.value(QStringLiteral("headers")).toArray().at(0).toString());
+        }
+    }
+    QMap<QString, QString> result;
+    for (auto it = urlBySource.cbegin(); it != urlBySource.cend(); ++it) {
+        result.insert(it.value(), statusBySource.value(it.key()));
+    }
+    return result;
+}
+
+using BuiltInPageBrowserTest = web_test::WebFixture;
+
+TEST_F(BuiltInPageBrowserTest, ChromiumRendersThePageAndLoadsItsStyleSheet)
+{
+    QTemporaryDir profile;
+    ASSERT_TRUE(profile.isValid());
+    const QString netLogPath = profile.filePath(QStringLiteral("net-log.json"));
+
+    QProcess chromium;
+    chromium.setProgram(QStringLiteral(KESTRO_CHROMIUM_TOOL));
+    chromium.setArguments({QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
+                           QStringLiteral("--disable-quic"), QStringLiteral("--no-first-run"),
+                           QStringLiteral("--disable-background-networking"),
+                           QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
+                           QStringLiteral("--user-data-dir=") + profile.filePath(QStringLiteral("profile")),
+                           // The server's certificate is its own self-signed one.
+                           QStringLiteral("--ignore-certificate-errors"),
+                           QStringLiteral("--log-net-log=") + netLogPath, QStringLiteral("--dump-dom"),
+                           url(QStringLiteral("/"))});
+    chromium.start();
+    // The server answers from this thread's event loop, so wait without blocking it.
+    ASSERT_TRUE(QTest::qWaitFor([&chromium] { return chromium.state() == QProcess::NotRunning; }, 120000));
+    ASSERT_EQ(chromium.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(chromium.exitCode(), 0) << chromium.readAllStandardError().toStdString();
+
+    // Rendered: the parsed document holds the page's heading and its style sheet link.
+    const QByteArray dom = chromium.readAllStandardOutput();
+    EXPECT_TRUE(dom.contains("<h1>Welcome to the Kestro Server</h1>")) << dom.toStdString();
+    EXPECT_TRUE(dom.contains("<link rel=\"stylesheet\" href=\"styles.css\">")) << dom.toStdString();
+
+    QFile netLog(netLogPath);
+    ASSERT_TRUE(netLog.open(QIODevice::ReadOnly));
+    const QMap<QString, QString> statuses = statusLinesByUrl(netLog.readAll());
+    EXPECT_EQ(statuses.value(url(QStringLiteral("/"))), QStringLiteral("HTTP/1.1 200 OK"));
+    EXPECT_EQ(statuses.value(url(QStringLiteral("/styles.css"))), QStringLiteral("HTTP/1.1 200 OK"));
+}
+
+} // namespace
