@@ -4,6 +4,7 @@
 #include "engine/src/engine_error.h"
 #include "engine/src/server_property_engine.h"
 #include "engine/src/user_engine.h"
+#include "http_request_processor/src/impl/authorization_header.h"
 #include "http_request_processor/src/impl/hex_credentials.h"
 #include "http_request_processor/src/impl/kestro_user_session_id_cookie.h"
 #include "kestro_server_core/src/kestro_server.h"
@@ -20,7 +21,6 @@ namespace http_request_processor_impl {
 UserAuthenticator::UserAuthenticator(KestroServer *server, QObject *parent)
     : QObject(parent)
     , m_server(server)
-    , m_headerPattern(QStringLiteral("^\\s*(\\w+)\\s+([^\\r\\n]+)$"))
 {
 }
 
@@ -29,12 +29,11 @@ UserAuthResult UserAuthenticator::authenticate(HttpRequestContext *context)
     const HttpRequest *request = context->request();
     const QString authorization = request->headers().header(QStringLiteral("Authorization"));
     if (!authorization.isEmpty()) {
-        const QRegularExpressionMatch match = m_headerPattern.match(authorization);
-        if (!match.hasMatch()) {
+        QString scheme;
+        QString credentials;
+        if (!parseAuthorizationHeader(authorization, &scheme, &credentials)) {
             return UserAuthResult(UserAuthResult::BadRequest, QStringLiteral("Malformed the Authorization HTTP-header value"));
         }
-        const QString scheme = match.captured(1);
-        const QString credentials = match.captured(2);
         if (scheme.compare(QStringLiteral("Bearer"), Qt::CaseInsensitive) == 0) {
             return authenticateBearer(credentials);
         }
@@ -92,12 +91,11 @@ UserAuthResult UserAuthenticator::authenticateBearer(const QString &credentials)
 
 UserAuthResult UserAuthenticator::authenticateBasic(const QString &credentials)
 {
-    const QList<QByteArray> pieces = QByteArray::fromBase64(credentials.toUtf8()).split(':');
-    if (pieces.size() != 2) {
+    QString userName;
+    QString password;
+    if (!decodeBasicCredentials(credentials, &userName, &password)) {
         return UserAuthResult(UserAuthResult::Unauthorized, QStringLiteral("Invalid authentication parameters"));
     }
-    const QString userName = QString::fromUtf8(pieces.at(0));
-    const QString password = QString::fromUtf8(pieces.at(1));
 
     const User user = m_server->engine()->userEngine()->findUserByUserName(userName);
     if (user.isNull()) {

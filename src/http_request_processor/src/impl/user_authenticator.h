@@ -3,7 +3,6 @@
 #include "http_request_processor/src/impl/user_auth_result.h"
 
 #include <QtCore/QObject>
-#include <QtCore/QRegularExpression>
 #include <QtCore/QString>
 
 class HttpRequestContext;
@@ -32,7 +31,6 @@ public:
 
 private:
     KestroServer *m_server;
-    QRegularExpression m_headerPattern;
 };
 
 } // namespace http_request_processor_impl
