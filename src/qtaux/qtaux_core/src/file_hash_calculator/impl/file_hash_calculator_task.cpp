@@ -63,15 +63,16 @@ void FileHashCalculatorTask::onService()
     }
     const qint64 wanted = std::min(m_endPos - m_currentPos, kMaxStepBytes);
     if (wanted > 0) {
-        QByteArray buffer(wanted, Qt::Uninitialized);
-        const qint64 read = file.read(buffer.data(), wanted);
+        if (m_buffer.size() < wanted)
+            m_buffer.resize(wanted);
+        const qint64 read = file.read(m_buffer.data(), wanted);
         // Nothing read from a range that is not done would never end.
         if (read <= 0) {
             finish(FileHashCalculatorError::FileReadError);
             return;
         }
         m_currentPos += read;
-        m_hash.addData(QByteArrayView(buffer.constData(), read));
+        m_hash.addData(QByteArrayView(m_buffer.constData(), read));
     }
     file.close();
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "qtaux/qtaux_core/src/file_hash_calculator/file_hash_calculator_error.h"
+#include "qtaux/qtaux_core/src/file_hash_calculator/impl/digest_accumulator.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QCryptographicHash>
@@ -62,7 +63,10 @@ private:
     // Progress is paced by a monotonic clock started at construction.
     QElapsedTimer m_clock;
     qint64 m_nextProgressTime = kProgressIntervalMs;
-    QCryptographicHash m_hash;
+    DigestAccumulator m_hash;
+    // One step's read buffer, kept between steps: fresh pages for every
+    // megabyte cost more than the hashing.
+    QByteArray m_buffer;
 };
 
 } // namespace qtaux_core_file_hash_calculator_impl
