@@ -11,6 +11,10 @@
 #include "engine/src/room_engine.h"
 #include "engine/src/text_message_engine.h"
 #include "engine/src/user_picture_engine.h"
+#include "client_server_protocol/src/create_attachment_response.h"
+#include "client_server_protocol/src/create_text_message_response.h"
+#include "engine/src/engine.h"
+#include "http_request_processor/src/impl/handlers/add_attachment_task.h"
 #include "http_request_processor/src/impl/handlers/get_attachment_json_request_handler.h"
 #include "http_request_processor/src/impl/handlers/share_files_request_body.h"
 #include "persistent_data_entities/src/attachment/attachment.h"
@@ -512,6 +516,37 @@ TEST_F(WebFilesTest, BrokenUploadsLeaveNoTemporaryFile)
         expectNoTemporaryFiles();
     }
     EXPECT_TRUE(messagesIn(m_roomA).isEmpty());
+}
+
+// The protocol handler answers without an attachment when it could not
+// create one: the chain stops there and nothing is written under any id.
+TEST_F(WebFilesTest, AttachmentStepStopsWithoutACreatedAttachment)
+{
+    class ExposedTask : public http_request_processor_impl::AddAttachmentTask
+    {
+    public:
+        using AddAttachmentTask::AddAttachmentTask;
+        using AddAttachmentTask::onResponseCreated;
+    };
+    int engineEvents = 0;
+    QObject::connect(m_engine.get(), &Engine::engineEvent, m_server.get(), [&] { ++engineEvents; });
+    const client_server_protocol::CreateAttachmentResponse nullAttachment(0, Attachment());
+    const client_server_protocol::CreateTextMessageResponse otherType;
+    for (const client_server_protocol::Response *response :
+         std::initializer_list<const client_server_protocol::Response *>{&nullAttachment, &otherType}) {
+        http_request_processor_impl::JsonRequestHandler handler;
+        handler.init(kAlice, QByteArray(), nullptr, m_processor);
+        auto *task = new ExposedTask(&handler, m_roomA, 1, http_request_processor_impl::SharedFile());
+        QList<http_request_processor_impl::JsonResponse> results;
+        QObject::connect(task, &http_request_processor_impl::JsonRequestHandlerTask::finished,
+                         [&](const http_request_processor_impl::JsonResponse &result) { results.append(result); });
+        task->onResponseCreated(*response);
+        ASSERT_EQ(results.size(), 1);
+        EXPECT_EQ(results.first().statusCode().value(), 500);
+        EXPECT_EQ(results.first().errorText(), QStringLiteral("CreateAttachmentResponse is null"));
+    }
+    EXPECT_EQ(engineEvents, 0);
+    EXPECT_FALSE(QFileInfo::exists(fileStorage()->attachmentFilePath(0)));
 }
 
 TEST(ShareFilesRequestBodyTest, FileNameOfContentDisposition)
