@@ -266,7 +266,7 @@ TEST_F(WebFilesTest, SharesTwoFilesIntoTwoRoomsOneAfterTheOtherAndServesThemBack
     EXPECT_TRUE(ranged.body == blob.mid(100));
 }
 
-TEST_F(WebFilesTest, AttachmentPathsThatServeNothing)
+TEST_F(WebFilesTest, AttachmentPathsServeOnlyTheExactName)
 {
     const QByteArray bytes("content");
     const qint64 messageId = m_engine->textMessageEngine()->createNewTextMessage(
