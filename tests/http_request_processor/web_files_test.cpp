@@ -105,12 +105,12 @@ protected:
     QStringList filePart(const QString &field, const QString &fileName, const QByteArray &bytes,
                          const QByteArray &declaredSha1Hex)
     {
-        QString spec = field + QStringLiteral("=@") + uploadFile(QString::number(++m_uploadCount), bytes)
+        QString formField = field + QStringLiteral("=@") + uploadFile(QString::number(++m_uploadCount), bytes)
                        + QStringLiteral(";filename=") + fileName;
         if (!declaredSha1Hex.isEmpty()) {
-            spec += QStringLiteral(";headers=Content-SHA1: ") + QString::fromLatin1(declaredSha1Hex);
+            formField += QStringLiteral(";headers=Content-SHA1: ") + QString::fromLatin1(declaredSha1Hex);
         }
-        return {QStringLiteral("-F"), spec};
+        return {QStringLiteral("-F"), formField};
     }
 
     // curl -F for a part with the bytes as its body and the content type.
