@@ -17,6 +17,7 @@ packages=(
     curl chromium python3 python3-aiosmtpd python3-websockets python3-hypercorn
     slapd ldap-utils
     wrk nginx-light
+    shared-mime-info
 )
 
 missing=()

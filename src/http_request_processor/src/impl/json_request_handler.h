@@ -62,6 +62,9 @@ protected:
     void writeReply(const JsonResponse &reply);
     // writeReply, then deleteLater.
     void finish(const JsonResponse &reply);
+    // For a handler that writes a reply of its own (a file): the client has
+    // its answer, so no second one is made up when the protocol handler ends.
+    void setReplied() { m_isReplied = true; }
 
     qint64 m_userId = -1;
     QByteArray m_userSessionId;

@@ -1,8 +1,11 @@
 #include "http_request_processor/src/impl/json_request_route.h"
 
+#include "http_request_processor/src/impl/handlers/get_attachment_json_request_handler.h"
 #include "http_request_processor/src/impl/handlers/get_status_json_request_handler.h"
+#include "http_request_processor/src/impl/handlers/get_user_thumbnail_request_handler.h"
 #include "http_request_processor/src/impl/handlers/post_login_json_request_handler.h"
 #include "http_request_processor/src/impl/handlers/post_logout_json_request_handler.h"
+#include "http_request_processor/src/impl/handlers/share_files_json_request_handler.h"
 #include "web_server_kit/http_server_core/src/http_request.h"
 
 namespace http_request_processor_impl {
@@ -48,13 +51,35 @@ const JsonRequestRoute &getStatusJsonRequestRoute()
     return route;
 }
 
+const JsonRequestRoute &postShareFilesJsonRequestRoute()
+{
+    static const JsonRequestRoute route(HttpRequestMethod::Post, QStringLiteral("^share-files$"));
+    return route;
+}
+
+const JsonRequestRoute &getAttachmentJsonRequestRoute()
+{
+    static const JsonRequestRoute route(HttpRequestMethod::Get, QStringLiteral("^attachments/\\d+(?:/[^/]+)?$"));
+    return route;
+}
+
+// The dot before "jpg" is left unescaped: any one character stands for it.
+const JsonRequestRoute &getUserThumbnailRequestRoute()
+{
+    static const JsonRequestRoute route(HttpRequestMethod::Get, QStringLiteral("^users/\\d+/thumbnail.jpg$"));
+    return route;
+}
+
 } // namespace
 
 const QList<JsonRequestRouteEntry> &authenticatedJsonRequestRoutes()
 {
     static const QList<JsonRequestRouteEntry> routes{
+        {&postShareFilesJsonRequestRoute(), [] { return new ShareFilesJsonRequestHandler; }},
         {&postLogoutJsonRequestRoute(), [] { return new PostLogoutJsonRequestHandler; }},
         {&getStatusJsonRequestRoute(), [] { return new GetStatusJsonRequestHandler; }},
+        {&getAttachmentJsonRequestRoute(), [] { return new GetAttachmentJsonRequestHandler; }},
+        {&getUserThumbnailRequestRoute(), [] { return new GetUserThumbnailRequestHandler; }},
     };
     return routes;
 }

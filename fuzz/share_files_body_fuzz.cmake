@@ -1,0 +1,1 @@
+kestro_add_fuzz(share_files_body_fuzz LIBS http_request_processor)

@@ -1,0 +1,49 @@
+#include "http_request_processor/src/impl/handlers/create_text_message_task.h"
+
+#include "client_server_protocol/src/create_text_message_request.h"
+#include "client_server_protocol/src/create_text_message_response.h"
+#include "http_request_processor/src/impl/handlers/add_attachments_task.h"
+#include "http_request_processor/src/impl/json_request_handler.h"
+
+namespace http_request_processor_impl {
+
+CreateTextMessageTask::CreateTextMessageTask(JsonRequestHandler *jsonRequestHandler, qint64 roomId,
+                                             const QString &text, const QList<SharedFile> &files)
+    : JsonRequestHandlerTask(jsonRequestHandler)
+    , m_roomId(roomId)
+    , m_text(text)
+    , m_files(files)
+{
+}
+
+JsonResponse CreateTextMessageTask::start()
+{
+    const client_server_protocol::CreateTextMessageRequest request(0, m_roomId, 0, TextMessageType::Regular,
+                                                                   TextMarkupType::TextPlain, m_text, QByteArray());
+    if (!startRequest(request)) {
+        deleteLater();
+        return JsonResponse::internalServerError(QStringLiteral("Fail to start CreateTextMessageRequest processing"));
+    }
+    return JsonResponse();
+}
+
+void CreateTextMessageTask::onResponseCreated(const client_server_protocol::Response &response)
+{
+    const auto *created = dynamic_cast<const client_server_protocol::CreateTextMessageResponse *>(&response);
+    if (!created) {
+        finish(JsonResponse::internalServerError(QStringLiteral("CreateTextMessageResponse is null")));
+        return;
+    }
+    if (m_files.isEmpty()) {
+        finish(JsonResponse());
+        return;
+    }
+    auto *task = new AddAttachmentsTask(m_jsonRequestHandler, m_roomId, created->createdTextMessageId(), m_files);
+    connect(task, &JsonRequestHandlerTask::finished, this, &CreateTextMessageTask::finish);
+    const JsonResponse started = task->start();
+    if (!started.isOk()) {
+        finish(started);
+    }
+}
+
+} // namespace http_request_processor_impl

@@ -1,0 +1,569 @@
+// Sharing files into rooms with a multipart upload, and downloading
+// attachments and thumbnails, over real HTTPS connections with curl.
+
+#include "web_test_support.h"
+
+#include "multipart_test_support.h"
+#include "qstring_printer.h"
+
+#include "attachment_file_storage/src/attachment_file_storage.h"
+#include "engine/src/attachment_engine.h"
+#include "engine/src/room_engine.h"
+#include "engine/src/text_message_engine.h"
+#include "engine/src/user_picture_engine.h"
+#include "client_server_protocol/src/create_attachment_response.h"
+#include "client_server_protocol/src/create_text_message_response.h"
+#include "engine/src/engine.h"
+#include "http_request_processor/src/impl/handlers/add_attachment_task.h"
+#include "http_request_processor/src/impl/handlers/get_attachment_json_request_handler.h"
+#include "http_request_processor/src/impl/handlers/share_files_request_body.h"
+#include "persistent_data_entities/src/attachment/attachment.h"
+#include "persistent_data_entities/src/permissions/room_permissions.h"
+#include "persistent_data_entities/src/user/user_picture_properties.h"
+#include "persistent_data_entities/src/room/room.h"
+#include "persistent_data_entities/src/room/user_to_room_relation.h"
+#include "persistent_data_entities/src/text_message/text_message.h"
+#include "persistent_data_entities/src/text_message/text_message_set.h"
+#include "persistent_data_entities/src/attachment/attachment_set.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QCryptographicHash>
+#include <QtCore/QDir>
+#include <QtCore/QRandomGenerator>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QUrl>
+#include <QtGui/QImage>
+#include <QtNetwork/QSslSocket>
+
+#include <functional>
+
+namespace {
+
+using web_test::CurlReply;
+
+QByteArray sha1Hex(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex();
+}
+
+// Bytes that look like the edges of a multipart body, to be carried unchanged.
+QByteArray trickyBytes(int size, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    QByteArray bytes;
+    while (bytes.size() < size) {
+        bytes += "\r\n--";
+        bytes += "------------------------x\r\n\r";
+        for (int i = 0; i < 61; ++i) {
+            bytes += char(random.bounded(256));
+        }
+    }
+    bytes.truncate(size);
+    return bytes;
+}
+
+class WebFilesTest : public web_test::WebFixture
+{
+protected:
+    static constexpr qint64 kAlice = 1;
+    static constexpr qint64 kBob = 2;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_tempDir.isValid());
+        ASSERT_TRUE(m_uploadDir.isValid());
+        web_test::WebFixture::SetUp();
+        createUser(kAlice, QStringLiteral("alice"), QStringLiteral("alice-pw"));
+        createUser(kBob, QStringLiteral("bob"), QStringLiteral("bob-pw"));
+        m_roomA = createRoom(QStringLiteral("A"), RoomProperties());
+        m_roomB = createRoom(QStringLiteral("B"), RoomProperties());
+    }
+
+    // A public room of alice and bob.
+    qint64 createRoom(const QString &name, const RoomProperties &properties)
+    {
+        const qint64 roomId = m_engine->roomEngine()->nextRoomId();
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        UserToRoomRelationProperties moderator;
+        moderator.setIsModerator(true);
+        m_engine->roomEngine()->createRoom(Room(roomId, RoomType::Public, name, properties, now, now),
+                                           {UserToRoomRelation(kBob, roomId, moderator),
+                                            UserToRoomRelation(kAlice, roomId, UserToRoomRelationProperties())});
+        return roomId;
+    }
+
+    // A file to upload, written outside the server's temporary directory.
+    QString uploadFile(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = m_uploadDir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        return path;
+    }
+
+    // curl -F for a file part with its declared SHA-1 (none when empty).
+    QStringList filePart(const QString &field, const QString &fileName, const QByteArray &bytes,
+                         const QByteArray &declaredSha1Hex)
+    {
+        QString formField = field + QStringLiteral("=@") + uploadFile(QString::number(++m_uploadCount), bytes)
+                       + QStringLiteral(";filename=") + fileName;
+        if (!declaredSha1Hex.isEmpty()) {
+            formField += QStringLiteral(";headers=Content-SHA1: ") + QString::fromLatin1(declaredSha1Hex);
+        }
+        return {QStringLiteral("-F"), formField};
+    }
+
+    // curl -F for a part with the bytes as its body and the content type.
+    QStringList textPart(const QString &field, const QByteArray &bytes, const QString &contentType)
+    {
+        return {QStringLiteral("-F"), field + QStringLiteral("=<") + uploadFile(QString::number(++m_uploadCount), bytes)
+                                          + QStringLiteral(";type=") + contentType};
+    }
+
+    QStringList messagePart(const QString &text)
+    {
+        return textPart(QStringLiteral("message"),
+                        QJsonDocument(QJsonObject{{QStringLiteral("content"), text}}).toJson(QJsonDocument::Compact),
+                        QStringLiteral("application/json"));
+    }
+
+    QStringList alice() const { return {QStringLiteral("-u"), QStringLiteral("alice:alice-pw")}; }
+
+    CurlReply share(const QString &query, const QStringList &parts)
+    {
+        return curl(QStringLiteral("/api/v1/share-files") + query, alice() + parts);
+    }
+
+    CurlReply download(const QString &path, const QStringList &extraArgs = {})
+    {
+        return curl(QStringLiteral("/api/v1/") + path, alice() + QStringList{QStringLiteral("--path-as-is")} + extraArgs);
+    }
+
+    QList<TextMessage> messagesIn(qint64 roomId)
+    {
+        QList<TextMessage> messages;
+        for (const TextMessage &message : m_engine->textMessageEngine()->selectLatestTextMessagesInRoom(roomId, 0, 100)) {
+            messages.append(message);
+        }
+        std::sort(messages.begin(), messages.end(),
+                  [](const TextMessage &a, const TextMessage &b) { return a.textMessageId() < b.textMessageId(); });
+        return messages;
+    }
+
+    QList<Attachment> attachmentsOf(qint64 textMessageId)
+    {
+        QList<Attachment> attachments;
+        for (const Attachment &attachment : m_engine->attachmentEngine()->selectAttachmentsByTextMessageId(textMessageId)) {
+            attachments.append(attachment);
+        }
+        return attachments;
+    }
+
+    int attachmentCountIn(qint64 roomId)
+    {
+        int count = 0;
+        for (const TextMessage &message : messagesIn(roomId)) {
+            count += int(attachmentsOf(message.textMessageId()).size());
+        }
+        return count;
+    }
+
+    AttachmentFileStorage *fileStorage() { return AttachmentFileStorage::instance(m_server.get()); }
+
+    QByteArray storedFile(qint64 attachmentId)
+    {
+        QFile file(fileStorage()->attachmentFilePath(attachmentId));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // Every temporary file of the requests so far is gone.
+    void expectNoTemporaryFiles()
+    {
+        EXPECT_TRUE(QTest::qWaitFor([this] { return m_tempDir.files().isEmpty(); }, 10000))
+            << m_tempDir.files().join(QStringLiteral(", ")).toStdString();
+    }
+
+    static void expectJsonReply(const CurlReply &reply, int status, const QString &errorText = QString())
+    {
+        QJsonObject expected{{QStringLiteral("httpStatusCode"), status}};
+        if (!errorText.isEmpty()) {
+            expected.insert(QStringLiteral("errorText"), errorText);
+        }
+        EXPECT_EQ(reply.statusCode, status) << reply.body.toStdString();
+        EXPECT_EQ(reply.json(), expected) << reply.body.toStdString();
+    }
+
+    // Before the server: every temporary file it makes lands here.
+    multipart_test::PrivateTempDir m_tempDir;
+    QTemporaryDir m_uploadDir;
+    int m_uploadCount = 0;
+    qint64 m_roomA = 0;
+    qint64 m_roomB = 0;
+};
+
+TEST_F(WebFilesTest, SharesTwoFilesIntoTwoRoomsOneAfterTheOtherAndServesThemBack)
+{
+    const QByteArray notes = trickyBytes(3000, 1);
+    const QByteArray blob = trickyBytes(70000, 2);
+    const CurlReply reply =
+        share(QStringLiteral("?roomId=%1&roomId=%2").arg(m_roomA).arg(m_roomB),
+              messagePart(QStringLiteral("Quarterly files")) + filePart("first", "my notes.txt", notes, sha1Hex(notes))
+                  + filePart("second", "blob.qqq", blob, sha1Hex(blob)));
+    expectJsonReply(reply, 200);
+
+    const QList<TextMessage> inA = messagesIn(m_roomA);
+    const QList<TextMessage> inB = messagesIn(m_roomB);
+    ASSERT_EQ(inA.size(), 1);
+    ASSERT_EQ(inB.size(), 1);
+    QList<Attachment> attachments;
+    for (const TextMessage &message : {inA.first(), inB.first()}) {
+        EXPECT_EQ(message.text(), QStringLiteral("Quarterly files"));
+        EXPECT_EQ(message.userId(), kAlice);
+        const QList<Attachment> ofMessage = attachmentsOf(message.textMessageId());
+        ASSERT_EQ(ofMessage.size(), 2);
+        attachments += ofMessage;
+    }
+    // The second room's message was asked for after the first room's last attachment was done.
+    EXPECT_GE(inB.first().createdUtcMillis(), attachments.at(1).lastModifiedUtcMillis());
+    EXPECT_LT(attachments.at(1).attachmentId(), attachments.at(2).attachmentId());
+
+    for (int i = 0; i < attachments.size(); ++i) {
+        const Attachment &attachment = attachments.at(i);
+        const QByteArray &content = i % 2 == 0 ? notes : blob;
+        EXPECT_EQ(attachment.fileName(), i % 2 == 0 ? QStringLiteral("my notes.txt") : QStringLiteral("blob.qqq"));
+        EXPECT_EQ(attachment.fileSize(), content.size());
+        EXPECT_EQ(attachment.attachmentState(), AttachmentState::ReadyForDownloadFromServerToClient);
+        EXPECT_EQ(attachment.fileChecksum().toHex(), sha1Hex(content));
+        EXPECT_TRUE(storedFile(attachment.attachmentId()) == content) << i;
+    }
+    expectNoTemporaryFiles();
+
+    const qint64 notesId = attachments.at(2).attachmentId();
+    const CurlReply json = download(QStringLiteral("attachments/%1").arg(notesId));
+    EXPECT_EQ(json.statusCode, 200);
+    EXPECT_EQ(json.json().value(QStringLiteral("httpStatusCode")).toInt(), 200);
+    EXPECT_EQ(json.json().value(QStringLiteral("attachmentState")).toString(),
+              QStringLiteral("ReadyForDownloadFromServerToClient"));
+    EXPECT_EQ(json.json().value(QStringLiteral("fileChecksum")).toString(), QString::fromLatin1(sha1Hex(notes)));
+    EXPECT_EQ(json.json().value(QStringLiteral("fileChecksum")).toString().size(), 40);
+
+    const CurlReply file = download(QStringLiteral("attachments/%1/my%20notes.txt").arg(notesId));
+    EXPECT_EQ(file.statusCode, 200);
+    EXPECT_TRUE(file.body == notes);
+    EXPECT_EQ(file.header(QStringLiteral("Cache-Control")), QStringLiteral("private, max-age=86400"));
+    EXPECT_EQ(file.header(QStringLiteral("Content-Disposition")), QStringLiteral("inline; filename=\"my notes.txt\""));
+    EXPECT_EQ(file.header(QStringLiteral("Content-Type")), QStringLiteral("text/plain"));
+    EXPECT_EQ(file.header(QStringLiteral("Content-Length")), QString::number(notes.size()));
+
+    const qint64 blobId = attachments.at(3).attachmentId();
+    const CurlReply unknownType = download(QStringLiteral("attachments/%1/blob.qqq").arg(blobId));
+    EXPECT_EQ(unknownType.header(QStringLiteral("Content-Type")), QStringLiteral("application/octet-stream"));
+    EXPECT_TRUE(unknownType.body == blob);
+
+    const CurlReply ranged =
+        download(QStringLiteral("attachments/%1/blob.qqq").arg(blobId), {QStringLiteral("-H"), QStringLiteral("Range: bytes=100-")});
+    EXPECT_EQ(ranged.statusCode, 206);
+    EXPECT_TRUE(ranged.body == blob.mid(100));
+}
+
+TEST_F(WebFilesTest, AttachmentPathsServeOnlyTheExactName)
+{
+    const QByteArray bytes("content");
+    const qint64 messageId = m_engine->textMessageEngine()->createNewTextMessage(
+        kAlice, m_roomA, 0, TextMessageType::Regular, TextMarkupType::TextPlain, QStringLiteral("t"),
+        TextMessageProperties());
+    const Attachment attachment =
+        m_engine->attachmentEngine()->createNewAttachment(messageId, QStringLiteral("Plan B.pdf"), bytes.size());
+    ASSERT_TRUE(fileStorage()->writeAttachmentFile(attachment.attachmentId(), bytes));
+    const QString id = QString::number(attachment.attachmentId());
+
+    struct Case
+    {
+        QString path;
+        int status;
+        QString errorText;
+    };
+    const QList<Case> cases{
+        {"attachments/" + id + "/Plan%20B.pdf", 200, {}},
+        {"attachments/" + id + "/plan%20b.pdf", 404, {}},
+        {"attachments/" + id + "/Plan+B.pdf", 404, {}},
+        {"attachments/" + id + "/..%2f..%2fx", 404, {}},
+        {"attachments/" + id + "/..%2F" + id, 404, {}},
+        {"attachments/" + id + "/", 400, "Wrong request path"},
+        {"attachments/" + id + "/a/b", 400, "Wrong request path"},
+        // Reading an attachment that does not exist is refused before any handler runs.
+        {"attachments/999999", 500, "Cannot create RequestHandler for AttachmentsRequest"},
+        {"attachments/99999999999999999999", 400, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const CurlReply reply = download(c.path);
+        if (c.status == 200) {
+            EXPECT_EQ(reply.statusCode, 200);
+            EXPECT_TRUE(reply.body == bytes);
+            EXPECT_EQ(reply.header(QStringLiteral("Content-Type")), QStringLiteral("application/pdf"));
+        } else {
+            expectJsonReply(reply, c.status, c.errorText);
+        }
+    }
+}
+
+TEST_F(WebFilesTest, StoredFileMissingOrUnreadableIsAnsweredBeforeAnyFileHeader)
+{
+    const qint64 messageId = m_engine->textMessageEngine()->createNewTextMessage(
+        kAlice, m_roomA, 0, TextMessageType::Regular, TextMarkupType::TextPlain, QStringLiteral("t"),
+        TextMessageProperties());
+    const Attachment missing = m_engine->attachmentEngine()->createNewAttachment(messageId, QStringLiteral("m.txt"), 10);
+    const Attachment unreadable =
+        m_engine->attachmentEngine()->createNewAttachment(messageId, QStringLiteral("u.txt"), 10);
+    // A directory where the file should be: it exists, but no file opens there.
+    ASSERT_TRUE(QDir().mkpath(fileStorage()->attachmentFilePath(unreadable.attachmentId())));
+
+    for (const auto &[attachment, status] : {std::pair{missing, 404}, std::pair{unreadable, 500}}) {
+        const CurlReply reply =
+            download(QStringLiteral("attachments/%1/%2").arg(attachment.attachmentId()).arg(attachment.fileName()));
+        expectJsonReply(reply, status);
+        EXPECT_EQ(reply.header(QStringLiteral("Content-Type")), QStringLiteral("application/json"));
+        EXPECT_FALSE(reply.hasHeader(QStringLiteral("Content-Disposition")));
+        EXPECT_NE(reply.header(QStringLiteral("Cache-Control")), QStringLiteral("private, max-age=86400"));
+    }
+}
+
+TEST_F(WebFilesTest, NoStoredNameCanAddAHeader)
+{
+    const QString name = QStringLiteral("a\"b\\c\r\nX-Injected: 1\t.txt");
+    const qint64 messageId = m_engine->textMessageEngine()->createNewTextMessage(
+        kAlice, m_roomA, 0, TextMessageType::Regular, TextMarkupType::TextPlain, QStringLiteral("t"),
+        TextMessageProperties());
+    const Attachment attachment = m_engine->attachmentEngine()->createNewAttachment(messageId, name, 3);
+    ASSERT_TRUE(fileStorage()->writeAttachmentFile(attachment.attachmentId(), "abc"));
+
+    const CurlReply reply = download(QStringLiteral("attachments/%1/%2")
+                                         .arg(attachment.attachmentId())
+                                         .arg(QString::fromLatin1(QUrl::toPercentEncoding(name))));
+    EXPECT_EQ(reply.statusCode, 200);
+    EXPECT_TRUE(reply.body == "abc");
+    EXPECT_FALSE(reply.hasHeader(QStringLiteral("X-Injected")));
+    EXPECT_EQ(reply.header(QStringLiteral("Content-Disposition")),
+              QStringLiteral("inline; filename=\"a\\\"b\\\\cX-Injected: 1.txt\""));
+}
+
+TEST_F(WebFilesTest, ThumbnailIsJpegAndNotCached)
+{
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG"));
+    m_engine->userPictureEngine()->setUserPicture(kBob, png, UserPictureProperties());
+    const QByteArray thumbnail = m_engine->userPictureEngine()->userThumbnail(kBob);
+    ASSERT_FALSE(thumbnail.isEmpty());
+
+    for (const QString &path : {QStringLiteral("users/2/thumbnail.jpg"), QStringLiteral("users/2/thumbnail_jpg")}) {
+        const CurlReply reply = download(path);
+        EXPECT_EQ(reply.statusCode, 200) << path.toStdString();
+        EXPECT_TRUE(reply.body == thumbnail);
+        EXPECT_TRUE(reply.body.startsWith("\xFF\xD8"));
+        EXPECT_EQ(reply.header(QStringLiteral("Content-Type")), QStringLiteral("image/jpeg"));
+        EXPECT_EQ(reply.header(QStringLiteral("Content-Disposition")), QStringLiteral("inline; filename=\"thumbnail.jpg\""));
+        EXPECT_TRUE(reply.hasHeader(QStringLiteral("Cache-Control")));
+        EXPECT_NE(reply.header(QStringLiteral("Cache-Control")), QStringLiteral("private, max-age=86400"));
+    }
+    const CurlReply noPicture = download(QStringLiteral("users/1/thumbnail.jpg"));
+    EXPECT_EQ(noPicture.statusCode, 200);
+    EXPECT_TRUE(noPicture.body.isEmpty());
+    EXPECT_EQ(noPicture.header(QStringLiteral("Content-Length")), QStringLiteral("0"));
+    expectJsonReply(download(QStringLiteral("users/99999999999999999999/thumbnail.jpg")), 400);
+}
+
+// Every reply of a share that a client can provoke, and what it leaves behind.
+TEST_F(WebFilesTest, ShareRepliesAndWhatTheyCreate)
+{
+    const QByteArray bytes = trickyBytes(5000, 3);
+    const QByteArray sha1 = sha1Hex(bytes);
+    RoomProperties noFiles;
+    RoomPermissions denyFiles;
+    denyFiles.setCanSendFilesIntoRoomInMainThread(PermissionState::Denied);
+    noFiles.setSpecificRoomPermissions(denyFiles);
+    const qint64 roomWithoutFiles = createRoom(QStringLiteral("no files"), noFiles);
+    const qint64 roomOfOthers = m_engine->roomEngine()->nextRoomId();
+    m_engine->roomEngine()->createRoom(Room(roomOfOthers, RoomType::Public, QStringLiteral("others"), RoomProperties(),
+                                            QDateTime::currentMSecsSinceEpoch(), QDateTime::currentMSecsSinceEpoch()),
+                                       {UserToRoomRelation(kBob, roomOfOthers, UserToRoomRelationProperties())});
+
+    struct Case
+    {
+        const char *name;
+        std::function<QString()> query;
+        std::function<QStringList()> parts;
+        int status;
+        QString errorText; // a prefix
+        int messages;      // created in the target room
+        int attachments;
+    };
+    const auto roomA = [this] { return QStringLiteral("?roomId=%1").arg(m_roomA); };
+    const auto file = [&] { return filePart("f", "f.bin", bytes, sha1); };
+    const QList<Case> cases{
+        {"no room id", [] { return QString(); }, [&] { return messagePart("t") + file(); }, 400, "Room ID required", 0, 0},
+        {"roomId values that are no number hide rid",
+         [this] { return QStringLiteral("?roomId=x&rid=%1").arg(m_roomA); }, [&] { return messagePart("t") + file(); },
+         400, "Room ID required", 0, 0},
+        {"rid without roomId", [this] { return QStringLiteral("?rid=%1").arg(m_roomA); },
+         [&] { return messagePart("t") + file(); }, 200, {}, 1, 1},
+        {"body that is no form", roomA, [] { return QStringList{QStringLiteral("--data"), QStringLiteral("x=1")}; },
+         400, "Empty request body", 0, 0},
+        {"text part of another type", roomA,
+         [&] { return textPart("message", R"({"content": "t"})", "text/plain") + file(); }, 400,
+         "Message part not found", 0, 0},
+        {"message part in capitals with charset", roomA,
+         [&] { return textPart("message", R"({"content": "t"})", "APPLICATION/JSON; charset=utf-8") + file(); }, 200,
+         {}, 1, 1},
+        {"message part that is no JSON", roomA,
+         [&] { return textPart("message", "{nope", "application/json") + file(); }, 400, "JSON Parse Error: ", 0, 0},
+        {"file part without Content-SHA1", roomA,
+         [&] { return messagePart("t") + file() + filePart("g", "g.bin", bytes, {}); }, 400, "Attachment hash required",
+         0, 0},
+        {"empty file part is no file", roomA, [&] { return messagePart("t") + filePart("g", "g.bin", {}, {}); }, 200,
+         {}, 1, 0},
+        {"room the user is not in", [&] { return QStringLiteral("?roomId=%1").arg(roomOfOthers); },
+         [&] { return messagePart("t") + file(); }, 500, "Fail to start CreateTextMessageRequest processing", 0, 0},
+        {"room that takes no files", [&] { return QStringLiteral("?roomId=%1").arg(roomWithoutFiles); },
+         [&] { return messagePart("t") + file(); }, 500, "Cannot start CreateAttachmentRequest processing", 1, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString query = c.query();
+        const qint64 target = query.contains(QString::number(roomOfOthers)) ? roomOfOthers
+                              : query.contains(QString::number(roomWithoutFiles)) ? roomWithoutFiles
+                                                                                  : m_roomA;
+        const int messagesBefore = int(messagesIn(target).size());
+        const int attachmentsBefore = attachmentCountIn(target);
+
+        const CurlReply reply = share(query, c.parts());
+        EXPECT_EQ(reply.statusCode, c.status) << reply.body.toStdString();
+        EXPECT_EQ(reply.json().value(QStringLiteral("httpStatusCode")).toInt(), c.status);
+        EXPECT_TRUE(reply.json().value(QStringLiteral("errorText")).toString().startsWith(c.errorText))
+            << reply.body.toStdString();
+        EXPECT_EQ(reply.json().contains(QStringLiteral("errorText")), !c.errorText.isEmpty());
+        EXPECT_EQ(messagesIn(target).size() - messagesBefore, c.messages);
+        EXPECT_EQ(attachmentCountIn(target) - attachmentsBefore, c.attachments);
+        expectNoTemporaryFiles();
+    }
+}
+
+TEST_F(WebFilesTest, UploadThatFailsVerificationOrStorageKeepsNoFile)
+{
+    const QByteArray bytes = trickyBytes(4000, 4);
+    const CurlReply mismatch = share(QStringLiteral("?roomId=%1").arg(m_roomA),
+                                     messagePart("t") + filePart("f", "f.bin", bytes, sha1Hex("other bytes").toUpper()));
+    expectJsonReply(mismatch, 400, QStringLiteral("Attachment checksum mismatch"));
+    QList<TextMessage> messages = messagesIn(m_roomA);
+    ASSERT_EQ(messages.size(), 1);
+    QList<Attachment> attachments = attachmentsOf(messages.last().textMessageId());
+    ASSERT_EQ(attachments.size(), 1);
+    EXPECT_EQ(attachments.first().attachmentState(), AttachmentState::ChecksumVerificationOnServerSideMismatch);
+    EXPECT_FALSE(QFileInfo::exists(fileStorage()->attachmentFilePath(attachments.first().attachmentId())));
+    expectNoTemporaryFiles();
+
+    // Nowhere to store the file: the attachment directory is taken by a plain file.
+    QFile blocker(m_dir.filePath(QStringLiteral("attachments")));
+    ASSERT_TRUE(QDir(blocker.fileName()).removeRecursively());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const CurlReply unstored =
+        share(QStringLiteral("?roomId=%1").arg(m_roomA), messagePart("t") + filePart("f", "f.bin", bytes, sha1Hex(bytes)));
+    expectJsonReply(unstored, 500, QStringLiteral("Attachment data read error"));
+    messages = messagesIn(m_roomA);
+    ASSERT_EQ(messages.size(), 2);
+    attachments = attachmentsOf(messages.last().textMessageId());
+    ASSERT_EQ(attachments.size(), 1);
+    EXPECT_EQ(attachments.first().attachmentState(), AttachmentState::UploadFromClientToServerFailed);
+    expectNoTemporaryFiles();
+}
+
+// Raw uploads that never complete: the connection is closed without a reply
+// and nothing of them stays in the temporary directory.
+TEST_F(WebFilesTest, BrokenUploadsLeaveNoTemporaryFile)
+{
+    const QByteArray credentials = "Authorization: Basic " + QByteArray("alice:alice-pw").toBase64() + "\r\n";
+    const QByteArray head = "POST /api/v1/share-files?roomId=" + QByteArray::number(m_roomA)
+                            + " HTTP/1.1\r\nHost: x\r\n" + credentials
+                            + "Content-Type: multipart/form-data; boundary=XyZ\r\n\r\n";
+    const QByteArray part = "--XyZ\r\nContent-Disposition: form-data; name=\"f\"; filename=\"f.bin\"\r\n"
+                            "Content-SHA1: 00\r\n\r\n"
+                            + trickyBytes(200000, 5);
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        bool clientCloses;
+    };
+    const QList<Case> cases{
+        {"closed midway", head + part, true},
+        {"malformed part header", head + part + "\r\n--XyZ\r\nNoColon\r\n\r\nx\r\n--XyZ--\r\n", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QSslSocket *socket = connectTlsClient();
+        socket->write(c.bytes);
+        if (c.clientCloses) {
+            // The server has started writing the part's file.
+            EXPECT_TRUE(QTest::qWaitFor([this] { return !m_tempDir.files().isEmpty(); }, 10000));
+            socket->disconnectFromHost();
+        }
+        EXPECT_TRUE(QTest::qWaitFor([socket] { return socket->state() == QAbstractSocket::UnconnectedState; }, 10000));
+        EXPECT_TRUE(socket->readAll().isEmpty());
+        expectNoTemporaryFiles();
+    }
+    EXPECT_TRUE(messagesIn(m_roomA).isEmpty());
+}
+
+// The protocol handler answers without an attachment when it could not
+// create one: the chain stops there and nothing is written under any id.
+TEST_F(WebFilesTest, AttachmentStepStopsWithoutACreatedAttachment)
+{
+    class ExposedTask : public http_request_processor_impl::AddAttachmentTask
+    {
+    public:
+        using AddAttachmentTask::AddAttachmentTask;
+        using AddAttachmentTask::onResponseCreated;
+    };
+    int engineEvents = 0;
+    QObject::connect(m_engine.get(), &Engine::engineEvent, m_server.get(), [&] { ++engineEvents; });
+    const client_server_protocol::CreateAttachmentResponse nullAttachment(0, Attachment());
+    const client_server_protocol::CreateTextMessageResponse otherType;
+    for (const client_server_protocol::Response *response :
+         std::initializer_list<const client_server_protocol::Response *>{&nullAttachment, &otherType}) {
+        http_request_processor_impl::JsonRequestHandler handler;
+        handler.init(kAlice, QByteArray(), nullptr, m_processor);
+        auto *task = new ExposedTask(&handler, m_roomA, 1, http_request_processor_impl::SharedFile());
+        QList<http_request_processor_impl::JsonResponse> results;
+        QObject::connect(task, &http_request_processor_impl::JsonRequestHandlerTask::finished,
+                         [&](const http_request_processor_impl::JsonResponse &result) { results.append(result); });
+        task->onResponseCreated(*response);
+        ASSERT_EQ(results.size(), 1);
+        EXPECT_EQ(results.first().statusCode().value(), 500);
+        EXPECT_EQ(results.first().errorText(), QStringLiteral("CreateAttachmentResponse is null"));
+    }
+    EXPECT_EQ(engineEvents, 0);
+    EXPECT_FALSE(QFileInfo::exists(fileStorage()->attachmentFilePath(0)));
+}
+
+TEST(ShareFilesRequestBodyTest, FileNameOfContentDisposition)
+{
+    using http_request_processor_impl::SharedFile;
+    const QList<QPair<QString, QString>> cases{
+        {"form-data; name=\"f\"; filename=\"a b.txt\"", "a b.txt"},
+        {"form-data; name=f; FileName = plain.txt; x=y", "plain.txt"},
+        {"form-data; filename*=UTF-8''x.txt; filename=\"y.txt\"", "y.txt"},
+        {"form-data; filename=\"\"; filename=\"later.txt\"", ""},
+        {"form-data; filename=\"a;b=c.txt\"", "a;b=c.txt"},
+        {"form-data; name=\"f\"", ""},
+        {"form-data; myfilename=\"x\"", ""},
+    };
+    for (const auto &[header, expected] : cases) {
+        EXPECT_EQ(SharedFile::fileNameOf(header), expected) << header.toStdString();
+    }
+}
+
+} // namespace
