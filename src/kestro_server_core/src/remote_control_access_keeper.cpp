@@ -21,7 +21,8 @@ RemoteControlAccessKeeper::RemoteControlAccessKeeper(KestroServer *server, const
         return;
     }
     connect(pool, &UserSessionPool::userSessionCreated, this, [this](UserSession *session) {
-        if (session->userSessionId() == m_userSessionId) {
+        // A keeper without grants has nothing to repeat: most of them, on every login.
+        if (session->userSessionId() == m_userSessionId || m_enabledUserIdsByRoomId.isEmpty()) {
             return;
         }
         // After the processing that created the session has returned.
