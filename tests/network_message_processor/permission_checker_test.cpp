@@ -17,6 +17,7 @@
 #include "client_server_protocol/src/delete_room_request.h"
 #include "client_server_protocol/src/delete_text_message_request.h"
 #include "client_server_protocol/src/handshake_request.h"
+#include "client_server_protocol/src/key_frame_for_screen_sharing_required_request.h"
 #include "client_server_protocol/src/login_request.h"
 #include "client_server_protocol/src/logout_request.h"
 #include "client_server_protocol/src/move_attachment_to_another_text_message_request.h"
@@ -55,6 +56,7 @@
 #include "network_message_processor/src/permission_checker.h"
 #include "permission_watchers/src/attachments/create_attachment_for_existing_text_message_permission_watcher.h"
 #include "permission_watchers/src/room_content/create_text_message_permission_watcher.h"
+#include "permission_watchers/src/room_content/read_room_content_permission_watcher.h"
 #include "permission_watchers/src/room_content/set_public_room_moderator_permission_watcher.h"
 #include "permission_watchers/src/room_content/update_text_message_permission_watcher.h"
 #include "persistent_data_entities/src/session/client_type.h"
@@ -63,6 +65,7 @@
 #include <QtCore/QDateTime>
 
 #include <memory>
+#include <tuple>
 
 namespace permission_checker_test {
 
@@ -390,6 +393,16 @@ TEST_F(PermissionCheckerSceneTest, CheckerPassesTheMessageFieldsToTheWatchers)
                              .permission();
                      },
                      false});
+    for (const auto &[name, requester, granted] :
+         {std::tuple{"keyFrameByAMember", kMember, true}, std::tuple{"keyFrameOutsideTheRoom", kNonMember, false}}) {
+        cases.push_back({name, requester,
+                         std::make_unique<csp::KeyFrameForScreenSharingRequiredRequest>(1, kPublicRoom, kModerator),
+                         [&, requester = requester] {
+                             return ReadRoomContentPermissionWatcher(kPublicRoom, requester, engine(), nullptr)
+                                 .permission();
+                         },
+                         granted});
+    }
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const Permission permission = PermissionChecker(c.requester, engine()).checkPermission(*c.message);

@@ -4,6 +4,8 @@
 #include "engine/src/engine.h"
 #include "engine/src/user_engine.h"
 #include "kestro_server_core/src/kestro_server.h"
+#include "kestro_server_core/src/remote_control_access_keeper.h"
+#include "kestro_server_core/src/svc_video_quality_manager.h"
 #include "kestro_server_core/src/user_session_expirer.h"
 #include "persistent_data_entities/src/user/user.h"
 #include "qtaux/qtaux_core/src/prime/green_timer.h"
@@ -46,6 +48,8 @@ UserSession::UserSession(qint64 userId, const QByteArray &userSessionId, const C
     , m_pushNotificationEncryptionKey(pushNotificationEncryptionKey)
 {
     m_userSessionExpirer = new UserSessionExpirer(this);
+    m_svcVideoQualityManager = new SvcVideoQualityManager(this);
+    m_remoteControlAccessKeeper = new RemoteControlAccessKeeper(server, m_userSessionId);
     // Bound to the session: a session gone before the next turn never makes a key.
     QTimer::singleShot(0, this, &UserSession::regenerateUdpCryptKey);
     qDebug() << "UserSession created (userId: " << m_userId << ")";
@@ -54,6 +58,9 @@ UserSession::UserSession(qint64 userId, const QByteArray &userSessionId, const C
 UserSession::~UserSession()
 {
     emit isAboutToBeDestroyed(this);
+    // Its grants were withdrawn during the signal above.
+    delete m_remoteControlAccessKeeper;
+    m_remoteControlAccessKeeper = nullptr;
 
     // The session has left the pool by now, so these deletions do not come
     // back to it as a last connection going.

@@ -61,9 +61,9 @@ public:
     KestroServer *server() const { return m_server; }
 
     UserSessionExpirer *userSessionExpirer() const { return m_userSessionExpirer; }
-    // Null until scalable video is served.
+    // The layers of scalable video this session receives from each sender.
     SvcVideoQualityManager *svcVideoQualityManager() const { return m_svcVideoQualityManager; }
-    // Null until remote control is served.
+    // The remote-control grants of this session's shared screen.
     RemoteControlAccessKeeper *remoteControlAccessKeeper() const { return m_remoteControlAccessKeeper; }
 
     const UserSessionSettings &userSessionSettings() const { return m_userSessionSettings; }

@@ -17,6 +17,7 @@
 #include "client_server_protocol/src/delete_attachment_request.h"
 #include "client_server_protocol/src/delete_room_request.h"
 #include "client_server_protocol/src/delete_text_message_request.h"
+#include "client_server_protocol/src/key_frame_for_screen_sharing_required_request.h"
 #include "client_server_protocol/src/latest_text_messages_in_room_request.h"
 #include "client_server_protocol/src/move_attachment_to_another_text_message_request.h"
 #include "client_server_protocol/src/network_message.h"
@@ -182,7 +183,6 @@ Permission PermissionChecker::checkPermission(const client_server_protocol::Netw
     case Type::DeleteUserSessionRequest:
     case Type::BasicPublicRoomPermissionsRequest:
     case Type::BasicPrivateRoomPermissionsRequest:
-    case Type::KeyFrameForScreenSharingRequiredRequest:
     case Type::TransmitVideoFrameRequest:
         return permissionCheckerGranted();
 
@@ -233,6 +233,10 @@ Permission PermissionChecker::checkPermission(const client_server_protocol::Netw
     case Type::TextMessagesInRoomRequest:
         return permissionCheckerWatch<ReadRoomContentPermissionWatcher>(
             permissionCheckerAs<TextMessagesInRoomRequest>(message).roomId(), userId, engine);
+    // Asking a room's screen sharer for a key frame is watching the room.
+    case Type::KeyFrameForScreenSharingRequiredRequest:
+        return permissionCheckerWatch<ReadRoomContentPermissionWatcher>(
+            permissionCheckerAs<KeyFrameForScreenSharingRequiredRequest>(message).roomId(), userId, engine);
     // A reaction needs the right to read the message's room.
     case Type::SetTextMessageUserReactionRequest: {
         const auto &request = permissionCheckerAs<SetTextMessageUserReactionRequest>(message);

@@ -12,6 +12,7 @@
 #include "kestro_server_core/src/user_session.h"
 #include "kestro_server_core/src/user_session_expirer.h"
 #include "kestro_server_core/src/user_session_pool.h"
+#include "network_message_processor/src/impl/broadcast_handler_dispatch.h"
 #include "network_message_processor/src/impl/network_message_processor_stats.h"
 #include "network_message_processor/src/impl/request_handler_factories.h"
 #include "network_message_processor/src/permission_checker.h"
@@ -99,6 +100,10 @@ void NetworkMessageProcessorImpl::dispatch(const client_server_protocol::Network
             startHandler(handler, connection);
             return;
         }
+    }
+
+    if (!request && dispatchToBroadcastHandler(networkMessage, m_server, session, connection)) {
+        return;
     }
 
     connection->sendToClient(client_server_protocol::ServerErrorEvent(

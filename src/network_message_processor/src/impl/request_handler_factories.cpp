@@ -112,6 +112,11 @@
 #include "network_message_processor/src/impl/handlers/delete_server_crash_reports_request_handler.h"
 #include "network_message_processor/src/impl/handlers/test_push_notification_request_handler.h"
 #include "network_message_processor/src/impl/handlers/send_test_email_request_handler.h"
+#include "network_message_processor/src/impl/handlers/transmit_svc_video_frame_request_handler.h"
+#include "network_message_processor/src/impl/handlers/transmit_video_frame_request_handler.h"
+#include "network_message_processor/src/impl/handlers/send_screen_video_frame_request_handler.h"
+#include "network_message_processor/src/impl/handlers/key_frame_for_screen_sharing_required_request_handler.h"
+#include "network_message_processor/src/impl/handlers/set_remote_control_enabled_request_handler.h"
 #include "network_message_processor/src/impl/request_handler_table.h"
 
 #include <array>

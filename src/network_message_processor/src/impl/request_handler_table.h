@@ -119,4 +119,21 @@
     X(SetIdleStateRequest) \
     X(SetPresenceStatusRequest) \
     X(UserSessionInfosRequest) \
-    X(DeleteUserSessionRequest)
+    X(DeleteUserSessionRequest) \
+    X(TransmitSvcVideoFrameRequest) \
+    X(TransmitVideoFrameRequest) \
+    X(SendScreenVideoFrameRequest) \
+    X(KeyFrameForScreenSharingRequiredRequest) \
+    X(SetRemoteControlEnabledRequest)
+
+// Messages of a logged-in session that are no requests: relayed or applied to
+// the sender's session, never answered. The handler class is
+// network_message_processor_impl::<MessageClass>Handler with a static handle
+// (message, server, session, connection), in impl/handlers/ like the others.
+#define NETWORK_MESSAGE_PROCESSOR_BROADCAST_HANDLERS(X) \
+    X(AttachmentChecksumCalculationProgressBroadcast) \
+    X(CameraSnapshotBroadcast) \
+    X(TypingStateBroadcast) \
+    X(NotifyScreenSharingFinishedCommand) \
+    X(SvcVideoFrameEventConfirmationCommand) \
+    X(RemoteUserInputEvent)

@@ -1,0 +1,16 @@
+#include "network_message_processor/src/impl/handlers/key_frame_for_screen_sharing_required_request_handler.h"
+
+#include "client_server_protocol/src/key_frame_for_screen_sharing_required_event.h"
+#include "kestro_server_core/src/tcp_connection_finder.h"
+
+namespace network_message_processor_impl {
+
+client_server_protocol::Response *KeyFrameForScreenSharingRequiredRequestHandler::handle()
+{
+    TcpConnectionFinder(server())
+        .tcpConnectionsByUserId(m_request.screenPublisherUserId())
+        .sendToAll(client_server_protocol::KeyFrameForScreenSharingRequiredEvent(m_request.roomId()));
+    return new client_server_protocol::KeyFrameForScreenSharingRequiredResponse(m_request.requestId(), {});
+}
+
+} // namespace network_message_processor_impl

@@ -1,0 +1,23 @@
+#include "network_message_processor/src/impl/handlers/send_screen_video_frame_request_handler.h"
+
+#include "client_server_protocol/src/screen_video_frame_event.h"
+#include "kestro_server_core/src/tcp_connection_finder.h"
+#include "kestro_server_core/src/user_session.h"
+
+namespace network_message_processor_impl {
+
+client_server_protocol::Response *SendScreenVideoFrameRequestHandler::handle()
+{
+    if (const UserSession *sender = userSession()) {
+        const client_server_protocol::ScreenVideoFrameEvent event(m_request.roomId(), sender->userId(),
+                                                                  m_request.screenVideoFrameData());
+        TcpConnectionList connections = TcpConnectionFinder(server()).tcpConnectionsByRoomId(m_request.roomId());
+        if (!sender->userSessionSettings().isScreenSharingEchoEnabled()) {
+            connections.removeAllByUserSessionId(sender->userSessionId());
+        }
+        connections.sendToAll(event);
+    }
+    return new client_server_protocol::SendScreenVideoFrameResponse(m_request.requestId(), {});
+}
+
+} // namespace network_message_processor_impl

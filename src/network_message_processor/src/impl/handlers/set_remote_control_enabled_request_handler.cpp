@@ -1,0 +1,16 @@
+#include "network_message_processor/src/impl/handlers/set_remote_control_enabled_request_handler.h"
+
+#include "kestro_server_core/src/remote_control_access_keeper.h"
+#include "kestro_server_core/src/user_session.h"
+
+namespace network_message_processor_impl {
+
+client_server_protocol::Response *SetRemoteControlEnabledRequestHandler::handle()
+{
+    if (UserSession *session = userSession()) {
+        session->remoteControlAccessKeeper()->setRemoteControlEnabled(m_request.roomId(), m_request.enabledUserIds());
+    }
+    return new client_server_protocol::SetRemoteControlEnabledResponse(m_request.requestId(), {});
+}
+
+} // namespace network_message_processor_impl

@@ -1,0 +1,29 @@
+#include "network_message_processor/src/impl/handlers/transmit_svc_video_frame_request_handler.h"
+
+#include "client_server_protocol/src/svc_video_frame_event.h"
+#include "client_server_protocol/src/transmit_svc_video_frame_response.h"
+#include "kestro_server_core/src/svc_video_quality_manager.h"
+#include "kestro_server_core/src/user_session.h"
+#include "network_message_processor/src/impl/handlers/intercom_video_recipients.h"
+#include "network_message_processor/src/impl/handlers/session_connections.h"
+
+#include <QtCore/QDateTime>
+
+namespace network_message_processor_impl {
+
+client_server_protocol::Response *TransmitSvcVideoFrameRequestHandler::handle()
+{
+    if (UserSession *sender = userSession()) {
+        for (UserSession *receiver : intercomVideoRecipients(server(), sender)) {
+            client_server_protocol::SvcVideoFrameEvent event;
+            receiver->svcVideoQualityManager()->prepareSvcVideoFrameEvent(sender, m_request.svcVideoFrame(), &event);
+            if (!event.isNull()) {
+                sendToEveryConnectionOfSession(server(), receiver->userSessionId(), event);
+            }
+        }
+    }
+    return new client_server_protocol::TransmitSvcVideoFrameResponse(m_request.requestId(),
+                                                                     QDateTime::currentMSecsSinceEpoch());
+}
+
+} // namespace network_message_processor_impl

@@ -1,0 +1,22 @@
+#include "network_message_processor/src/impl/handlers/transmit_video_frame_request_handler.h"
+
+#include "client_server_protocol/src/transmit_video_frame_response.h"
+#include "client_server_protocol/src/video_frame_event.h"
+#include "kestro_server_core/src/user_session.h"
+#include "network_message_processor/src/impl/handlers/intercom_video_recipients.h"
+#include "network_message_processor/src/impl/handlers/session_connections.h"
+
+namespace network_message_processor_impl {
+
+client_server_protocol::Response *TransmitVideoFrameRequestHandler::handle()
+{
+    if (const UserSession *sender = userSession()) {
+        const client_server_protocol::VideoFrameEvent event(sender->userId(), m_request.videoFrame());
+        for (const UserSession *receiver : intercomVideoRecipients(server(), sender)) {
+            sendToEveryConnectionOfSession(server(), receiver->userSessionId(), event);
+        }
+    }
+    return new client_server_protocol::TransmitVideoFrameResponse(m_request.requestId());
+}
+
+} // namespace network_message_processor_impl

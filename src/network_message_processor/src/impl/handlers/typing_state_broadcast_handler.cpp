@@ -1,0 +1,16 @@
+#include "network_message_processor/src/impl/handlers/typing_state_broadcast_handler.h"
+
+#include "kestro_server_core/src/tcp_connection_finder.h"
+#include "kestro_server_core/src/user_session.h"
+
+namespace network_message_processor_impl {
+
+void TypingStateBroadcastHandler::handle(const client_server_protocol::TypingStateBroadcast &message,
+                                         KestroServer *server, UserSession *session, TcpConnection *)
+{
+    TcpConnectionList connections = TcpConnectionFinder(server).tcpConnectionsByRoomId(message.roomId());
+    connections.removeAllByUserSessionId(session->userSessionId());
+    connections.sendToAll(message);
+}
+
+} // namespace network_message_processor_impl
