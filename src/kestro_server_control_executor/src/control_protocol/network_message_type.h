@@ -22,6 +22,8 @@ public:
 
     constexpr NetworkMessageType() = default;
     constexpr NetworkMessageType(Value value) : m_value(value) {}
+    // Takes the raw number without a check; numbers from outside go through fromInt.
+    constexpr explicit NetworkMessageType(qint16 rawValue) : m_value(static_cast<Value>(rawValue)) {}
 
     // A listed number as it is; any other logs "Unexpected value:" with the
     // number at critical level and gives Unknown.
