@@ -66,8 +66,13 @@ void ControlServerPeer::send(const kestro_server_control_protocol::NetworkMessag
 
 void ControlServerPeer::sendFrame(const QByteArray &data)
 {
+    sendBytes(DataFrame(data).toByteArray());
+}
+
+void ControlServerPeer::sendBytes(const QByteArray &bytes)
+{
     ASSERT_TRUE(m_connection) << "no connection to send on";
-    m_connection->write(DataFrame(data).toByteArray());
+    m_connection->write(bytes);
     m_connection->flush();
 }
 

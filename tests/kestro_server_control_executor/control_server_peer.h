@@ -52,6 +52,8 @@ public:
     void send(const kestro_server_control_protocol::NetworkMessage &message);
     // Writes raw bytes in one frame to the newest connection.
     void sendFrame(const QByteArray &data);
+    // Writes bytes as they are (several frames at once, say) to the newest connection.
+    void sendBytes(const QByteArray &bytes);
     // Closes the newest connection from this side; the moment is returned.
     qint64 closeConnection();
 
