@@ -5,7 +5,10 @@
 #include "log_capture.h"
 #include "qstring_printer.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QMetaObject>
+#include <QtNetwork/QTcpServer>
+#include <QtNetwork/QTcpSocket>
 #include <QtNetwork/QSslSocket>
 #include <QtTest/QTest>
 
@@ -117,6 +120,30 @@ TEST_F(ClientConnectionTest, FailedWriteIsRecoveredByANewConnection)
     EXPECT_GE(m_peer->attemptTimesMs().at(1) - failedAtMs, kEarliestRetryMs);
     EXPECT_LE(m_peer->attemptTimesMs().at(1) - failedAtMs, kLatestRetryMs);
     ASSERT_TRUE(m_peer->waitForMessages(protocol::NetworkMessageType::PingRequest, 2, kConnectTimeoutMs));
+}
+
+// A server that accepts and then says nothing cannot stall the channel: the
+// handshake is given up after 10 s and a new attempt follows.
+TEST_F(ClientConnectionTest, SilentServerIsGivenUpAndTriedAgain)
+{
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    QElapsedTimer clock;
+    QList<qint64> acceptedAtMs;
+    QObject::connect(&silent, &QTcpServer::pendingConnectionAvailable, &silent, [&] {
+        while (QTcpSocket *socket = silent.nextPendingConnection()) {
+            socket->setParent(&silent);
+            acceptedAtMs.append(clock.elapsed());
+        }
+    });
+    clock.start();
+    m_executor = KestroServerControlExecutor::create(
+        m_engine, HostPort(QStringLiteral("127.0.0.1"), silent.serverPort()), HostPort(), nullptr);
+    m_executor->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return acceptedAtMs.size() >= 2; }, 10000 + kLatestRetryMs + 10000));
+    const qint64 retryAfterMs = acceptedAtMs.at(1) - acceptedAtMs.at(0);
+    EXPECT_GE(retryAfterMs, 10000 + kEarliestRetryMs);
+    EXPECT_LE(retryAfterMs, 10000 + kLatestRetryMs + 2000);
 }
 
 } // namespace

@@ -15,6 +15,7 @@ namespace kestro_server_control_executor_impl {
 namespace client_connection {
 
 constexpr int kFlushRetryMs = 100;
+constexpr int kHandshakeTimeoutMs = 10000;
 
 // 1 to 5 seconds, each about equally likely.
 int nextReconnectDelaySeconds()
@@ -34,9 +35,13 @@ ClientConnection::ClientConnection(const HostPort &serverHostPort, QObject *pare
     : QObject(parent)
     , m_serverHostPort(serverHostPort)
     , m_reconnectTimer(new QTimer(this))
+    , m_handshakeTimer(new QTimer(this))
 {
     m_reconnectTimer->setSingleShot(true);
     connect(m_reconnectTimer, &QTimer::timeout, this, &ClientConnection::renewSocket);
+    m_handshakeTimer->setSingleShot(true);
+    m_handshakeTimer->setInterval(client_connection::kHandshakeTimeoutMs);
+    connect(m_handshakeTimer, &QTimer::timeout, this, &ClientConnection::onHandshakeTimeout);
 }
 
 void ClientConnection::start()
@@ -64,6 +69,7 @@ void ClientConnection::renewSocket()
 
     m_socket = new QSslSocket(this);
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    connect(m_socket, &QSslSocket::encrypted, this, &ClientConnection::onSocketEncrypted);
     connect(m_socket, &QSslSocket::sslErrors, this, &ClientConnection::onSocketSslErrors);
     connect(m_socket, &QSslSocket::connected, this, &ClientConnection::onSocketConnected);
     connect(m_socket, &QSslSocket::disconnected, this, &ClientConnection::onSocketDisconnected);
@@ -75,10 +81,12 @@ void ClientConnection::renewSocket()
     connect(m_socket, &QSslSocket::readyRead, this, &ClientConnection::onSocketReadyRead);
     qDebug().noquote() << "Connecting to: " + m_serverHostPort.toHostPortString();
     m_socket->connectToHostEncrypted(m_serverHostPort.host(), m_serverHostPort.port());
+    m_handshakeTimer->start();
 }
 
 void ClientConnection::dropSocket()
 {
+    m_handshakeTimer->stop();
     m_inBuffer.clear();
     m_outBuffer.clear();
     if (!m_socket) {
@@ -91,12 +99,26 @@ void ClientConnection::dropSocket()
 
 void ClientConnection::scheduleReconnect()
 {
+    // The attempt has failed; its handshake is no longer awaited.
+    m_handshakeTimer->stop();
     if (m_reconnectTimer->isActive()) {
         return;
     }
     const int delaySeconds = client_connection::nextReconnectDelaySeconds();
     qDebug() << "Next connection attempt will occur in ~" << delaySeconds << "seconds.";
     m_reconnectTimer->start(delaySeconds * 1000);
+}
+
+void ClientConnection::onSocketEncrypted()
+{
+    m_handshakeTimer->stop();
+}
+
+void ClientConnection::onHandshakeTimeout()
+{
+    qDebug() << "TLS handshake not done within" << client_connection::kHandshakeTimeoutMs << "ms";
+    dropSocket();
+    scheduleReconnect();
 }
 
 void ClientConnection::onSocketSslErrors(const QList<QSslError> &errors)

@@ -21,7 +21,9 @@ namespace kestro_server_control_executor_impl {
 // twice (an error, then the disconnection).
 //
 // The control server's certificate may be self-signed and may name another
-// host; any other certificate error fails the handshake.
+// host; any other certificate error fails the handshake. An attempt whose
+// handshake is not done 10 seconds after it began counts as failed, so a
+// server that accepts and then stays silent cannot stall the channel.
 //
 // Nothing is queued while not connected: what is sent then is dropped with a
 // critical line. Main thread only.
@@ -48,6 +50,7 @@ public slots:
     void sendToServer(const QByteArray &data);
 
 private slots:
+    void onSocketEncrypted();
     void onSocketSslErrors(const QList<QSslError> &errors);
     void onSocketConnected();
     void onSocketDisconnected();
@@ -60,6 +63,7 @@ private slots:
     // starts a new connection attempt.
     void renewSocket();
     void flushOutBuffer();
+    void onHandshakeTimeout();
 
 private:
     // Detaches the socket from this object and deletes it later; clears both buffers.
@@ -73,6 +77,8 @@ private:
     QByteArray m_outBuffer;
     // Single-shot; active while a reconnection is scheduled.
     QTimer *m_reconnectTimer;
+    // Single-shot; active from an attempt's start until its handshake is done.
+    QTimer *m_handshakeTimer;
 };
 
 } // namespace kestro_server_control_executor_impl
