@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <memory>
 
 namespace {
@@ -62,6 +63,11 @@ struct RoundTripCase
     const char *text;
     const char *nullText;
 };
+
+void PrintTo(const RoundTripCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 template<typename Message, typename... Args>
 RoundTripCase roundTripCase(const char *name, const char *text, const char *nullText, Args... args)
@@ -139,6 +145,11 @@ struct RefusalCase
     QByteArray bytes;
     QStringList lines;
 };
+
+void PrintTo(const RefusalCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class ControlMessageRefusalTest : public testing::TestWithParam<RefusalCase>
 {
