@@ -63,6 +63,8 @@ public:
         return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1000;
     }
 
+    qint64 processId() const { return m_process.processId(); }
+
     void sendSignal(int signalNumber) { ::kill(static_cast<pid_t>(m_process.processId()), signalNumber); }
 
     const QString &output()

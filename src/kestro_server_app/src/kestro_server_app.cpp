@@ -7,6 +7,7 @@
 #include "kestro_server_app/src/command_line_args.h"
 #include "kestro_server_app/src/command_line_args_handler.h"
 #include "kestro_server_app/src/impl/quit_signal_watcher.h"
+#include "kestro_server_control_executor/src/kestro_server_control_executor.h"
 #include "kestro_server_core/src/kestro_server.h"
 #include "kestro_server_core/src/kestro_server_idle_detector.h"
 #include "kestro_server_core/src/kestro_server_settings.h"
@@ -131,6 +132,10 @@ KestroServerApp::KestroServerApp(int &argc, char **argv)
         if (args.m_isCloudModeEnabled && args.m_idleTimeoutInSec > 0) {
             new KestroServerIdleDetector(args.m_idleTimeoutInSec, m_server->tcpConnectionPool(), this);
         }
+        if (args.m_isCloudModeEnabled && !args.m_controlServer.isNull()) {
+            KestroServerControlExecutor::create(m_engine, args.m_controlServer, m_server->listeningHostPort(), this)
+                ->start();
+        }
 
         initial_data_filler_impl::fillInitialDataIfNeeded(args.m_testDataFillerConfig, args.m_isCloudModeEnabled,
                                                           m_engine);
@@ -174,6 +179,8 @@ void KestroServerApp::tearDown()
     delete m_server;
     m_server = nullptr;
     tcp_connection_impl::TcpSocketWorkerThread::shutdownThreadPool();
+    // The control executor uses the engine: it goes before it.
+    delete findChild<KestroServerControlExecutor *>(QString(), Qt::FindDirectChildrenOnly);
     // The storage cache saves its snapshot while the lock is still held.
     delete m_engine;
     m_engine = nullptr;

@@ -1,0 +1,1 @@
+kestro_add_fuzz(control_message_fuzz LIBS kestro_server_control_executor)
