@@ -9,6 +9,8 @@
 #include "persistent_data_entities/src/user/user_set.h"
 #include "qtaux/qtaux_core/src/prime/green_timer.h"
 #include "server_test_support.h"
+#include "storage/storage_impl/src/sqlite/sqlite_database.h"
+#include "storage/storage_impl/src/sqlite/sqlite_database_registry.h"
 
 #include <QtNetwork/QTcpServer>
 
@@ -124,6 +126,19 @@ TEST_F(DirectoryServerSynchronizerTest, SuspendsUsersGoneFromTheDirectoryOnlyAft
     EXPECT_EQ(user(QStringLiteral("dora")).status(), UserStatus::Suspended);
     EXPECT_FALSE(user(QStringLiteral("dora")).properties().isUserFromDirectoryServer());
     ASSERT_TRUE(SlapdSuite::deletePerson(QStringLiteral("Dora")));
+}
+
+TEST_F(DirectoryServerSynchronizerTest, AStorageFailureEndsOnlyThatUsersStep)
+{
+    SQLiteDatabase *database = SQLiteDatabaseRegistry::acquire(m_storage->databaseFilePathName());
+    ASSERT_FALSE(database->exec("CREATE TRIGGER REFUSE_BOB BEFORE INSERT ON USER WHEN NEW.USER_NAME = 'bob' "
+                                "BEGIN SELECT RAISE(ABORT, 'refused'); END").isError());
+    runImport();
+    EXPECT_TRUE(m_log.contains(QtCriticalMsg, QStringLiteral("Storage failure while synchronizing a Directory User")));
+    EXPECT_TRUE(user(QStringLiteral("bob")).isNull());
+    EXPECT_FALSE(user(QStringLiteral("alex")).isNull());
+    EXPECT_FALSE(user(QStringLiteral("carol")).isNull());
+    ASSERT_FALSE(database->exec("DROP TRIGGER REFUSE_BOB").isError());
 }
 
 TEST_F(DirectoryServerSynchronizerTest, ConnectsOnlyWithTheDirectoryAndTheSyncEnabled)

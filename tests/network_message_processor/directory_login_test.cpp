@@ -149,4 +149,24 @@ TEST_F(DirectoryLoginTest, ALocalUserWithoutTheFlagLogsInLocally)
     EXPECT_FALSE(m_silentDirectory.hasPendingConnections());
 }
 
+TEST_F(DirectoryLoginTest, AStorageFailureWhileTheUserIsWrittenIsAnsweredAndLeavesNothing)
+{
+    useDirectory(SlapdSuite::server()->port());
+    execSql("CREATE TRIGGER REFUSE_BOB BEFORE INSERT ON USER WHEN NEW.USER_NAME = 'bob' "
+            "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    LogCapture log;
+    const LoginRequest request(8, QStringLiteral("bob"), QStringLiteral("bob-secret"), ClientType::Windows, QString(), false);
+    const std::unique_ptr<Response> response = run(m_processor->createPreLoginRequestHandler(request), 60000);
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->type(), NetworkMessageType::LoginResponse);
+    EXPECT_EQ(response->requestId(), 8);
+    EXPECT_EQ(response->error(), ResponseError(RequestHandler::storageFailureText()));
+    EXPECT_TRUE(log.contains(QtCriticalMsg, QStringLiteral("Directory login failed in the storage:")));
+    EXPECT_TRUE(user(QStringLiteral("bob")).isNull());
+    EXPECT_TRUE(sessionPool()->allUserSessions().isEmpty());
+
+    execSql("DROP TRIGGER REFUSE_BOB");
+    EXPECT_EQ(login(QStringLiteral("bob"), QStringLiteral("bob-secret"))->status(), LoginResponseStatus::Success);
+}
+
 } // namespace directory_login_test
