@@ -28,6 +28,8 @@ protected:
     {
         ASSERT_TRUE(SlapdSuite::startError().isEmpty()) << SlapdSuite::startError().toStdString();
         server_test::ServerFixture::SetUp();
+        // The synchroniser's first run, at the first timer tick, is over.
+        QTest::qWait(200);
     }
 
     User user(const QString &userName) { return m_engine->userEngine()->findUserByUserName(userName); }
@@ -183,7 +185,6 @@ TEST_F(DirectoryServerSynchronizerTest, RunsAtTheIntervalButNotMoreOftenThanEver
     ASSERT_TRUE(directory.listen(QHostAddress::LocalHost));
     DirectoryServerSynchronizer *synchronizer = m_server->directoryServerSynchronizer();
     ASSERT_NE(synchronizer, nullptr);
-    QTest::qWait(200); // the first-run timer has fired and gone
 
     const QList<QPair<qint64, qint64>> cases = {{5000, 30000}, {29999, 30000}, {45000, 45000}};
     for (const auto &[configured, expected] : cases) {
