@@ -52,7 +52,7 @@ inline QByteArray peopleLdif()
            "dn: cn=Carol," + people + "\nobjectClass: inetOrgPerson\ncn: Carol\nuid: Carol\nsn: Singer\n"
            "userPassword: carol-secret\n\n"
            "dn: cn=Long," + people + "\nobjectClass: inetOrgPerson\ncn: Long\nuid: " + QByteArray(129, 'l') + "\n"
-           "sn: Long\n\n";
+           "sn: Long\nuserPassword: long-secret\n\n";
 }
 
 // The default mapping with the picture taken from jpegPhoto (the directory's

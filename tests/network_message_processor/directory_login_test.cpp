@@ -87,12 +87,14 @@ TEST_F(DirectoryLoginTest, EachDirectoryFailureAnswersItsStatus)
         LoginResponseStatus expected;
     };
     const quint16 port = SlapdSuite::server()->port();
+    const QByteArray longName(129, 'l');
     const QList<Case> cases = {
         {"wrong password", port, SlapdServer::RootPassword, "bob", "bob-wrong", LoginResponseStatus::DirectoryServerInvalidCredentialsError},
         {"empty password", port, SlapdServer::RootPassword, "bob", "", LoginResponseStatus::DirectoryServerInvalidCredentialsError},
         {"unknown name", port, SlapdServer::RootPassword, "nobody", "x", LoginResponseStatus::NoSuchUserError},
         {"two entries", port, SlapdServer::RootPassword, "alex", "alex-secret", LoginResponseStatus::DirectoryServerDuplicateUsersError},
         {"administrator bind refused", port, "wrong-admin", "bob", "bob-secret", LoginResponseStatus::DirectoryServerMisconfigurationError},
+        {"name over 128 characters", port, SlapdServer::RootPassword, longName.constData(), "long-secret", LoginResponseStatus::DirectoryServerUnsupportedUserNameError},
         {"server stopped", stoppedPort, SlapdServer::RootPassword, "bob", "bob-secret", LoginResponseStatus::DirectoryServerUnavailableError},
     };
     for (const Case &c : cases) {
