@@ -88,14 +88,18 @@ TEST_F(DirectoryLoginTest, EachDirectoryFailureAnswersItsStatus)
     };
     const quint16 port = SlapdSuite::server()->port();
     const QByteArray longName(129, 'l');
+    const char *root = SlapdServer::RootPassword;
+    using Status = LoginResponseStatus;
     const QList<Case> cases = {
-        {"wrong password", port, SlapdServer::RootPassword, "bob", "bob-wrong", LoginResponseStatus::DirectoryServerInvalidCredentialsError},
-        {"empty password", port, SlapdServer::RootPassword, "bob", "", LoginResponseStatus::DirectoryServerInvalidCredentialsError},
-        {"unknown name", port, SlapdServer::RootPassword, "nobody", "x", LoginResponseStatus::NoSuchUserError},
-        {"two entries", port, SlapdServer::RootPassword, "alex", "alex-secret", LoginResponseStatus::DirectoryServerDuplicateUsersError},
-        {"administrator bind refused", port, "wrong-admin", "bob", "bob-secret", LoginResponseStatus::DirectoryServerMisconfigurationError},
-        {"name over 128 characters", port, SlapdServer::RootPassword, longName.constData(), "long-secret", LoginResponseStatus::DirectoryServerUnsupportedUserNameError},
-        {"server stopped", stoppedPort, SlapdServer::RootPassword, "bob", "bob-secret", LoginResponseStatus::DirectoryServerUnavailableError},
+        {"wrong password", port, root, "bob", "bob-wrong", Status::DirectoryServerInvalidCredentialsError},
+        {"empty password", port, root, "bob", "", Status::DirectoryServerInvalidCredentialsError},
+        {"unknown name", port, root, "nobody", "x", Status::NoSuchUserError},
+        {"two entries", port, root, "alex", "alex-secret", Status::DirectoryServerDuplicateUsersError},
+        {"administrator bind refused", port, "wrong-admin", "bob", "bob-secret",
+         Status::DirectoryServerMisconfigurationError},
+        {"name over 128 characters", port, root, longName.constData(), "long-secret",
+         Status::DirectoryServerUnsupportedUserNameError},
+        {"server stopped", stoppedPort, root, "bob", "bob-secret", Status::DirectoryServerUnavailableError},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);

@@ -146,8 +146,8 @@ void DirectoryServerSynchronizer::importEntries(const LdapSearchResults &results
     const QString namingAttribute = m_engine->serverPropertyEngine()->directoryServerOptions().attrNameForUserAuth();
     QMap<QString, QList<LdapAttribute>> entriesByUserName;
     for (const LdapSearchResultEntry &entry : results.entries()) {
-        const LdapAttribute naming =
-            DirectoryServerUserSynchronizerUtil(m_engine, QString(), QString(), entry.attributes()).attribute(namingAttribute);
+        const DirectoryServerUserSynchronizerUtil entryReader(m_engine, QString(), QString(), entry.attributes());
+        const LdapAttribute naming = entryReader.attribute(namingAttribute);
         if (naming.values().isEmpty()) {
             continue;
         }
@@ -166,9 +166,9 @@ void DirectoryServerSynchronizer::importEntries(const LdapSearchResults &results
         runStep("synchronizing a Directory User", [&] {
             const User stored = userEngine->findUserByUserName(it.key());
             // A new user gets a password nobody knows until a directory login sets it.
-            const QString passwordHash = stored.isNull()
-                                             ? User::hashPassword(QString::fromLatin1(RandomUtil::randomBytes(16).toHex().toUpper()))
-                                             : stored.passwordHash();
+            const QString passwordHash =
+                stored.isNull() ? User::hashPassword(QString::fromLatin1(RandomUtil::randomBytes(16).toHex().toUpper()))
+                                : stored.passwordHash();
             DirectoryServerUserSynchronizerUtil(m_engine, it.key(), passwordHash, it.value()).sync();
         });
     }

@@ -11,7 +11,8 @@ namespace {
 
 const QString &emailAddressVerificationDataPoolName()
 {
-    static const QString name = QStringLiteral("network_message_processor_impl::EmailAddressVerificationDataPool::instance");
+    static const QString name =
+        QStringLiteral("network_message_processor_impl::EmailAddressVerificationDataPool::instance");
     return name;
 }
 
@@ -106,7 +107,8 @@ void EmailAddressVerificationDataPool::service()
         return entry.createdUtcMillis() + kCodeLifetimeMs < now;
     });
     m_serverSendTimes.removeIf([now](qint64 sent) { return sent + kServerWindowMs <= now; });
-    m_addressSendTimes.removeIf([now](const QPair<QString, qint64> &sent) { return sent.second + kAddressWindowMs <= now; });
+    m_addressSendTimes.removeIf(
+        [now](const QPair<QString, qint64> &sent) { return sent.second + kAddressWindowMs <= now; });
     if (m_entries.isEmpty() && m_serverSendTimes.isEmpty() && m_addressSendTimes.isEmpty()) {
         m_serviceTimer->stop();
     }

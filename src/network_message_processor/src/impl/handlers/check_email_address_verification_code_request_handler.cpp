@@ -10,8 +10,8 @@ client_server_protocol::Response *CheckEmailAddressVerificationCodeRequestHandle
 {
     const EmailAddressVerificationData pending =
         EmailAddressVerificationDataPool::instance(server())->findByUserName(m_request.userName());
-    return new client_server_protocol::CheckEmailAddressVerificationCodeResponse(
-        m_request.requestId(), pending.matches(m_request.userName(), m_request.emailAddress(), m_request.verificationCode()));
+    const bool isValid = pending.matches(m_request.userName(), m_request.emailAddress(), m_request.verificationCode());
+    return new client_server_protocol::CheckEmailAddressVerificationCodeResponse(m_request.requestId(), isValid);
 }
 
 } // namespace network_message_processor_impl

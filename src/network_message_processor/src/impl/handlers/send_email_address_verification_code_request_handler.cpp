@@ -25,7 +25,8 @@ using client_server_protocol::SendEmailAddressVerificationCodeError;
 
 void SendEmailAddressVerificationCodeRequestHandler::start()
 {
-    QTimer::singleShot(kTimeoutMs, Qt::CoarseTimer, this, [this] { answer(SendEmailAddressVerificationCodeError::TimedOut); });
+    QTimer::singleShot(kTimeoutMs, Qt::CoarseTimer, this,
+                       [this] { answer(SendEmailAddressVerificationCodeError::TimedOut); });
     sendCode();
 }
 
@@ -67,7 +68,8 @@ void SendEmailAddressVerificationCodeRequestHandler::sendCode()
         answer(SendEmailAddressVerificationCodeError::EmailSendingError, limitText);
         return;
     }
-    const EmailAddressVerificationData data = pool->createVerificationData(m_request.userName(), m_request.emailAddress());
+    const EmailAddressVerificationData data =
+        pool->createVerificationData(m_request.userName(), m_request.emailAddress());
 
     const QString senderName =
         options.senderDisplayName().isEmpty() ? QStringLiteral("Kestro Server") : options.senderDisplayName();

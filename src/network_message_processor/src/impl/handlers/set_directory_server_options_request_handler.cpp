@@ -12,11 +12,13 @@ client_server_protocol::Response *SetDirectoryServerOptionsRequestHandler::handl
     const DirectoryServerOptions &requested = m_request.directoryServerOptions();
     if (requested.isNull()) {
         return new client_server_protocol::SetDirectoryServerOptionsResponse(
-            m_request.requestId(), client_server_protocol::ResponseError(QStringLiteral("Invalid directory server options")));
+            m_request.requestId(),
+            client_server_protocol::ResponseError(QStringLiteral("Invalid directory server options")));
     }
     ServerPropertyEngine *properties = server()->engine()->serverPropertyEngine();
-    const QString adminPassword =
-        m_request.changeAdminPassword() ? requested.adminPassword() : properties->directoryServerOptions().adminPassword();
+    const QString adminPassword = m_request.changeAdminPassword()
+                                      ? requested.adminPassword()
+                                      : properties->directoryServerOptions().adminPassword();
     properties->setDirectoryServerOptions(DirectoryServerOptions(
         requested.isDirectoryServerEnabled(), requested.hostPort(), requested.isSslEnabled(), requested.adminDn(),
         adminPassword, requested.baseDnForUserAuth(), requested.attrNameForUserAuth(), requested.isUserSyncEnabled(),

@@ -10,7 +10,8 @@ namespace network_message_processor_impl {
 
 client_server_protocol::Response *UserSelfRegistrationRequirementsRequestHandler::handle()
 {
-    const UserSelfRegistrationOptions options = server()->engine()->serverPropertyEngine()->userSelfRegistrationOptions();
+    const UserSelfRegistrationOptions options =
+        server()->engine()->serverPropertyEngine()->userSelfRegistrationOptions();
     return new client_server_protocol::UserSelfRegistrationRequirementsResponse(
         m_request.requestId(), options.isUserSelfRegistrationEnabled(), options.isEmailVerificationRequired());
 }
