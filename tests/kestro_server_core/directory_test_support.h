@@ -70,9 +70,10 @@ inline DirectoryFieldMapping fieldMapping()
 
 inline DirectoryServerOptions options(quint16 port, bool isEnabled = true, bool isUserSyncEnabled = true,
                                       qint64 intervalMs = 3600000, const QString &baseDn = QString::fromLatin1(peopleDn()),
-                                      const QString &adminPassword = QString::fromLatin1(SlapdServer::RootPassword))
+                                      const QString &adminPassword = QString::fromLatin1(SlapdServer::RootPassword),
+                                      bool isSslEnabled = false)
 {
-    return DirectoryServerOptions(isEnabled, HostPort(QStringLiteral("127.0.0.1"), port), false,
+    return DirectoryServerOptions(isEnabled, HostPort(QStringLiteral("127.0.0.1"), port), isSslEnabled,
                                   QString::fromLatin1(SlapdServer::RootDn), adminPassword, baseDn,
                                   QStringLiteral("uid"), isUserSyncEnabled, intervalMs, fieldMapping());
 }

@@ -24,10 +24,11 @@ protected:
     }
 
     // Directory options without the periodic import, so only logins talk to the directory.
-    void useDirectory(quint16 port, const QString &adminPassword = QString::fromLatin1(SlapdServer::RootPassword))
+    void useDirectory(quint16 port, const QString &adminPassword = QString::fromLatin1(SlapdServer::RootPassword),
+                      bool isSslEnabled = false)
     {
         properties()->setDirectoryServerOptions(directory_test::options(
-            port, true, false, 3600000, QString::fromLatin1(directory_test::peopleDn()), adminPassword));
+            port, true, false, 3600000, QString::fromLatin1(directory_test::peopleDn()), adminPassword, isSslEnabled));
     }
 
     std::unique_ptr<LoginResponse> login(const QString &userName, const QString &password)
@@ -68,6 +69,17 @@ TEST_F(DirectoryLoginTest, AFirstLoginCreatesTheLocalUserWithThePasswordsHash)
     // The flagged user keeps going through the directory.
     EXPECT_EQ(login(QStringLiteral("carol"), QStringLiteral("carol-wrong"))->status(),
               LoginResponseStatus::DirectoryServerInvalidCredentialsError);
+}
+
+TEST_F(DirectoryLoginTest, LogsInOverLdaps)
+{
+    useDirectory(SlapdSuite::server()->sslPort(), QString::fromLatin1(SlapdServer::RootPassword), true);
+    LogCapture log;
+    const auto response = login(QStringLiteral("bob"), QStringLiteral("bob-secret"));
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->status(), LoginResponseStatus::Success);
+    EXPECT_EQ(response->userId(), user(QStringLiteral("bob")).userId());
+    EXPECT_TRUE(log.contains(QStringLiteral("Encrypted connection: 127.0.0.1:%1").arg(SlapdSuite::server()->sslPort())));
 }
 
 TEST_F(DirectoryLoginTest, EachDirectoryFailureAnswersItsStatus)
