@@ -1,7 +1,10 @@
 #include "kestro_server_core/src/kestro_server.h"
 
+#include "kestro_server_core/src/directory_server_synchronizer.h"
+
 #include "client_server_protocol/src/udp_crypt_key_changed_event.h"
 #include "kestro_server_core/src/can_users_change_password_change_watcher.h"
+#include "kestro_server_core/src/directory_server_synchronizer.h"
 #include "kestro_server_core/src/engine_commit_gate.h"
 #include "kestro_server_core/src/engine_event_handler.h"
 #include "kestro_server_core/src/call_manager.h"
@@ -49,6 +52,7 @@ KestroServer::KestroServer(const KestroServerSettings &settings, Engine *engine,
     new CanUsersChangePasswordChangeWatcher(this);
     m_udpDatagramProcessor = new UdpDatagramProcessor(this);
     new UdpDatagramProcessorHandler(m_udpDatagramProcessor, this);
+    m_directoryServerSynchronizer = new DirectoryServerSynchronizer(engine, this);
 
     connect(m_tcpConnectionPool, &TcpConnectionPool::networkMessage, this, &KestroServer::onNetworkMessage);
     connect(m_userSessionPool, &UserSessionPool::userSessionUdpCryptKeyChanged, this,

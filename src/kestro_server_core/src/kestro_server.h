@@ -10,6 +10,7 @@
 
 class CallManager;
 class CommitGate;
+class DirectoryServerSynchronizer;
 class Engine;
 class IntercomSummaryManager;
 class KestroServerHealthProbe;
@@ -64,6 +65,7 @@ public:
     KestroServerHealthProbe *healthProbe() const { return m_healthProbe; }
     SslCertificateManager *sslCertificateManager() const { return m_sslCertificateManager; }
     UdpDatagramProcessor *udpDatagramProcessor() const { return m_udpDatagramProcessor; }
+    DirectoryServerSynchronizer *directoryServerSynchronizer() const { return m_directoryServerSynchronizer; }
 
     // The running listener's bound address and port; null without a listening listener.
     HostPort listeningHostPort() const;
@@ -103,6 +105,7 @@ private:
     PushNotificationSender *m_pushNotificationSender = nullptr;
     KestroServerHealthProbe *m_healthProbe = nullptr;
     SslCertificateManager *m_sslCertificateManager = nullptr;
+    DirectoryServerSynchronizer *m_directoryServerSynchronizer = nullptr;
     // The address and port the last listener was bound to; null before the first one listened.
     HostPort m_boundHostPort;
 };

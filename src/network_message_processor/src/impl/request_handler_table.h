@@ -10,7 +10,12 @@
     X(HandshakeRequest) \
     X(PingRequest) \
     X(LoginRequest) \
-    X(InitConnectionRequest)
+    X(InitConnectionRequest) \
+    X(UserSelfRegistrationRequirementsRequest) \
+    X(IsUserNameAvailableRequest) \
+    X(SendEmailAddressVerificationCodeRequest) \
+    X(CheckEmailAddressVerificationCodeRequest) \
+    X(UserSelfRegistrationRequest)
 
 // For a logged-in session whose request passed the permission check.
 #define NETWORK_MESSAGE_PROCESSOR_POST_LOGIN_HANDLERS(X) \
@@ -32,6 +37,8 @@
     X(DeleteServerCrashReportsRequest) \
     X(UserSelfRegistrationOptionsRequest) \
     X(SetUserSelfRegistrationOptionsRequest) \
+    X(DirectoryServerOptionsRequest) \
+    X(SetDirectoryServerOptionsRequest) \
     X(SmtpServerOptionsRequest) \
     X(SetSmtpServerOptionsRequest) \
     X(PushNotificationOptionsRequest) \

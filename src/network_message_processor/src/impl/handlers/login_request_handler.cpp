@@ -8,6 +8,7 @@
 #include "kestro_server_core/src/kestro_server.h"
 #include "kestro_server_core/src/user_session.h"
 #include "kestro_server_core/src/user_session_pool.h"
+#include "network_message_processor/src/impl/login_via_directory_server_routine.h"
 #include "network_message_processor/src/impl/login_via_local_database_routine.h"
 #include "network_message_processor/src/impl/user_session_deletion.h"
 #include "persistent_data_entities/src/server_options/directory_server_options.h"
@@ -31,14 +32,13 @@ void LoginRequestHandler::login()
     UserSession *session = nullptr;
     UserSessionPool *pool = server()->userSessionPool();
     const QList<UserSession *> sessionsBefore = pool ? pool->allUserSessions() : QList<UserSession *>();
+    bool isDirectoryLogin = false;
     const bool completed = runEngineOperation([&] {
         Engine *engine = server()->engine();
         const User user = engine->userEngine()->findUserByUserName(m_request.userName());
         const DirectoryServerOptions options = engine->serverPropertyEngine()->directoryServerOptions();
         if (options.isDirectoryServerEnabled() && (user.isNull() || user.properties().isUserFromDirectoryServer())) {
-            response.emplace(m_request.requestId(),
-                             LoginResponseStatus::DirectoryServerUnavailableError,
-                             QByteArray(), -1, server()->settings().isCloudModeEnabled());
+            isDirectoryLogin = true;
             return;
         }
         auto *routine = new LoginViaLocalDatabaseRoutine(m_request, server());
@@ -50,6 +50,10 @@ void LoginRequestHandler::login()
         routine->startAndDeleteLater();
         routine->disconnect(this);
     });
+    if (completed && isDirectoryLogin) {
+        loginViaDirectoryServer();
+        return;
+    }
     if (!completed || !response) {
         // A session made before the failure is one that no client knows of.
         if (pool) {
@@ -63,13 +67,35 @@ void LoginRequestHandler::login()
         answerStorageFailure();
         return;
     }
+    completeUnlessGone(*response, session, sessionsBefore);
+}
+
+void LoginRequestHandler::loginViaDirectoryServer()
+{
+    UserSessionPool *pool = server()->userSessionPool();
+    const QList<UserSession *> sessionsBefore = pool ? pool->allUserSessions() : QList<UserSession *>();
+    auto *routine = new LoginViaDirectoryServerRoutine(m_request, server());
+    connect(routine, &LoginViaDirectoryServerRoutine::done, this,
+            [this, sessionsBefore](const client_server_protocol::LoginResponse &loginResponse,
+                                   UserSession *userSession) {
+                completeUnlessGone(loginResponse, userSession, sessionsBefore);
+            });
+    connect(routine, &LoginViaDirectoryServerRoutine::storageFailed, this, [this] { answerStorageFailure(); });
+    routine->start();
+}
+
+void LoginRequestHandler::completeUnlessGone(const client_server_protocol::LoginResponse &loginResponse,
+                                             UserSession *userSessionOrNullptr,
+                                             const QList<UserSession *> &sessionsBefore)
+{
     // A client whose connection went away meanwhile never learns of a new
     // session: nobody could use it.
-    if (session && !connectionId().isEmpty() && !tcpConnection() && !sessionsBefore.contains(session)) {
-        scheduleUserSessionDeletion(session);
-        session = nullptr;
+    if (userSessionOrNullptr && !connectionId().isEmpty() && !tcpConnection()
+        && !sessionsBefore.contains(userSessionOrNullptr)) {
+        scheduleUserSessionDeletion(userSessionOrNullptr);
+        userSessionOrNullptr = nullptr;
     }
-    complete(*response, session);
+    complete(loginResponse, userSessionOrNullptr);
 }
 
 void LoginRequestHandler::complete(const client_server_protocol::LoginResponse &loginResponse,

@@ -3,6 +3,8 @@
 #include "client_server_protocol/src/login_request.h"
 #include "network_message_processor/src/impl/typed_request_handler.h"
 
+#include <QtCore/QList>
+
 class UserSession;
 
 namespace client_server_protocol {
@@ -13,8 +15,8 @@ namespace network_message_processor_impl {
 
 // Logs a client in, one event-loop turn after start. With the directory server
 // enabled, a user who is unknown or comes from the directory is checked there
-// (answered DirectoryServerUnavailableError while no directory login is
-// served); everyone else against the user table (LoginViaLocalDatabaseRoutine).
+// (LoginViaDirectoryServerRoutine, answered when the directory has answered);
+// everyone else against the user table (LoginViaLocalDatabaseRoutine).
 // On success the handler's connection, if it still exists, is bound to the
 // session. The check runs as one engine operation: a storage failure answers
 // the request's error response and leaves no session behind.
@@ -27,6 +29,9 @@ public:
 
 private:
     void login();
+    void loginViaDirectoryServer();
+    void completeUnlessGone(const client_server_protocol::LoginResponse &loginResponse,
+                            UserSession *userSessionOrNullptr, const QList<UserSession *> &sessionsBefore);
     void complete(const client_server_protocol::LoginResponse &loginResponse, UserSession *userSessionOrNullptr);
 };
 

@@ -1,0 +1,17 @@
+#include "network_message_processor/src/impl/handlers/check_email_address_verification_code_request_handler.h"
+
+#include "client_server_protocol/src/check_email_address_verification_code_response.h"
+#include "kestro_server_core/src/kestro_server.h"
+#include "network_message_processor/src/impl/email_address_verification_data_pool.h"
+
+namespace network_message_processor_impl {
+
+client_server_protocol::Response *CheckEmailAddressVerificationCodeRequestHandler::handle()
+{
+    const EmailAddressVerificationData pending =
+        EmailAddressVerificationDataPool::instance(server())->findByUserName(m_request.userName());
+    const bool isValid = pending.matches(m_request.userName(), m_request.emailAddress(), m_request.verificationCode());
+    return new client_server_protocol::CheckEmailAddressVerificationCodeResponse(m_request.requestId(), isValid);
+}
+
+} // namespace network_message_processor_impl

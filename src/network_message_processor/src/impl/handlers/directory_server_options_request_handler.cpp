@@ -1,0 +1,21 @@
+#include "network_message_processor/src/impl/handlers/directory_server_options_request_handler.h"
+
+#include "client_server_protocol/src/directory_server_options_response.h"
+#include "engine/src/engine.h"
+#include "engine/src/server_property_engine.h"
+#include "kestro_server_core/src/kestro_server.h"
+#include "persistent_data_entities/src/server_options/directory_server_options.h"
+
+namespace network_message_processor_impl {
+
+client_server_protocol::Response *DirectoryServerOptionsRequestHandler::handle()
+{
+    const DirectoryServerOptions stored = server()->engine()->serverPropertyEngine()->directoryServerOptions();
+    const DirectoryServerOptions withoutPassword(
+        stored.isDirectoryServerEnabled(), stored.hostPort(), stored.isSslEnabled(), stored.adminDn(), QString(),
+        stored.baseDnForUserAuth(), stored.attrNameForUserAuth(), stored.isUserSyncEnabled(),
+        stored.userSyncIntervalInMillis(), stored.fieldMapping());
+    return new client_server_protocol::DirectoryServerOptionsResponse(m_request.requestId(), {}, withoutPassword);
+}
+
+} // namespace network_message_processor_impl

@@ -1,0 +1,56 @@
+#include "network_message_processor/src/impl/handlers/user_self_registration_request_handler.h"
+
+#include "client_server_protocol/src/user_self_registration_response.h"
+#include "engine/src/engine.h"
+#include "engine/src/kestro_user_name_input_validator.h"
+#include "engine/src/server_property_engine.h"
+#include "engine/src/user_engine.h"
+#include "kestro_server_core/src/kestro_server.h"
+#include "network_message_processor/src/impl/email_address_verification_data_pool.h"
+#include "persistent_data_entities/src/server_options/user_self_registration_options.h"
+#include "persistent_data_entities/src/user/user.h"
+#include "qtaux/qtaux_core/src/input_validators/password_input_validator.h"
+
+#include <QtCore/QDateTime>
+
+namespace network_message_processor_impl {
+
+client_server_protocol::Response *UserSelfRegistrationRequestHandler::handle()
+{
+    using client_server_protocol::UserSelfRegistrationError;
+    const auto answer = [this](UserSelfRegistrationError error) {
+        return new client_server_protocol::UserSelfRegistrationResponse(m_request.requestId(), error);
+    };
+    Engine *engine = server()->engine();
+    const UserSelfRegistrationOptions options = engine->serverPropertyEngine()->userSelfRegistrationOptions();
+    if (!options.isUserSelfRegistrationEnabled()) {
+        return answer(UserSelfRegistrationError::UserSelfRegistrationDisabled);
+    }
+    if (!KestroUserNameInputValidator(engine, nullptr).validate(m_request.userName()).isValid()) {
+        return answer(UserSelfRegistrationError::InvalidUserName);
+    }
+    // Strength level 1: printable characters without blanks.
+    if (!PasswordInputValidator(1).validate(m_request.password()).isValid()) {
+        return answer(UserSelfRegistrationError::InvalidPassword);
+    }
+    UserProperties properties;
+    if (options.isEmailVerificationRequired()) {
+        const EmailAddressVerificationData pending =
+            EmailAddressVerificationDataPool::instance(server())->findByUserName(m_request.userName());
+        if (!pending.matches(m_request.userName(), m_request.emailAddress(), m_request.verificationCode())) {
+            return answer(UserSelfRegistrationError::EmailAddressVerificationFailed);
+        }
+        properties.setEmailAddress(pending.emailAddress());
+    }
+    UserEngine *userEngine = engine->userEngine();
+    const qint64 userId = userEngine->nextUserId();
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    userEngine->createUser(User(userId, m_request.userName(), User::hashPassword(m_request.password()),
+                                UserStatus::Active, false, properties, now, now));
+    if (userEngine->findUserByUserId(userId).isNull()) {
+        return answer(UserSelfRegistrationError::CannotCreateUserInDatabase);
+    }
+    return answer(UserSelfRegistrationError::NoError);
+}
+
+} // namespace network_message_processor_impl

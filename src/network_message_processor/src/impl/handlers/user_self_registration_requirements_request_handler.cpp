@@ -1,0 +1,19 @@
+#include "network_message_processor/src/impl/handlers/user_self_registration_requirements_request_handler.h"
+
+#include "client_server_protocol/src/user_self_registration_requirements_response.h"
+#include "engine/src/engine.h"
+#include "engine/src/server_property_engine.h"
+#include "kestro_server_core/src/kestro_server.h"
+#include "persistent_data_entities/src/server_options/user_self_registration_options.h"
+
+namespace network_message_processor_impl {
+
+client_server_protocol::Response *UserSelfRegistrationRequirementsRequestHandler::handle()
+{
+    const UserSelfRegistrationOptions options =
+        server()->engine()->serverPropertyEngine()->userSelfRegistrationOptions();
+    return new client_server_protocol::UserSelfRegistrationRequirementsResponse(
+        m_request.requestId(), options.isUserSelfRegistrationEnabled(), options.isEmailVerificationRequired());
+}
+
+} // namespace network_message_processor_impl

@@ -1,0 +1,110 @@
+#include "directory_test_support.h"
+#include "engine/src/user_engine.h"
+#include "engine/src/user_picture_engine.h"
+#include "kestro_server_core/src/directory_server_user_synchronizer_util.h"
+#include "log_capture.h"
+#include "persistent_data_entities/src/user/user.h"
+#include "persistent_data_entities/src/user/user_picture.h"
+#include "qstring_printer.h"
+#include "server_test_support.h"
+
+namespace directory_server_user_synchronizer_util_test {
+
+LdapAttribute directoryAttribute(const char *name, const QList<QByteArray> &values)
+{
+    return LdapAttribute(QString::fromLatin1(name), values);
+}
+
+class DirectoryServerUserSynchronizerUtilTest : public server_test::EngineFixture
+{
+protected:
+    void SetUp() override
+    {
+        EngineFixture::SetUp();
+        properties()->setDirectoryServerOptions(directory_test::options(389));
+    }
+
+    User sync(const QString &userName, const QList<LdapAttribute> &attributes, const QString &password = "pw")
+    {
+        EXPECT_TRUE(DirectoryServerUserSynchronizerUtil(m_engine.get(), userName, User::hashPassword(password), attributes)
+                        .sync());
+        return m_engine->userEngine()->findUserByUserName(userName);
+    }
+};
+
+TEST_F(DirectoryServerUserSynchronizerUtilTest, ReadsTheDateOfBirthInEachAcceptedForm)
+{
+    ArgList args;
+    args.appendInt16(qint16(UserPropertyKey::DateOfBirth));
+    args.appendString(QStringLiteral("birthDate"));
+    properties()->setDirectoryServerOptions(DirectoryServerOptions(
+        true, HostPort(QStringLiteral("127.0.0.1"), 389), false, QString(), QString(), QString(), QStringLiteral("uid"),
+        true, 3600000, DirectoryFieldMapping::fromByteArray(args.toByteArray())));
+
+    const QList<QPair<QByteArray, QDate>> cases = {
+        {"1990-04-17", QDate(1990, 4, 17)},
+        {"Tue, 17 Apr 1990 10:00:00 +0000", QDate(1990, 4, 17)},
+        {"19900417103000Z", QDate(1990, 4, 17)},
+        {"not a date", QDate()},
+        {"", QDate()},
+    };
+    for (const auto &[value, expected] : cases) {
+        SCOPED_TRACE(value.toStdString());
+        const User synced = sync(QStringLiteral("dated"), {directoryAttribute("birthDate", {value})});
+        EXPECT_EQ(synced.properties().dateOfBirth(), expected);
+    }
+}
+
+TEST_F(DirectoryServerUserSynchronizerUtilTest, AMissingMappedAttributeEmptiesItsFieldAndAnEmptyPictureDeletesIt)
+{
+    const User first = sync(QStringLiteral("erin"),
+                            {directoryAttribute("givenName", {"Erin"}), directoryAttribute("sn", {"Stone"}),
+                             directoryAttribute("mail", {"erin@example.com", "other@example.com"}),
+                             directoryAttribute("jpegPhoto", {"picture"})});
+    EXPECT_EQ(first.properties().firstName(), QStringLiteral("Erin"));
+    EXPECT_EQ(first.properties().emailAddresses(), QStringList{"erin@example.com"});
+    EXPECT_EQ(m_engine->userPictureEngine()->findUserPictureByUserId(first.userId()).imageData(), QByteArray("picture"));
+
+    const User second = sync(QStringLiteral("erin"), {directoryAttribute("sn", {"Stone"}), directoryAttribute("jpegPhoto", {""})},
+                             QStringLiteral("new-pw"));
+    EXPECT_EQ(second.userId(), first.userId());
+    EXPECT_TRUE(second.properties().firstName().isEmpty());
+    EXPECT_EQ(second.properties().emailAddresses(), QStringList{QString()});
+    EXPECT_EQ(second.passwordHash(), User::hashPassword(QStringLiteral("new-pw")));
+    EXPECT_TRUE(m_engine->userPictureEngine()->findUserPictureByUserId(first.userId()).isNull());
+}
+
+TEST_F(DirectoryServerUserSynchronizerUtilTest, KeepsStatusAdminRoleAndFlagOfAnExistingUser)
+{
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    UserProperties local;
+    local.setJobDescription(QStringLiteral("kept: not mapped"));
+    m_engine->userEngine()->createUser(User(m_engine->userEngine()->nextUserId(), QStringLiteral("frank"),
+                                            User::hashPassword(QStringLiteral("old")), UserStatus::Suspended, true,
+                                            local, now, now));
+    const User synced = sync(QStringLiteral("frank"), {directoryAttribute("sn", {"Frank"})});
+    EXPECT_EQ(synced.status(), UserStatus::Suspended);
+    EXPECT_TRUE(synced.isAdmin());
+    EXPECT_FALSE(synced.properties().isUserFromDirectoryServer());
+    EXPECT_EQ(synced.properties().lastName(), QStringLiteral("Frank"));
+    EXPECT_EQ(synced.properties().jobDescription(), QStringLiteral("kept: not mapped"));
+}
+
+TEST_F(DirectoryServerUserSynchronizerUtilTest, RefusesNamesTheUserNameRulesRefuse)
+{
+    for (const QString &name : {QString(129, 'n'), QString(), QStringLiteral("with blank")}) {
+        LogCapture log;
+        EXPECT_FALSE(DirectoryServerUserSynchronizerUtil(m_engine.get(), name, QString(), {}).sync());
+        EXPECT_TRUE(log.contains(QtWarningMsg, QStringLiteral("unsupported Kestro user name")));
+        EXPECT_TRUE(m_engine->userEngine()->findUserByUserName(name).isNull());
+    }
+}
+
+TEST_F(DirectoryServerUserSynchronizerUtilTest, SearchesTheNamingAttributeThenTheMappedOnesByKey)
+{
+    EXPECT_EQ(DirectoryServerUserSynchronizerUtil::searchAttributes(m_engine.get()),
+              QStringList({"uid", "givenName", "initials", "sn", "displayName", "title", "department", "telephoneNumber",
+                           "mail", "streetAddress", "jpegPhoto"}));
+}
+
+} // namespace directory_server_user_synchronizer_util_test
