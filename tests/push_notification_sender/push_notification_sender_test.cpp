@@ -121,6 +121,7 @@ TEST_F(PushNotificationSenderTest, RefusalsAreLoggedOncePerRequestAndSuccessLogs
     EXPECT_TRUE(log.contains(QtWarningMsg, " ( ProtocolInvalidOperationError )\n{\"reason\":\"BadDeviceToken\"}"))
         << log.messages().join("\n").toStdString();
     EXPECT_TRUE(log.contains(QtWarningMsg, "; {\"error\":{\"code\":400,\"status\":\"INVALID_ARGUMENT\"}}"));
+    EXPECT_FALSE(log.contains("ios-bad")) << "device tokens stay out of the log";
     EXPECT_TRUE(log.contains(QtDebugMsg, "Sending push notification for iOS device..."));
     EXPECT_TRUE(log.contains(QtDebugMsg, "Sending nudge push notification for iOS device..."));
 }

@@ -31,6 +31,19 @@ QJsonObject apsObject(const QString &alertBody, const QString &sound, const QStr
     };
 }
 
+// The reply's error text names the URL, which holds the device token.
+constexpr char kDeviceTokenProperty[] = "kestroDeviceToken";
+
+QString withoutDeviceToken(QString text, const QString &deviceToken)
+{
+    if (deviceToken.isEmpty())
+        return text;
+    const QString hidden = QStringLiteral("<device token>");
+    text.replace(deviceToken, hidden);
+    text.replace(QString::fromLatin1(QUrl::toPercentEncoding(deviceToken)), hidden);
+    return text;
+}
+
 } // namespace
 
 ApnsClient::ApnsClient(PushTokenManager *pushTokenManager, const QString &productionBaseUrl,
@@ -152,6 +165,7 @@ void ApnsClient::sendRequest(const QString &pushType, const QString &topic, cons
 
     QNetworkReply *reply =
         m_networkAccessManager->post(request, QJsonDocument(payload).toJson(QJsonDocument::Indented));
+    reply->setProperty(kDeviceTokenProperty, deviceToken);
     connect(reply, &QNetworkReply::sslErrors, this, &ApnsClient::onSslErrors);
     connect(reply, &QNetworkReply::finished, this, &ApnsClient::onNetworkReplyFinished);
 }
@@ -163,7 +177,8 @@ void ApnsClient::onNetworkReplyFinished()
         return;
     const char *errorName = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(reply->error());
     qWarning().noquote() << QStringLiteral("Unable to send push notification to iOS device. %1 ( %2 )\n%3")
-                                .arg(reply->errorString(),
+                                .arg(withoutDeviceToken(reply->errorString(),
+                                                        reply->property(kDeviceTokenProperty).toString()),
                                      errorName ? QString::fromLatin1(errorName) : QString::number(reply->error()),
                                      QString::fromUtf8(reply->readAll()));
 }
