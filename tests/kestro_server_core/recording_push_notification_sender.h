@@ -2,10 +2,10 @@
 
 // A push sender that only records what it is handed.
 
-#include "kestro_server_core/src/push_notification_sender.h"
-#include "kestro_server_core/src/push/call_push_notification.h"
-#include "kestro_server_core/src/push/nudge_push_notification.h"
-#include "kestro_server_core/src/push/text_message_push_notification.h"
+#include "push_notification_sender/src/push_notification_sender.h"
+#include "push_notification_sender/src/call_push_notification.h"
+#include "push_notification_sender/src/nudge_push_notification.h"
+#include "push_notification_sender/src/text_message_push_notification.h"
 
 #include <vector>
 

@@ -3,8 +3,8 @@
 #include "client_server_protocol/src/send_test_email_request.h"
 #include "client_server_protocol/src/send_test_email_response.h"
 #include "client_server_protocol/src/test_push_notification_request.h"
-#include "kestro_server_core/src/push_notification_sender.h"
-#include "kestro_server_core/src/push/text_message_push_notification.h"
+#include "push_notification_sender/src/push_notification_sender.h"
+#include "push_notification_sender/src/text_message_push_notification.h"
 #include "persistent_data_entities/src/server_options/smtp_server_options.h"
 #include "smtp_test_server.h"
 

@@ -25,6 +25,14 @@ int main(int argc, char **argv)
     qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
     qputenv("XDG_CACHE_HOME", (home.path() + "/.cache").toUtf8());
     QStandardPaths::setTestModeEnabled(true);
+    // Every server a test builds makes its own push sender: it must never
+    // reach the real push services. A closed loopback port refuses at once;
+    // tests of the push path set their own endpoints.
+    for (const char *name : {"KESTRO_PUSH_TOKEN_BASE_URL", "KESTRO_APNS_PRODUCTION_URL", "KESTRO_APNS_SANDBOX_URL",
+                             "KESTRO_FCM_SEND_URL"}) {
+        if (qEnvironmentVariableIsEmpty(name))
+            qputenv(name, "https://127.0.0.1:1");
+    }
 
     QCoreApplication::setEventDispatcher(new EpollEventDispatcher);
     QCoreApplication app(argc, argv);

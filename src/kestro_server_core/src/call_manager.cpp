@@ -5,7 +5,7 @@
 #include "client_server_protocol/src/call_ended_event.h"
 #include "client_server_protocol/src/incoming_call_event.h"
 #include "kestro_server_core/src/kestro_server.h"
-#include "kestro_server_core/src/push_notification_sender.h"
+#include "push_notification_sender/src/push_notification_sender.h"
 #include "kestro_server_core/src/user_session.h"
 #include "kestro_server_core/src/user_session_pool.h"
 #include "kestro_server_core/src/push/push_notification_builders.h"

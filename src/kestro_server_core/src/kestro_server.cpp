@@ -20,6 +20,8 @@
 #include "kestro_server_core/src/udp_datagram_processor_handler.h"
 #include "udp_datagram_processor/src/udp_datagram_processor.h"
 #include "kestro_server_core/src/users_intercom_permissions_change_watcher.h"
+#include "push_notification_sender/src/push_notification_endpoints.h"
+#include "push_notification_sender/src/push_notification_sender.h"
 #include "qtaux/qtaux_network/src/tcp_listener.h"
 #include "tcp_connection/src/tcp_connection.h"
 #include "tcp_connection/src/tcp_connection_pool.h"
@@ -41,6 +43,8 @@ KestroServer::KestroServer(const KestroServerSettings &settings, Engine *engine,
     m_presenceStatusManager = new PresenceStatusManager(this);
     m_intercomSummaryManager = new IntercomSummaryManager(this);
     m_callManager = new CallManager(this);
+    m_pushNotificationSender =
+        PushNotificationSender::create(engine, PushNotificationEndpoints::fromEnvironment(), this);
     m_healthProbe = new KestroServerHealthProbe(engine, settings.attachmentsDir(), this);
     m_sslCertificateManager = new SslCertificateManager(engine, this);
 

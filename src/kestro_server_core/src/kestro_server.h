@@ -59,8 +59,10 @@ public:
     IntercomSummaryManager *intercomSummaryManager() const { return m_intercomSummaryManager; }
     CallManager *callManager() const { return m_callManager; }
     PushNotificationSender *pushNotificationSender() const { return m_pushNotificationSender; }
-    // Until the push sender is built by the server itself, one can be given
-    // (the server does not take ownership); null sends no push notification.
+    // The server builds its own sender, with the push endpoints of the
+    // environment (see PushNotificationEndpoints::fromEnvironment). Tests may
+    // put another in its place (the server does not take ownership of it);
+    // null sends no push notification.
     void setPushNotificationSender(PushNotificationSender *sender) { m_pushNotificationSender = sender; }
     KestroServerHealthProbe *healthProbe() const { return m_healthProbe; }
     SslCertificateManager *sslCertificateManager() const { return m_sslCertificateManager; }

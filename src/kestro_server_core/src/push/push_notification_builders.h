@@ -1,8 +1,8 @@
 #pragma once
 
-#include "kestro_server_core/src/push/call_push_notification.h"
-#include "kestro_server_core/src/push/nudge_push_notification.h"
-#include "kestro_server_core/src/push/text_message_push_notification.h"
+#include "push_notification_sender/src/call_push_notification.h"
+#include "push_notification_sender/src/nudge_push_notification.h"
+#include "push_notification_sender/src/text_message_push_notification.h"
 
 class Engine;
 class TextMessage;

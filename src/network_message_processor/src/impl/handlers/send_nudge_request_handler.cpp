@@ -5,7 +5,7 @@
 #include "engine/src/server_property_engine.h"
 #include "engine/src/user_to_room_relation_engine.h"
 #include "kestro_server_core/src/kestro_server.h"
-#include "kestro_server_core/src/push_notification_sender.h"
+#include "push_notification_sender/src/push_notification_sender.h"
 #include "kestro_server_core/src/tcp_connection_finder.h"
 #include "kestro_server_core/src/user_session.h"
 #include "kestro_server_core/src/user_session_pool.h"

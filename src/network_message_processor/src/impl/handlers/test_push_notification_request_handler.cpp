@@ -3,10 +3,10 @@
 #include "engine/src/engine.h"
 #include "engine/src/server_property_engine.h"
 #include "kestro_server_core/src/kestro_server.h"
-#include "kestro_server_core/src/push_notification_sender.h"
+#include "push_notification_sender/src/push_notification_sender.h"
 #include "kestro_server_core/src/user_session.h"
 #include "kestro_server_core/src/user_session_pool.h"
-#include "kestro_server_core/src/push/text_message_push_notification.h"
+#include "push_notification_sender/src/text_message_push_notification.h"
 
 namespace network_message_processor_impl {
 

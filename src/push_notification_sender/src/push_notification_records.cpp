@@ -1,6 +1,6 @@
-#include "kestro_server_core/src/push/call_push_notification.h"
-#include "kestro_server_core/src/push/nudge_push_notification.h"
-#include "kestro_server_core/src/push/text_message_push_notification.h"
+#include "push_notification_sender/src/call_push_notification.h"
+#include "push_notification_sender/src/nudge_push_notification.h"
+#include "push_notification_sender/src/text_message_push_notification.h"
 
 TextMessagePushNotification::TextMessagePushNotification(
     const ClientType &clientType, const QString &title, const QString &body, const QString &deviceToken,

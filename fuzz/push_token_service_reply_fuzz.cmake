@@ -1,0 +1,1 @@
+kestro_add_fuzz(push_token_service_reply_fuzz LIBS push_notification_sender)

@@ -1,0 +1,191 @@
+#include "push_notification_sender/src/impl/apns_client.h"
+
+#include "push_notification_sender/src/call_push_notification.h"
+#include "push_notification_sender/src/impl/push_payload_encoding.h"
+#include "push_notification_sender/src/impl/push_token_manager.h"
+#include "push_notification_sender/src/impl/ssl_error_list_text.h"
+#include "push_notification_sender/src/nudge_push_notification.h"
+#include "push_notification_sender/src/text_message_push_notification.h"
+
+#include <QtCore/QDebug>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QMetaEnum>
+#include <QtCore/QUuid>
+#include <QtNetwork/QHttp2Configuration>
+#include <QtNetwork/QNetworkAccessManager>
+#include <QtNetwork/QNetworkReply>
+#include <QtNetwork/QNetworkRequest>
+
+namespace push_notification_sender_impl {
+
+namespace {
+
+QJsonObject apsObject(const QString &alertBody, const QString &sound, const QString &category)
+{
+    return QJsonObject{
+        {QStringLiteral("alert"),
+         QJsonObject{{QStringLiteral("title"), QStringLiteral("Kestro")}, {QStringLiteral("body"), alertBody}}},
+        {QStringLiteral("sound"), sound},
+        {QStringLiteral("mutable-content"), 1},
+        {QStringLiteral("category"), category},
+    };
+}
+
+// The reply's error text names the URL, which holds the device token.
+constexpr char kDeviceTokenProperty[] = "kestroDeviceToken";
+
+QString withoutDeviceToken(QString text, const QString &deviceToken)
+{
+    if (deviceToken.isEmpty())
+        return text;
+    const QString hidden = QStringLiteral("<device token>");
+    text.replace(deviceToken, hidden);
+    text.replace(QString::fromLatin1(QUrl::toPercentEncoding(deviceToken)), hidden);
+    return text;
+}
+
+} // namespace
+
+ApnsClient::ApnsClient(PushTokenManager *pushTokenManager, const QString &productionBaseUrl,
+                       const QString &sandboxBaseUrl, const QString &topic, QObject *parent)
+    : QObject(parent)
+    , m_pushTokenManager(pushTokenManager)
+    , m_productionBaseUrl(productionBaseUrl)
+    , m_sandboxBaseUrl(sandboxBaseUrl)
+    , m_topic(topic)
+    , m_voipTopic(topic + QStringLiteral(".voip"))
+    , m_networkAccessManager(new QNetworkAccessManager(this))
+{
+    m_networkAccessManager->setAutoDeleteReplies(true);
+}
+
+ApnsClient::~ApnsClient() = default;
+
+QJsonObject ApnsClient::payload(const TextMessagePushNotification &notification)
+{
+    QJsonObject aps = apsObject(QStringLiteral("You have a new message"), QStringLiteral("default"),
+                                QStringLiteral("message"));
+    aps.insert(QStringLiteral("badge"), notification.m_badge);
+    QJsonObject result{{QStringLiteral("aps"), aps}};
+    if (!notification.m_pushNotificationEncryptionKey.isEmpty()) {
+        const QJsonObject hidden{
+            {QStringLiteral("title"), notification.m_title},
+            {QStringLiteral("body"), notification.m_body},
+            {QStringLiteral("sound"), QStringLiteral("default")},
+            {QStringLiteral("userId"), idText(notification.m_userId)},
+            {QStringLiteral("roomId"), idText(notification.m_roomId)},
+            {QStringLiteral("serverId"), serverIdText(notification.m_serverId)},
+        };
+        result.insert(QStringLiteral("kestro.message"),
+                      encryptPushPayload(hidden, notification.m_pushNotificationEncryptionKey));
+    }
+    return result;
+}
+
+QJsonObject ApnsClient::payload(const NudgePushNotification &notification)
+{
+    QJsonObject result{{QStringLiteral("aps"), apsObject(QStringLiteral("Someone is calling you"),
+                                                         QStringLiteral("nudge.wav"), QStringLiteral("nudge"))}};
+    if (!notification.m_pushNotificationEncryptionKey.isEmpty()) {
+        const QJsonObject hidden{
+            {QStringLiteral("title"), notification.m_title},
+            {QStringLiteral("body"), notification.m_body},
+            {QStringLiteral("sound"), QStringLiteral("nudge.wav")},
+            {QStringLiteral("userId"), idText(notification.m_userId)},
+            {QStringLiteral("roomId"), idText(notification.m_roomId)},
+            {QStringLiteral("serverId"), serverIdText(notification.m_serverId)},
+        };
+        result.insert(QStringLiteral("kestro.message"),
+                      encryptPushPayload(hidden, notification.m_pushNotificationEncryptionKey));
+    }
+    return result;
+}
+
+QJsonObject ApnsClient::payload(const CallPushNotification &notification)
+{
+    if (!notification.m_pushNotificationEncryptionKey.isEmpty()) {
+        // The encrypted form never carries the caller's name.
+        const QJsonObject hidden{
+            {QStringLiteral("serverId"), serverIdText(notification.m_serverId)},
+            {QStringLiteral("callId"), callIdText(notification.m_callId)},
+            {QStringLiteral("callerUserId"), idText(notification.m_callerUserId)},
+            {QStringLiteral("calleeUserId"), idText(notification.m_calleeUserId)},
+            {QStringLiteral("roomId"), idText(notification.m_roomId)},
+        };
+        return QJsonObject{{QStringLiteral("kestro.call"),
+                            encryptPushPayload(hidden, notification.m_pushNotificationEncryptionKey)}};
+    }
+    QJsonObject result{
+        {QStringLiteral("callkit.messageType"), QStringLiteral("incoming-call")},
+        {QStringLiteral("callkit.serverId"), serverIdText(notification.m_serverId)},
+        {QStringLiteral("callkit.callId"), callIdText(notification.m_callId)},
+        {QStringLiteral("callkit.callerUserId"), idText(notification.m_callerUserId)},
+        {QStringLiteral("callkit.calleeUserId"), idText(notification.m_calleeUserId)},
+        {QStringLiteral("callkit.roomId"), idText(notification.m_roomId)},
+    };
+    if (!notification.m_callerUserName.isEmpty())
+        result.insert(QStringLiteral("callkit.callerUserName"), notification.m_callerUserName);
+    return result;
+}
+
+void ApnsClient::send(const TextMessagePushNotification &notification)
+{
+    qDebug() << "Sending push notification for iOS device...";
+    sendRequest(QStringLiteral("alert"), m_topic, notification.m_deviceToken, payload(notification),
+                notification.m_isClientSignedByProductionCertificate);
+}
+
+void ApnsClient::send(const NudgePushNotification &notification)
+{
+    qDebug() << "Sending nudge push notification for iOS device...";
+    sendRequest(QStringLiteral("alert"), m_topic, notification.m_deviceToken, payload(notification),
+                notification.m_isClientSignedByProductionCertificate);
+}
+
+void ApnsClient::send(const CallPushNotification &notification)
+{
+    sendRequest(QStringLiteral("voip"), m_voipTopic, notification.m_deviceToken, payload(notification),
+                notification.m_isClientSignedByProductionCertificate);
+}
+
+void ApnsClient::sendRequest(const QString &pushType, const QString &topic, const QString &deviceToken,
+                             const QJsonObject &payload, bool isProduction)
+{
+    const QString &baseUrl = isProduction ? m_productionBaseUrl : m_sandboxBaseUrl;
+    QNetworkRequest request(QUrl(baseUrl + QStringLiteral("/3/device/") + deviceToken));
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, true);
+    request.setHttp2Configuration(QHttp2Configuration());
+    request.setRawHeader("Content-Type", "application/json");
+    request.setRawHeader("authorization", "bearer " + m_pushTokenManager->apnsAccessToken());
+    request.setRawHeader("apns-id", QUuid::createUuid().toByteArray(QUuid::WithoutBraces));
+    request.setRawHeader("apns-push-type", pushType.toUtf8());
+    request.setRawHeader("apns-expiration", "0");
+    request.setRawHeader("apns-priority", "10");
+    request.setRawHeader("apns-topic", topic.toUtf8());
+
+    QNetworkReply *reply =
+        m_networkAccessManager->post(request, QJsonDocument(payload).toJson(QJsonDocument::Indented));
+    reply->setProperty(kDeviceTokenProperty, deviceToken);
+    connect(reply, &QNetworkReply::sslErrors, this, &ApnsClient::onSslErrors);
+    connect(reply, &QNetworkReply::finished, this, &ApnsClient::onNetworkReplyFinished);
+}
+
+void ApnsClient::onNetworkReplyFinished()
+{
+    auto *reply = qobject_cast<QNetworkReply *>(sender());
+    if (!reply || reply->error() == QNetworkReply::NoError)
+        return;
+    const char *errorName = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(reply->error());
+    qWarning().noquote() << QStringLiteral("Unable to send push notification to iOS device. %1 ( %2 )\n%3")
+                                .arg(withoutDeviceToken(reply->errorString(),
+                                                        reply->property(kDeviceTokenProperty).toString()),
+                                     errorName ? QString::fromLatin1(errorName) : QString::number(reply->error()),
+                                     QString::fromUtf8(reply->readAll()));
+}
+
+void ApnsClient::onSslErrors(const QList<QSslError> &errors)
+{
+    qCritical().noquote() << sslErrorListText(errors);
+}
+
+} // namespace push_notification_sender_impl

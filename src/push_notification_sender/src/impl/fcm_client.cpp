@@ -1,0 +1,165 @@
+#include "push_notification_sender/src/impl/fcm_client.h"
+
+#include "push_notification_sender/src/call_push_notification.h"
+#include "push_notification_sender/src/impl/push_payload_encoding.h"
+#include "push_notification_sender/src/impl/push_token_manager.h"
+#include "push_notification_sender/src/impl/ssl_error_list_text.h"
+#include "push_notification_sender/src/nudge_push_notification.h"
+#include "push_notification_sender/src/text_message_push_notification.h"
+
+#include <QtCore/QDebug>
+#include <QtCore/QJsonDocument>
+#include <QtNetwork/QNetworkAccessManager>
+#include <QtNetwork/QNetworkReply>
+#include <QtNetwork/QNetworkRequest>
+
+namespace push_notification_sender_impl {
+
+namespace {
+
+QJsonObject highPriority()
+{
+    return QJsonObject{{QStringLiteral("priority"), QStringLiteral("high")}};
+}
+
+// The message of a text or a nudge: the private part encrypted under the key,
+// or, without a key, a visible notification that tells nothing.
+QJsonObject alertMessage(const QString &deviceToken, const QByteArray &key, const QJsonObject &hidden,
+                         const QString &genericBody, const QString &sound, const QString &channelId)
+{
+    QJsonObject android = highPriority();
+    QJsonObject message{{QStringLiteral("token"), deviceToken}};
+    if (!key.isEmpty()) {
+        QJsonObject payload = hidden;
+        payload.insert(QStringLiteral("sound"), sound);
+        payload.insert(QStringLiteral("channel_id"), channelId);
+        message.insert(QStringLiteral("data"),
+                       QJsonObject{{QStringLiteral("kestro.message"), encryptPushPayload(payload, key)}});
+    } else {
+        android.insert(QStringLiteral("notification"), QJsonObject{
+                                                           {QStringLiteral("title"), QStringLiteral("Kestro")},
+                                                           {QStringLiteral("body"), genericBody},
+                                                           {QStringLiteral("sound"), sound},
+                                                           {QStringLiteral("channel_id"), channelId},
+                                                       });
+    }
+    message.insert(QStringLiteral("android"), android);
+    return message;
+}
+
+} // namespace
+
+FcmClient::FcmClient(PushTokenManager *pushTokenManager, const QString &sendUrl, QObject *parent)
+    : QObject(parent)
+    , m_pushTokenManager(pushTokenManager)
+    , m_sendUrl(sendUrl)
+    , m_networkAccessManager(new QNetworkAccessManager(this))
+{
+    m_networkAccessManager->setAutoDeleteReplies(true);
+}
+
+FcmClient::~FcmClient() = default;
+
+QJsonObject FcmClient::message(const TextMessagePushNotification &notification)
+{
+    const QJsonObject hidden{
+        {QStringLiteral("serverId"), serverIdText(notification.m_serverId)},
+        {QStringLiteral("userId"), idText(notification.m_userId)},
+        {QStringLiteral("roomId"), idText(notification.m_roomId)},
+        {QStringLiteral("title"), notification.m_title},
+        {QStringLiteral("body"), notification.m_body},
+    };
+    return alertMessage(notification.m_deviceToken, notification.m_pushNotificationEncryptionKey, hidden,
+                        QStringLiteral("You have a new message"), QStringLiteral("default"),
+                        QStringLiteral("default"));
+}
+
+QJsonObject FcmClient::message(const NudgePushNotification &notification)
+{
+    const QJsonObject hidden{
+        {QStringLiteral("serverId"), serverIdText(notification.m_serverId)},
+        {QStringLiteral("userId"), idText(notification.m_userId)},
+        {QStringLiteral("roomId"), idText(notification.m_roomId)},
+        {QStringLiteral("title"), notification.m_title},
+        {QStringLiteral("body"), notification.m_body},
+    };
+    return alertMessage(notification.m_deviceToken, notification.m_pushNotificationEncryptionKey, hidden,
+                        QStringLiteral("Someone is calling you"), QStringLiteral("nudge.wav"),
+                        QStringLiteral("nudge"));
+}
+
+QJsonObject FcmClient::message(const CallPushNotification &notification)
+{
+    QJsonObject data;
+    if (!notification.m_pushNotificationEncryptionKey.isEmpty()) {
+        QJsonObject hidden{
+            {QStringLiteral("serverId"), serverIdText(notification.m_serverId)},
+            {QStringLiteral("callId"), callIdText(notification.m_callId)},
+            {QStringLiteral("callerUserId"), idText(notification.m_callerUserId)},
+            {QStringLiteral("calleeUserId"), idText(notification.m_calleeUserId)},
+            {QStringLiteral("roomId"), idText(notification.m_roomId)},
+        };
+        if (!notification.m_callerUserName.isEmpty())
+            hidden.insert(QStringLiteral("callerUserName"), notification.m_callerUserName);
+        data.insert(QStringLiteral("kestro.call"),
+                    encryptPushPayload(hidden, notification.m_pushNotificationEncryptionKey));
+    } else {
+        data = QJsonObject{
+            {QStringLiteral("callkit.messageType"), QStringLiteral("incoming-call")},
+            {QStringLiteral("callkit.serverId"), serverIdText(notification.m_serverId)},
+            {QStringLiteral("callkit.callId"), callIdText(notification.m_callId)},
+            {QStringLiteral("callkit.callerUserId"), idText(notification.m_callerUserId)},
+            {QStringLiteral("callkit.calleeUserId"), idText(notification.m_calleeUserId)},
+            {QStringLiteral("callkit.roomId"), idText(notification.m_roomId)},
+        };
+        if (!notification.m_callerUserName.isEmpty())
+            data.insert(QStringLiteral("callkit.callerUserName"), notification.m_callerUserName);
+    }
+    return QJsonObject{
+        {QStringLiteral("token"), notification.m_deviceToken},
+        {QStringLiteral("android"), highPriority()},
+        {QStringLiteral("data"), data},
+    };
+}
+
+void FcmClient::send(const TextMessagePushNotification &notification)
+{
+    sendRequest(QJsonObject{{QStringLiteral("message"), message(notification)}});
+}
+
+void FcmClient::send(const NudgePushNotification &notification)
+{
+    sendRequest(QJsonObject{{QStringLiteral("message"), message(notification)}});
+}
+
+void FcmClient::send(const CallPushNotification &notification)
+{
+    sendRequest(QJsonObject{{QStringLiteral("message"), message(notification)}});
+}
+
+void FcmClient::sendRequest(const QJsonObject &requestObject)
+{
+    QNetworkRequest request(m_sendUrl);
+    request.setRawHeader("Content-Type", "application/json; UTF-8");
+    request.setRawHeader("Authorization", "Bearer " + m_pushTokenManager->fcmAccessToken());
+    QNetworkReply *reply =
+        m_networkAccessManager->post(request, QJsonDocument(requestObject).toJson(QJsonDocument::Indented));
+    connect(reply, &QNetworkReply::sslErrors, this, &FcmClient::onSslErrors);
+    connect(reply, &QNetworkReply::finished, this, &FcmClient::onNetworkReplyFinished);
+}
+
+void FcmClient::onNetworkReplyFinished()
+{
+    auto *reply = qobject_cast<QNetworkReply *>(sender());
+    if (!reply || reply->error() == QNetworkReply::NoError)
+        return;
+    qWarning().noquote() << QStringLiteral("Cannot send push notification to Android device: %1; %2")
+                                .arg(reply->errorString(), QString::fromUtf8(reply->readAll()));
+}
+
+void FcmClient::onSslErrors(const QList<QSslError> &errors)
+{
+    qCritical().noquote() << sslErrorListText(errors);
+}
+
+} // namespace push_notification_sender_impl
