@@ -9,6 +9,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QSet>
 #include <QtCore/QTimer>
+#include <QtNetwork/QSslConfiguration>
 #include <QtNetwork/QSslSocket>
 
 #include <deque>
@@ -27,8 +28,7 @@ public:
 
     TlsHandshaker(const QSslCertificate &certificate, const QSslKey &key, QPointer<TcpListener> listener,
                   QThread *listenerThread, const TlsHandshakeLimits &limits)
-        : m_certificate(certificate)
-        , m_key(key)
+        : m_configuration(serverConfiguration(certificate, key))
         , m_listener(listener)
         , m_listenerThread(listenerThread)
         , m_limits(limits)
@@ -77,6 +77,18 @@ public:
     }
 
 private:
+    // The default configuration with the server's pair and without CA
+    // certificates: the server never verifies its clients, and a TLS context
+    // made for each connection would otherwise copy every trusted root.
+    static QSslConfiguration serverConfiguration(const QSslCertificate &certificate, const QSslKey &key)
+    {
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.setLocalCertificate(certificate);
+        configuration.setPrivateKey(key);
+        configuration.setCaCertificates({});
+        return configuration;
+    }
+
     struct Waiting
     {
         // Null once the peer closed: skipped when its turn comes.
@@ -91,8 +103,7 @@ private:
         m_inHandshake.insert(socket);
         connect(socket, &QObject::destroyed, this, [this, socket] { endHandshake(socket); });
 
-        socket->setPrivateKey(m_key);
-        socket->setLocalCertificate(m_certificate);
+        socket->setSslConfiguration(m_configuration);
 
         // Closing and handing out exclude each other: the limit aborts the
         // socket, so a later handOver sees it unconnected, and a completed
@@ -194,8 +205,7 @@ private:
         socket->moveToThread(m_listenerThread);
     }
 
-    const QSslCertificate m_certificate;
-    const QSslKey m_key;
+    const QSslConfiguration m_configuration;
     const QPointer<TcpListener> m_listener;
     QThread *const m_listenerThread;
     const TlsHandshakeLimits m_limits;
