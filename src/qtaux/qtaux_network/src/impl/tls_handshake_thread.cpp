@@ -152,8 +152,13 @@ private:
         while (m_inHandshake.size() < m_limits.maxHandshakesPerThread && !m_waiting.empty()) {
             QPointer<QSslSocket> socket = m_waiting.front().socket;
             m_waiting.pop_front();
-            if (socket && socket->state() == QAbstractSocket::ConnectedState) {
+            if (!socket) {
+                continue;
+            }
+            if (socket->state() == QAbstractSocket::ConnectedState) {
                 startHandshake(socket);
+            } else {
+                socket->deleteLater();
             }
         }
         if (m_waiting.empty()) {
