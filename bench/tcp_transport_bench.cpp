@@ -6,8 +6,9 @@
 // BM_RoundTrip/0 and BM_RoundTrip/5000: one client's ping round trip (a bench
 // slot answers every PingRequest) with no idle TLS connections open, the
 // baseline, and with 5,000 open. Counters of the second: "accepted" (of 5,000
-// clients that connected at once), "rssPerIdleConnKB" (the server's resident
-// memory growth divided by the connections).
+// clients that connected at once), "burstSeconds" (until all of them were
+// encrypted, as the client process saw it), "rssPerIdleConnKB" (the server's
+// resident memory growth divided by the connections).
 //
 // BM_HandshakesServer and BM_HandshakesOpensslBaseline: full TLS handshakes
 // per second from `openssl s_time -new` against the server, and against
@@ -208,10 +209,14 @@ void BM_RoundTrip(benchmark::State &state)
     QProcess idleClients;
     idleClients.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     int accepted = 0;
+    QElapsedTimer burst;
+    qint64 burstMs = 0;
     if (idleCount > 0) {
+        burst.start();
         idleClients.start(QCoreApplication::applicationFilePath(),
                           {QStringLiteral("--idle"), QString::number(srv.port), QString::number(idleCount)});
         accepted = waitForLine(&idleClients, QStringLiteral("ready"), 180000).toInt();
+        burstMs = burst.elapsed();
         // Let the last handshakes' connections settle into the pool.
         QThread::msleep(2000);
     }
@@ -241,6 +246,7 @@ void BM_RoundTrip(benchmark::State &state)
     }
     if (idleCount > 0) {
         state.counters["accepted"] = accepted;
+        state.counters["burstSeconds"] = double(burstMs) / 1000.0;
         state.counters["rssPerIdleConnKB"] = double(rssAfter - rssBefore) / qMax(1, accepted);
         idleClients.kill();
         idleClients.waitForFinished(10000);
