@@ -6,17 +6,21 @@
 // BM_RoundTrip/0 and BM_RoundTrip/5000: one client's ping round trip (a bench
 // slot answers every PingRequest) with no idle TLS connections open, the
 // baseline, and with 5,000 open. Counters of the second: "accepted" (of 5,000
-// clients that connected at once), "rssPerIdleConnKB" (the server's resident
-// memory growth divided by the connections).
+// clients that connected at once), "burstSeconds" (until all of them were
+// encrypted, as the client process saw it), "rssPerIdleConnKB" (the server's
+// resident memory growth divided by the connections).
 //
 // BM_HandshakesServer and BM_HandshakesOpensslBaseline: full TLS handshakes
 // per second from `openssl s_time -new` against the server, and against
-// `openssl s_server` with the same certificate and key as the baseline.
+// `openssl s_server` with the same certificate and key as the baseline; also
+// per CPU second the server process used ("perServerCpuSecond"), which is the
+// rate per core.
 #include "client_server_protocol/src/ping_request.h"
 #include "client_server_protocol/src/ping_response.h"
 #include "engine/src/impl/engine_impl.h"
 #include "kestro_server_core/src/kestro_server.h"
 #include "kestro_server_core/src/ssl_certificate_manager.h"
+#include "qtaux/qtaux_network/src/ca_certificate_loader.h"
 #include "qtaux/qtaux_core/src/event_dispatcher/epoll_event_dispatcher.h"
 #include "qtaux/qtaux_core/src/serialization/data_frame.h"
 #include "storage/storage_impl/src/storage_impl.h"
@@ -38,6 +42,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <unistd.h>
 #include <memory>
 #include <vector>
 
@@ -56,6 +61,8 @@ QByteArray pingFrame(qint32 requestId)
 // certificate and key into dir, prints "port <n>" and answers pings.
 int serve(const QString &dir)
 {
+    // As the program does at start.
+    CaCertificateLoader::loadExtraCaCertificates();
     auto *engine = new engine_impl::EngineImpl(new StorageImpl(dir + "/bench.db", nullptr), nullptr);
     auto *server = new KestroServer(KestroServerSettings(HostPort("127.0.0.1", 0), false, dir + "/attachments", 60, 60),
                                     engine, nullptr);
@@ -202,10 +209,14 @@ void BM_RoundTrip(benchmark::State &state)
     QProcess idleClients;
     idleClients.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     int accepted = 0;
+    QElapsedTimer burst;
+    qint64 burstMs = 0;
     if (idleCount > 0) {
+        burst.start();
         idleClients.start(QCoreApplication::applicationFilePath(),
                           {QStringLiteral("--idle"), QString::number(srv.port), QString::number(idleCount)});
         accepted = waitForLine(&idleClients, QStringLiteral("ready"), 180000).toInt();
+        burstMs = burst.elapsed();
         // Let the last handshakes' connections settle into the pool.
         QThread::msleep(2000);
     }
@@ -235,6 +246,7 @@ void BM_RoundTrip(benchmark::State &state)
     }
     if (idleCount > 0) {
         state.counters["accepted"] = accepted;
+        state.counters["burstSeconds"] = double(burstMs) / 1000.0;
         state.counters["rssPerIdleConnKB"] = double(rssAfter - rssBefore) / qMax(1, accepted);
         idleClients.kill();
         idleClients.waitForFinished(10000);
@@ -245,33 +257,66 @@ void BM_RoundTrip(benchmark::State &state)
 // A fixed count: each run of the function opens its own idle connections.
 BENCHMARK(BM_RoundTrip)->Arg(0)->Arg(kIdleConnections)->Unit(benchmark::kMicrosecond)->Iterations(5000)->UseRealTime();
 
-// Handshakes per second reported by `openssl s_time -new` for 5 s.
-double measureHandshakes(quint16 port)
+// CPU seconds (user and system) the process has used so far, -1 when unknown.
+double cpuSeconds(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    // The fields after the command name, which is in parentheses and may hold spaces.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13) {
+        return -1;
+    }
+    // utime and stime, the 14th and 15th fields of the whole line.
+    return double(fields.at(11).toLongLong() + fields.at(12).toLongLong()) / double(sysconf(_SC_CLK_TCK));
+}
+
+struct HandshakeRate
+{
+    double perSecond = -1;
+    // Handshakes per CPU second of the server: per core, whatever the
+    // latency between the server's threads.
+    double perServerCpuSecond = -1;
+};
+
+// `openssl s_time -new` for 5 s: full handshakes one after another.
+HandshakeRate measureHandshakes(quint16 port, qint64 serverPid)
 {
     QProcess sTime;
     sTime.setProcessChannelMode(QProcess::MergedChannels);
+    const double cpuBefore = cpuSeconds(serverPid);
     sTime.start(QStringLiteral("openssl"), {QStringLiteral("s_time"), QStringLiteral("-connect"),
                                             QStringLiteral("127.0.0.1:%1").arg(port), QStringLiteral("-new"),
                                             QStringLiteral("-time"), QStringLiteral("5")});
     sTime.waitForFinished(60000);
+    const double cpuUsed = cpuSeconds(serverPid) - cpuBefore;
     const QString output = QString::fromUtf8(sTime.readAll());
     // "N connections in T real seconds" (with -new: the full handshakes)
     const QRegularExpressionMatch match =
         QRegularExpression(QStringLiteral("(\\d+) connections in (\\d+) real seconds")).match(output);
+    HandshakeRate rate;
     if (!match.hasMatch() || match.captured(2).toDouble() <= 0) {
-        return -1;
+        return rate;
     }
-    return match.captured(1).toDouble() / match.captured(2).toDouble();
+    rate.perSecond = match.captured(1).toDouble() / match.captured(2).toDouble();
+    if (cpuBefore >= 0 && cpuUsed > 0) {
+        rate.perServerCpuSecond = match.captured(1).toDouble() / cpuUsed;
+    }
+    return rate;
 }
 
 void BM_HandshakesServer(benchmark::State &state)
 {
     ServerProcess &srv = server();
-    double perSecond = -1;
+    HandshakeRate rate;
     for (auto _ : state) {
-        perSecond = measureHandshakes(srv.port);
+        rate = measureHandshakes(srv.port, srv.process.processId());
     }
-    state.counters["handshakesPerSecond"] = perSecond;
+    state.counters["handshakesPerSecond"] = rate.perSecond;
+    state.counters["perServerCpuSecond"] = rate.perServerCpuSecond;
 }
 BENCHMARK(BM_HandshakesServer)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -291,11 +336,12 @@ void BM_HandshakesOpensslBaseline(benchmark::State &state)
                    QStringLiteral("1000000")});
     sServer.waitForStarted(10000);
     QThread::msleep(1000);
-    double perSecond = -1;
+    HandshakeRate rate;
     for (auto _ : state) {
-        perSecond = measureHandshakes(port);
+        rate = measureHandshakes(port, sServer.processId());
     }
-    state.counters["handshakesPerSecond"] = perSecond;
+    state.counters["handshakesPerSecond"] = rate.perSecond;
+    state.counters["perServerCpuSecond"] = rate.perServerCpuSecond;
     sServer.kill();
     sServer.waitForFinished(10000);
 }

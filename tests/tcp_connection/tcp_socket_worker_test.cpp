@@ -6,6 +6,7 @@
 #include "client_server_protocol/src/server_error_event.h"
 #include "log_capture.h"
 #include "tcp_connection/src/impl/tcp_socket_worker.h"
+#include "tcp_connection/src/tcp_connection_list.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QtEndian>
@@ -98,6 +99,52 @@ TEST_F(TcpSocketWorkerTest, HandshakeOfferingCompressionMakesLargeMessagesCompre
             client_server_protocol::NetworkMessage::createFromByteArray(frames.first()));
         ASSERT_TRUE(decoded);
         EXPECT_EQ(decoded->type(), NetworkMessageType::HandshakeResponse);
+    }
+}
+
+// One message sent to many connections goes out in each connection's own
+// form, plain or compressed, and the sender's copy may go at once.
+TEST_F(TcpSocketWorkerTest, MessageSentToAllGoesOutInEachConnectionsForm)
+{
+    constexpr int kClientsPerForm = 6;
+    QList<QTcpSocket *> compressing;
+    QList<QTcpSocket *> plain;
+    for (int i = 0; i < 2 * kClientsPerForm; ++i) {
+        QTcpSocket *client = connectClient();
+        const bool offers = i % 2 == 0;
+        (offers ? compressing : plain).append(client);
+        client->write(frameOf(HandshakeRequest(1, 21, HostPort("127.0.0.1", 1),
+                                               offers ? QList<qint16>{1, 0x7F00} : QList<qint16>{1})));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_received.texts.size() == 2 * kClientsPerForm; }, 10000));
+    TcpConnectionList all;
+    for (TcpConnection *connection : m_received.connections) {
+        connection->setClientProtocolVersion(21);
+        all.append(connection);
+    }
+
+    QList<qint16> serverTypes;
+    for (qint16 i = 1; i <= 300; ++i) {
+        serverTypes.append(i);
+    }
+    auto message = std::make_unique<HandshakeResponse>(7, client_server_protocol::ResponseError(), 21, 21, HostPort(),
+                                                       "id", serverTypes);
+    const QString expectedText = message->toString();
+    all.sendToAll(*message);
+    message.reset();
+
+    for (const bool compressed : {true, false}) {
+        SCOPED_TRACE(compressed ? "compressed" : "plain");
+        for (QTcpSocket *client : compressed ? compressing : plain) {
+            const QList<QByteArray> frames = readFrames(client, 1);
+            ASSERT_EQ(frames.size(), 1);
+            const qint16 firstWord = qFromLittleEndian<qint16>(frames.first().constData());
+            EXPECT_EQ(firstWord == NetworkMessageType::NetworkMessageWithCompressedArgsDataMark, compressed);
+            std::unique_ptr<client_server_protocol::NetworkMessage> decoded(
+                client_server_protocol::NetworkMessage::createFromByteArray(frames.first()));
+            ASSERT_TRUE(decoded);
+            EXPECT_EQ(decoded->toString(), expectedText);
+        }
     }
 }
 

@@ -25,8 +25,11 @@ class ResponseError;
 // for a message and all its copies, the first time any of them is encoded.
 // A setter, should one ever be added, must call dropEncodedBytes().
 //
-// Threads: one message object is used by one thread at a time; copies of one
-// message may live and be encoded on different threads at once.
+// Threads: one message object is used by one thread at a time, except that
+// toByteArray may run on one message from several threads at once while
+// nothing else touches it (the server shares one message among its socket
+// workers); copies of one message may live and be encoded on different
+// threads at once.
 class NetworkMessage
 {
 public:

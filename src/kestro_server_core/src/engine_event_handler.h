@@ -22,7 +22,8 @@ class UserUpdatedEngineEvent;
 //
 // Runs synchronously inside the engine's emission, so the events a request
 // causes are queued to the connections before that request's response. Each
-// message is built once and copied per connection by the connection layer.
+// message is built once; its recipients' workers share one copy of it, which
+// is encoded once per form.
 // Main thread only; keeps no state between events.
 class EngineEventHandler : public QObject
 {

@@ -8,16 +8,14 @@
 #include <QtCore/QDebug>
 #include <QtNetwork/QTcpSocket>
 
-#include <memory>
-
 TcpConnection::TcpConnection(QTcpSocket *socket, QObject *parent)
     : QObject(parent)
     , m_connectionId(RandomUtil::randomBytes(kConnectionIdSize))
     , m_worker(new tcp_connection_impl::TcpSocketWorker(socket))
     , m_peerAddress(socket->peerAddress())
 {
-    connect(this, &TcpConnection::sendToClientWithDeletionRequested, m_worker,
-            &tcp_connection_impl::TcpSocketWorker::sendToClientWithDeletion, Qt::QueuedConnection);
+    connect(this, &TcpConnection::sendToClientRequested, m_worker, &tcp_connection_impl::TcpSocketWorker::sendToClient,
+            Qt::QueuedConnection);
     connect(m_worker, &tcp_connection_impl::TcpSocketWorker::networkMessageCreated, this,
             &TcpConnection::onNetworkMessageCreated, Qt::QueuedConnection);
     connect(m_worker, &tcp_connection_impl::TcpSocketWorker::disconnectedFromHost, this,
@@ -64,18 +62,22 @@ void TcpConnection::sendToClient(const client_server_protocol::NetworkMessage &n
 
 void TcpConnection::sendToClientWithDeletion(client_server_protocol::NetworkMessage *networkMessage)
 {
+    if (networkMessage) {
+        sendSharedToClient(SharedNetworkMessage(networkMessage));
+    }
+}
+
+void TcpConnection::sendSharedToClient(const SharedNetworkMessage &networkMessage)
+{
     if (!networkMessage) {
         return;
     }
     if (!m_commitGate || m_commitGate->isOpen()) {
-        emit sendToClientWithDeletionRequested(networkMessage);
+        emit sendToClientRequested(networkMessage);
         return;
     }
-    // The actions own the message until it is handed on; a message that is
-    // never handed on is freed with them.
-    auto message = std::make_shared<std::unique_ptr<client_server_protocol::NetworkMessage>>(networkMessage);
     m_commitGate->pass(
-        this, [this, message] { emit sendToClientWithDeletionRequested(message->release()); },
+        this, [this, networkMessage] { emit sendToClientRequested(networkMessage); },
         [this] {
             qWarning() << "Closing the connection: its outgoing messages reported lost writes";
             deleteLater();

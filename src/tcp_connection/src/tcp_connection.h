@@ -7,6 +7,8 @@
 #include <QtCore/QPointer>
 #include <QtNetwork/QHostAddress>
 
+#include <memory>
+
 class CommitGate;
 class QTcpSocket;
 
@@ -27,6 +29,10 @@ class TcpConnection : public QObject
 
 public:
     static constexpr int kConnectionIdSize = 16;
+
+    // One immutable message that many connections send: the workers share
+    // it, and its bytes are encoded once per form (plain, compressed) for all.
+    using SharedNetworkMessage = std::shared_ptr<const client_server_protocol::NetworkMessage>;
 
     // Takes the socket (it becomes the worker's child) and starts the worker
     // on a worker thread.
@@ -50,7 +56,7 @@ public:
     void setCommitGate(CommitGate *commitGate);
 
 signals:
-    void sendToClientWithDeletionRequested(client_server_protocol::NetworkMessage *networkMessage);
+    void sendToClientRequested(const std::shared_ptr<const client_server_protocol::NetworkMessage> &networkMessage);
     void userSessionIdSet(TcpConnection *signalSender);
     // The message is deleted when the emission returns: keep a clone.
     void networkMessage(const client_server_protocol::NetworkMessage &networkMessage, TcpConnection *signalSender);
@@ -60,8 +66,11 @@ signals:
 public slots:
     // Sends a clone; the caller may change or drop the message at once.
     void sendToClient(const client_server_protocol::NetworkMessage &networkMessage);
-    // Takes ownership of the heap message. Both pass the commit gate, if set.
+    // Takes ownership of the heap message.
     void sendToClientWithDeletion(client_server_protocol::NetworkMessage *networkMessage);
+    // Shares the message with the worker; no one may change it any more. All
+    // three pass the commit gate, if set.
+    void sendSharedToClient(const SharedNetworkMessage &networkMessage);
 
 private slots:
     void onNetworkMessageCreated(client_server_protocol::NetworkMessage *networkMessage);

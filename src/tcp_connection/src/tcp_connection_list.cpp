@@ -41,7 +41,13 @@ void TcpConnectionList::removeAllByUserSessionId(const QByteArray &userSessionId
 
 void TcpConnectionList::sendToAll(const client_server_protocol::NetworkMessage &networkMessage) const
 {
-    for (TcpConnection *connection : allByClientProtocolVersionRange(0, 32767)) {
-        connection->sendToClient(networkMessage);
+    const TcpConnectionList recipients = allByClientProtocolVersionRange(0, 32767);
+    if (recipients.isEmpty()) {
+        return;
+    }
+    // One copy for all: the caller may change or drop its message at once.
+    const TcpConnection::SharedNetworkMessage shared(networkMessage.clone());
+    for (TcpConnection *connection : recipients) {
+        connection->sendSharedToClient(shared);
     }
 }

@@ -25,6 +25,7 @@ public:
     TcpConnectionList allByClientProtocolVersionRange(short minVersion, short maxVersion) const;
     // Removes in place every connection bound to the session id (and null entries).
     void removeAllByUserSessionId(const QByteArray &userSessionId);
-    // A clone of the message to every connection that has completed a handshake.
+    // The message to every connection that has completed a handshake, as one
+    // copy that their workers share; the caller may drop its message at once.
     void sendToAll(const client_server_protocol::NetworkMessage &networkMessage) const;
 };

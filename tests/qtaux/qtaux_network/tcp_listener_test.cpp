@@ -6,6 +6,7 @@
 #include "log_capture.h"
 #include "network_test_support.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QHash>
 #include <QtCore/QPointer>
@@ -371,6 +372,147 @@ TEST(TcpListener, HandshakesEndingAsTheirLimitRunsOutAreClosedOrHandedOutNeverBo
         EXPECT_EQ(stream.notConnectedWhenHandedOut(), 0);
         EXPECT_EQ(stream.handedOutButGone(), 0) << "of " << stream.handedOutCount() << " handed out";
         EXPECT_EQ(stream.completedButNotHandedOut(), 0) << "of " << stream.ticketedCount() << " completed";
+    }
+}
+
+namespace {
+
+// Plain TCP clients that never start a TLS handshake.
+class SilentClients
+{
+public:
+    void connect(quint16 port, int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            m_sockets.emplace_back(std::make_unique<QTcpSocket>())->connectToHost(QHostAddress::LocalHost, port);
+        }
+    }
+    bool waitConnected() const
+    {
+        return QTest::qWaitFor([this] { return countIn(QAbstractSocket::ConnectedState) == int(m_sockets.size()); },
+                               WaitMs);
+    }
+    int countIn(QAbstractSocket::SocketState state) const
+    {
+        return int(std::count_if(m_sockets.cbegin(), m_sockets.cend(),
+                                 [state](const auto &socket) { return socket->state() == state; }));
+    }
+    QTcpSocket *at(size_t index) const { return m_sockets.at(index).get(); }
+
+private:
+    std::vector<std::unique_ptr<QTcpSocket>> m_sockets;
+};
+
+int openDescriptorCount()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
+}
+
+TlsHandshakeLimits oneHandshakeThread(int maxHandshakes, int handshakeTimeoutMs, int maxQueueWaitMs)
+{
+    TlsHandshakeLimits limits;
+    limits.threadCount = 1;
+    limits.maxHandshakesPerThread = maxHandshakes;
+    limits.handshakeTimeoutMs = handshakeTimeoutMs;
+    limits.maxQueueWaitMs = maxQueueWaitMs;
+    return limits;
+}
+
+} // namespace
+
+// A burst whose private key work on one thread takes longer than the
+// handshake limit: all handshakes at once would run out of time together,
+// a few at a time every client is served.
+TEST(TcpListener, BurstLongerThanTheHandshakeLimitIsAllAccepted)
+{
+    constexpr int kClients = 500;
+    const SslCertificateAndKey &certificate = sharedSelfSignedCertificate();
+    TcpListener listener(Loopback, certificate.certificate(), certificate.key());
+    listener.setHandshakeLimits(oneHandshakeThread(8, 1000, WaitMs));
+    AcceptedSockets accepted(&listener);
+
+    std::vector<std::unique_ptr<QSslSocket>> clients;
+    for (int i = 0; i < kClients; ++i) {
+        auto &client = clients.emplace_back(std::make_unique<QSslSocket>());
+        client->setPeerVerifyMode(QSslSocket::VerifyNone);
+        client->connectToHostEncrypted(QStringLiteral("127.0.0.1"), listener.serverPort());
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return accepted.count() == size_t(kClients); }, 120000))
+        << accepted.count() << " of " << kClients << " accepted";
+    EXPECT_EQ(accepted.encryptedCount(), kClients);
+}
+
+// Clients that connect and say nothing hold handshake places only for the
+// handshake limit; a TLS client queued behind two rounds of them still gets
+// its whole limit once its turn comes, and its first bytes, sent while it
+// waited, are not lost.
+TEST(TcpListener, SilentClientsHoldTheirPlaceOnlyForTheHandshakeLimit)
+{
+    constexpr int kLimitMs = 1500;
+    const SslCertificateAndKey &certificate = sharedSelfSignedCertificate();
+    TcpListener listener(Loopback, certificate.certificate(), certificate.key());
+    listener.setHandshakeLimits(oneHandshakeThread(2, kLimitMs, WaitMs));
+    AcceptedSockets accepted(&listener);
+
+    QElapsedTimer clock;
+    clock.start();
+    SilentClients silent;
+    silent.connect(listener.serverPort(), 4);
+    ASSERT_TRUE(silent.waitConnected());
+    QSslSocket client;
+    client.setPeerVerifyMode(QSslSocket::VerifyNone);
+    client.connectToHostEncrypted(QStringLiteral("127.0.0.1"), listener.serverPort());
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client.isEncrypted(); }, WaitMs)) << client.errorString().toStdString();
+    EXPECT_GE(clock.elapsed(), 2 * kLimitMs - 200);
+    ASSERT_TRUE(accepted.waitForCount(1));
+    EXPECT_EQ(accepted.encryptedCount(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return silent.countIn(QAbstractSocket::UnconnectedState) == 4; }, WaitMs));
+}
+
+// A socket waiting for its turn is closed when its peer goes away, and after
+// the queue's time cap when it waits too long.
+TEST(TcpListener, WaitingSocketsAreClosedWhenTheirPeerLeavesOrTheyWaitTooLong)
+{
+    const SslCertificateAndKey &certificate = sharedSelfSignedCertificate();
+    {
+        SCOPED_TRACE("peer leaves");
+        TcpListener listener(Loopback, certificate.certificate(), certificate.key());
+        listener.setHandshakeLimits(oneHandshakeThread(1, WaitMs, WaitMs));
+        SilentClients holder;
+        holder.connect(listener.serverPort(), 1);
+        ASSERT_TRUE(holder.waitConnected());
+        QTest::qWait(300);
+        const int before = openDescriptorCount();
+
+        SilentClients waiting;
+        waiting.connect(listener.serverPort(), 1);
+        ASSERT_TRUE(waiting.waitConnected());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return openDescriptorCount() == before + 2; }, WaitMs));
+        waiting.at(0)->abort();
+        // Only the server's descriptor is left, and it goes long before any limit.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return openDescriptorCount() == before; }, 5000))
+            << openDescriptorCount() - before << " descriptors left";
+    }
+    {
+        SCOPED_TRACE("waits too long");
+        constexpr int kQueueWaitMs = 1500;
+        TcpListener listener(Loopback, certificate.certificate(), certificate.key());
+        listener.setHandshakeLimits(oneHandshakeThread(1, WaitMs, kQueueWaitMs));
+        SilentClients holder;
+        holder.connect(listener.serverPort(), 1);
+        ASSERT_TRUE(holder.waitConnected());
+        QTest::qWait(300);
+
+        QElapsedTimer clock;
+        clock.start();
+        SilentClients waiting;
+        waiting.connect(listener.serverPort(), 1);
+        ASSERT_TRUE(waiting.waitConnected());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return waiting.countIn(QAbstractSocket::UnconnectedState) == 1; }, WaitMs));
+        EXPECT_GE(clock.elapsed(), kQueueWaitMs - 100);
+        // The handshake in progress has its own, longer limit.
+        EXPECT_EQ(holder.countIn(QAbstractSocket::ConnectedState), 1);
     }
 }
 

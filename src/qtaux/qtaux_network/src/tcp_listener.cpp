@@ -14,7 +14,6 @@ TcpListener::TcpListener(const HostPort &address, const QSslCertificate &certifi
     : QTcpServer(parent)
     , m_certificate(certificate)
     , m_key(key)
-    , m_handshakeTimeoutMs(qtaux_network_impl::TlsHandshakeThread::kHandshakeTimeoutMs)
 {
     const QString hostPort = address.toHostPortString();
     qDebug().noquote() << QStringLiteral("Starting listening on %1...").arg(hostPort);
@@ -44,11 +43,12 @@ void TcpListener::incomingConnection(qintptr socketDescriptor)
 {
     if (!m_certificate.isNull()) {
         if (m_handshakeThreads.empty()) {
-            const int count = qMax(1, QThread::idealThreadCount());
+            const int count = qMax(1, m_handshakeLimits.threadCount > 0 ? m_handshakeLimits.threadCount
+                                                                        : QThread::idealThreadCount());
             for (int i = 0; i < count; ++i) {
                 m_handshakeThreads.push_back(
                     std::make_unique<qtaux_network_impl::TlsHandshakeThread>(m_certificate, m_key, this,
-                                                                           m_handshakeTimeoutMs));
+                                                                           m_handshakeLimits));
             }
         }
         m_handshakeThreads[m_nextHandshakeThread]->handshake(socketDescriptor);

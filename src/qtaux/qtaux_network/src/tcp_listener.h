@@ -1,5 +1,7 @@
 #pragma once
 
+#include "qtaux/qtaux_network/src/tls_handshake_limits.h"
+
 #include <QtNetwork/QSslCertificate>
 #include <QtNetwork/QSslKey>
 #include <QtNetwork/QTcpServer>
@@ -20,8 +22,10 @@ class TlsHandshakeThread;
 // certificate is null, otherwise a server-mode QSslSocket whose handshake has
 // completed and which carries an SslSocketLogger child. The handshakes run on
 // a pool of threads (one per processor, made on the first TLS connection), so
-// a burst of clients does not wait on this thread's private key operations; a
-// handshake that fails or is not done within 10 seconds closes its socket.
+// a burst of clients does not wait on this thread's private key operations;
+// each thread runs a few handshakes at a time and queues the other sockets
+// (TlsHandshakeLimits). A handshake that fails or is not done within 10
+// seconds of its start closes its socket.
 class TcpListener : public QTcpServer
 {
     Q_OBJECT
@@ -47,10 +51,12 @@ public:
     // their handshake are closed).
     ~TcpListener() override;
 
-    // The time a TLS handshake may take, 10 s unless set (a test seam). Set it
-    // before the first TLS client arrives: the handshake threads take it when
-    // they are made.
-    void setHandshakeTimeoutMs(int handshakeTimeoutMs) { m_handshakeTimeoutMs = handshakeTimeoutMs; }
+    // How handshakes are paced (a test seam; the defaults serve the server).
+    // Set them before the first TLS client arrives: the handshake threads take
+    // them when they are made.
+    void setHandshakeLimits(const TlsHandshakeLimits &limits) { m_handshakeLimits = limits; }
+    const TlsHandshakeLimits &handshakeLimits() const { return m_handshakeLimits; }
+    void setHandshakeTimeoutMs(int handshakeTimeoutMs) { m_handshakeLimits.handshakeTimeoutMs = handshakeTimeoutMs; }
 
 signals:
     // One per accepted connection. The socket has no parent: the receiver
@@ -65,5 +71,5 @@ private:
     QSslKey m_key;
     std::vector<std::unique_ptr<qtaux_network_impl::TlsHandshakeThread>> m_handshakeThreads;
     size_t m_nextHandshakeThread = 0;
-    int m_handshakeTimeoutMs;
+    TlsHandshakeLimits m_handshakeLimits;
 };

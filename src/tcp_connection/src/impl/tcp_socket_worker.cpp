@@ -76,14 +76,14 @@ void TcpSocketWorker::onSocketReadyRead()
     }
 }
 
-void TcpSocketWorker::sendToClientWithDeletion(client_server_protocol::NetworkMessage *networkMessage)
+void TcpSocketWorker::sendToClient(
+    const std::shared_ptr<const client_server_protocol::NetworkMessage> &networkMessage)
 {
-    const QByteArray frameBytes =
-        DataFrame(networkMessage->toByteArray(m_isNetworkMessageCompressionAllowed)).toByteArray();
-    delete networkMessage;
     if (m_socket->state() != QAbstractSocket::ConnectedState) {
         return;
     }
+    const QByteArray frameBytes =
+        DataFrame(networkMessage->toByteArray(m_isNetworkMessageCompressionAllowed)).toByteArray();
     // A TLS socket takes every write into its own buffer, so what waits for
     // the peer is both buffers together.
     const qint64 pending = qint64(m_outBuffer.size()) + m_socket->bytesToWrite();

@@ -5,6 +5,8 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QObject>
 
+#include <memory>
+
 class GreenTimer;
 class QTcpSocket;
 
@@ -18,7 +20,7 @@ namespace tcp_connection_impl {
 // Threads: made in the main thread by its TcpConnection, then moved with its
 // socket to a worker thread; from init() on every member is touched only
 // there. It talks to the main thread only through its two signals and the
-// queued sendToClientWithDeletion call.
+// queued sendToClient call.
 class TcpSocketWorker : public QObject
 {
     Q_OBJECT
@@ -36,11 +38,12 @@ public:
     // On the worker thread, once, after the move: low delay, silence timer,
     // socket signals, and a first read of bytes already waiting.
     void init();
-    // Encodes, frames and writes the message, then deletes it. When the
-    // bytes waiting for the peer (ours and the socket's) would pass the
-    // out-buffer limit, the message is dropped and the connection aborted: a
-    // client that reads nothing cannot make the server buffer without bound.
-    void sendToClientWithDeletion(client_server_protocol::NetworkMessage *networkMessage);
+    // Encodes (or takes the bytes another worker already encoded for the
+    // same message), frames and writes the message. When the bytes waiting
+    // for the peer (ours and the socket's) would pass the out-buffer limit,
+    // the message is dropped and the connection aborted: a client that reads
+    // nothing cannot make the server buffer without bound.
+    void sendToClient(const std::shared_ptr<const client_server_protocol::NetworkMessage> &networkMessage);
     void onPingTimeout();
 
     // Whether 0x7F00 is in a list read as ascending (binary search).

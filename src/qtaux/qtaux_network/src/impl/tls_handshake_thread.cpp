@@ -6,27 +6,49 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QSet>
 #include <QtCore/QTimer>
+#include <QtNetwork/QSslConfiguration>
 #include <QtNetwork/QSslSocket>
+
+#include <deque>
 
 namespace qtaux_network_impl {
 
-// Lives on its TlsHandshakeThread; the sockets in their handshake are its
-// children until they are handed over.
+// Lives on its TlsHandshakeThread; the sockets in their handshake or waiting
+// for it are its children until they are handed over.
 class TlsHandshaker : public QObject
 {
 public:
+    // What a waiting socket may buffer before its turn: a client hello fits
+    // many times over, and a peer that sends more is not read on.
+    static constexpr qint64 kWaitingReadBufferSize = 16384;
+    static constexpr int kQueueSweepIntervalMs = 1000;
+
     TlsHandshaker(const QSslCertificate &certificate, const QSslKey &key, QPointer<TcpListener> listener,
-                  QThread *listenerThread, int handshakeTimeoutMs)
-        : m_certificate(certificate)
-        , m_key(key)
+                  QThread *listenerThread, const TlsHandshakeLimits &limits)
+        : m_configuration(serverConfiguration(certificate, key))
         , m_listener(listener)
         , m_listenerThread(listenerThread)
-        , m_handshakeTimeoutMs(handshakeTimeoutMs)
+        , m_limits(limits)
     {
+        m_clock.start();
+        m_queueSweep.setInterval(kQueueSweepIntervalMs);
+        connect(&m_queueSweep, &QTimer::timeout, this, [this] { dropStaleWaiting(); });
     }
 
-    void startHandshake(qintptr socketDescriptor)
+    ~TlsHandshaker() override
+    {
+        // The sockets go before the members their signals reach.
+        const QList<QSslSocket *> sockets = findChildren<QSslSocket *>(Qt::FindDirectChildrenOnly);
+        for (QSslSocket *socket : sockets) {
+            disconnect(socket, nullptr, this, nullptr);
+            delete socket;
+        }
+    }
+
+    void accept(qintptr socketDescriptor)
     {
         auto *socket = new QSslSocket(this);
         new SslSocketLogger(socket);
@@ -35,8 +57,53 @@ public:
             delete socket;
             return;
         }
-        socket->setPrivateKey(m_key);
-        socket->setLocalCertificate(m_certificate);
+        if (m_inHandshake.size() < m_limits.maxHandshakesPerThread && m_waiting.empty()) {
+            startHandshake(socket);
+            return;
+        }
+        // Unencrypted until its turn: the client's first bytes stay in the
+        // socket's buffer for the handshake to read.
+        socket->setReadBufferSize(kWaitingReadBufferSize);
+        connect(socket, &QAbstractSocket::disconnected, this, [socket] { socket->deleteLater(); });
+        connect(socket, &QAbstractSocket::errorOccurred, this, [socket] {
+            if (socket->state() != QAbstractSocket::ConnectedState) {
+                socket->deleteLater();
+            }
+        });
+        m_waiting.push_back(Waiting{socket, m_clock.elapsed()});
+        if (!m_queueSweep.isActive()) {
+            m_queueSweep.start();
+        }
+    }
+
+private:
+    // The default configuration with the server's pair and without CA
+    // certificates: the server never verifies its clients, and a TLS context
+    // made for each connection would otherwise copy every trusted root.
+    static QSslConfiguration serverConfiguration(const QSslCertificate &certificate, const QSslKey &key)
+    {
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.setLocalCertificate(certificate);
+        configuration.setPrivateKey(key);
+        configuration.setCaCertificates({});
+        return configuration;
+    }
+
+    struct Waiting
+    {
+        // Null once the peer closed: skipped when its turn comes.
+        QPointer<QSslSocket> socket;
+        qint64 queuedAtMs;
+    };
+
+    void startHandshake(QSslSocket *socket)
+    {
+        disconnect(socket, nullptr, this, nullptr);
+        socket->setReadBufferSize(0);
+        m_inHandshake.insert(socket);
+        connect(socket, &QObject::destroyed, this, [this, socket] { endHandshake(socket); });
+
+        socket->setSslConfiguration(m_configuration);
 
         // Closing and handing out exclude each other: the limit aborts the
         // socket, so a later handOver sees it unconnected, and a completed
@@ -50,7 +117,7 @@ public:
             socket->deleteLater();
         });
         connect(limit, &QTimer::timeout, limit, &QObject::deleteLater);
-        limit->start(m_handshakeTimeoutMs);
+        limit->start(m_limits.handshakeTimeoutMs);
         connect(socket, &QObject::destroyed, limit, &QObject::deleteLater);
         connect(socket, &QSslSocket::encrypted, limit, &QTimer::stop);
         connect(socket, &QSslSocket::encrypted, limit, &QObject::deleteLater);
@@ -67,7 +134,55 @@ public:
         socket->startServerEncryption();
     }
 
-private:
+    // A handshake is over (handed out or closed): its place goes to the
+    // longest waiting socket. Started on a later turn, so that a socket being
+    // destroyed never starts another's handshake from inside its destructor.
+    void endHandshake(QSslSocket *socket)
+    {
+        if (!m_inHandshake.remove(socket) || m_startNextPending) {
+            return;
+        }
+        m_startNextPending = true;
+        QMetaObject::invokeMethod(this, [this] { startWaiting(); }, Qt::QueuedConnection);
+    }
+
+    void startWaiting()
+    {
+        m_startNextPending = false;
+        while (m_inHandshake.size() < m_limits.maxHandshakesPerThread && !m_waiting.empty()) {
+            QPointer<QSslSocket> socket = m_waiting.front().socket;
+            m_waiting.pop_front();
+            if (!socket) {
+                continue;
+            }
+            if (socket->state() == QAbstractSocket::ConnectedState) {
+                startHandshake(socket);
+            } else {
+                socket->deleteLater();
+            }
+        }
+        if (m_waiting.empty()) {
+            m_queueSweep.stop();
+        }
+    }
+
+    // The queue is in arrival order, so the stale sockets are at its front.
+    void dropStaleWaiting()
+    {
+        const qint64 oldestAllowed = m_clock.elapsed() - m_limits.maxQueueWaitMs;
+        while (!m_waiting.empty() && (!m_waiting.front().socket || m_waiting.front().queuedAtMs <= oldestAllowed)) {
+            if (QSslSocket *socket = m_waiting.front().socket) {
+                disconnect(socket, nullptr, this, nullptr);
+                socket->abort();
+                socket->deleteLater();
+            }
+            m_waiting.pop_front();
+        }
+        if (m_waiting.empty()) {
+            m_queueSweep.stop();
+        }
+    }
+
     void handOver(QSslSocket *socket)
     {
         if (socket->state() != QAbstractSocket::ConnectedState) {
@@ -76,6 +191,7 @@ private:
         }
         // The new owner makes its own connections; nothing of ours goes along.
         disconnect(socket, nullptr, this, nullptr);
+        endHandshake(socket);
         socket->setParent(nullptr);
         // Queued before the move, so it travels with the socket's other
         // pending events: once the socket belongs to the listener's thread,
@@ -94,20 +210,26 @@ private:
         socket->moveToThread(m_listenerThread);
     }
 
-    const QSslCertificate m_certificate;
-    const QSslKey m_key;
+    const QSslConfiguration m_configuration;
     const QPointer<TcpListener> m_listener;
     QThread *const m_listenerThread;
-    const int m_handshakeTimeoutMs;
+    const TlsHandshakeLimits m_limits;
+    QElapsedTimer m_clock;
+    // Sockets whose handshake has started and is not over.
+    QSet<QSslSocket *> m_inHandshake;
+    // Sockets waiting for their handshake, oldest first.
+    std::deque<Waiting> m_waiting;
+    QTimer m_queueSweep;
+    bool m_startNextPending = false;
 };
 
 TlsHandshakeThread::TlsHandshakeThread(const QSslCertificate &certificate, const QSslKey &key, TcpListener *listener,
-                                       int handshakeTimeoutMs)
+                                       const TlsHandshakeLimits &limits)
     : m_certificate(certificate)
     , m_key(key)
     , m_listener(listener)
     , m_listenerThread(listener->thread())
-    , m_handshakeTimeoutMs(handshakeTimeoutMs)
+    , m_limits(limits)
 {
     setObjectName(QStringLiteral("TlsHandshakeThread"));
     setEventDispatcher(new EpollEventDispatcher);
@@ -125,13 +247,13 @@ void TlsHandshakeThread::handshake(qintptr socketDescriptor)
 {
     TlsHandshaker *handshaker = m_handshaker;
     QMetaObject::invokeMethod(
-        handshaker, [handshaker, socketDescriptor] { handshaker->startHandshake(socketDescriptor); },
+        handshaker, [handshaker, socketDescriptor] { handshaker->accept(socketDescriptor); },
         Qt::QueuedConnection);
 }
 
 void TlsHandshakeThread::run()
 {
-    TlsHandshaker handshaker(m_certificate, m_key, m_listener, m_listenerThread, m_handshakeTimeoutMs);
+    TlsHandshaker handshaker(m_certificate, m_key, m_listener, m_listenerThread, m_limits);
     m_handshaker = &handshaker;
     m_ready.release();
     exec();

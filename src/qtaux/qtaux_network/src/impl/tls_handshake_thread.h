@@ -1,5 +1,7 @@
 #pragma once
 
+#include "qtaux/qtaux_network/src/tls_handshake_limits.h"
+
 #include <QtCore/QPointer>
 #include <QtCore/QSemaphore>
 #include <QtCore/QThread>
@@ -15,24 +17,25 @@ class TlsHandshaker;
 
 // A thread that runs the server side of TLS handshakes, so that the private
 // key operations of a burst of new clients spread over the processors instead
-// of queueing on the listener's thread. A socket whose handshake completes is
-// moved to the listener's thread and handed out through the listener's
-// newConnection; one that fails, disconnects or is still not encrypted within
-// the time limit is closed here.
+// of queueing on the listener's thread. A few handshakes run at once, the
+// other sockets wait their turn (TlsHandshakeLimits). A socket whose handshake
+// completes is moved to the listener's thread and handed out through the
+// listener's newConnection; one that fails, disconnects, is still not
+// encrypted within the time limit or waits too long for its turn is closed
+// here.
 class TlsHandshakeThread : public QThread
 {
     Q_OBJECT
 
 public:
-    static constexpr int kHandshakeTimeoutMs = 10000;
-
     // Started at once on the epoll dispatcher; returns once it takes sockets.
     TlsHandshakeThread(const QSslCertificate &certificate, const QSslKey &key, TcpListener *listener,
-                       int handshakeTimeoutMs = kHandshakeTimeoutMs);
+                       const TlsHandshakeLimits &limits);
     // Quits and joins the thread; sockets still in their handshake are closed.
     ~TlsHandshakeThread() override;
 
     // Any thread: queues the accepted descriptor's handshake on this thread.
+    // Descriptors are taken in the order given.
     void handshake(qintptr socketDescriptor);
 
 protected:
@@ -43,7 +46,7 @@ private:
     const QSslKey m_key;
     const QPointer<TcpListener> m_listener;
     QThread *const m_listenerThread;
-    const int m_handshakeTimeoutMs;
+    const TlsHandshakeLimits m_limits;
     QSemaphore m_ready;
     TlsHandshaker *m_handshaker = nullptr;
 };

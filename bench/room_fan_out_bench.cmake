@@ -1,0 +1,1 @@
+kestro_add_bench(room_fan_out_bench LIBS kestro_server_core storage_cache storage_impl execution_monitor Qt6::Network)
