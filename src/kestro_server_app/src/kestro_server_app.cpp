@@ -138,7 +138,7 @@ KestroServerApp::KestroServerApp(int &argc, char **argv)
         }
 
         initial_data_filler_impl::fillInitialDataIfNeeded(args.m_testDataFillerConfig, args.m_isCloudModeEnabled,
-                                                          m_engine);
+                                                          m_server);
     } catch (const StorageException &exception) {
         qCritical().noquote() << exception.toString();
         tearDown();
