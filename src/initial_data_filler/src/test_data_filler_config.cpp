@@ -1,5 +1,7 @@
 #include "initial_data_filler/src/test_data_filler_config.h"
 
+#include "initial_data_filler/src/impl/end_process.h"
+
 #include "qtaux/qtaux_core/src/misc/file_util.h"
 #include "qtaux/qtaux_core/src/prime/debug_string_builder.h"
 #include "qtaux/qtaux_core/src/prime/string_util.h"
@@ -11,7 +13,6 @@
 #include <QtCore/QJsonObject>
 
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -39,11 +40,6 @@ int readCount(const QJsonObject &root, const QString &key)
     return static_cast<int>(number);
 }
 
-[[noreturn]] void endProcess()
-{
-    std::exit(1);
-}
-
 } // namespace
 
 TestDataFillerConfig TestDataFillerConfig::fromJsonConfigFile(const QString &path)
@@ -51,13 +47,13 @@ TestDataFillerConfig TestDataFillerConfig::fromJsonConfigFile(const QString &pat
     QByteArray bytes;
     if (!FileUtil::readAll(path, &bytes)) {
         qCritical() << "Cannot read config file:" << path;
-        endProcess();
+        initial_data_filler_impl::endProcessWithExitCodeOne();
     }
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
         qCritical() << QStringLiteral("Json parse error: ") + parseError.errorString();
-        endProcess();
+        initial_data_filler_impl::endProcessWithExitCodeOne();
     }
 
     const QJsonObject root = document.object();

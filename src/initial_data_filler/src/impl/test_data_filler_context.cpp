@@ -1,11 +1,10 @@
 #include "initial_data_filler/src/impl/test_data_filler_context.h"
 
+#include "initial_data_filler/src/impl/end_process.h"
 #include "kestro_server_core/src/kestro_server.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QFileInfo>
-
-#include <cstdlib>
 
 namespace initial_data_filler_impl {
 
@@ -17,7 +16,7 @@ TestDataFillerContext::TestDataFillerContext(const QString &configPath, KestroSe
         // The base folder is still the working directory, against which the
         // relative path was looked up.
         qCritical() << "Test data filler config not found:" << m_baseDir.absolutePath();
-        std::exit(1);
+        endProcessWithExitCodeOne();
     }
     m_baseDir = configFile.absoluteDir();
     m_config = TestDataFillerConfig::fromJsonConfigFile(configFile.absoluteFilePath());
