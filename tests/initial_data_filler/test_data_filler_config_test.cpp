@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 
 namespace {
@@ -23,6 +25,12 @@ struct ConfigCase
     // Fills in the expected record; base is the configuration's folder.
     std::function<void(TestDataFillerConfig *, const QString &base)> expect;
 };
+
+// Test names print the case name.
+void PrintTo(const ConfigCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 const ConfigCase kConfigCases[] = {
     {"EmptyObject", "{}", [](TestDataFillerConfig *, const QString &) {}},

@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 using namespace initial_data_filler_impl;
@@ -196,6 +198,12 @@ struct ChainCase
     const char *counts;
 };
 
+// Test names print the case name.
+void PrintTo(const ChainCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 // Missing material never stops the chain: it logs and goes on to the end.
 const ChainCase kChainCases[] = {
     {"PublicRoomsWithoutNames",
@@ -267,6 +275,12 @@ struct PairsCase
     int roomsPerUser;
     int expectedPairs;
 };
+
+// Test names print the case name.
+void PrintTo(const PairsCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 const PairsCase kPairsCases[] = {
     {"EveryPairOfThree", 3, 5, 3},

@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <csignal>
 #include <memory>
 
@@ -41,6 +43,12 @@ struct BrokenConfigCase
     const char *line;
     bool namesConfigPath;
 };
+
+// Test names print the case name.
+void PrintTo(const BrokenConfigCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 void makeNothing(const QString &) {}
 

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 using kestro_server_app_test::littleEndian64;
@@ -50,6 +52,12 @@ struct ProfileCase
     // Warnings the decoder must log, in this order; none when empty.
     QStringList warnings;
 };
+
+// Test names print the case name.
+void PrintTo(const ProfileCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 std::vector<ProfileCase> profileCases()
 {
@@ -136,6 +144,12 @@ struct MetadataCase
     TextMessageProperties expected;
     QStringList warnings;
 };
+
+// Test names print the case name.
+void PrintTo(const MetadataCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 TextMessageProperties props(const std::function<void(TextMessageProperties *)> &change)
 {
