@@ -25,8 +25,8 @@ void fillInitialDataIfNeeded(const QString &testDataFillerConfig, bool isCloudMo
         return;
     }
 
-    // Both live for the rest of the process; the filler keeps writing after
-    // start-up.
+    // Both live as long as the server (the context is its child, the filler
+    // the context's); the filler keeps writing after start-up.
     auto *context = new TestDataFillerContext(testDataFillerConfig, server);
     auto *filler = new InitialTestDataFiller(context);
     filler->start();

@@ -3,6 +3,7 @@
 #include "initial_data_filler/src/impl/attachment_populator.h"
 #include "initial_data_filler/src/impl/private_room_populator.h"
 #include "initial_data_filler/src/impl/public_room_populator.h"
+#include "initial_data_filler/src/impl/test_data_filler_context.h"
 #include "initial_data_filler/src/impl/text_message_populator.h"
 #include "initial_data_filler/src/impl/user_populator.h"
 
@@ -11,7 +12,8 @@
 namespace initial_data_filler_impl {
 
 InitialTestDataFiller::InitialTestDataFiller(TestDataFillerContext *context)
-    : m_context(context)
+    : QObject(context)
+    , m_context(context)
 {
 }
 

@@ -8,8 +8,8 @@ class TestDataFillerContext;
 
 // Runs the populators one after the other: users, private rooms, public rooms,
 // text messages, attachments; each starts when the one before is done, so it
-// sees the records made before it. Logs "*** DONE ***" at the end. Lives for
-// the rest of the process. Main thread only.
+// sees the records made before it. Logs "*** DONE ***" at the end. A child of
+// the context. Main thread only.
 class InitialTestDataFiller : public QObject
 {
     Q_OBJECT

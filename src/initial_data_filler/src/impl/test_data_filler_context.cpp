@@ -9,7 +9,8 @@
 namespace initial_data_filler_impl {
 
 TestDataFillerContext::TestDataFillerContext(const QString &configPath, KestroServer *server)
-    : m_server(server)
+    : QObject(server)
+    , m_server(server)
 {
     const QFileInfo configFile(configPath);
     if (!configFile.exists()) {

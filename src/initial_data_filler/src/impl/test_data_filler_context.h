@@ -12,7 +12,8 @@ namespace initial_data_filler_impl {
 
 // What every populator of the test data filler shares: the configuration, the
 // folder it was read from and the server the data is written for. Made once
-// at start-up and kept for the life of the process. Main thread only.
+// at start-up as a child of the server, and the parent of the filler and its
+// populators, so all of it ends with the server. Main thread only.
 class TestDataFillerContext : public QObject
 {
     Q_OBJECT

@@ -9,7 +9,8 @@ namespace initial_data_filler_impl {
 
 TestDataPopulator::TestDataPopulator(TestDataFillerContext *context, const QString &startLine, qint64 intervalMs,
                                      bool logsProgressWhenDone)
-    : m_context(context)
+    : QObject(context)
+    , m_context(context)
     , m_startLine(startLine)
     , m_intervalMs(intervalMs)
     , m_logsProgressWhenDone(logsProgressWhenDone)

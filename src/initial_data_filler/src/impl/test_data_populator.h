@@ -16,7 +16,8 @@ class TestDataFillerContext;
 // makes its items in batches of about one second, one batch per tick of a
 // green timer, so the server serves its clients between batches; each batch
 // logs a progress line. When the populator's end condition holds it logs
-// "Done.", stops, emits done() and deletes itself later.
+// "Done.", stops, emits done() and deletes itself later. A child of the
+// context.
 //
 // A StorageException in a batch ends that batch only: the batch runs from a
 // queued call, so the exception reaches the application's event delivery,
