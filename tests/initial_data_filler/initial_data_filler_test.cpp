@@ -11,6 +11,7 @@
 #include "storage/storage_cache/src/storage_cache.h"
 #include "storage/storage_impl/src/storage_impl.h"
 
+#include "filler_test_database.h"
 #include "log_capture.h"
 #include "qstring_printer.h"
 
@@ -22,53 +23,14 @@
 
 namespace {
 
-// A database file in a temporary folder, opened the way the server opens it
-// (SQLite storage under the storage cache under the engine), and read back
-// with the sqlite3 shell once the engine is closed.
-class InitialDataFillerTest : public testing::Test
+class InitialDataFillerTest : public FillerTestDatabase
 {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        m_databasePath = m_dir.filePath(QStringLiteral("test.db"));
-        openEngine();
-    }
-
-    void TearDown() override { closeEngine(); }
-
-    void openEngine()
-    {
-        m_engine = new engine_impl::EngineImpl(StorageCache::create(new StorageImpl(m_databasePath, nullptr), nullptr),
-                                               nullptr);
-    }
-
-    void closeEngine()
-    {
-        delete m_engine;
-        m_engine = nullptr;
-    }
-
-    // The rows of one query as "a|b|c" lines, after the engine is closed.
-    QStringList query(const QString &sql)
-    {
-        closeEngine();
-        QProcess sqlite;
-        sqlite.start(QStringLiteral(KESTRO_SQLITE3_TOOL), {m_databasePath, sql});
-        EXPECT_TRUE(sqlite.waitForFinished(30000)) << sqlite.errorString().toStdString();
-        EXPECT_EQ(sqlite.exitCode(), 0) << sqlite.readAllStandardError().toStdString();
-        return QString::fromUtf8(sqlite.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-
-    QTemporaryDir m_dir;
-    QString m_databasePath;
-    Engine *m_engine = nullptr;
 };
 
 TEST_F(InitialDataFillerTest, EmptyDatabaseReceivesTheBuiltInData)
 {
     const qint64 before = QDateTime::currentMSecsSinceEpoch();
-    initial_data_filler_impl::fillInitialDataIfNeeded(QString(), false, m_engine);
+    initial_data_filler_impl::fillInitialDataIfNeeded(QString(), false, m_server);
 
     // Memberships of "Welcome!": all three pinned, nobody a moderator.
     const qint64 adminId = m_engine->userEngine()->findUserByUserName(QStringLiteral("admin")).userId();
@@ -134,7 +96,7 @@ TEST_F(InitialDataFillerTest, EmptyDatabaseReceivesTheBuiltInData)
 
 TEST_F(InitialDataFillerTest, CloudModeGivesTheAdministratorTimesOfZero)
 {
-    initial_data_filler_impl::fillInitialDataIfNeeded(QString(), true, m_engine);
+    initial_data_filler_impl::fillInitialDataIfNeeded(QString(), true, m_server);
 
     EXPECT_EQ(query(QStringLiteral("SELECT USER_NAME, CREATED_UTC_MILLIS > 0, LAST_MODIFIED_UTC_MILLIS > 0 FROM USER "
                                    "ORDER BY USER_ID")),
@@ -150,7 +112,7 @@ TEST_F(InitialDataFillerTest, DatabaseWithAnyUserGetsNothing)
     m_engine->userEngine()->createUser(suspended);
 
     LogCapture log;
-    initial_data_filler_impl::fillInitialDataIfNeeded(QString(), false, m_engine);
+    initial_data_filler_impl::fillInitialDataIfNeeded(QString(), false, m_server);
     for (const LogCapture::Entry &entry : log.entries()) {
         EXPECT_EQ(entry.type, QtDebugMsg) << entry.message.toStdString();
     }
@@ -160,20 +122,12 @@ TEST_F(InitialDataFillerTest, DatabaseWithAnyUserGetsNothing)
               QStringList({QStringLiteral("sleeper|0|0|0")}));
 }
 
-TEST_F(InitialDataFillerTest, TestDataConfigurationSuppressesTheBuiltInData)
-{
-    initial_data_filler_impl::fillInitialDataIfNeeded(m_dir.filePath(QStringLiteral("config.json")), false, m_engine);
-
-    EXPECT_EQ(query(QStringLiteral("SELECT (SELECT count(*) FROM USER), (SELECT count(*) FROM ROOM)")),
-              QStringList({QStringLiteral("0|0")}));
-}
-
 TEST_F(InitialDataFillerTest, SecondCallWritesNothingMore)
 {
-    initial_data_filler_impl::fillInitialDataIfNeeded(QString(), false, m_engine);
+    initial_data_filler_impl::fillInitialDataIfNeeded(QString(), false, m_server);
     closeEngine();
     openEngine();
-    initial_data_filler_impl::fillInitialDataIfNeeded(QString(), false, m_engine);
+    initial_data_filler_impl::fillInitialDataIfNeeded(QString(), false, m_server);
 
     EXPECT_EQ(query(QStringLiteral("SELECT (SELECT count(*) FROM USER), (SELECT count(*) FROM ROOM), "
                                    "(SELECT count(*) FROM TEXT_MESSAGE)")),

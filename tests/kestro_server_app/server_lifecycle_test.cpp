@@ -226,17 +226,6 @@ TEST_F(ServerLifecycleTest, CreateAdminCommandSuppressesTheBuiltInData)
     EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM USER")), QStringList({QStringLiteral("1")}));
 }
 
-TEST_F(ServerLifecycleTest, HiddenTestDataOptionIsAcceptedAndWritesNoBuiltInData)
-{
-    const quint16 port = kestro_server_app_test::freeLoopbackPort();
-    KestroServerProcess server(m_dir.path());
-    server.start(serverArguments(port, {QStringLiteral("--test-data-filler-config"), QStringLiteral("config.json")}));
-    ASSERT_TRUE(server.waitForOutput(boundLine(port))) << server.output().toStdString();
-    server.sendSignal(SIGTERM);
-    EXPECT_EQ(server.waitForExit(), 0);
-    EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM USER")), QStringList({QStringLiteral("0")}));
-}
-
 } // namespace
 
 // The program serves the binary protocol: a TLS client hand-shakes and the

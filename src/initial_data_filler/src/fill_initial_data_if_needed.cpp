@@ -1,20 +1,21 @@
 #include "initial_data_filler/src/fill_initial_data_if_needed.h"
 
+#include "attachment_file_storage/src/attachment_file_storage.h"
 #include "engine/src/engine.h"
 #include "engine/src/user_engine.h"
 #include "initial_data_filler/src/impl/initial_data_filler.h"
+#include "initial_data_filler/src/impl/initial_test_data_filler.h"
+#include "initial_data_filler/src/impl/test_data_filler_context.h"
+#include "kestro_server_core/src/kestro_server.h"
 #include "persistent_data_entities/src/user/user_set.h"
-
-#include <QtCore/QDebug>
 
 namespace initial_data_filler_impl {
 
-void fillInitialDataIfNeeded(const QString &testDataFillerConfig, bool isCloudModeEnabled, Engine *engine)
+void fillInitialDataIfNeeded(const QString &testDataFillerConfig, bool isCloudModeEnabled, KestroServer *server)
 {
-    // The server's attachment file storage must exist, and follow the engine's
-    // events, before anything is written: it is made here once the server
-    // object takes the engine's place as this function's argument.
+    AttachmentFileStorage::instance(server);
 
+    Engine *engine = server->engine();
     if (!engine->userEngine()->selectAllUsers().isEmpty()) {
         return;
     }
@@ -24,11 +25,11 @@ void fillInitialDataIfNeeded(const QString &testDataFillerConfig, bool isCloudMo
         return;
     }
 
-    // The test data filler starts here, on its configuration, and keeps
-    // writing after start-up. It is not part of this build: the database stays
-    // empty rather than receiving the built-in data.
-    qWarning().noquote() << "The test data filler is not available; the database is left empty. Configuration:"
-                         << testDataFillerConfig;
+    // Both live as long as the server (the context is its child, the filler
+    // the context's); the filler keeps writing after start-up.
+    auto *context = new TestDataFillerContext(testDataFillerConfig, server);
+    auto *filler = new InitialTestDataFiller(context);
+    filler->start();
 }
 
 } // namespace initial_data_filler_impl

@@ -7,6 +7,7 @@
 #include "kestro_server_app/src/command_line_args.h"
 #include "kestro_server_app/src/command_line_args_handler.h"
 #include "kestro_server_app/src/impl/quit_signal_watcher.h"
+#include "kestro_server_app/src/v8_to_v9_database_convertor.h"
 #include "kestro_server_control_executor/src/kestro_server_control_executor.h"
 #include "kestro_server_core/src/kestro_server.h"
 #include "kestro_server_core/src/kestro_server_idle_detector.h"
@@ -79,8 +80,12 @@ KestroServerApp::KestroServerApp(int &argc, char **argv)
         return;
     }
 
-    // A database of the previous format is converted here, before the current
-    // one is opened, once the converter exists.
+    // A database of the previous format is converted before the current one is
+    // opened; the converter has logged why when it fails.
+    if (!V8ToV9DatabaseConvertor().tryToConvertIfNotExists(storageDir)) {
+        impl::queueExit(1);
+        return;
+    }
 
     const QString databaseFilePath = QFileInfo(storageDir + QStringLiteral("/kestro_server_database_v")
                                                + QString::number(impl::kDatabaseFormat) + QStringLiteral(".db"))
@@ -138,7 +143,7 @@ KestroServerApp::KestroServerApp(int &argc, char **argv)
         }
 
         initial_data_filler_impl::fillInitialDataIfNeeded(args.m_testDataFillerConfig, args.m_isCloudModeEnabled,
-                                                          m_engine);
+                                                          m_server);
     } catch (const StorageException &exception) {
         qCritical().noquote() << exception.toString();
         tearDown();

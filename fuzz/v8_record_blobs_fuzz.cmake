@@ -1,0 +1,1 @@
+kestro_add_fuzz(v8_record_blobs_fuzz LIBS kestro_server_app persistent_data_entities)

@@ -1,0 +1,64 @@
+#pragma once
+
+// A database file in a temporary folder, opened the way the server opens it
+// (SQLite storage under the storage cache under the engine), with a server
+// object over the engine that does not listen; read back with the sqlite3
+// shell once the engine is closed.
+
+#include "engine/src/impl/engine_impl.h"
+#include "kestro_server_core/src/kestro_server.h"
+#include "kestro_server_core/src/kestro_server_settings.h"
+#include "storage/storage_cache/src/storage_cache.h"
+#include "storage/storage_impl/src/storage_impl.h"
+
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+class FillerTestDatabase : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_databasePath = m_dir.filePath(QStringLiteral("test.db"));
+        m_attachmentsDir = m_dir.filePath(QStringLiteral("attachments"));
+        openEngine();
+    }
+
+    void TearDown() override { closeEngine(); }
+
+    void openEngine()
+    {
+        m_engine = new engine_impl::EngineImpl(StorageCache::create(new StorageImpl(m_databasePath, nullptr), nullptr),
+                                               nullptr);
+        m_server = new KestroServer(KestroServerSettings(HostPort("127.0.0.1", 0), false, m_attachmentsDir, 1, 1),
+                                    m_engine, nullptr);
+    }
+
+    void closeEngine()
+    {
+        delete m_server;
+        m_server = nullptr;
+        delete m_engine;
+        m_engine = nullptr;
+    }
+
+    // The rows of one query as "a|b|c" lines, after the engine is closed.
+    QStringList query(const QString &sql)
+    {
+        closeEngine();
+        QProcess sqlite;
+        sqlite.start(QStringLiteral(KESTRO_SQLITE3_TOOL), {m_databasePath, sql});
+        EXPECT_TRUE(sqlite.waitForFinished(30000)) << sqlite.errorString().toStdString();
+        EXPECT_EQ(sqlite.exitCode(), 0) << sqlite.readAllStandardError().toStdString();
+        return QString::fromUtf8(sqlite.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    QTemporaryDir m_dir;
+    QString m_databasePath;
+    QString m_attachmentsDir;
+    Engine *m_engine = nullptr;
+    KestroServer *m_server = nullptr;
+};
