@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         TextMessageCacheTest::SetUp();
-        m_cache = std::make_unique<IssueChartCache>(dao(), m_storage);
+        m_cache = std::make_unique<IssueChartCache>(dao(), membership());
         addUsersAndRooms(2, 2);
         bare()->insertTextMessage(makeIssue(1, 1, 1, IssueStatus::Backlog));
         bare()->insertTextMessage(makeIssue(2, 1, 2, IssueStatus::Done, {2}));

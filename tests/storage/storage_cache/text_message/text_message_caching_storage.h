@@ -3,11 +3,12 @@
 // A Storage over another one that puts the text message cache in front of the
 // inner text message DAO (behind a CountingTextMessageDao) and passes every
 // other DAO through. It does for the text message cache what the storage
-// cache does in the server: it hands itself to the cache for memberships and
-// rooms, reports membership changes, and clears the cache when the inner
+// cache does in the server: it reads memberships and rooms for the cache,
+// reports membership changes, and clears the cache when the inner
 // storage rolls writes back.
 
 #include "counting_text_message_dao.h"
+#include "sqlite_room_membership.h"
 
 #include "persistent_data_entities/src/room/user_to_room_relation.h"
 #include "persistent_data_entities/src/room/user_to_room_relation_set.h"
@@ -72,7 +73,8 @@ public:
         : Storage(parent)
         , m_inner(inner)
         , m_countingDao(std::make_unique<CountingTextMessageDao>(inner->textMessageDao()))
-        , m_cache(std::make_unique<storage_cache_impl::TextMessageCache>(m_countingDao.get(), this))
+        , m_membership(inner->roomDao(), inner->userToRoomRelationDao())
+        , m_cache(std::make_unique<storage_cache_impl::TextMessageCache>(m_countingDao.get(), &m_membership))
         , m_relationDao(std::make_unique<MembershipReportingDao>(inner->userToRoomRelationDao(), m_cache.get()))
     {
         m_inner->setParent(this);
@@ -95,6 +97,7 @@ public:
     TextMessageDao *bareTextMessageDao() const { return m_inner->textMessageDao(); }
     CountingTextMessageDao *countingDao() const { return m_countingDao.get(); }
     storage_cache_impl::TextMessageCache *cache() const { return m_cache.get(); }
+    SqliteRoomMembership *membership() { return &m_membership; }
 
     UserDao *userDao() override { return m_inner->userDao(); }
     UserPictureDao *userPictureDao() override { return m_inner->userPictureDao(); }
@@ -122,6 +125,7 @@ public:
 private:
     Storage *m_inner;
     std::unique_ptr<CountingTextMessageDao> m_countingDao;
+    SqliteRoomMembership m_membership;
     std::unique_ptr<storage_cache_impl::TextMessageCache> m_cache;
     std::unique_ptr<MembershipReportingDao> m_relationDao;
 };

@@ -28,7 +28,7 @@ protected:
         join(userB, 2);
         join(userC, 2);
         join(userD, 2);
-        m_cache = std::make_unique<UnreadTextMessagesSummaryCache>(dao(), m_storage);
+        m_cache = std::make_unique<UnreadTextMessagesSummaryCache>(dao(), membership());
     }
 
     void insert(const TextMessage &textMessage)
@@ -170,7 +170,7 @@ TEST_F(UnreadTextMessagesSummaryCacheTest, SnapshotRoundTripsAndKeepsUsersWithNo
 {
     EXPECT_TRUE(m_cache->toByteArray().isEmpty());
     {
-        UnreadTextMessagesSummaryCache emptied(dao(), m_storage);
+        UnreadTextMessagesSummaryCache emptied(dao(), membership());
         emptied.unreadTextMessagesSummaryByUserId(userA);
         ASSERT_TRUE(emptied.fromByteArray(m_cache->toByteArray()));
         EXPECT_EQ(emptied.size(), 0);
@@ -196,7 +196,7 @@ TEST_F(UnreadTextMessagesSummaryCacheTest, SnapshotRoundTripsAndKeepsUsersWithNo
     EXPECT_EQ(elements, 3);
     EXPECT_TRUE(sawUserIdAlone);
 
-    UnreadTextMessagesSummaryCache readBack(dao(), m_storage);
+    UnreadTextMessagesSummaryCache readBack(dao(), membership());
     ASSERT_TRUE(readBack.fromByteArray(bytes));
     dao()->resetCounts();
     for (const qint64 userId : {userB, userD, qint64(99)})
