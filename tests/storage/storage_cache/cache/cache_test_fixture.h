@@ -4,7 +4,7 @@
 // with a CountingStorage between the two so that tests see which calls reach
 // SQLite, and helpers to write rows behind the cache's back.
 
-#include "counting_storage.h"
+#include "forwarding_storage.h"
 
 #include "persistent_data_entities/src/text_message/text_message.h"
 #include "storage/storage_cache/src/impl/storage_cache_impl.h"
@@ -111,7 +111,7 @@ protected:
         openCache();
     }
 
-    CallLog &log() { return m_counting->log(); }
+    DaoCallLog &log() { return m_counting->log(); }
     int calls(const char *operation) { return log().count(QString::fromLatin1(operation)); }
 
     // The SQLite storage under the cache: writes made here are not seen by

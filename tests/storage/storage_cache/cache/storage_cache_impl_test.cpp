@@ -161,7 +161,7 @@ TEST_F(StorageCacheImplTest, GettersReturnTheCachesAndForwardTheRest)
     EXPECT_EQ(m_cache->userDao(), m_cache->userDao());
     EXPECT_NE(m_cache->userDao(), bare()->userDao());
     EXPECT_NE(m_cache->localDataItemDao(), bare()->localDataItemDao());
-    EXPECT_EQ(m_cache->userSessionSnapshotDao(), bare()->userSessionSnapshotDao());
+    EXPECT_EQ(m_cache->userSessionSnapshotDao(), m_counting->userSessionSnapshotDao());
     EXPECT_EQ(m_cache->databaseFilePathName(), databasePath());
     EXPECT_EQ(m_cache->innerStorage(), m_counting);
     EXPECT_EQ(m_counting->parent(), m_cache);
