@@ -7,7 +7,9 @@
 
 #include "engine_event_recorder.h"
 #include "engine_test_storage.h"
+#include "pass_wait.h"
 #include "qstring_printer.h"
+#include "temp_database_file.h"
 
 #include "engine/src/engine.h"
 #include "engine/src/events/engine_event.h"
@@ -51,7 +53,7 @@ class EngineFixture : public testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(m_file.isValid());
         openEngine();
     }
 
@@ -77,10 +79,7 @@ protected:
     }
 
     // Runs the event loop until the pass's writes are committed or lost.
-    void waitUntilPassEnds()
-    {
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !m_engine->hasUncommittedWrites(); }, 10000));
-    }
+    void waitUntilPassEnds() { ASSERT_TRUE(::waitUntilPassEnds(m_engine.get())); }
 
     // Closes and opens the file again: what the new engine reads was committed.
     void reopenEngine()
@@ -90,7 +89,7 @@ protected:
         openEngine();
     }
 
-    QString databasePath() const { return m_dir.filePath(QStringLiteral("engine.sqlite")); }
+    QString databasePath() const { return m_file.path(); }
 
     // Runs SQL on the storage's own connection.
     void execSql(const QByteArray &sql)
@@ -197,7 +196,7 @@ protected:
         return names;
     }
 
-    QTemporaryDir m_dir;
+    TempDatabaseFile m_file{QStringLiteral("engine.sqlite")};
     Storage *m_storage = nullptr;
     std::unique_ptr<engine_impl::EngineImpl> m_engine;
     std::unique_ptr<EngineEventRecorder> m_events;

@@ -37,9 +37,9 @@ class TextMessageCacheDifferentialTest : public testing::TestWithParam<Different
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(m_file.isValid());
         m_seed = std::get<0>(GetParam());
-        auto *sqliteStorage = new StorageImpl(m_dir.filePath(QStringLiteral("storage.sqlite")), nullptr);
+        auto *sqliteStorage = new StorageImpl(m_file.path(), nullptr);
         m_bare = sqliteStorage->textMessageDao();
         if (std::get<1>(GetParam())) {
             m_storage = StorageCache::create(sqliteStorage, nullptr);
@@ -278,7 +278,7 @@ protected:
                   bare()->selectTextMessagesByTextMessageIds(FlatSet<qint64>(someIds)).textMessages());
     }
 
-    QTemporaryDir m_dir;
+    TempDatabaseFile m_file;
     unsigned m_seed = 0;
     TextMessageDao *m_bare = nullptr;
     TextMessageDao *m_cached = nullptr;

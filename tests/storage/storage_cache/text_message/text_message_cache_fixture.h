@@ -5,6 +5,7 @@
 
 #include "counting_text_message_dao.h"
 #include "sqlite_room_membership.h"
+#include "temp_database_file.h"
 
 #include "persistent_data_entities/src/discussion_chart/discussion_chart.h"
 #include "persistent_data_entities/src/issue_board/issue_chart.h"
@@ -119,8 +120,8 @@ class TextMessageCacheTest : public testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
-        m_sqlite = std::make_unique<StorageImpl>(m_dir.filePath(QStringLiteral("storage.sqlite")), nullptr);
+        ASSERT_TRUE(m_file.isValid());
+        m_sqlite = std::make_unique<StorageImpl>(m_file.path(), nullptr);
         m_countingDao = std::make_unique<CountingTextMessageDao>(m_sqlite->textMessageDao());
         m_membership = std::make_unique<SqliteRoomMembership>(m_sqlite->roomDao(), m_sqlite->userToRoomRelationDao());
         m_textMessageCache = std::make_unique<storage_cache_impl::TextMessageCache>(m_countingDao.get(), m_membership.get());
@@ -171,7 +172,7 @@ protected:
             addRoom(roomId);
     }
 
-    QTemporaryDir m_dir;
+    TempDatabaseFile m_file;
     std::unique_ptr<StorageImpl> m_sqlite;
     std::unique_ptr<CountingTextMessageDao> m_countingDao;
     std::unique_ptr<SqliteRoomMembership> m_membership;
