@@ -179,4 +179,32 @@ protected:
     std::unique_ptr<storage_cache_impl::TextMessageCache> m_textMessageCache;
 };
 
+// One member cache of the text message cache on its own (m_cache, made by the
+// test's SetUp), told of each write made to SQLite the way the text message
+// cache tells it.
+template<typename Member>
+class MemberCacheTest : public TextMessageCacheTest
+{
+protected:
+    void insert(const TextMessage &textMessage)
+    {
+        bare()->insertTextMessage(textMessage);
+        m_cache->onTextMessageInserted(textMessage);
+    }
+    void update(const TextMessage &textMessage)
+    {
+        const TextMessage old = bare()->findTextMessageByTextMessageId(textMessage.textMessageId());
+        bare()->updateTextMessage(textMessage);
+        m_cache->onTextMessageUpdated(textMessage, old);
+    }
+    void remove(qint64 textMessageId)
+    {
+        const TextMessage old = bare()->findTextMessageByTextMessageId(textMessageId);
+        bare()->deleteTextMessageByTextMessageId(textMessageId);
+        m_cache->onTextMessageDeleted(old);
+    }
+
+    std::unique_ptr<Member> m_cache;
+};
+
 } // namespace text_message_cache_test

@@ -16,7 +16,7 @@ constexpr qint64 userC = 3;
 constexpr qint64 userD = 4;
 
 // A and B are members of room 1, B, C and D of room 2; D of nothing else.
-class UnreadTextMessagesSummaryCacheTest : public TextMessageCacheTest
+class UnreadTextMessagesSummaryCacheTest : public MemberCacheTest<UnreadTextMessagesSummaryCache>
 {
 protected:
     void SetUp() override
@@ -29,24 +29,6 @@ protected:
         join(userC, 2);
         join(userD, 2);
         m_cache = std::make_unique<UnreadTextMessagesSummaryCache>(dao(), membership());
-    }
-
-    void insert(const TextMessage &textMessage)
-    {
-        bare()->insertTextMessage(textMessage);
-        m_cache->onTextMessageInserted(textMessage);
-    }
-    void update(const TextMessage &textMessage)
-    {
-        const TextMessage old = bare()->findTextMessageByTextMessageId(textMessage.textMessageId());
-        bare()->updateTextMessage(textMessage);
-        m_cache->onTextMessageUpdated(textMessage, old);
-    }
-    void remove(qint64 textMessageId)
-    {
-        const TextMessage old = bare()->findTextMessageByTextMessageId(textMessageId);
-        bare()->deleteTextMessageByTextMessageId(textMessageId);
-        m_cache->onTextMessageDeleted(old);
     }
 
     QMap<qint64, QList<qint64>> rooms(qint64 userId)
@@ -69,8 +51,6 @@ protected:
     }
 
     int loads() const { return dao()->count("unreadTextMessagesSummaryByUserId"); }
-
-    std::unique_ptr<UnreadTextMessagesSummaryCache> m_cache;
 };
 
 TEST_F(UnreadTextMessagesSummaryCacheTest, LoadsAUserOnceAndNeverAnswersNull)
