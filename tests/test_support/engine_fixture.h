@@ -37,16 +37,12 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QStringList>
-#include <QtCore/QTemporaryDir>
-
-#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <ostream>
-
 
 class EngineFixture : public testing::Test
 {

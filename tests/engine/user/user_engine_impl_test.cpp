@@ -11,6 +11,7 @@
 #include "storage/storage_impl/src/storage_exception.h"
 
 #include <QtCore/QElapsedTimer>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
