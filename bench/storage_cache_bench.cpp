@@ -27,6 +27,7 @@
 #include "persistent_data_entities/src/text_message/text_message.h"
 #include "persistent_data_entities/src/text_message/text_message_set.h"
 #include "persistent_data_entities/src/user/user.h"
+#include "storage/storage_cache/src/impl/room_membership_reader.h"
 #include "storage/storage_cache/src/impl/text_message_cache.h"
 #include "storage/storage_cache/src/storage_cache.h"
 #include "storage/storage_impl/src/dao/room_dao.h"
@@ -311,7 +312,10 @@ void registerBenchmarks()
         auto *cache = dynamic_cast<storage_cache_impl::TextMessageCache *>(cachedDao());
         if (!cache)
             std::abort();
-        storage_cache_impl::TextMessageCache restored(bareDao(), g_storageCache);
+        auto *membership = dynamic_cast<storage_cache_impl::RoomMembershipReader *>(g_storageCache);
+        if (!membership)
+            std::abort();
+        storage_cache_impl::TextMessageCache restored(bareDao(), membership);
         qint64 bytes = 0;
         for (auto _ : state) {
             const QByteArray payload = cache->toByteArray();

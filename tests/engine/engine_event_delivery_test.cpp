@@ -1,4 +1,4 @@
-#include "engine_test_support.h"
+#include "engine_fixture.h"
 
 #include "engine/src/events/server_property_changed_engine_event.h"
 #include "engine/src/events/user_picture_changed_engine_event.h"
@@ -15,7 +15,7 @@ using EngineEventDeliveryTest = EngineFixture;
 
 TEST_F(EngineEventDeliveryTest, ListenersRunInConnectionOrderWithTheSameObjectBeforeTheOperationReturns)
 {
-    insertUser(1);
+    addUser(1);
     QList<QString> calls;
     const EngineEvent *first = nullptr;
     const EngineEvent *second = nullptr;
@@ -44,7 +44,7 @@ TEST_F(EngineEventDeliveryTest, ListenersRunInConnectionOrderWithTheSameObjectBe
 
 TEST_F(EngineEventDeliveryTest, NestedEventsAreDeliveredBeforeTheOuterDeliveryGoesOn)
 {
-    insertUser(1);
+    addUser(1);
     QList<QString> calls;
     QObject::connect(m_engine.get(), &Engine::engineEvent, [&](const EngineEvent &event) {
         calls.append(QStringLiteral("first ") + event.type().name());
@@ -70,9 +70,9 @@ TEST_F(EngineEventDeliveryTest, NestedEventsAreDeliveredBeforeTheOuterDeliveryGo
 
 TEST_F(EngineEventDeliveryTest, StorageFailurePassesToTheCallerWithoutAnEvent)
 {
-    insertUser(1);
+    addUser(1);
     execSql("CREATE TRIGGER REFUSE_PICTURES BEFORE INSERT ON USER_PICTURE BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    EventRecorder recorder(m_engine.get());
+    EngineEventRecorder recorder(m_engine.get());
 
     EXPECT_THROW(m_engine->userPictureEngine()->setUserPicture(1, QByteArray("x"), UserPictureProperties()),
                  StorageException);

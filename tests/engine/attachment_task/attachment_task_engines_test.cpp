@@ -7,6 +7,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -286,12 +287,12 @@ TEST_F(ObsoleteDownloadTasksTest, HourlyTimerRunsTheCleanUpButNotAtStart)
     EXPECT_TRUE(uploadTasks()->findChildren<QTimer *>().isEmpty());
 
     addTask(600, m_files.filePath(QStringLiteral("missing")), AttachmentDownloadTaskState::Completed);
-    engine_impl_test::runEventLoop(200);
+    QTest::qWait(200);
     EXPECT_EQ(remainingTaskIds(), QList<qint64>{600});
 
     // The timer is what drives the clean-up.
     timer->setInterval(10);
-    EXPECT_TRUE(engine_impl_test::waitFor([this] { return remainingTaskIds().isEmpty(); }));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return remainingTaskIds().isEmpty(); }, 10000));
     EXPECT_EQ(m_trail, QStringList{"download task deleted 600"});
 }
 

@@ -1,4 +1,4 @@
-#include "full_engine_fixture.h"
+#include "engine_fixture.h"
 
 #include "engine/src/attachment_download_task_engine.h"
 #include "engine/src/attachment_engine.h"
@@ -23,7 +23,7 @@ namespace {
 
 using engine_impl::EngineOperationScope;
 
-class EngineImplTest : public FullEngineFixture
+class EngineImplTest : public EngineFixture
 {
 protected:
     static User user(qint64 userId)
@@ -142,7 +142,7 @@ TEST_F(EngineImplTest, OperationScopeHoldsEventsUntilTheBodyEnds)
 TEST_F(EngineImplTest, OperationScopeRollsBackAndDropsEventsOnFailure)
 {
     addUser(1);
-    runEventLoop(30);
+    waitUntilPassEnds();
     EXPECT_THROW(EngineOperationScope::run(m_storage,
                                            [&] {
                                                m_engine->userEngine()->createUser(user(2));

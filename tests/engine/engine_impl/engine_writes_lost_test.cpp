@@ -1,4 +1,4 @@
-#include "full_engine_fixture.h"
+#include "engine_fixture.h"
 
 #include "engine/src/text_message_engine.h"
 #include "engine/src/user_picture_engine.h"
@@ -43,15 +43,15 @@ private:
     sqlite3 *m_handle;
 };
 
-class EngineWritesLostTest : public FullEngineFixture
+class EngineWritesLostTest : public EngineFixture
 {
 protected:
     void SetUp() override
     {
-        FullEngineFixture::SetUp();
+        EngineFixture::SetUp();
         addUser(1);
         addRoom(10, RoomType::Public, {1});
-        runEventLoop(30);
+        waitUntilPassEnds();
         m_events->clear();
     }
 
@@ -91,7 +91,7 @@ TEST_F(EngineWritesLostTest, CommitOnAFullDiskIsRelayedAndItsIdsAreNotReused)
     disk.setFull(true);
     {
         LogCapture log;
-        runEventLoop(30);
+        waitUntilPassEnds();
     }
     ASSERT_EQ(lost.count(), 1);
     EXPECT_EQ(lost.at(0).at(0).toString(), QStringLiteral("database or disk is full"));
@@ -149,7 +149,7 @@ TEST_F(EngineWritesLostTest, CommitsAreRelayedAndUncommittedWritesAreReported)
     postMessage(QStringLiteral("first"));
     EXPECT_TRUE(m_engine->hasUncommittedWrites());
     EXPECT_EQ(committed.count(), 0);
-    runEventLoop(30);
+    waitUntilPassEnds();
     EXPECT_EQ(committed.count(), 1);
     EXPECT_FALSE(m_engine->hasUncommittedWrites());
 
@@ -157,7 +157,7 @@ TEST_F(EngineWritesLostTest, CommitsAreRelayedAndUncommittedWritesAreReported)
     {
         EngineWritesLostCommitRefuser refuser(database());
         LogCapture log;
-        runEventLoop(30);
+        waitUntilPassEnds();
     }
     EXPECT_EQ(committed.count(), 1) << "a refused COMMIT is reported as lost writes only";
     EXPECT_EQ(lost.count(), 1);
@@ -173,7 +173,7 @@ TEST_F(EngineWritesLostTest, ThumbnailOfALostPictureIsDropped)
     {
         EngineWritesLostCommitRefuser refuser(database());
         LogCapture log;
-        runEventLoop(30);
+        waitUntilPassEnds();
     }
     EXPECT_TRUE(m_engine->userPictureEngine()->findUserPictureByUserId(1).isNull());
     EXPECT_TRUE(m_engine->userPictureEngine()->userThumbnail(1).isEmpty());

@@ -1,4 +1,4 @@
-#include "engine_test_support.h"
+#include "engine_fixture.h"
 
 #include "engine/src/events/local_data_item_created_engine_event.h"
 #include "engine/src/events/local_data_item_deleted_engine_event.h"
@@ -16,8 +16,9 @@ class ItemEventRecorder
 {
 public:
     explicit ItemEventRecorder(Engine *engine)
+        : m_recorder(engine)
     {
-        m_connection = QObject::connect(engine, &Engine::engineEvent, [this](const EngineEvent &event) {
+        m_recorder.setOnEvent([this](const EngineEvent &event) {
             if (event.type() == EngineEventType::LocalDataItemCreatedEngineEvent) {
                 m_created.append(static_cast<const LocalDataItemCreatedEngineEvent &>(event).localDataItem());
             } else if (event.type() == EngineEventType::LocalDataItemDeletedEngineEvent) {
@@ -27,13 +28,12 @@ public:
             }
         });
     }
-    ~ItemEventRecorder() { QObject::disconnect(m_connection); }
 
     QList<LocalDataItem> m_created;
     QList<LocalDataItem> m_deleted;
 
 private:
-    QMetaObject::Connection m_connection;
+    EngineEventRecorder m_recorder;
 };
 
 FlatSet<qint64> idsFrom(qint64 first, qint64 count)

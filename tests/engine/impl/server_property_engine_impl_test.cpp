@@ -1,4 +1,4 @@
-#include "engine_test_support.h"
+#include "engine_fixture.h"
 
 #include "engine/src/events/server_property_changed_engine_event.h"
 #include "engine/src/server_property_engine.h"
@@ -25,21 +25,21 @@ class PropertyEventRecorder
 {
 public:
     explicit PropertyEventRecorder(Engine *engine)
+        : m_recorder(engine)
     {
-        m_connection = QObject::connect(engine, &Engine::engineEvent, [this](const EngineEvent &event) {
+        m_recorder.setOnEvent([this](const EngineEvent &event) {
             ASSERT_EQ(event.type(), EngineEventType::ServerPropertyChangedEngineEvent);
             const auto &changed = static_cast<const ServerPropertyChangedEngineEvent &>(event);
             m_properties.append(changed.serverProperty());
             m_oldProperties.append(changed.oldServerProperty());
         });
     }
-    ~PropertyEventRecorder() { QObject::disconnect(m_connection); }
 
     QList<ServerProperty> m_properties;
     QList<ServerProperty> m_oldProperties;
 
 private:
-    QMetaObject::Connection m_connection;
+    EngineEventRecorder m_recorder;
 };
 
 class ServerPropertyEngineTest : public EngineFixture
@@ -234,11 +234,8 @@ TEST_F(ServerPropertyEngineTest, ServerIdIsMadeOnceAndReadEverAfter)
     EXPECT_EQ(properties()->serverId(), id);
     EXPECT_EQ(recorder.m_properties.size(), 1);
 
-    // Another facade over the same file reads the stored id.
-    m_engine.reset();
-    QCoreApplication::processEvents();
-    m_storage = openEngineTestStorage(m_dir.filePath(QStringLiteral("engine.sqlite")));
-    m_engine = std::make_unique<TestEngine>(m_storage);
+    // Another engine over the same file reads the stored id.
+    reopenEngine();
     EXPECT_EQ(m_engine->serverPropertyEngine()->serverId(), id);
 }
 
@@ -264,7 +261,7 @@ TEST_F(ServerPropertyEngineTest, EmptyStoredServerIdIsReplacedByTheNextRead)
 TEST_F(ServerPropertyEngineTest, ServerIdsOfTwoDatabasesDiffer)
 {
     QTemporaryDir otherDir;
-    TestEngine other(new StorageImpl(otherDir.filePath(QStringLiteral("other.sqlite")), nullptr));
+    engine_impl::EngineImpl other(new StorageImpl(otherDir.filePath(QStringLiteral("other.sqlite")), nullptr), nullptr);
     EXPECT_NE(properties()->serverId(), other.serverPropertyEngine()->serverId());
 }
 

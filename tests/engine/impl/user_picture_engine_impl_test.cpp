@@ -1,9 +1,10 @@
-#include "engine_test_support.h"
+#include "engine_fixture.h"
 
 #include "engine/src/user_picture_engine.h"
 #include "persistent_data_entities/src/user/user_picture.h"
 #include "persistent_data_entities/src/user/user_picture_properties.h"
 
+#include "forwarding_storage.h"
 #include "log_capture.h"
 #include "thumbnail_test_images.h"
 
@@ -17,20 +18,29 @@ namespace {
 class UserPictureEngineTest : public EngineFixture
 {
 protected:
+    // The user lookups are counted between the engine and its storage.
+    Storage *decorateStorage(Storage *storage) override
+    {
+        m_counting = new CountingStorage(storage);
+        return m_counting;
+    }
+
     UserPictureEngine *pictures() { return m_engine->userPictureEngine(); }
-    int userLookups() { return m_engine->storageUserEngine()->findUserByUserIdCount(); }
+    int userLookups() { return m_counting->log().count(QStringLiteral("findUserByUserId")); }
+
+    CountingStorage *m_counting = nullptr;
 };
 
 TEST_F(UserPictureEngineTest, WidePictureGivesAStretched64By64JpegThumbnail)
 {
-    insertUser(1);
+    addUser(1);
     pictures()->setUserPicture(1, encodeImage(stripes(128, 64), "PNG"), UserPictureProperties());
     expectStretchedStripesThumbnail(pictures()->userThumbnail(1));
 }
 
 TEST_F(UserPictureEngineTest, ThumbnailIsMadeOnceUntilThePictureChanges)
 {
-    insertUser(1);
+    addUser(1);
     pictures()->setUserPicture(1, encodeImage(stripes(32, 32), "PNG"), UserPictureProperties());
     const QByteArray first = pictures()->userThumbnail(1);
     ASSERT_FALSE(first.isEmpty());
@@ -51,7 +61,7 @@ TEST_F(UserPictureEngineTest, ThumbnailIsMadeOnceUntilThePictureChanges)
 
 TEST_F(UserPictureEngineTest, UnreadablePictureGivesARememberedEmptyThumbnailUntilReplaced)
 {
-    insertUser(1);
+    addUser(1);
     pictures()->setUserPicture(1, QByteArray("\x89PNG but not really"), UserPictureProperties());
 
     EXPECT_TRUE(pictures()->userThumbnail(1).isEmpty());
@@ -65,7 +75,7 @@ TEST_F(UserPictureEngineTest, UnreadablePictureGivesARememberedEmptyThumbnailUnt
 
 TEST_F(UserPictureEngineTest, UserWithoutPictureGivesARememberedEmptyThumbnail)
 {
-    insertUser(1);
+    addUser(1);
     EXPECT_TRUE(pictures()->userThumbnail(1).isEmpty());
     const int lookups = userLookups();
     EXPECT_TRUE(pictures()->userThumbnail(1).isEmpty());
@@ -80,7 +90,7 @@ TEST_F(UserPictureEngineTest, UnknownUserGivesAnEmptyThumbnailThatIsNotRemembere
     EXPECT_EQ(userLookups(), lookups + 1) << "ids without a user always reach the storage";
 
     // A user created later gets a thumbnail at once.
-    insertUser(42);
+    addUser(42);
     pictures()->insertOrReplaceUserPicture(
         UserPicture(42, encodeImage(stripes(8, 8), "PNG"), UserPictureProperties(), 1, 1));
     EXPECT_FALSE(pictures()->userThumbnail(42).isEmpty());
@@ -88,8 +98,8 @@ TEST_F(UserPictureEngineTest, UnknownUserGivesAnEmptyThumbnailThatIsNotRemembere
 
 TEST_F(UserPictureEngineTest, SetTwiceKeepsTheCreationTimeAndMovesTheModificationTime)
 {
-    insertUser(1);
-    EventRecorder recorder(m_engine.get());
+    addUser(1);
+    EngineEventRecorder recorder(m_engine.get());
     const qint64 before = QDateTime::currentMSecsSinceEpoch();
     pictures()->setUserPicture(1, QByteArray("one"), UserPictureProperties());
     const UserPicture first = pictures()->findUserPictureByUserId(1);
@@ -116,8 +126,8 @@ TEST_F(UserPictureEngineTest, SetTwiceKeepsTheCreationTimeAndMovesTheModificatio
 
 TEST_F(UserPictureEngineTest, InsertOrReplaceStoresThePictureAsPassed)
 {
-    insertUser(3);
-    EventRecorder recorder(m_engine.get());
+    addUser(3);
+    EngineEventRecorder recorder(m_engine.get());
     pictures()->insertOrReplaceUserPicture(UserPicture(3, QByteArray("img"), UserPictureProperties(), 11, 22));
 
     const UserPicture stored = pictures()->findUserPictureByUserId(3);
@@ -129,10 +139,10 @@ TEST_F(UserPictureEngineTest, InsertOrReplaceStoresThePictureAsPassed)
 
 TEST_F(UserPictureEngineTest, DeleteAnnouncesAlsoWhenThereWasNoPicture)
 {
-    insertUser(1);
+    addUser(1);
     pictures()->setUserPicture(1, encodeImage(stripes(8, 8), "PNG"), UserPictureProperties());
     ASSERT_FALSE(pictures()->userThumbnail(1).isEmpty());
-    EventRecorder recorder(m_engine.get());
+    EngineEventRecorder recorder(m_engine.get());
 
     pictures()->deleteUserPicture(1);
     EXPECT_TRUE(pictures()->findUserPictureByUserId(1).isNull());
@@ -149,10 +159,10 @@ TEST_F(UserPictureEngineTest, DeleteAnnouncesAlsoWhenThereWasNoPicture)
 
 TEST_F(UserPictureEngineTest, MissingUserIsRefusedWithALogLineAndDropsTheRememberedThumbnail)
 {
-    insertUser(1);
+    addUser(1);
     EXPECT_TRUE(pictures()->userThumbnail(1).isEmpty()); // remembered: no picture
     m_storage->userDao()->deleteUserByUserId(1);
-    EventRecorder recorder(m_engine.get());
+    EngineEventRecorder recorder(m_engine.get());
 
     struct Case
     {
@@ -205,8 +215,8 @@ TEST_F(UserPictureEngineTest, RefusalLogLineCarriesNoSourcePosition)
 
 TEST_F(UserPictureEngineTest, ChecksumFollowsThePictures)
 {
-    insertUser(1);
-    insertUser(2);
+    addUser(1);
+    addUser(2);
     const QByteArray none = pictures()->usersPicturesChecksumByUsersIds(FlatSet<qint64>{1, 2});
     pictures()->insertOrReplaceUserPicture(UserPicture(2, QByteArray("a"), UserPictureProperties(), 5, 6));
     const QByteArray one = pictures()->usersPicturesChecksumByUsersIds(FlatSet<qint64>{1, 2});

@@ -1,4 +1,4 @@
-#include "engine_test_support.h"
+#include "engine_fixture.h"
 
 #include "engine/src/user_session_snapshot_engine.h"
 #include "persistent_data_entities/src/session/user_session_snapshot.h"
@@ -34,9 +34,9 @@ protected:
     void SetUp() override
     {
         EngineFixture::SetUp();
-        insertUser(1);
-        insertUser(2);
-        m_recorder = std::make_unique<EventRecorder>(m_engine.get());
+        addUser(1);
+        addUser(2);
+        m_recorder = std::make_unique<EngineEventRecorder>(m_engine.get());
     }
 
     void TearDown() override
@@ -49,7 +49,7 @@ protected:
     UserSessionSnapshotEngine *snapshots() { return m_engine->userSessionSnapshotEngine(); }
     QStringList storedSnapshots() { return describe(m_storage->userSessionSnapshotDao()->allUserSessionSnapshots()); }
 
-    std::unique_ptr<EventRecorder> m_recorder;
+    std::unique_ptr<EngineEventRecorder> m_recorder;
 };
 
 TEST_F(UserSessionSnapshotEngineTest, TakeAllReturnsEverySnapshotAndEmptiesTheTable)

@@ -2,7 +2,7 @@
 #include "engine/src/user_to_room_relation_engine.h"
 #include "persistent_data_entities/src/room/user_to_room_relation_set.h"
 #include "storage/storage_impl/src/storage_exception.h"
-#include "../engine_impl/full_engine_fixture.h"
+#include "engine_fixture.h"
 #include "log_capture.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 namespace engine_impl_test {
 namespace {
 
-class UserToRoomRelationEngineTest : public FullEngineFixture
+class UserToRoomRelationEngineTest : public EngineFixture
 {
 protected:
     UserToRoomRelationEngine *relations() { return m_engine->userToRoomRelationEngine(); }

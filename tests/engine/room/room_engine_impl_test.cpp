@@ -1,4 +1,4 @@
-#include "../engine_impl/full_engine_fixture.h"
+#include "engine_fixture.h"
 #include "log_capture.h"
 
 #include "engine/src/engine_error.h"
@@ -12,7 +12,7 @@
 namespace engine_impl_test {
 namespace {
 
-class RoomEngineTest : public FullEngineFixture
+class RoomEngineTest : public EngineFixture
 {
 protected:
     RoomEngine *rooms() { return m_engine->roomEngine(); }
@@ -31,12 +31,12 @@ protected:
     // without foreign keys can hold.
     void addMembershipsWithoutRoom(qint64 roomId, const QList<qint64> &userIds)
     {
-        runEventLoop(30);
+        waitUntilPassEnds();
         execSql("PRAGMA foreign_keys = OFF");
         for (const qint64 userId : userIds) {
             addMembership(userId, roomId);
         }
-        runEventLoop(30);
+        waitUntilPassEnds();
         execSql("PRAGMA foreign_keys = ON");
     }
 };

@@ -5,7 +5,7 @@
 // delivered (a short line per event, and a copy of each for its payload) and
 // shortcuts that store rows directly, without events, to set a scene.
 
-#include "../engine_impl/full_engine_fixture.h"
+#include "engine_fixture.h"
 #include "log_capture.h"
 
 #include "engine/src/attachment_download_task_engine.h"
@@ -114,12 +114,12 @@ inline QString describe(const EngineEvent &event)
     }
 }
 
-class MessageEngineFixture : public engine_impl_test::FullEngineFixture
+class MessageEngineFixture : public EngineFixture
 {
 protected:
     void SetUp() override
     {
-        FullEngineFixture::SetUp();
+        EngineFixture::SetUp();
         m_events->setOnEvent([this](const EngineEvent &event) {
             m_trail.append(describe(event));
             m_copies.append(engine_impl::copyEngineEvent(event));
@@ -181,10 +181,10 @@ protected:
     // written.
     void withoutForeignKeys(const std::function<void()> &write)
     {
-        engine_impl_test::runEventLoop(30);
+        waitUntilPassEnds();
         execSql("PRAGMA foreign_keys = OFF");
         write();
-        engine_impl_test::runEventLoop(30);
+        waitUntilPassEnds();
         execSql("PRAGMA foreign_keys = ON");
     }
 

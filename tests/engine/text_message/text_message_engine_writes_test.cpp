@@ -360,7 +360,7 @@ TEST_F(TextMessageWritesTest, DeletionGoesNoDeeperThanOneLevelWhateverTheStoredR
 
 TEST_F(TextMessageWritesTest, StorageFailureInACascadeUndoesTheWholeDeletion)
 {
-    engine_impl_test::runEventLoop(30);
+    waitUntilPassEnds();
     failOn("DELETE", "TEXT_MESSAGE", "OLD.TEXT_MESSAGE_ID = 100");
     EXPECT_THROW(messages()->deleteTextMessage(100), StorageException);
     expectSceneUntouched();

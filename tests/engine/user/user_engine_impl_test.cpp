@@ -1,4 +1,4 @@
-#include "../engine_impl/full_engine_fixture.h"
+#include "engine_fixture.h"
 #include "log_capture.h"
 
 #include "engine/src/engine_error.h"
@@ -11,13 +11,14 @@
 #include "storage/storage_impl/src/storage_exception.h"
 
 #include <QtCore/QElapsedTimer>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
 namespace engine_impl_test {
 namespace {
 
-class UserEngineTest : public FullEngineFixture
+class UserEngineTest : public EngineFixture
 {
 protected:
     UserEngine *users() { return m_engine->userEngine(); }
@@ -115,7 +116,7 @@ TEST_F(UserEngineTest, UserSetToDeletionInProgressIsDeletedAboutASecondLater)
     users()->updateUser(user(1, "alice", UserStatus::DeletionInProgress));
     EXPECT_EQ(eventNames(), QStringList{"UserUpdatedEngineEvent"});
 
-    ASSERT_TRUE(waitFor([this] { return storedUser(1).isNull(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return storedUser(1).isNull(); }, 10000));
     EXPECT_GE(timer.elapsed(), 900);
     EXPECT_EQ(eventNames().constLast(), "UserDeletedEngineEvent");
 }
@@ -131,8 +132,8 @@ TEST_F(UserEngineTest, ScheduledDeletionIsDroppedWhenTheUserIsPutBackOrAlreadyGo
     users()->updateUser(user(2, "bob", UserStatus::DeletionInProgress));
 
     LogCapture log;
-    ASSERT_TRUE(waitFor([this] { return storedUser(2).isNull(); }, 10000));
-    runEventLoop(1500);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return storedUser(2).isNull(); }, 10000));
+    QTest::qWait(1500);
     EXPECT_FALSE(storedUser(1).isNull());
     EXPECT_EQ(m_events->texts().count(QStringLiteral("UserDeletedEngineEvent[m_userId=2, "
                                                      "m_deletedAttachmentIds.size()=0, m_usersToNotify={2}]")),

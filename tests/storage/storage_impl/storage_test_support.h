@@ -1,6 +1,7 @@
 #pragma once
 
 #include "qstring_printer.h"
+#include "temp_database_file.h"
 // Helpers shared by the storage core tests: a temporary database file, a
 // trace of the SQL a connection runs, queries on a second connection (which
 // sees only committed rows) and pumping the event loop to the end of a pass.
@@ -9,10 +10,8 @@
 #include "storage/storage_impl/src/sqlite/sqlite_database.h"
 #include "storage/storage_impl/src/sqlite/sqlite_statement.h"
 
-#include <QtCore/QCoreApplication>
-#include <QtCore/QDeadlineTimer>
 #include <QtCore/QStringList>
-#include <QtCore/QTemporaryDir>
+#include <QtTest/QTest>
 
 #include <sqlite3.h>
 
@@ -50,16 +49,10 @@ private:
     QStringList m_statements;
 };
 
-// Pumps the event loop until the condition holds or 10 s have passed.
+// Runs the event loop until the condition holds or 10 s have passed.
 inline bool pumpUntil(const std::function<bool()> &condition)
 {
-    QDeadlineTimer deadline(10000);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
+    return QTest::qWaitFor(condition, 10000);
 }
 
 // Lets the event loop run until the automator has ended the pass's transaction.
@@ -68,12 +61,11 @@ inline bool finishPass(const storage_impl::TransactionAutomator *automator)
     return pumpUntil([automator] { return !automator->isTransactionOpen(); });
 }
 
-// Runs the event loop a little, for passes that must not commit anything.
+// Runs the event loop a little, for passes that must not commit anything:
+// there is no condition to wait for.
 inline void pumpBriefly()
 {
-    QDeadlineTimer deadline(50);
-    while (!deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QTest::qWait(50);
 }
 
 // Column 0 of the first row of a one-off query, or -1 when there is no row or
@@ -88,20 +80,6 @@ inline qint64 queryInt(SQLiteDatabase *database, const QByteArray &sql)
     return value;
 }
 
-// A fresh database file in a temporary folder.
-class TempDatabaseFile
-{
-public:
-    TempDatabaseFile()
-        : m_path(m_dir.filePath(QStringLiteral("storage.sqlite")))
-    {
-    }
-    const QString &path() const { return m_path; }
-    QString dirPath() const { return m_dir.path(); }
-
-private:
-    QTemporaryDir m_dir;
-    QString m_path;
-};
+using ::TempDatabaseFile;
 
 } // namespace storage_test

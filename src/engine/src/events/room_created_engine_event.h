@@ -1,20 +1,15 @@
 #pragma once
 
-#include "engine/src/events/engine_event.h"
-
-#include <QtCore/QtGlobal>
+#include "engine/src/events/id_engine_events.h"
 
 // A room was created with its first memberships.
-class RoomCreatedEngineEvent : public EngineEvent
+class RoomCreatedEngineEvent : public SingleIdEngineEvent
 {
 public:
-    explicit RoomCreatedEngineEvent(qint64 roomId);
-    ~RoomCreatedEngineEvent() override;
+    explicit RoomCreatedEngineEvent(qint64 roomId)
+        : SingleIdEngineEvent(EngineEventType::RoomCreatedEngineEvent, "m_roomId", roomId)
+    {
+    }
 
-    qint64 roomId() const { return m_roomId; }
-
-    QString toString() const override;
-
-private:
-    qint64 m_roomId;
+    qint64 roomId() const { return m_id; }
 };

@@ -1,26 +1,17 @@
 #pragma once
 
-#include "engine/src/events/engine_event.h"
-#include "persistent_data_entities/src/entity_ids/flat_set.h"
+#include "engine/src/events/id_engine_events.h"
 
 // A room was deleted with everything that hung on it.
-class RoomDeletedEngineEvent : public EngineEvent
+class RoomDeletedEngineEvent : public CascadeDeletionEngineEvent
 {
 public:
-    RoomDeletedEngineEvent(qint64 roomId,
-                           const FlatSet<qint64> &deletedAttachmentIds,
-                           const FlatSet<qint64> &usersToNotify);
-    ~RoomDeletedEngineEvent() override;
+    RoomDeletedEngineEvent(qint64 roomId, const FlatSet<qint64> &deletedAttachmentIds,
+                           const FlatSet<qint64> &usersToNotify)
+        : CascadeDeletionEngineEvent(EngineEventType::RoomDeletedEngineEvent, "m_roomId", roomId, deletedAttachmentIds,
+                                     usersToNotify)
+    {
+    }
 
-    qint64 roomId() const { return m_roomId; }
-    // Attachments whose rows went with the room.
-    const FlatSet<qint64> &deletedAttachmentIds() const { return m_deletedAttachmentIds; }
-    const FlatSet<qint64> &usersToNotify() const { return m_usersToNotify; }
-
-    QString toString() const override;
-
-private:
-    qint64 m_roomId;
-    FlatSet<qint64> m_deletedAttachmentIds;
-    FlatSet<qint64> m_usersToNotify;
+    qint64 roomId() const { return m_id; }
 };

@@ -1,20 +1,15 @@
 #pragma once
 
-#include "engine/src/events/engine_event.h"
-
-#include <QtCore/QtGlobal>
+#include "engine/src/events/id_engine_events.h"
 
 // A stored room was replaced.
-class RoomUpdatedEngineEvent : public EngineEvent
+class RoomUpdatedEngineEvent : public SingleIdEngineEvent
 {
 public:
-    explicit RoomUpdatedEngineEvent(qint64 roomId);
-    ~RoomUpdatedEngineEvent() override;
+    explicit RoomUpdatedEngineEvent(qint64 roomId)
+        : SingleIdEngineEvent(EngineEventType::RoomUpdatedEngineEvent, "m_roomId", roomId)
+    {
+    }
 
-    qint64 roomId() const { return m_roomId; }
-
-    QString toString() const override;
-
-private:
-    qint64 m_roomId;
+    qint64 roomId() const { return m_id; }
 };

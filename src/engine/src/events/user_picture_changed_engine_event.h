@@ -1,20 +1,15 @@
 #pragma once
 
-#include "engine/src/events/engine_event.h"
-
-#include <QtCore/QtGlobal>
+#include "engine/src/events/id_engine_events.h"
 
 // A user's picture was stored, the first one included.
-class UserPictureChangedEngineEvent : public EngineEvent
+class UserPictureChangedEngineEvent : public SingleIdEngineEvent
 {
 public:
-    explicit UserPictureChangedEngineEvent(qint64 userId);
-    ~UserPictureChangedEngineEvent() override;
+    explicit UserPictureChangedEngineEvent(qint64 userId)
+        : SingleIdEngineEvent(EngineEventType::UserPictureChangedEngineEvent, "m_userId", userId)
+    {
+    }
 
-    qint64 userId() const { return m_userId; }
-
-    QString toString() const override;
-
-private:
-    qint64 m_userId;
+    qint64 userId() const { return m_id; }
 };

@@ -1,20 +1,15 @@
 #pragma once
 
-#include "engine/src/events/engine_event.h"
-
-#include <QtCore/QtGlobal>
+#include "engine/src/events/id_engine_events.h"
 
 // A user's picture was deleted (announced also when there was none).
-class UserPictureDeletedEngineEvent : public EngineEvent
+class UserPictureDeletedEngineEvent : public SingleIdEngineEvent
 {
 public:
-    explicit UserPictureDeletedEngineEvent(qint64 userId);
-    ~UserPictureDeletedEngineEvent() override;
+    explicit UserPictureDeletedEngineEvent(qint64 userId)
+        : SingleIdEngineEvent(EngineEventType::UserPictureDeletedEngineEvent, "m_userId", userId)
+    {
+    }
 
-    qint64 userId() const { return m_userId; }
-
-    QString toString() const override;
-
-private:
-    qint64 m_userId;
+    qint64 userId() const { return m_id; }
 };

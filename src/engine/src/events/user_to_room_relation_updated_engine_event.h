@@ -1,22 +1,13 @@
 #pragma once
 
-#include "engine/src/events/engine_event.h"
-
-#include <QtCore/QtGlobal>
+#include "engine/src/events/id_engine_events.h"
 
 // A membership was replaced.
-class UserToRoomRelationUpdatedEngineEvent : public EngineEvent
+class UserToRoomRelationUpdatedEngineEvent : public MembershipEngineEvent
 {
 public:
-    UserToRoomRelationUpdatedEngineEvent(qint64 userId, qint64 roomId);
-    ~UserToRoomRelationUpdatedEngineEvent() override;
-
-    qint64 userId() const { return m_userId; }
-    qint64 roomId() const { return m_roomId; }
-
-    QString toString() const override;
-
-private:
-    qint64 m_userId;
-    qint64 m_roomId;
+    UserToRoomRelationUpdatedEngineEvent(qint64 userId, qint64 roomId)
+        : MembershipEngineEvent(EngineEventType::UserToRoomRelationUpdatedEngineEvent, userId, roomId)
+    {
+    }
 };

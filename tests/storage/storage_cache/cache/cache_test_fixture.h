@@ -4,7 +4,9 @@
 // with a CountingStorage between the two so that tests see which calls reach
 // SQLite, and helpers to write rows behind the cache's back.
 
-#include "counting_storage.h"
+#include "forwarding_storage.h"
+#include "pass_wait.h"
+#include "temp_database_file.h"
 
 #include "persistent_data_entities/src/text_message/text_message.h"
 #include "storage/storage_cache/src/impl/storage_cache_impl.h"
@@ -56,39 +58,18 @@ inline Attachment makeAttachment(qint64 attachmentId, qint64 textMessageId, qint
                       lastModifiedUtcMillis > 0 ? lastModifiedUtcMillis : 2000 + attachmentId);
 }
 
-// Pumps the event loop until the condition holds or 10 s have passed.
-template<typename Condition>
-bool pumpUntil(Condition condition)
-{
-    QDeadlineTimer deadline(10000);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
-// Runs the event loop a little, so that the pass's transaction is committed.
-inline void finishPass()
-{
-    QDeadlineTimer deadline(30);
-    for (int round = 0; round < 5 || !deadline.hasExpired(); ++round)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
 class StorageCacheTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(m_file.isValid());
         openCache();
     }
 
     void TearDown() override { closeCache(); }
 
-    QString databasePath() const { return m_dir.filePath(QStringLiteral("storage.sqlite")); }
+    QString databasePath() const { return m_file.path(); }
 
     // A new storage cache over a new SQLite storage of the same file.
     void openCache()
@@ -105,13 +86,16 @@ protected:
         m_counting = nullptr;
     }
 
+    // Runs the event loop until the pass's transaction is committed or lost.
+    void finishPass() { ASSERT_TRUE(waitUntilPassEnds(m_cache)); }
+
     void reopenCache()
     {
         closeCache();
         openCache();
     }
 
-    CallLog &log() { return m_counting->log(); }
+    DaoCallLog &log() { return m_counting->log(); }
     int calls(const char *operation) { return log().count(QString::fromLatin1(operation)); }
 
     // The SQLite storage under the cache: writes made here are not seen by
@@ -125,7 +109,7 @@ protected:
         bare()->textMessageDao()->insertTextMessage(makeTextMessage(textMessageId, userId, roomId));
     }
 
-    QTemporaryDir m_dir;
+    TempDatabaseFile m_file;
     CountingStorage *m_counting = nullptr;
     storage_cache_impl::StorageCacheImpl *m_cache = nullptr;
 };

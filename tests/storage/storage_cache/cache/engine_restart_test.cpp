@@ -38,9 +38,12 @@ qint64 queryInt(const QString &path, const char *sql)
 class EngineRestartTest : public testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+    void SetUp() override { ASSERT_TRUE(m_file.isValid()); }
 
-    QString path() const { return m_dir.filePath(QStringLiteral("server.sqlite")); }
+    QString path() const { return m_file.path(); }
+
+    // Runs the event loop until the pass's transaction is committed or lost.
+    void finishPass() { ASSERT_TRUE(waitUntilPassEnds(m_storageCache)); }
 
     void start()
     {
@@ -67,7 +70,7 @@ protected:
         return static_cast<storage_cache_impl::TextMessageCache *>(m_storageCache->textMessageDao())->toString();
     }
 
-    QTemporaryDir m_dir;
+    TempDatabaseFile m_file{QStringLiteral("server.sqlite")};
     StorageCache *m_storageCache = nullptr;
     std::unique_ptr<engine_impl::EngineImpl> m_engine;
 };

@@ -161,7 +161,7 @@ TEST_F(StorageCacheImplTest, GettersReturnTheCachesAndForwardTheRest)
     EXPECT_EQ(m_cache->userDao(), m_cache->userDao());
     EXPECT_NE(m_cache->userDao(), bare()->userDao());
     EXPECT_NE(m_cache->localDataItemDao(), bare()->localDataItemDao());
-    EXPECT_EQ(m_cache->userSessionSnapshotDao(), bare()->userSessionSnapshotDao());
+    EXPECT_EQ(m_cache->userSessionSnapshotDao(), m_counting->userSessionSnapshotDao());
     EXPECT_EQ(m_cache->databaseFilePathName(), databasePath());
     EXPECT_EQ(m_cache->innerStorage(), m_counting);
     EXPECT_EQ(m_counting->parent(), m_cache);
@@ -570,6 +570,27 @@ TEST_F(StorageCacheImplTest, JoiningARoomRecomputesTheUsersUnreadSummary)
     m_cache->userToRoomRelationDao()->deleteUserToRoomRelationByUserIdAndRoomId(3, 1);
     EXPECT_EQ(messages->unreadTextMessagesSummaryByUserId(3).roomIdToUnreadTextMessageIds(),
               bare()->textMessageDao()->unreadTextMessagesSummaryByUserId(3).roomIdToUnreadTextMessageIds());
+}
+
+// The text message caches ask the storage cache for members and rooms; it
+// answers from its own caches, following the writes made through it, and
+// nothing reaches SQLite once those are loaded.
+TEST_F(StorageCacheImplTest, MembersAndRoomsForTheTextMessageCachesComeFromMemory)
+{
+    addConversation();
+    storage_cache_impl::RoomMembershipReader *reader = m_cache;
+    EXPECT_EQ(reader->memberIdsByRoomId(1), (FlatSet<qint64>{1, 2}));
+    EXPECT_EQ(reader->allRoomIds(), (FlatSet<qint64>{1, 2}));
+
+    log().reset();
+    m_cache->userToRoomRelationDao()->insertOrReplaceUserToRoomRelation(makeRelation(3, 1));
+    m_cache->roomDao()->insertOrReplaceRoom(makeRoom(5));
+    const int writes = log().totalCount();
+    EXPECT_EQ(reader->memberIdsByRoomId(1), (FlatSet<qint64>{1, 2, 3}));
+    EXPECT_EQ(reader->memberIdsByRoomId(2), (FlatSet<qint64>{1, 2, 3}));
+    EXPECT_TRUE(reader->memberIdsByRoomId(9).values().isEmpty());
+    EXPECT_EQ(reader->allRoomIds(), (FlatSet<qint64>{1, 2, 5}));
+    EXPECT_EQ(log().totalCount(), writes) << "no read reached SQLite";
 }
 
 } // namespace

@@ -12,7 +12,7 @@ namespace {
 using storage_cache_impl::DiscussionChartCache;
 
 // Room 1: top-level 5 and 7, discussion message 6 under 5. Room 2: top-level 8.
-class DiscussionChartCacheTest : public TextMessageCacheTest
+class DiscussionChartCacheTest : public MemberCacheTest<DiscussionChartCache>
 {
 protected:
     void SetUp() override
@@ -24,24 +24,6 @@ protected:
         bare()->insertTextMessage(makeMessage(6, 1, 1, 5));
         bare()->insertTextMessage(makeMessage(7, 1, 1));
         bare()->insertTextMessage(makeMessage(8, 1, 2));
-    }
-
-    void insert(const TextMessage &textMessage)
-    {
-        bare()->insertTextMessage(textMessage);
-        m_cache->onTextMessageInserted(textMessage);
-    }
-    void update(const TextMessage &textMessage)
-    {
-        const TextMessage old = bare()->findTextMessageByTextMessageId(textMessage.textMessageId());
-        bare()->updateTextMessage(textMessage);
-        m_cache->onTextMessageUpdated(textMessage, old);
-    }
-    void remove(qint64 textMessageId)
-    {
-        const TextMessage old = bare()->findTextMessageByTextMessageId(textMessageId);
-        bare()->deleteTextMessageByTextMessageId(textMessageId);
-        m_cache->onTextMessageDeleted(old);
     }
 
     // The held charts equal SQLite's, without a load.
@@ -58,8 +40,6 @@ protected:
     }
 
     int loads() const { return dao()->count("discussionChartByRoomId"); }
-
-    std::unique_ptr<DiscussionChartCache> m_cache;
 };
 
 TEST_F(DiscussionChartCacheTest, LoadsARoomOnceAndFollowsWritesInMemory)

@@ -19,35 +19,17 @@ IssueFilter filterOf(const FlatSet<qint64> &roomIds, const FlatSet<IssueStatus> 
 
 // Issues 1 (room 1, Backlog) and 2 (room 2, Done, assigned to user 2), and
 // the regular message 3.
-class IssueChartCacheTest : public TextMessageCacheTest
+class IssueChartCacheTest : public MemberCacheTest<IssueChartCache>
 {
 protected:
     void SetUp() override
     {
         TextMessageCacheTest::SetUp();
-        m_cache = std::make_unique<IssueChartCache>(dao(), m_storage);
+        m_cache = std::make_unique<IssueChartCache>(dao(), membership());
         addUsersAndRooms(2, 2);
         bare()->insertTextMessage(makeIssue(1, 1, 1, IssueStatus::Backlog));
         bare()->insertTextMessage(makeIssue(2, 1, 2, IssueStatus::Done, {2}));
         bare()->insertTextMessage(makeMessage(3, 1, 1));
-    }
-
-    void insert(const TextMessage &textMessage)
-    {
-        bare()->insertTextMessage(textMessage);
-        m_cache->onTextMessageInserted(textMessage);
-    }
-    void update(const TextMessage &textMessage)
-    {
-        const TextMessage old = bare()->findTextMessageByTextMessageId(textMessage.textMessageId());
-        bare()->updateTextMessage(textMessage);
-        m_cache->onTextMessageUpdated(textMessage, old);
-    }
-    void remove(qint64 textMessageId)
-    {
-        const TextMessage old = bare()->findTextMessageByTextMessageId(textMessageId);
-        bare()->deleteTextMessageByTextMessageId(textMessageId);
-        m_cache->onTextMessageDeleted(old);
     }
 
     void expectSameAsSqlite(const IssueFilter &filter)
@@ -57,8 +39,6 @@ protected:
     }
 
     int queries() const { return dao()->count("issueChart"); }
-
-    std::unique_ptr<IssueChartCache> m_cache;
 };
 
 TEST_F(IssueChartCacheTest, AnswersAFilterOnceWithAnExplicitRoomList)

@@ -3,6 +3,7 @@
 // answer on the same connection.
 
 #include "text_message_cache_fixture.h"
+#include "text_message_caching_storage.h"
 
 #include "log_capture.h"
 
@@ -13,6 +14,7 @@
 #include "engine/src/user_to_room_relation_engine.h"
 #include "persistent_data_entities/src/room/room_set.h"
 #include "persistent_data_entities/src/user/user_set.h"
+#include "storage/storage_cache/src/impl/room_membership_reader.h"
 #include "storage/storage_cache/src/storage_cache.h"
 #include "storage/storage_impl/src/dao/user_to_room_relation_dao.h"
 
@@ -35,14 +37,19 @@ class TextMessageCacheDifferentialTest : public testing::TestWithParam<Different
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(m_file.isValid());
         m_seed = std::get<0>(GetParam());
-        auto *sqliteStorage = new StorageImpl(m_dir.filePath(QStringLiteral("storage.sqlite")), nullptr);
+        auto *sqliteStorage = new StorageImpl(m_file.path(), nullptr);
         m_bare = sqliteStorage->textMessageDao();
-        if (std::get<1>(GetParam()))
+        if (std::get<1>(GetParam())) {
             m_storage = StorageCache::create(sqliteStorage, nullptr);
-        else
-            m_storage = new TextMessageCachingStorage(sqliteStorage);
+            m_membership = dynamic_cast<storage_cache_impl::RoomMembershipReader *>(m_storage);
+        } else {
+            auto *cachingStorage = new TextMessageCachingStorage(sqliteStorage);
+            m_membership = cachingStorage->membership();
+            m_storage = cachingStorage;
+        }
+        ASSERT_NE(m_membership, nullptr);
         m_cached = m_storage->textMessageDao();
         m_engine = new engine_impl::EngineImpl(m_storage, nullptr);
         m_random.seed(m_seed);
@@ -271,12 +278,14 @@ protected:
                   bare()->selectTextMessagesByTextMessageIds(FlatSet<qint64>(someIds)).textMessages());
     }
 
-    QTemporaryDir m_dir;
+    TempDatabaseFile m_file;
     unsigned m_seed = 0;
     TextMessageDao *m_bare = nullptr;
     TextMessageDao *m_cached = nullptr;
     // Owned by the engine.
     Storage *m_storage = nullptr;
+    // Owned by m_storage.
+    storage_cache_impl::RoomMembershipReader *m_membership = nullptr;
     engine_impl::EngineImpl *m_engine = nullptr;
     std::mt19937_64 m_random;
 };
@@ -299,7 +308,7 @@ TEST_P(TextMessageCacheDifferentialTest, EveryAnswerEqualsSqliteAfterEveryStep)
     // A cache restored from the snapshot blob answers like SQLite as well.
     auto *textMessageCache = dynamic_cast<storage_cache_impl::TextMessageCache *>(m_cached);
     ASSERT_NE(textMessageCache, nullptr);
-    storage_cache_impl::TextMessageCache restored(m_bare, m_storage);
+    storage_cache_impl::TextMessageCache restored(m_bare, m_membership);
     ASSERT_TRUE(restored.fromByteArray(textMessageCache->toByteArray()));
     m_cached = &restored;
     compareWithSqlite(QStringLiteral("seed %1 restored").arg(m_seed));

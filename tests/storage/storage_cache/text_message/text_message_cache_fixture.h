@@ -4,7 +4,8 @@
 // with helpers to write parent rows and build messages.
 
 #include "counting_text_message_dao.h"
-#include "text_message_caching_storage.h"
+#include "sqlite_room_membership.h"
+#include "temp_database_file.h"
 
 #include "persistent_data_entities/src/discussion_chart/discussion_chart.h"
 #include "persistent_data_entities/src/issue_board/issue_chart.h"
@@ -12,8 +13,10 @@
 #include "persistent_data_entities/src/summary/unread_text_messages_summary.h"
 #include "persistent_data_entities/src/room/user_to_room_relation.h"
 #include "persistent_data_entities/src/user/user.h"
+#include "storage/storage_cache/src/impl/text_message_cache.h"
 #include "storage/storage_impl/src/dao/room_dao.h"
 #include "storage/storage_impl/src/dao/user_dao.h"
+#include "storage/storage_impl/src/dao/user_to_room_relation_dao.h"
 #include "storage/storage_impl/src/storage_impl.h"
 
 #include <QtCore/QCoreApplication>
@@ -23,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -108,41 +112,56 @@ inline std::string chartKey(const DiscussionChart &chart)
     return "room " + std::to_string(chart.roomId()) + ": " + chartText(chart);
 }
 
+// The text message cache over a CountingTextMessageDao over the SQLite DAO,
+// with memberships and rooms read from SQLite. Memberships are written to
+// SQLite and reported to the cache, as the storage cache does.
 class TextMessageCacheTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
-        m_storage = new TextMessageCachingStorage(
-            new StorageImpl(m_dir.filePath(QStringLiteral("storage.sqlite")), nullptr));
+        ASSERT_TRUE(m_file.isValid());
+        m_sqlite = std::make_unique<StorageImpl>(m_file.path(), nullptr);
+        m_countingDao = std::make_unique<CountingTextMessageDao>(m_sqlite->textMessageDao());
+        m_membership = std::make_unique<SqliteRoomMembership>(m_sqlite->roomDao(), m_sqlite->userToRoomRelationDao());
+        m_textMessageCache = std::make_unique<storage_cache_impl::TextMessageCache>(m_countingDao.get(), m_membership.get());
     }
 
-    void TearDown() override { delete m_storage; }
+    void TearDown() override
+    {
+        m_textMessageCache.reset();
+        m_membership.reset();
+        m_countingDao.reset();
+        m_sqlite.reset();
+    }
 
-    storage_cache_impl::TextMessageCache *cache() const { return m_storage->cache(); }
-    CountingTextMessageDao *dao() const { return m_storage->countingDao(); }
-    TextMessageDao *bare() const { return m_storage->bareTextMessageDao(); }
+    storage_cache_impl::TextMessageCache *cache() const { return m_textMessageCache.get(); }
+    CountingTextMessageDao *dao() const { return m_countingDao.get(); }
+    // The bare SQLite DAO, answering from the same connection.
+    TextMessageDao *bare() const { return m_sqlite->textMessageDao(); }
+    SqliteRoomMembership *membership() const { return m_membership.get(); }
 
     void addUser(qint64 userId)
     {
-        m_storage->userDao()->insertOrReplaceUser(User(userId, QStringLiteral("user%1").arg(userId),
-                                                       QStringLiteral("hash"), UserStatus::Active, false,
-                                                       UserProperties(), 1000, 2000));
+        m_sqlite->userDao()->insertOrReplaceUser(User(userId, QStringLiteral("user%1").arg(userId),
+                                                      QStringLiteral("hash"), UserStatus::Active, false,
+                                                      UserProperties(), 1000, 2000));
     }
     void addRoom(qint64 roomId)
     {
-        m_storage->roomDao()->insertOrReplaceRoom(
+        m_sqlite->roomDao()->insertOrReplaceRoom(
             Room(roomId, RoomType::Public, QStringLiteral("room%1").arg(roomId), RoomProperties(), 1000, 2000));
     }
     void join(qint64 userId, qint64 roomId)
     {
-        m_storage->userToRoomRelationDao()->insertOrReplaceUserToRoomRelation(
+        m_sqlite->userToRoomRelationDao()->insertOrReplaceUserToRoomRelation(
             UserToRoomRelation(userId, roomId, UserToRoomRelationProperties()));
+        m_textMessageCache->onRoomMembershipChanged(userId);
     }
     void leave(qint64 userId, qint64 roomId)
     {
-        m_storage->userToRoomRelationDao()->deleteUserToRoomRelationByUserIdAndRoomId(userId, roomId);
+        m_sqlite->userToRoomRelationDao()->deleteUserToRoomRelationByUserIdAndRoomId(userId, roomId);
+        m_textMessageCache->onRoomMembershipChanged(userId);
     }
     // Users 1 to userCount and rooms 1 to roomCount, nobody a member.
     void addUsersAndRooms(qint64 userCount, qint64 roomCount)
@@ -153,8 +172,39 @@ protected:
             addRoom(roomId);
     }
 
-    QTemporaryDir m_dir;
-    TextMessageCachingStorage *m_storage = nullptr;
+    TempDatabaseFile m_file;
+    std::unique_ptr<StorageImpl> m_sqlite;
+    std::unique_ptr<CountingTextMessageDao> m_countingDao;
+    std::unique_ptr<SqliteRoomMembership> m_membership;
+    std::unique_ptr<storage_cache_impl::TextMessageCache> m_textMessageCache;
+};
+
+// One member cache of the text message cache on its own (m_cache, made by the
+// test's SetUp), told of each write made to SQLite the way the text message
+// cache tells it.
+template<typename Member>
+class MemberCacheTest : public TextMessageCacheTest
+{
+protected:
+    void insert(const TextMessage &textMessage)
+    {
+        bare()->insertTextMessage(textMessage);
+        m_cache->onTextMessageInserted(textMessage);
+    }
+    void update(const TextMessage &textMessage)
+    {
+        const TextMessage old = bare()->findTextMessageByTextMessageId(textMessage.textMessageId());
+        bare()->updateTextMessage(textMessage);
+        m_cache->onTextMessageUpdated(textMessage, old);
+    }
+    void remove(qint64 textMessageId)
+    {
+        const TextMessage old = bare()->findTextMessageByTextMessageId(textMessageId);
+        bare()->deleteTextMessageByTextMessageId(textMessageId);
+        m_cache->onTextMessageDeleted(old);
+    }
+
+    std::unique_ptr<Member> m_cache;
 };
 
 } // namespace text_message_cache_test

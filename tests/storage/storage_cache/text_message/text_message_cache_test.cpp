@@ -373,7 +373,7 @@ TEST_F(TextMessageCacheRoutingTest, SnapshotCarriesTheThreeSavedMembers)
     cache()->textMessageIdToLastModifiedMap(2);
     const QByteArray bytes = cache()->toByteArray();
 
-    storage_cache_impl::TextMessageCache restored(dao(), m_storage);
+    storage_cache_impl::TextMessageCache restored(dao(), membership());
     ASSERT_TRUE(restored.fromByteArray(bytes));
     EXPECT_EQ(restored.toString(),
               QStringLiteral("TextMessageCache[m_textMessageHash.size()=0, m_textMessageIdToLastModifiedCache.size()=0, "

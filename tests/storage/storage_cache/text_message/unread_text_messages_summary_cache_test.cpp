@@ -16,7 +16,7 @@ constexpr qint64 userC = 3;
 constexpr qint64 userD = 4;
 
 // A and B are members of room 1, B, C and D of room 2; D of nothing else.
-class UnreadTextMessagesSummaryCacheTest : public TextMessageCacheTest
+class UnreadTextMessagesSummaryCacheTest : public MemberCacheTest<UnreadTextMessagesSummaryCache>
 {
 protected:
     void SetUp() override
@@ -28,25 +28,7 @@ protected:
         join(userB, 2);
         join(userC, 2);
         join(userD, 2);
-        m_cache = std::make_unique<UnreadTextMessagesSummaryCache>(dao(), m_storage);
-    }
-
-    void insert(const TextMessage &textMessage)
-    {
-        bare()->insertTextMessage(textMessage);
-        m_cache->onTextMessageInserted(textMessage);
-    }
-    void update(const TextMessage &textMessage)
-    {
-        const TextMessage old = bare()->findTextMessageByTextMessageId(textMessage.textMessageId());
-        bare()->updateTextMessage(textMessage);
-        m_cache->onTextMessageUpdated(textMessage, old);
-    }
-    void remove(qint64 textMessageId)
-    {
-        const TextMessage old = bare()->findTextMessageByTextMessageId(textMessageId);
-        bare()->deleteTextMessageByTextMessageId(textMessageId);
-        m_cache->onTextMessageDeleted(old);
+        m_cache = std::make_unique<UnreadTextMessagesSummaryCache>(dao(), membership());
     }
 
     QMap<qint64, QList<qint64>> rooms(qint64 userId)
@@ -69,8 +51,6 @@ protected:
     }
 
     int loads() const { return dao()->count("unreadTextMessagesSummaryByUserId"); }
-
-    std::unique_ptr<UnreadTextMessagesSummaryCache> m_cache;
 };
 
 TEST_F(UnreadTextMessagesSummaryCacheTest, LoadsAUserOnceAndNeverAnswersNull)
@@ -170,7 +150,7 @@ TEST_F(UnreadTextMessagesSummaryCacheTest, SnapshotRoundTripsAndKeepsUsersWithNo
 {
     EXPECT_TRUE(m_cache->toByteArray().isEmpty());
     {
-        UnreadTextMessagesSummaryCache emptied(dao(), m_storage);
+        UnreadTextMessagesSummaryCache emptied(dao(), membership());
         emptied.unreadTextMessagesSummaryByUserId(userA);
         ASSERT_TRUE(emptied.fromByteArray(m_cache->toByteArray()));
         EXPECT_EQ(emptied.size(), 0);
@@ -196,7 +176,7 @@ TEST_F(UnreadTextMessagesSummaryCacheTest, SnapshotRoundTripsAndKeepsUsersWithNo
     EXPECT_EQ(elements, 3);
     EXPECT_TRUE(sawUserIdAlone);
 
-    UnreadTextMessagesSummaryCache readBack(dao(), m_storage);
+    UnreadTextMessagesSummaryCache readBack(dao(), membership());
     ASSERT_TRUE(readBack.fromByteArray(bytes));
     dao()->resetCounts();
     for (const qint64 userId : {userB, userD, qint64(99)})

@@ -11,29 +11,18 @@ namespace storage_cache_impl {
 
 AttachmentHash::AttachmentHash(AttachmentDao *dao)
     : m_dao(dao)
+    , m_records(MaxSize)
 {
-}
-
-qint64 AttachmentHash::nextAccessNumber()
-{
-    // Never reset, not even by clear(), so numbers stay unique in the process.
-    static qint64 accessCounter = 0;
-    return ++accessCounter;
 }
 
 Attachment AttachmentHash::findAttachmentByAttachmentId(qint64 attachmentId)
 {
-    const auto it = m_hash.find(attachmentId);
-    if (it != m_hash.end()) {
-        m_accessOrder.remove(it->accessNumber);
-        it->accessNumber = nextAccessNumber();
-        m_accessOrder.insert(it->accessNumber, attachmentId);
-        return it->attachment;
-    }
+    if (const Attachment *held = m_records.find(attachmentId))
+        return *held;
 
     const Attachment attachment = m_dao->findAttachmentByAttachmentId(attachmentId);
     if (!attachment.isNull())
-        store(attachment);
+        m_records.store(attachmentId, attachment);
     return attachment;
 }
 
@@ -46,7 +35,7 @@ AttachmentSet AttachmentHash::selectAttachmentsByTextMessageId(qint64 textMessag
     const AttachmentSet attachments = m_dao->selectAttachmentsByTextMessageId(textMessageId);
     m_textMessageIdToAttachmentIdsMap.insert(textMessageId, attachments.attachmentIds());
     for (const Attachment &attachment : attachments)
-        store(attachment);
+        m_records.store(attachment.attachmentId(), attachment);
     return attachments;
 }
 
@@ -80,8 +69,7 @@ void AttachmentHash::onAttachmentDeleted(const Attachment &attachment)
 
 void AttachmentHash::clear()
 {
-    m_hash.clear();
-    m_accessOrder.clear();
+    m_records.clear();
     m_textMessageIdToAttachmentIdsMap.clear();
 }
 
@@ -89,44 +77,16 @@ QString AttachmentHash::toString() const
 {
     DebugStringBuilder builder(
         StringUtil::shortClassNameFromFullMethodName(QStringLiteral("storage_cache_impl::AttachmentHash::toString")));
-    builder.add(QStringLiteral("m_hash.size()"), QString::number(m_hash.size()));
+    builder.add(QStringLiteral("m_hash.size()"), QString::number(m_records.size()));
     builder.add(QStringLiteral("m_textMessageIdToAttachmentIdsMap.size()"),
                 QString::number(m_textMessageIdToAttachmentIdsMap.size()));
     return builder.toString();
 }
 
-void AttachmentHash::store(const Attachment &attachment)
-{
-    const qint64 attachmentId = attachment.attachmentId();
-    remove(attachmentId);
-    const qint64 accessNumber = nextAccessNumber();
-    m_hash.insert(attachmentId, Entry{attachment, accessNumber});
-    m_accessOrder.insert(accessNumber, attachmentId);
-    trim();
-}
-
-void AttachmentHash::remove(qint64 attachmentId)
-{
-    const auto it = m_hash.constFind(attachmentId);
-    if (it == m_hash.cend())
-        return;
-    m_accessOrder.remove(it->accessNumber);
-    m_hash.erase(it);
-}
-
 void AttachmentHash::drop(const Attachment &attachment)
 {
-    remove(attachment.attachmentId());
+    m_records.remove(attachment.attachmentId());
     m_textMessageIdToAttachmentIdsMap.remove(attachment.textMessageId());
-}
-
-void AttachmentHash::trim()
-{
-    while (m_hash.size() > m_maxSize && !m_accessOrder.isEmpty()) {
-        const auto oldest = m_accessOrder.begin();
-        m_hash.remove(oldest.value());
-        m_accessOrder.erase(oldest);
-    }
 }
 
 } // namespace storage_cache_impl

@@ -3,6 +3,8 @@
 #include "persistent_data_entities/src/attachment/attachment.h"
 #include "persistent_data_entities/src/entity_ids/flat_set.h"
 
+#include "storage/storage_cache/src/impl/record_lru.h"
+
 #include <QtCore/QHash>
 #include <QtCore/QMap>
 #include <QtCore/QString>
@@ -48,8 +50,8 @@ public:
     void onAttachmentDeleted(const Attachment &attachment);
     void clear();
 
-    qsizetype size() const { return m_hash.size(); }
-    bool contains(qint64 attachmentId) const { return m_hash.contains(attachmentId); }
+    qsizetype size() const { return m_records.size(); }
+    bool contains(qint64 attachmentId) const { return m_records.contains(attachmentId); }
     bool containsTextMessage(qint64 textMessageId) const
     {
         return m_textMessageIdToAttachmentIdsMap.contains(textMessageId);
@@ -59,27 +61,11 @@ public:
     QString toString() const;
 
 private:
-    struct Entry
-    {
-        Attachment attachment;
-        qint64 accessNumber = 0;
-    };
-
-    // Holds the attachment as the most recently used entry, then trims.
-    void store(const Attachment &attachment);
-    void remove(qint64 attachmentId);
     // Forgets the record and the id set of its text message.
     void drop(const Attachment &attachment);
-    // Drops least recently used entries down to m_maxSize.
-    void trim();
-
-    static qint64 nextAccessNumber();
 
     AttachmentDao *m_dao;
-    QHash<qint64, Entry> m_hash;
-    // access number -> attachment id; the first entry is the least recently used.
-    QMap<qint64, qint64> m_accessOrder;
-    qsizetype m_maxSize = MaxSize;
+    RecordLru<Attachment> m_records;
     QHash<qint64, FlatSet<qint64>> m_textMessageIdToAttachmentIdsMap;
 };
 

@@ -1,24 +1,22 @@
 #include "storage/storage_cache/src/impl/issue_chart_cache.h"
 
-#include "persistent_data_entities/src/room/room_set.h"
 #include "persistent_data_entities/src/text_message/text_message.h"
-#include "storage/storage_impl/src/dao/room_dao.h"
+#include "storage/storage_cache/src/impl/room_membership_reader.h"
 #include "storage/storage_impl/src/dao/text_message_dao.h"
-#include "storage/storage_impl/src/storage.h"
 
 namespace storage_cache_impl {
 
-IssueChartCache::IssueChartCache(TextMessageDao *dao, Storage *storageCache)
+IssueChartCache::IssueChartCache(TextMessageDao *dao, RoomMembershipReader *membership)
     : m_dao(dao)
     , m_hash(MaxFilters)
-    , m_storageCache(storageCache)
+    , m_membership(membership)
 {
 }
 
 IssueChart IssueChartCache::issueChart(const IssueFilter &issueFilter)
 {
     const FlatSet<qint64> roomIds = issueFilter.roomIds().values().isEmpty()
-                                        ? m_storageCache->roomDao()->selectAllRooms().roomIds()
+                                        ? m_membership->allRoomIds()
                                         : issueFilter.roomIds();
     const IssueFilter key(issueFilter.creatorUserIds(), roomIds, issueFilter.assigneeUserIds(),
                           issueFilter.issueTypes(), issueFilter.issueStatuses(), issueFilter.priorities(),

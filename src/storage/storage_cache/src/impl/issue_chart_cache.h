@@ -6,11 +6,12 @@
 
 #include <QtCore/QtGlobal>
 
-class Storage;
 class TextMessage;
 class TextMessageDao;
 
 namespace storage_cache_impl {
+
+class RoomMembershipReader;
 
 // Per issue filter, the issue chart the inner DAO answers for it. A filter
 // without rooms is completed with the ids of all rooms at the time of the
@@ -25,9 +26,9 @@ class IssueChartCache
 public:
     static constexpr qsizetype MaxFilters = 256;
 
-    // dao: the inner DAO; storageCache: the storage cache, for the rooms.
-    // Neither is owned.
-    IssueChartCache(TextMessageDao *dao, Storage *storageCache);
+    // dao: the inner DAO; membership: for the ids of all rooms. Neither is
+    // owned.
+    IssueChartCache(TextMessageDao *dao, RoomMembershipReader *membership);
 
     IssueChartCache(const IssueChartCache &) = delete;
     IssueChartCache &operator=(const IssueChartCache &) = delete;
@@ -48,7 +49,7 @@ private:
     TextMessageDao *m_dao;
     // Keyed by completed filters.
     LruCache<IssueFilter, IssueChart> m_hash;
-    Storage *m_storageCache;
+    RoomMembershipReader *m_membership;
 };
 
 } // namespace storage_cache_impl

@@ -2,6 +2,8 @@
 
 #include "persistent_data_entities/src/local_data/local_data_item.h"
 #include "persistent_data_entities/src/local_data/local_data_item_data_type.h"
+#include "persistent_data_entities/src/room/room_set.h"
+#include "persistent_data_entities/src/room/user_to_room_relation_set.h"
 #include "qtaux/qtaux_core/src/prime/string_util.h"
 #include "qtaux/qtaux_core/src/serialization/arg_list.h"
 #include "qtaux/qtaux_core/src/serialization/arg_reader.h"
@@ -43,7 +45,8 @@ StorageCacheImpl::StorageCacheImpl(Storage *storage, QObject *parent)
     m_userPictureCache = std::make_unique<UserPictureCache>(m_storage->userPictureDao());
     m_roomCache = std::make_unique<RoomCache>(m_storage->roomDao());
     m_userToRoomRelationCache = std::make_unique<UserToRoomRelationCache>(m_storage->userToRoomRelationDao());
-    m_textMessageCache = std::make_unique<TextMessageCache>(m_storage->textMessageDao(), this);
+    m_textMessageCache = std::make_unique<TextMessageCache>(m_storage->textMessageDao(),
+                                                            static_cast<RoomMembershipReader *>(this));
     m_attachmentCache = std::make_unique<AttachmentCache>(m_storage->attachmentDao());
     m_attachmentUploadTaskCache = std::make_unique<AttachmentUploadTaskCache>(m_storage->attachmentUploadTaskDao());
     m_attachmentDownloadTaskCache =
@@ -176,6 +179,16 @@ void StorageCacheImpl::releaseSavepoint(qint64 savepointId)
 bool StorageCacheImpl::hasUncommittedWrites() const
 {
     return m_storage->hasUncommittedWrites();
+}
+
+FlatSet<qint64> StorageCacheImpl::memberIdsByRoomId(qint64 roomId)
+{
+    return m_userToRoomRelationCache->selectUserToRoomRelationsByRoomId(roomId).userIds();
+}
+
+FlatSet<qint64> StorageCacheImpl::allRoomIds()
+{
+    return m_roomCache->selectAllRooms().roomIds();
 }
 
 void StorageCacheImpl::clear()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/storage_cache/src/impl/room_membership_reader.h"
 #include "storage/storage_cache/src/storage_cache.h"
 
 #include <QtCore/QByteArray>
@@ -39,8 +40,11 @@ class UserToRoomRelationCache;
 // reported by Storage::writesLost), every cache is cleared, and writesLost is
 // passed on to the cache's own listeners.
 //
+// It is also the text message cache's membership reader, answering from the
+// room and membership caches.
+//
 // Main thread only.
-class StorageCacheImpl : public StorageCache
+class StorageCacheImpl : public StorageCache, public RoomMembershipReader
 {
 public:
     static constexpr qint16 SerializationVersion = 1;
@@ -86,6 +90,9 @@ public:
     bool fromByteArray(const QByteArray &bytes);
 
     Storage *innerStorage() const { return m_storage; }
+
+    FlatSet<qint64> memberIdsByRoomId(qint64 roomId) override;
+    FlatSet<qint64> allRoomIds() override;
 
 private:
     void loadFromLocalDataItem();

@@ -16,15 +16,15 @@
 
 namespace storage_cache_impl {
 
-TextMessageCache::TextMessageCache(TextMessageDao *textMessageDao, Storage *storageCache)
+TextMessageCache::TextMessageCache(TextMessageDao *textMessageDao, RoomMembershipReader *membership)
     : m_textMessageDao(textMessageDao)
     , m_textMessageHash(textMessageDao)
     , m_textMessageIdToLastModifiedCache(textMessageDao)
-    , m_unreadTextMessagesSummaryCache(textMessageDao, storageCache)
+    , m_unreadTextMessagesSummaryCache(textMessageDao, membership)
     , m_textMessageSummaryChecksumCache(this)
     , m_userIdsByRoomIdCache(textMessageDao)
     , m_discussionChartCache(textMessageDao)
-    , m_issueChartCache(textMessageDao, storageCache)
+    , m_issueChartCache(textMessageDao, membership)
 {
 }
 

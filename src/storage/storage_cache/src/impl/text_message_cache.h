@@ -13,9 +13,9 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 
-class Storage;
-
 namespace storage_cache_impl {
+
+class RoomMembershipReader;
 
 // The text message DAO of the storage cache: a write-through cache in front
 // of the SQLite DAO. Messages by id, the per-room id-to-last-modified maps,
@@ -40,10 +40,10 @@ namespace storage_cache_impl {
 class TextMessageCache : public TextMessageDao
 {
 public:
-    // textMessageDao: the inner (SQLite) DAO. storageCache: the storage cache
-    // that owns this cache, for memberships and rooms. Neither is owned.
-    // Loads nothing.
-    TextMessageCache(TextMessageDao *textMessageDao, Storage *storageCache);
+    // textMessageDao: the inner (SQLite) DAO. membership: the memberships and
+    // rooms, as the storage cache that owns this cache knows them. Neither is
+    // owned. Loads nothing.
+    TextMessageCache(TextMessageDao *textMessageDao, RoomMembershipReader *membership);
     ~TextMessageCache() override;
 
     TextMessageCache(const TextMessageCache &) = delete;

@@ -9,35 +9,18 @@ namespace storage_cache_impl {
 
 TextMessageHash::TextMessageHash(TextMessageDao *dao)
     : m_dao(dao)
+    , m_records(MaxSize)
 {
-}
-
-qint64 TextMessageHash::nextAccessNumber()
-{
-    // Never reset, not even by clear(), so numbers stay unique in the process.
-    static qint64 accessCounter = 0;
-    return ++accessCounter;
 }
 
 TextMessage TextMessageHash::findTextMessageByTextMessageId(qint64 textMessageId)
 {
-    const auto it = m_hash.find(textMessageId);
-    if (it != m_hash.end()) {
-        m_accessOrder.remove(it->accessNumber);
-        it->accessNumber = nextAccessNumber();
-        m_accessOrder.insert(it->accessNumber, textMessageId);
-        return it->textMessage;
-    }
+    if (const TextMessage *held = m_records.find(textMessageId))
+        return *held;
 
     const TextMessage textMessage = m_dao->findTextMessageByTextMessageId(textMessageId);
-    if (textMessage.isNull())
-        return textMessage;
-
-    remove(textMessageId);
-    const qint64 accessNumber = nextAccessNumber();
-    m_hash.insert(textMessageId, Entry{textMessage, accessNumber});
-    m_accessOrder.insert(accessNumber, textMessageId);
-    trim();
+    if (!textMessage.isNull())
+        m_records.store(textMessageId, textMessage);
     return textMessage;
 }
 
@@ -55,11 +38,7 @@ TextMessageSet TextMessageHash::selectTextMessagesByTextMessageIds(const FlatSet
 
 void TextMessageHash::remove(qint64 textMessageId)
 {
-    const auto it = m_hash.constFind(textMessageId);
-    if (it == m_hash.cend())
-        return;
-    m_accessOrder.remove(it->accessNumber);
-    m_hash.erase(it);
+    m_records.remove(textMessageId);
 }
 
 void TextMessageHash::onTextMessageInserted(const TextMessage &textMessage)
@@ -80,17 +59,7 @@ void TextMessageHash::onTextMessageDeleted(const TextMessage &textMessage)
 
 void TextMessageHash::clear()
 {
-    m_hash.clear();
-    m_accessOrder.clear();
-}
-
-void TextMessageHash::trim()
-{
-    while (m_hash.size() > m_maxSize && !m_accessOrder.isEmpty()) {
-        const auto oldest = m_accessOrder.begin();
-        m_hash.remove(oldest.value());
-        m_accessOrder.erase(oldest);
-    }
+    m_records.clear();
 }
 
 } // namespace storage_cache_impl

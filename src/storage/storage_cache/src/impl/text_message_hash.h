@@ -3,8 +3,8 @@
 #include "persistent_data_entities/src/entity_ids/flat_set.h"
 #include "persistent_data_entities/src/text_message/text_message.h"
 
-#include <QtCore/QHash>
-#include <QtCore/QMap>
+#include "storage/storage_cache/src/impl/record_lru.h"
+
 #include <QtCore/QtGlobal>
 
 class TextMessageDao;
@@ -43,26 +43,12 @@ public:
     void onTextMessageDeleted(const TextMessage &textMessage);
     void clear();
 
-    qsizetype size() const { return m_hash.size(); }
-    bool contains(qint64 textMessageId) const { return m_hash.contains(textMessageId); }
+    qsizetype size() const { return m_records.size(); }
+    bool contains(qint64 textMessageId) const { return m_records.contains(textMessageId); }
 
 private:
-    struct Entry
-    {
-        TextMessage textMessage;
-        qint64 accessNumber = 0;
-    };
-
-    // Drops least recently used entries down to m_maxSize.
-    void trim();
-
-    static qint64 nextAccessNumber();
-
     TextMessageDao *m_dao;
-    QHash<qint64, Entry> m_hash;
-    // access number -> text message id; the first entry is the least recently used.
-    QMap<qint64, qint64> m_accessOrder;
-    qsizetype m_maxSize = MaxSize;
+    RecordLru<TextMessage> m_records;
 };
 
 } // namespace storage_cache_impl

@@ -1,13 +1,11 @@
 #include "storage/storage_cache/src/impl/unread_text_messages_summary_cache.h"
 
-#include "persistent_data_entities/src/room/user_to_room_relation_set.h"
 #include "persistent_data_entities/src/summary/unread_text_messages_summary.h"
 #include "persistent_data_entities/src/text_message/text_message.h"
 #include "qtaux/qtaux_core/src/serialization/arg_list.h"
 #include "qtaux/qtaux_core/src/serialization/arg_reader.h"
+#include "storage/storage_cache/src/impl/room_membership_reader.h"
 #include "storage/storage_impl/src/dao/text_message_dao.h"
-#include "storage/storage_impl/src/dao/user_to_room_relation_dao.h"
-#include "storage/storage_impl/src/storage.h"
 
 #include <QtCore/QDebug>
 
@@ -39,9 +37,10 @@ void removeSorted(QList<qint64> &ids, qint64 id)
 
 } // namespace
 
-UnreadTextMessagesSummaryCache::UnreadTextMessagesSummaryCache(TextMessageDao *dao, Storage *storageCache)
+UnreadTextMessagesSummaryCache::UnreadTextMessagesSummaryCache(TextMessageDao *dao,
+                                                               RoomMembershipReader *membership)
     : m_dao(dao)
-    , m_storageCache(storageCache)
+    , m_membership(membership)
 {
 }
 
@@ -59,9 +58,7 @@ void UnreadTextMessagesSummaryCache::onTextMessageInserted(const TextMessage &te
 {
     if (m_hash.isEmpty())
         return;
-    const FlatSet<qint64> memberIds = m_storageCache->userToRoomRelationDao()
-                                          ->selectUserToRoomRelationsByRoomId(textMessage.roomId())
-                                          .userIds();
+    const FlatSet<qint64> memberIds = m_membership->memberIdsByRoomId(textMessage.roomId());
     const qint64 roomId = textMessage.roomId();
     const qint64 textMessageId = textMessage.textMessageId();
     const auto &readTimestamps = textMessage.properties().textMessageReadTimestamps();

@@ -8,12 +8,13 @@
 #include <QtCore/QMap>
 #include <QtCore/QtGlobal>
 
-class Storage;
 class TextMessage;
 class TextMessageDao;
 class UnreadTextMessagesSummary;
 
 namespace storage_cache_impl {
+
+class RoomMembershipReader;
 
 // Per user, the ids of the text messages the user has not read, per room:
 // the messages of the rooms the user belongs to that carry no read timestamp
@@ -21,7 +22,8 @@ namespace storage_cache_impl {
 // message writes, the read-timestamp writes and the membership changes
 // reported to it; the owner clears the cache before each bulk delete.
 //
-// Memberships are read from the storage cache (in memory there). A user who
+// Memberships are read through the storage cache's membership reader (in
+// memory there). A user who
 // joins or leaves a room is dropped and loaded again on the next request, so
 // that the messages of a joined room are counted and those of a left room are
 // not. Users are added only by requests and by fromByteArray().
@@ -30,9 +32,9 @@ namespace storage_cache_impl {
 class UnreadTextMessagesSummaryCache
 {
 public:
-    // dao: the inner DAO; storageCache: the storage cache, for memberships.
-    // Neither is owned.
-    UnreadTextMessagesSummaryCache(TextMessageDao *dao, Storage *storageCache);
+    // dao: the inner DAO; membership: the memberships of the rooms. Neither
+    // is owned.
+    UnreadTextMessagesSummaryCache(TextMessageDao *dao, RoomMembershipReader *membership);
 
     UnreadTextMessagesSummaryCache(const UnreadTextMessagesSummaryCache &) = delete;
     UnreadTextMessagesSummaryCache &operator=(const UnreadTextMessagesSummaryCache &) = delete;
@@ -76,7 +78,7 @@ private:
 
     TextMessageDao *m_dao;
     QHash<qint64, RoomIdToUnreadIds> m_hash;
-    Storage *m_storageCache;
+    RoomMembershipReader *m_membership;
 };
 
 } // namespace storage_cache_impl

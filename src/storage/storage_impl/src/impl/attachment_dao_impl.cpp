@@ -9,6 +9,7 @@
 #include "storage/storage_impl/src/entity_type.h"
 #include "storage/storage_impl/src/impl/dao_impl_needs.h"
 #include "storage/storage_impl/src/impl/entity_id_counter_dao_impl.h"
+#include "storage/storage_impl/src/impl/single_row_read.h"
 #include "storage/storage_impl/src/impl/storage_failure.h"
 #include "storage/storage_impl/src/sqlite/sqlite_binder.h"
 #include "storage/storage_impl/src/sqlite/sqlite_database.h"
@@ -133,15 +134,8 @@ Attachment AttachmentDaoImpl::findAttachmentByAttachmentId(qint64 attachmentId)
     SQLiteStatement *statement = m_daoImplNeeds->preparedStatement("SELECT * FROM ATTACHMENT WHERE ATTACHMENT_ID = ?");
     SQLiteStatementResetter resetter(statement);
     SQLiteBinder(statement) << attachmentId;
-    switch (statement->step()) {
-    case SQLiteStepResult::Row:
-        return fromRow(statement);
-    case SQLiteStepResult::Done:
-        return Attachment();
-    default:
-        logAndThrow("storage_impl::AttachmentDaoImpl::findAttachmentByAttachmentId",
-                    statement->code().errorText());
-    }
+    return readSingleRow<Attachment>(statement, &fromRow,
+                                     "storage_impl::AttachmentDaoImpl::findAttachmentByAttachmentId");
 }
 
 AttachmentSet AttachmentDaoImpl::selectAttachmentsByTextMessageId(qint64 textMessageId)

@@ -5,6 +5,7 @@
 #include "storage/storage_impl/src/impl/dao_impl_needs.h"
 #include "storage/storage_impl/src/impl/entity_id_counter_dao_impl.h"
 #include "storage/storage_impl/src/impl/prepared_statement_pool.h"
+#include "storage/storage_impl/src/impl/single_row_read.h"
 #include "storage/storage_impl/src/impl/storage_failure.h"
 #include "storage/storage_impl/src/impl/transaction_automator.h"
 #include "storage/storage_impl/src/sqlite/sqlite_binder.h"
@@ -72,15 +73,8 @@ LocalDataItem LocalDataItemDaoImpl::findLocalDataItemByLocalDataItemId(qint64 lo
         m_daoImplNeeds->preparedStatement("SELECT * FROM LOCAL_DATA_ITEM WHERE LOCAL_DATA_ITEM_ID = ?");
     SQLiteStatementResetter resetter(statement);
     SQLiteBinder(statement) << localDataItemId;
-    switch (statement->step()) {
-    case SQLiteStepResult::Row:
-        return fromRow(statement);
-    case SQLiteStepResult::Done:
-        return LocalDataItem();
-    default:
-        logAndThrow("storage_impl::LocalDataItemDaoImpl::findLocalDataItemByLocalDataItemId",
-                    statement->code().errorText());
-    }
+    return readSingleRow<LocalDataItem>(statement, &fromRow,
+                                        "storage_impl::LocalDataItemDaoImpl::findLocalDataItemByLocalDataItemId");
 }
 
 LocalDataItemList LocalDataItemDaoImpl::selectLocalDataItemsByDataType(const LocalDataItemDataType &dataType,

@@ -5,6 +5,7 @@
 #include "storage/storage_impl/src/entity_type.h"
 #include "storage/storage_impl/src/impl/dao_impl_needs.h"
 #include "storage/storage_impl/src/impl/entity_id_counter_dao_impl.h"
+#include "storage/storage_impl/src/impl/single_row_read.h"
 #include "storage/storage_impl/src/impl/storage_failure.h"
 #include "storage/storage_impl/src/sqlite/sqlite_binder.h"
 #include "storage/storage_impl/src/sqlite/sqlite_row_reader.h"
@@ -48,14 +49,7 @@ Room RoomDaoImpl::findRoomByRoomId(qint64 roomId)
     SQLiteStatement *statement = m_daoImplNeeds->preparedStatement("SELECT * FROM ROOM WHERE ROOM_ID = ?");
     SQLiteStatementResetter resetter(statement);
     SQLiteBinder(statement) << roomId;
-    switch (statement->step()) {
-    case SQLiteStepResult::Row:
-        return fromRow(statement);
-    case SQLiteStepResult::Done:
-        return Room();
-    default:
-        logAndThrow("storage_impl::RoomDaoImpl::findRoomByRoomId", statement->code().errorText());
-    }
+    return readSingleRow<Room>(statement, &fromRow, "storage_impl::RoomDaoImpl::findRoomByRoomId");
 }
 
 RoomSet RoomDaoImpl::selectAllRooms()

@@ -2,6 +2,7 @@
 
 #include "persistent_data_entities/src/server_property/server_property.h"
 #include "storage/storage_impl/src/impl/dao_impl_needs.h"
+#include "storage/storage_impl/src/impl/single_row_read.h"
 #include "storage/storage_impl/src/impl/storage_failure.h"
 #include "storage/storage_impl/src/sqlite/sqlite_binder.h"
 #include "storage/storage_impl/src/sqlite/sqlite_row_reader.h"
@@ -38,19 +39,14 @@ ServerProperty ServerPropertyDaoImpl::findServerPropertyByServerPropertyType(
     SQLiteStatement *statement = m_daoImplNeeds->preparedStatement("SELECT * FROM SERVER_PROPERTY WHERE TYPE = ?");
     SQLiteStatementResetter resetter(statement);
     SQLiteBinder(statement) << qint64(serverPropertyType.toInt());
-    switch (statement->step()) {
-    case SQLiteStepResult::Row: {
+    const auto fromRow = [](const SQLiteStatement *row) {
         int type = 0;
         QByteArray data;
-        SQLiteRowReader(statement) >> type >> data;
+        SQLiteRowReader(row) >> type >> data;
         return ServerProperty::fromTypeAndData(ServerPropertyType::fromInt(type), data);
-    }
-    case SQLiteStepResult::Done:
-        return ServerProperty();
-    default:
-        logAndThrow("storage_impl::ServerPropertyDaoImpl::findServerPropertyByServerPropertyType",
-                    statement->code().errorText());
-    }
+    };
+    return readSingleRow<ServerProperty>(statement, fromRow,
+                                         "storage_impl::ServerPropertyDaoImpl::findServerPropertyByServerPropertyType");
 }
 
 } // namespace storage_impl

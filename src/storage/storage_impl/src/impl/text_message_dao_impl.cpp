@@ -8,6 +8,7 @@
 #include "storage/storage_impl/src/entity_type.h"
 #include "storage/storage_impl/src/impl/dao_impl_needs.h"
 #include "storage/storage_impl/src/impl/entity_id_counter_dao_impl.h"
+#include "storage/storage_impl/src/impl/single_row_read.h"
 #include "storage/storage_impl/src/impl/storage_failure.h"
 #include "storage/storage_impl/src/sqlite/sqlite_binder.h"
 #include "storage/storage_impl/src/sqlite/sqlite_database.h"
@@ -310,14 +311,7 @@ void TextMessageDaoImpl::throwIfError(const SQLiteStatement *statement, const ch
 TextMessage TextMessageDaoImpl::findOne(SQLiteStatement *statement, const char *whereName,
                                         SourceLocation location)
 {
-    switch (statement->step()) {
-    case SQLiteStepResult::Row:
-        return fromRow(statement);
-    case SQLiteStepResult::Done:
-        return TextMessage();
-    default:
-        logAndThrow(whereName, statement->code().errorText(), location);
-    }
+    return readSingleRow<TextMessage>(statement, &fromRow, whereName, location);
 }
 
 TextMessageSet TextMessageDaoImpl::selectMany(SQLiteStatement *statement, const char *whereName,

@@ -5,6 +5,7 @@
 #include "storage/storage_impl/src/entity_type.h"
 #include "storage/storage_impl/src/impl/dao_impl_needs.h"
 #include "storage/storage_impl/src/impl/entity_id_counter_dao_impl.h"
+#include "storage/storage_impl/src/impl/single_row_read.h"
 #include "storage/storage_impl/src/impl/storage_failure.h"
 #include "storage/storage_impl/src/sqlite/sqlite_binder.h"
 #include "storage/storage_impl/src/sqlite/sqlite_row_reader.h"
@@ -118,14 +119,7 @@ User UserDaoImpl::fromRow(const SQLiteStatement *statement)
 
 User UserDaoImpl::findOne(SQLiteStatement *statement, const char *whereName, SourceLocation location)
 {
-    switch (statement->step()) {
-    case SQLiteStepResult::Row:
-        return fromRow(statement);
-    case SQLiteStepResult::Done:
-        return User();
-    default:
-        logAndThrow(whereName, statement->code().errorText(), location);
-    }
+    return readSingleRow<User>(statement, &fromRow, whereName, location);
 }
 
 UserSet UserDaoImpl::selectMany(SQLiteStatement *statement, const char *whereName, qsizetype expectedCount,

@@ -4,6 +4,7 @@
 #include "persistent_data_entities/src/user/user_picture.h"
 #include "qtaux/qtaux_core/src/serialization/byte_array_util.h"
 #include "storage/storage_impl/src/impl/dao_impl_needs.h"
+#include "storage/storage_impl/src/impl/single_row_read.h"
 #include "storage/storage_impl/src/impl/storage_failure.h"
 #include "storage/storage_impl/src/sqlite/sqlite_binder.h"
 #include "storage/storage_impl/src/sqlite/sqlite_database.h"
@@ -54,23 +55,17 @@ UserPicture UserPictureDaoImpl::findUserPictureByUserId(qint64 userId)
     SQLiteStatement *statement = m_daoImplNeeds->preparedStatement("SELECT * FROM USER_PICTURE WHERE USER_ID = ?");
     SQLiteStatementResetter resetter(statement);
     SQLiteBinder(statement) << userId;
-    switch (statement->step()) {
-    case SQLiteStepResult::Row: {
+    const auto fromRow = [](const SQLiteStatement *row) {
         qint64 storedUserId = 0;
         QByteArray imageData;
         QByteArray properties;
         qint64 createdUtcMillis = 0;
         qint64 lastModifiedUtcMillis = 0;
-        SQLiteRowReader(statement) >> storedUserId >> imageData >> properties >> createdUtcMillis
-                                   >> lastModifiedUtcMillis;
+        SQLiteRowReader(row) >> storedUserId >> imageData >> properties >> createdUtcMillis >> lastModifiedUtcMillis;
         return UserPicture(storedUserId, imageData, UserPictureProperties::fromByteArray(properties),
                            createdUtcMillis, lastModifiedUtcMillis);
-    }
-    case SQLiteStepResult::Done:
-        return UserPicture();
-    default:
-        logAndThrow("storage_impl::UserPictureDaoImpl::findUserPictureByUserId", statement->code().errorText());
-    }
+    };
+    return readSingleRow<UserPicture>(statement, fromRow, "storage_impl::UserPictureDaoImpl::findUserPictureByUserId");
 }
 
 QByteArray UserPictureDaoImpl::usersPicturesChecksumByUsersIds(const FlatSet<qint64> &usersIds)

@@ -5,6 +5,7 @@
 #include "persistent_data_entities/src/room/user_to_room_relation_set.h"
 #include "qtaux/qtaux_core/src/prime/string_util.h"
 #include "storage/storage_impl/src/impl/dao_impl_needs.h"
+#include "storage/storage_impl/src/impl/single_row_read.h"
 #include "storage/storage_impl/src/impl/storage_failure.h"
 #include "storage/storage_impl/src/sqlite/sqlite_binder.h"
 #include "storage/storage_impl/src/sqlite/sqlite_database.h"
@@ -137,15 +138,8 @@ UserToRoomRelation UserToRoomRelationDaoImpl::findUserToRoomRelationByUserIdAndR
         "SELECT * FROM USER_TO_ROOM_RELATION WHERE USER_ID = ? AND ROOM_ID = ?");
     SQLiteStatementResetter resetter(statement);
     SQLiteBinder(statement) << userId << roomId;
-    switch (statement->step()) {
-    case SQLiteStepResult::Row:
-        return fromRow(statement);
-    case SQLiteStepResult::Done:
-        return UserToRoomRelation();
-    default:
-        logAndThrow("storage_impl::UserToRoomRelationDaoImpl::findUserToRoomRelationByUserIdAndRoomId",
-                    statement->code().errorText());
-    }
+    return readSingleRow<UserToRoomRelation>(
+        statement, &fromRow, "storage_impl::UserToRoomRelationDaoImpl::findUserToRoomRelationByUserIdAndRoomId");
 }
 
 FlatSet<qint64> UserToRoomRelationDaoImpl::userIdsByMutualRooms(qint64 userId)

@@ -1,8 +1,15 @@
 #pragma once
 
-// The complete engine facade over the SQLite storage in a temporary folder,
-// a recorder of what its listeners receive, and shortcuts that store rows
-// directly (without events) to set a scene.
+// The engine (EngineImpl) over the storage of a temporary database file
+// (through the storage cache on the suite's second run, see
+// engine_test_storage.h), a recorder of what its listeners receive, and
+// shortcuts that store rows directly (without events) to set a scene.
+
+#include "engine_event_recorder.h"
+#include "engine_test_storage.h"
+#include "pass_wait.h"
+#include "qstring_printer.h"
+#include "temp_database_file.h"
 
 #include "engine/src/engine.h"
 #include "engine/src/events/engine_event.h"
@@ -26,15 +33,10 @@
 #include "storage/storage_impl/src/sqlite/sqlite_database.h"
 #include "storage/storage_impl/src/sqlite/sqlite_database_registry.h"
 #include "storage/storage_impl/src/sqlite/sqlite_result_code.h"
-#include "engine_test_storage.h"
 #include "storage/storage_impl/src/storage_impl.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QDeadlineTimer>
 #include <QtCore/QStringList>
-#include <QtCore/QTemporaryDir>
-
-#include "qstring_printer.h"
 
 #include <gtest/gtest.h>
 
@@ -42,81 +44,26 @@
 #include <memory>
 #include <ostream>
 
-
-namespace engine_impl_test {
-
-// What the facade's listeners saw, in delivery order: each event's text form
-// (which carries the payload of most event classes).
-class EventLog
-{
-public:
-    explicit EventLog(Engine *engine)
-    {
-        m_connection = QObject::connect(engine, &Engine::engineEvent, [this](const EngineEvent &event) {
-            m_texts.append(event.toString());
-            m_types.append(event.type().toInt());
-            if (m_onEvent) {
-                m_onEvent(event);
-            }
-        });
-    }
-    ~EventLog() { QObject::disconnect(m_connection); }
-    EventLog(const EventLog &) = delete;
-    EventLog &operator=(const EventLog &) = delete;
-
-    const QStringList &texts() const { return m_texts; }
-    const QList<int> &types() const { return m_types; }
-    // Also called for each event, after it has been recorded.
-    void setOnEvent(std::function<void(const EngineEvent &)> onEvent) { m_onEvent = std::move(onEvent); }
-    void clear()
-    {
-        m_texts.clear();
-        m_types.clear();
-    }
-
-private:
-    QMetaObject::Connection m_connection;
-    QStringList m_texts;
-    QList<int> m_types;
-    std::function<void(const EngineEvent &)> m_onEvent;
-};
-
-// Runs the event loop until the condition holds or the time is up.
-inline bool waitFor(const std::function<bool()> &condition, int timeoutMillis = 10000)
-{
-    QDeadlineTimer deadline(timeoutMillis);
-    while (!condition()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
-// Runs the event loop for a while, so that the pass's commit and any due
-// timers run.
-inline void runEventLoop(int millis)
-{
-    waitFor([] { return false; }, millis);
-}
-
-class FullEngineFixture : public testing::Test
+class EngineFixture : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(m_file.isValid());
         openEngine();
     }
 
     void TearDown() override { closeEngine(); }
 
+    // The storage the engine will run on; a fixture may put a decorator
+    // around it (which then owns it).
+    virtual Storage *decorateStorage(Storage *storage) { return storage; }
+
     void openEngine()
     {
-        m_storage = engine_test::openEngineTestStorage(databasePath());
+        m_storage = decorateStorage(engine_test::openEngineTestStorage(databasePath()));
         m_engine = std::make_unique<engine_impl::EngineImpl>(m_storage, nullptr);
-        m_events = std::make_unique<EventLog>(m_engine.get());
+        m_events = std::make_unique<EngineEventRecorder>(m_engine.get());
     }
 
     void closeEngine()
@@ -127,15 +74,18 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // Runs the event loop until the pass's writes are committed or lost.
+    void waitUntilPassEnds() { ASSERT_TRUE(::waitUntilPassEnds(m_engine.get())); }
+
     // Closes and opens the file again: what the new engine reads was committed.
     void reopenEngine()
     {
-        runEventLoop(30);
+        waitUntilPassEnds();
         closeEngine();
         openEngine();
     }
 
-    QString databasePath() const { return m_dir.filePath(QStringLiteral("engine.sqlite")); }
+    QString databasePath() const { return m_file.path(); }
 
     // Runs SQL on the storage's own connection.
     void execSql(const QByteArray &sql)
@@ -242,11 +192,10 @@ protected:
         return names;
     }
 
-    QTemporaryDir m_dir;
+    TempDatabaseFile m_file{QStringLiteral("engine.sqlite")};
     Storage *m_storage = nullptr;
     std::unique_ptr<engine_impl::EngineImpl> m_engine;
-    std::unique_ptr<EventLog> m_events;
+    std::unique_ptr<EngineEventRecorder> m_events;
     int m_triggerCount = 0;
 };
 
-} // namespace engine_impl_test
