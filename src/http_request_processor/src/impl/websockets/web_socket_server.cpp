@@ -66,6 +66,8 @@ UserSession *WebSocketServer::authenticate(QWebSocket *socket) const
 void WebSocketServer::onNewConnection()
 {
     while (QWebSocket *socket = nextPendingConnection()) {
+        // Held by the server until released, so none outlives it.
+        socket->setParent(this);
         UserSession *userSession = nullptr;
         try {
             userSession = authenticate(socket);
