@@ -35,6 +35,7 @@
 #include "persistent_data_entities/src/text_message/text_message_properties.h"
 #include "persistent_data_entities/src/text_message/text_message_set.h"
 #include "persistent_data_entities/src/user/user.h"
+#include "storage/storage_cache/src/storage_cache.h"
 #include "storage/storage_impl/src/storage_impl.h"
 #include "tcp_connection/src/impl/tcp_socket_worker_thread.h"
 
@@ -64,7 +65,9 @@ class StreamsWorld
 public:
     StreamsWorld()
     {
-        m_engine = new engine_impl::EngineImpl(new StorageImpl(m_dir.path() + "/bench.db", nullptr), nullptr);
+        // Storage, cache and engine as the application builds them.
+        m_engine = new engine_impl::EngineImpl(
+            StorageCache::create(new StorageImpl(m_dir.path() + "/bench.db", nullptr), nullptr), nullptr);
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
         QList<UserToRoomRelation> members;
         for (int i = 1; i <= kStreams; ++i) {
@@ -74,8 +77,9 @@ public:
         }
         m_engine->roomEngine()->createRoom(
             Room(kRoomId, RoomType::Public, QStringLiteral("all"), RoomProperties(), now, now), members);
+        // Sessions that outlive the run: an expired one would close its stream.
         m_server = new KestroServer(
-            KestroServerSettings(HostPort("127.0.0.1", 0), false, m_dir.path() + "/attachments", 60, 60), m_engine,
+            KestroServerSettings(HostPort("127.0.0.1", 0), false, m_dir.path() + "/attachments", 86400, 86400), m_engine,
             nullptr);
         auto *processor = new NetworkMessageProcessor(m_server, m_server);
         m_webFront = new http_request_processor_impl::HttpRequestProcessorImpl(m_server, processor, QString(), m_server);
@@ -113,7 +117,12 @@ public:
         delete m_engine;
     }
 
-    bool isReady() const { return webSocketServer()->connectionCount() == kStreams && m_received == 2 * kStreams; }
+    // Every stream open and the first post's events read (each benchmark runs more than once).
+    bool isReady() const { return webSocketServer()->connectionCount() == kStreams && m_received >= 2 * kStreams; }
+    QString state() const
+    {
+        return QStringLiteral("%1 streams open, %2 texts received").arg(webSocketServer()->connectionCount()).arg(m_received);
+    }
 
     http_request_processor_impl::WebSocketServer *webSocketServer() const { return m_webFront->webSocketServer(); }
     Engine *engine() const { return m_engine; }
@@ -162,7 +171,7 @@ void BM_MapAndSendOnePost(benchmark::State &state)
 {
     StreamsWorld *w = world();
     if (!w->isReady()) {
-        state.SkipWithError("the streams did not open");
+        state.SkipWithError(("the streams did not open: " + w->state()).toStdString().c_str());
         return;
     }
     const TextMessage message = w->engine()->textMessageEngine()->findTextMessageByTextMessageId(w->textMessageId());
@@ -183,7 +192,7 @@ void BM_SendPrebuiltTexts(benchmark::State &state)
 {
     StreamsWorld *w = world();
     if (!w->isReady()) {
-        state.SkipWithError("the streams did not open");
+        state.SkipWithError(("the streams did not open: " + w->state()).toStdString().c_str());
         return;
     }
     // The two texts one stream gets for the post, as the mapping makes them.
@@ -216,7 +225,7 @@ void BM_PostOneMessage(benchmark::State &state)
 {
     StreamsWorld *w = world();
     if (!w->isReady()) {
-        state.SkipWithError("the streams did not open");
+        state.SkipWithError(("the streams did not open: " + w->state()).toStdString().c_str());
         return;
     }
     state.counters["loadAverage"] = loadAverage();

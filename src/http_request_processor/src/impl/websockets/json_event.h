@@ -16,6 +16,13 @@ public:
         , m_data(data)
     {
     }
+    // With its text already made (the same event shared by many streams).
+    JsonEvent(JsonEventType type, const QJsonObject &data, const QString &text)
+        : m_type(type)
+        , m_data(data)
+        , m_text(text)
+    {
+    }
 
     JsonEventType type() const { return m_type; }
     const QJsonObject &data() const { return m_data; }
@@ -27,6 +34,7 @@ public:
 private:
     JsonEventType m_type;
     QJsonObject m_data;
+    QString m_text; // empty until made
 };
 
 } // namespace http_request_processor_impl

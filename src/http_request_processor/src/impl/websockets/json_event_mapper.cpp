@@ -60,6 +60,26 @@ std::optional<TextMessage> JsonEventMappingCache::findTextMessage(qint64 textMes
     return textMessage;
 }
 
+const Room &JsonEventMappingCache::room(qint64 roomId)
+{
+    auto it = m_rooms.find(roomId);
+    if (it == m_rooms.end()) {
+        it = m_rooms.insert(roomId, m_engine->roomEngine()->findRoomByRoomId(roomId));
+    }
+    return it.value();
+}
+
+JsonEvent JsonEventMappingCache::textMessagesEvent(JsonEventType type, const QList<qint64> &textMessageIds,
+                                                   const QJsonObject &data)
+{
+    const QPair<qint32, QList<qint64>> key(qint32(type.value()), textMessageIds);
+    auto it = m_textMessagesEventTexts.find(key);
+    if (it == m_textMessagesEventTexts.end()) {
+        it = m_textMessagesEventTexts.insert(key, JsonEvent(type, data).toJsonText());
+    }
+    return JsonEvent(type, data, it.value());
+}
+
 QList<JsonEvent> JsonEventMapper::map(const EngineEvent &event) const
 {
     JsonEventMappingCache cache(m_engine);
@@ -79,7 +99,7 @@ QList<JsonEvent> JsonEventMapper::map(const EngineEvent &event, JsonEventMapping
             const UnreadTextMessagesSummary unread =
                 m_engine->textMessageEngine()->unreadTextMessagesSummaryByUserId(m_userId);
             events.append(JsonEvent(isCreated ? JsonEventType::RoomCreated : JsonEventType::RoomUpdated,
-                                    QJsonObject{{QStringLiteral("room"), roomJson(roomId, unread)}}));
+                                    QJsonObject{{QStringLiteral("room"), roomJson(roomId, unread, cache)}}));
         }
         break;
     }
@@ -93,44 +113,53 @@ QList<JsonEvent> JsonEventMapper::map(const EngineEvent &event, JsonEventMapping
     }
     case EngineEventType::TextMessagesCreatedEngineEvent: {
         QJsonArray created;
+        QList<qint64> createdIds;
         QJsonArray parents;
+        QList<qint64> parentIds;
         FlatSet<qint64> roomIds;
         for (const TextMessage &textMessage : static_cast<const TextMessagesCreatedEngineEvent &>(event).textMessages()) {
             if (!isMember(textMessage.roomId(), cache)) {
                 continue;
             }
             created.append(cache.textMessageJson(textMessage));
+            createdIds.append(textMessage.textMessageId());
             if (textMessage.parentTextMessageId() != 0) {
                 const QJsonObject parent = visibleTextMessageJson(textMessage.parentTextMessageId(), cache);
                 if (!parent.isEmpty()) {
                     parents.append(parent);
+                    parentIds.append(textMessage.parentTextMessageId());
                 }
             }
             roomIds.insert(textMessage.roomId());
         }
         if (!created.isEmpty()) {
-            events.append(JsonEvent(JsonEventType::TextMessagesCreated, QJsonObject{{QStringLiteral("messages"), created}}));
+            events.append(cache.textMessagesEvent(JsonEventType::TextMessagesCreated, createdIds,
+                                                  QJsonObject{{QStringLiteral("messages"), created}}));
         }
         if (!parents.isEmpty()) {
-            events.append(JsonEvent(JsonEventType::TextMessagesUpdated, QJsonObject{{QStringLiteral("messages"), parents}}));
+            events.append(cache.textMessagesEvent(JsonEventType::TextMessagesUpdated, parentIds,
+                                                  QJsonObject{{QStringLiteral("messages"), parents}}));
         }
-        appendRoomUpdates(roomIds, &events);
+        appendRoomUpdates(roomIds, &events, cache);
         break;
     }
     case EngineEventType::TextMessagesUpdatedEngineEvent: {
         QJsonArray updated;
+        QList<qint64> updatedIds;
         FlatSet<qint64> roomIds;
         for (const TextMessage &textMessage : static_cast<const TextMessagesUpdatedEngineEvent &>(event).textMessages()) {
             if (!isMember(textMessage.roomId(), cache)) {
                 continue;
             }
             updated.append(cache.textMessageJson(textMessage));
+            updatedIds.append(textMessage.textMessageId());
             roomIds.insert(textMessage.roomId());
         }
         if (!updated.isEmpty()) {
-            events.append(JsonEvent(JsonEventType::TextMessagesUpdated, QJsonObject{{QStringLiteral("messages"), updated}}));
+            events.append(cache.textMessagesEvent(JsonEventType::TextMessagesUpdated, updatedIds,
+                                                  QJsonObject{{QStringLiteral("messages"), updated}}));
         }
-        appendRoomUpdates(roomIds, &events);
+        appendRoomUpdates(roomIds, &events, cache);
         break;
     }
     case EngineEventType::TextMessageDeletedEngineEvent: {
@@ -149,7 +178,7 @@ QList<JsonEvent> JsonEventMapper::map(const EngineEvent &event, JsonEventMapping
                                         QJsonObject{{QStringLiteral("messages"), QJsonArray{parent}}}));
             }
         }
-        appendRoomUpdates(FlatSet<qint64>{deleted.roomId()}, &events);
+        appendRoomUpdates(FlatSet<qint64>{deleted.roomId()}, &events, cache);
         break;
     }
     case EngineEventType::AttachmentUpdatedEngineEvent: {
@@ -175,9 +204,10 @@ bool JsonEventMapper::isMember(qint64 roomId, JsonEventMappingCache &cache) cons
     return cache.roomMembers(roomId).contains(m_userId);
 }
 
-QJsonObject JsonEventMapper::roomJson(qint64 roomId, const UnreadTextMessagesSummary &unread) const
+QJsonObject JsonEventMapper::roomJson(qint64 roomId, const UnreadTextMessagesSummary &unread,
+                                      JsonEventMappingCache &cache) const
 {
-    const Room room = m_engine->roomEngine()->findRoomByRoomId(roomId);
+    const Room &room = cache.room(roomId);
     if (room.isNull()) {
         return {};
     }
@@ -194,14 +224,15 @@ QJsonObject JsonEventMapper::visibleTextMessageJson(qint64 textMessageId, JsonEv
     return cache.textMessageJson(*textMessage);
 }
 
-void JsonEventMapper::appendRoomUpdates(const FlatSet<qint64> &roomIds, QList<JsonEvent> *events) const
+void JsonEventMapper::appendRoomUpdates(const FlatSet<qint64> &roomIds, QList<JsonEvent> *events,
+                                        JsonEventMappingCache &cache) const
 {
     if (roomIds.values().isEmpty()) {
         return;
     }
     const UnreadTextMessagesSummary unread = m_engine->textMessageEngine()->unreadTextMessagesSummaryByUserId(m_userId);
     for (const qint64 roomId : roomIds.values()) {
-        const QJsonObject room = roomJson(roomId, unread);
+        const QJsonObject room = roomJson(roomId, unread, cache);
         if (!room.isEmpty()) {
             events->append(JsonEvent(JsonEventType::RoomUpdated, QJsonObject{{QStringLiteral("room"), room}}));
         }

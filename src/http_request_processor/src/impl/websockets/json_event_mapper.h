@@ -2,6 +2,7 @@
 
 #include "http_request_processor/src/impl/websockets/json_event.h"
 #include "persistent_data_entities/src/entity_ids/flat_set.h"
+#include "persistent_data_entities/src/room/room.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QJsonObject>
@@ -17,10 +18,11 @@ class UnreadTextMessagesSummary;
 
 namespace http_request_processor_impl {
 
-// What the mapping of one engine event reads that is the same for every
-// stream: room members and the JSON of messages. One lives for one delivery
-// of an event to all streams, so each is read once however many streams there
-// are; it must not outlive the event, since the next change may alter both.
+// What the mapping of one engine event reads or makes that is the same for
+// every stream: room members, rooms, the JSON of messages and the text of an
+// event about the same messages. One lives for one delivery of an event to all
+// streams, so each is made once however many streams there are; it must not
+// outlive the event, since the next change may alter them.
 class JsonEventMappingCache
 {
 public:
@@ -35,11 +37,18 @@ public:
     const QJsonObject &textMessageJson(const TextMessage &textMessage);
     // By id; nullopt when there is no such message.
     std::optional<TextMessage> findTextMessage(qint64 textMessageId);
+    // By id; the null room when there is none.
+    const Room &room(qint64 roomId);
+    // The event of that type about exactly these messages, with its text made
+    // once: the messages' JSON holds nothing that depends on the reader.
+    JsonEvent textMessagesEvent(JsonEventType type, const QList<qint64> &textMessageIds, const QJsonObject &data);
 
 private:
     Engine *m_engine;
     QHash<qint64, FlatSet<qint64>> m_roomMembers;
     QHash<qint64, QJsonObject> m_textMessageJsons;
+    QHash<qint64, Room> m_rooms;
+    QHash<QPair<qint32, QList<qint64>>, QString> m_textMessagesEventTexts;
 };
 
 // Turns engine events into the events of one user's stream, leaving out what
@@ -63,10 +72,10 @@ public:
 private:
     bool isMember(qint64 roomId, JsonEventMappingCache &cache) const;
     // Empty when there is no such room.
-    QJsonObject roomJson(qint64 roomId, const UnreadTextMessagesSummary &unread) const;
+    QJsonObject roomJson(qint64 roomId, const UnreadTextMessagesSummary &unread, JsonEventMappingCache &cache) const;
     // Empty when there is no such message or the user is not in its room.
     QJsonObject visibleTextMessageJson(qint64 textMessageId, JsonEventMappingCache &cache) const;
-    void appendRoomUpdates(const FlatSet<qint64> &roomIds, QList<JsonEvent> *events) const;
+    void appendRoomUpdates(const FlatSet<qint64> &roomIds, QList<JsonEvent> *events, JsonEventMappingCache &cache) const;
 
     Engine *m_engine;
     qint64 m_userId;
