@@ -8,6 +8,7 @@
 #include "qstring_printer.h"
 
 #include "engine/src/attachment_engine.h"
+#include "tcp_connection/src/commit_gate.h"
 #include "engine/src/user_engine.h"
 #include "http_request_processor/src/impl/websockets/web_socket_server.h"
 #include "persistent_data_entities/src/attachment/attachment.h"
@@ -234,6 +235,18 @@ TEST_F(WebEventStreamTest, AStreamEndsWithItsSession)
     // Nothing more reaches it; the other stream goes on.
     postFromBob(m_adminBobRoomId, QStringLiteral("after logout"));
     EXPECT_EQ(other->waitForMessages(2).size(), 2) << other->diagnostics().toStdString();
+    EXPECT_EQ(stream->messages(), QStringList());
+}
+
+TEST_F(WebEventStreamTest, EventsOfLostWritesNeverLeaveAndCloseTheStream)
+{
+    EventStreamClient *stream = openAcceptedStream(bobCookie());
+    // The post's events wait for the commit of this turn; the writes are
+    // reported lost before it.
+    postFromBob(m_welcomeRoomId, QStringLiteral("lost"));
+    ASSERT_TRUE(m_engine->hasUncommittedWrites());
+    m_server->commitGate()->onWritesLost();
+    EXPECT_EQ(stream->waitForClose(), QStringLiteral("1011 Events were lost")) << stream->diagnostics().toStdString();
     EXPECT_EQ(stream->messages(), QStringList());
 }
 
