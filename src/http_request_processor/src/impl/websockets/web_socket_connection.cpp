@@ -42,7 +42,12 @@ void WebSocketConnection::send(const QString &text)
         return;
     }
     m_commitGate->pass(
-        this, [this, text] { if (!m_isClosing) { m_socket->sendTextMessage(text); } },
+        this,
+        [this, text] {
+            if (!m_isClosing) {
+                m_socket->sendTextMessage(text);
+            }
+        },
         [this] { close(QWebSocketProtocol::CloseCodeBadOperation, QStringLiteral("Events were lost")); });
 }
 
