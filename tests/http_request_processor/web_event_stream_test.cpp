@@ -18,6 +18,16 @@
 #include <QtCore/QFile>
 #include <QtWebSockets/QWebSocket>
 
+// Freed memory stays in the address sanitizer's quarantine, so the resident
+// size says nothing about releases there.
+#if defined(__SANITIZE_ADDRESS__)
+#define KESTRO_WEB_EVENT_STREAM_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KESTRO_WEB_EVENT_STREAM_TEST_ASAN 1
+#endif
+#endif
+
 namespace {
 
 using web_test::EventStreamClient;
@@ -282,8 +292,10 @@ TEST_F(WebEventStreamTest, RefusedAndClosedStreamsAreReleased)
     const qint64 before = residentBytes();
     refuse(1000);
     const qint64 growth = residentBytes() - before;
-    EXPECT_LT(growth, 16 * 1024 * 1024);
     RecordProperty("residentGrowthBytes", QString::number(growth).toStdString());
+#ifndef KESTRO_WEB_EVENT_STREAM_TEST_ASAN
+    EXPECT_LT(growth, 16 * 1024 * 1024);
+#endif
     EXPECT_EQ(webSocketServer()->connectionCount(), 0);
 }
 

@@ -19,6 +19,8 @@
 #include <QtNetwork/QNetworkRequest>
 #include <QtWebSockets/QWebSocket>
 
+#include <utility>
+
 namespace http_request_processor_impl {
 
 WebSocketServer::WebSocketServer(KestroServer *server, QObject *parent)
@@ -30,6 +32,17 @@ WebSocketServer::WebSocketServer(KestroServer *server, QObject *parent)
         connect(m_server->engine(), &Engine::engineEvent, this, &WebSocketServer::onEngineEvent, Qt::DirectConnection);
         connect(m_server->userSessionPool(), &UserSessionPool::userSessionIsAboutToBeDestroyed, this,
                 &WebSocketServer::onUserSessionIsAboutToBeDestroyed, Qt::DirectConnection);
+    }
+}
+
+WebSocketServer::~WebSocketServer()
+{
+    // Open streams end here, while the library's part of the server still exists.
+    const QSet<WebSocketConnection *> connections = std::exchange(m_connections, {});
+    for (WebSocketConnection *connection : connections) {
+        connection->disconnect(this);
+        connection->socket()->abort();
+        delete connection;
     }
 }
 

@@ -32,6 +32,7 @@ public:
     static constexpr quint64 kMaxIncomingMessageSize = 64 * 1024;
 
     WebSocketServer(KestroServer *server, QObject *parent);
+    ~WebSocketServer() override;
 
     // The session the handshake's cookies name: the first cookie named
     // "KestroUserSessionId" that is a live session of an active user. Null
