@@ -146,7 +146,7 @@ TEST_F(WebFrontTest, RawConnectionsShortRequestsAndTheEventStream)
         << answer.toStdString();
     EXPECT_TRUE(answer.startsWith("HTTP/1.1 200")) << answer.toStdString();
 
-    // The event stream is not served here: the connection is closed unanswered.
+    // A request for the event stream without the WebSocket handshake headers is closed unanswered.
     QSslSocket *eventsClient = connectTlsClient();
     eventsClient->write("GET /api/v1/events HTTP/1.1\r\nHost: x\r\n\r\n");
     EXPECT_TRUE(QTest::qWaitFor([&] { return eventsClient->state() == QAbstractSocket::UnconnectedState; }, 10000));

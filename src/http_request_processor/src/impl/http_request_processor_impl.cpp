@@ -6,6 +6,7 @@
 #include "http_request_processor/src/impl/socket_type_detector.h"
 #include "http_request_processor/src/impl/static_resource_path.h"
 #include "http_request_processor/src/impl/user_authenticator.h"
+#include "http_request_processor/src/impl/websockets/web_socket_server.h"
 #include "network_message_processor/src/request_handler.h"
 #include "qtaux/qtaux_core/src/misc/file_util.h"
 #include "storage/storage_impl/src/storage_exception.h"
@@ -54,20 +55,16 @@ HttpRequestProcessorImpl::HttpRequestProcessorImpl(KestroServer *server,
     , m_webRootDir(webRootDir)
     , m_httpServer(new HttpServer(this))
     , m_userAuthenticator(new UserAuthenticator(server, this))
+    , m_webSocketServer(new WebSocketServer(server, this))
     , m_socketTypeDetector(new SocketTypeDetector(kHttpRequestProcessorEventsPath, this))
 {
     connect(m_httpServer, &HttpServer::httpRequest, this, &HttpRequestProcessorImpl::onHttpRequest,
             Qt::DirectConnection);
     connect(m_socketTypeDetector, &SocketTypeDetector::newTcpSocketConnection, m_httpServer,
             &HttpServer::handleIncomingConnection, Qt::DirectConnection);
-    // The event stream is not served by this build: such a connection is
-    // closed, so its client sees a closed connection rather than a hang.
-    connect(m_socketTypeDetector, &SocketTypeDetector::newWebSocketConnection, this,
-            [](QTcpSocket *socket) {
-                socket->abort();
-                socket->deleteLater();
-            },
-            Qt::DirectConnection);
+    // The WebSocket library reads the handshake, still unread, from the socket.
+    connect(m_socketTypeDetector, &SocketTypeDetector::newWebSocketConnection, m_webSocketServer,
+            &WebSocketServer::handleConnection, Qt::DirectConnection);
 }
 
 void HttpRequestProcessorImpl::handleIncomingConnection(QTcpSocket *socket)

@@ -13,6 +13,7 @@ namespace http_request_processor_impl {
 
 class SocketTypeDetector;
 class UserAuthenticator;
+class WebSocketServer;
 
 // The web front. Each connection goes through the socket type detector: the
 // event stream ("GET /api/v1/events ") to the WebSocket side, everything else
@@ -33,6 +34,7 @@ public:
 
     HttpServer *httpServer() const { return m_httpServer; }
     SocketTypeDetector *socketTypeDetector() const { return m_socketTypeDetector; }
+    WebSocketServer *webSocketServer() const { return m_webSocketServer; }
 
     // Answers one parsed request, exactly once.
     void onHttpRequest(HttpRequestContext *context);
@@ -50,6 +52,7 @@ private:
     QString m_webRootDir;
     HttpServer *m_httpServer;
     UserAuthenticator *m_userAuthenticator;
+    WebSocketServer *m_webSocketServer;
     SocketTypeDetector *m_socketTypeDetector;
 };
 

@@ -5,6 +5,7 @@
 #include "kestro_server_core/src/kestro_server.h"
 #include "network_message_processor/src/network_message_processor.h"
 #include "network_message_processor/src/request_handler.h"
+#include "storage/storage_impl/src/storage_exception.h"
 #include "tcp_connection/src/commit_gate.h"
 #include "web_server_kit/http_server_core/src/http_request_context.h"
 
@@ -25,7 +26,14 @@ void JsonRequestHandler::init(qint64 userId, const QByteArray &userSessionId, Ht
 
 void JsonRequestHandler::process()
 {
-    const std::unique_ptr<client_server_protocol::Request> request(createRequest());
+    std::unique_ptr<client_server_protocol::Request> request;
+    try {
+        request.reset(createRequest());
+    } catch (const StorageException &exception) {
+        qCritical().noquote() << "Cannot build the request of a web request:" << exception.toString();
+        finish(JsonResponse::internalServerError(RequestHandler::storageFailureText()));
+        return;
+    }
     if (!request) {
         finish(JsonResponse(HttpResponseStatusCode(400), QString()));
         return;
@@ -70,8 +78,16 @@ void JsonRequestHandler::onResponseCreated(client_server_protocol::Response *res
     if (m_isReplied) {
         return;
     }
-    const JsonResponse reply = owned ? createJsonResponse(*owned)
-                                     : JsonResponse::internalServerError(QStringLiteral("No response"));
+    JsonResponse reply = JsonResponse::internalServerError(QStringLiteral("No response"));
+    if (owned) {
+        // Replies that read the engine beside the response may meet a storage failure.
+        try {
+            reply = createJsonResponse(*owned);
+        } catch (const StorageException &exception) {
+            qCritical().noquote() << "Cannot answer a web request:" << exception.toString();
+            reply = JsonResponse::internalServerError(RequestHandler::storageFailureText());
+        }
+    }
     finish(reply);
 }
 

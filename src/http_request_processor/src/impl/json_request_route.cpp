@@ -1,10 +1,19 @@
 #include "http_request_processor/src/impl/json_request_route.h"
 
+#include "http_request_processor/src/impl/handlers/delete_text_message_json_request_handler.h"
 #include "http_request_processor/src/impl/handlers/get_attachment_json_request_handler.h"
+#include "http_request_processor/src/impl/handlers/get_comments_json_request_handler.h"
+#include "http_request_processor/src/impl/handlers/get_rooms_json_request_handler.h"
+#include "http_request_processor/src/impl/handlers/get_server_health_json_request_handler.h"
 #include "http_request_processor/src/impl/handlers/get_status_json_request_handler.h"
+#include "http_request_processor/src/impl/handlers/get_text_messages_json_request_handler.h"
 #include "http_request_processor/src/impl/handlers/get_user_thumbnail_request_handler.h"
+#include "http_request_processor/src/impl/handlers/get_users_json_request_handler.h"
+#include "http_request_processor/src/impl/handlers/post_comment_json_request_handler.h"
 #include "http_request_processor/src/impl/handlers/post_login_json_request_handler.h"
 #include "http_request_processor/src/impl/handlers/post_logout_json_request_handler.h"
+#include "http_request_processor/src/impl/handlers/post_text_message_json_request_handler.h"
+#include "http_request_processor/src/impl/handlers/read_text_message_json_request_handler.h"
 #include "http_request_processor/src/impl/handlers/share_files_json_request_handler.h"
 #include "web_server_kit/http_server_core/src/http_request.h"
 
@@ -38,6 +47,60 @@ JsonRequestHandler *createLoginJsonRequestHandler()
 }
 
 namespace {
+
+const JsonRequestRoute &getServerHealthJsonRequestRoute()
+{
+    static const JsonRequestRoute route(HttpRequestMethod::Get, QStringLiteral("^server-health$"));
+    return route;
+}
+
+const JsonRequestRoute &getRoomsJsonRequestRoute()
+{
+    static const JsonRequestRoute route(HttpRequestMethod::Get, QStringLiteral("^rooms$"));
+    return route;
+}
+
+const JsonRequestRoute &getUsersJsonRequestRoute()
+{
+    static const JsonRequestRoute route(HttpRequestMethod::Get, QStringLiteral("^users$"));
+    return route;
+}
+
+const JsonRequestRoute &postTextMessageJsonRequestRoute()
+{
+    static const JsonRequestRoute route(HttpRequestMethod::Post, QStringLiteral("^rooms/\\d+/messages$"));
+    return route;
+}
+
+const JsonRequestRoute &getTextMessagesJsonRequestRoute()
+{
+    static const JsonRequestRoute route(HttpRequestMethod::Get, QStringLiteral("^rooms/\\d+/messages$"));
+    return route;
+}
+
+const JsonRequestRoute &deleteTextMessageJsonRequestRoute()
+{
+    static const JsonRequestRoute route(HttpRequestMethod::Delete, QStringLiteral("^messages/\\d+$"));
+    return route;
+}
+
+const JsonRequestRoute &readTextMessageJsonRequestRoute()
+{
+    static const JsonRequestRoute route(HttpRequestMethod::Post, QStringLiteral("^messages/\\d+/read$"));
+    return route;
+}
+
+const JsonRequestRoute &getCommentsJsonRequestRoute()
+{
+    static const JsonRequestRoute route(HttpRequestMethod::Get, QStringLiteral("^messages/\\d+/comments$"));
+    return route;
+}
+
+const JsonRequestRoute &postCommentJsonRequestRoute()
+{
+    static const JsonRequestRoute route(HttpRequestMethod::Post, QStringLiteral("^messages/\\d+/comments$"));
+    return route;
+}
 
 const JsonRequestRoute &postLogoutJsonRequestRoute()
 {
@@ -75,11 +138,20 @@ const JsonRequestRoute &getUserThumbnailRequestRoute()
 const QList<JsonRequestRouteEntry> &authenticatedJsonRequestRoutes()
 {
     static const QList<JsonRequestRouteEntry> routes{
+        {&getServerHealthJsonRequestRoute(), [] { return new GetServerHealthJsonRequestHandler; }},
+        {&getRoomsJsonRequestRoute(), [] { return new GetRoomsJsonRequestHandler; }},
+        {&getUsersJsonRequestRoute(), [] { return new GetUsersJsonRequestHandler; }},
+        {&postTextMessageJsonRequestRoute(), [] { return new PostTextMessageJsonRequestHandler; }},
+        {&getTextMessagesJsonRequestRoute(), [] { return new GetTextMessagesJsonRequestHandler; }},
+        {&deleteTextMessageJsonRequestRoute(), [] { return new DeleteTextMessageJsonRequestHandler; }},
+        {&readTextMessageJsonRequestRoute(), [] { return new ReadTextMessageJsonRequestHandler; }},
         {&postShareFilesJsonRequestRoute(), [] { return new ShareFilesJsonRequestHandler; }},
         {&postLogoutJsonRequestRoute(), [] { return new PostLogoutJsonRequestHandler; }},
         {&getStatusJsonRequestRoute(), [] { return new GetStatusJsonRequestHandler; }},
         {&getAttachmentJsonRequestRoute(), [] { return new GetAttachmentJsonRequestHandler; }},
         {&getUserThumbnailRequestRoute(), [] { return new GetUserThumbnailRequestHandler; }},
+        {&getCommentsJsonRequestRoute(), [] { return new GetCommentsJsonRequestHandler; }},
+        {&postCommentJsonRequestRoute(), [] { return new PostCommentJsonRequestHandler; }},
     };
     return routes;
 }

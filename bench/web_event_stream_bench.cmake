@@ -1,0 +1,1 @@
+kestro_add_bench(web_event_stream_bench LIBS http_request_processor network_message_processor kestro_server_core storage_cache storage_impl execution_monitor Qt6::Network Qt6::WebSockets)

@@ -1,0 +1,258 @@
+// The web event stream with 200 open streams, all members of one room, each a
+// real TLS WebSocket client in this process.
+//
+// BM_MapAndSendOnePost: one post's TextMessagesCreatedEngineEvent delivered to
+// the 200 streams: each maps it (the message, the room as its user sees it)
+// and sends its two events. Counter "eventsPerSecond" (events mapped and
+// queued on the sockets).
+//
+// BM_SendPrebuiltTexts (baseline): the same number of texts, built once, sent
+// to the same 200 sockets. Counter "textsPerSecond".
+//
+// BM_PostOneMessage: the whole post through the engine (storage write,
+// every listener, the 200 streams) as a reference. Counter "postsPerSecond".
+//
+// Each iteration waits, untimed, until every client has read what was sent,
+// so the socket buffers do not grow across iterations. Counter "loadAverage":
+// the machine's one-minute load when the run began.
+#include "engine/src/engine.h"
+#include "engine/src/events/text_messages_created_engine_event.h"
+#include "engine/src/impl/engine_impl.h"
+#include "engine/src/room_engine.h"
+#include "engine/src/text_message_engine.h"
+#include "engine/src/user_engine.h"
+#include "http_request_processor/src/impl/http_request_processor_impl.h"
+#include "http_request_processor/src/impl/websockets/json_event.h"
+#include "http_request_processor/src/impl/websockets/json_event_mapper.h"
+#include "http_request_processor/src/impl/websockets/web_socket_server.h"
+#include "kestro_server_core/src/kestro_server.h"
+#include "kestro_server_core/src/user_session.h"
+#include "kestro_server_core/src/user_session_pool.h"
+#include "network_message_processor/src/network_message_processor.h"
+#include "persistent_data_entities/src/room/room.h"
+#include "persistent_data_entities/src/room/user_to_room_relation.h"
+#include "persistent_data_entities/src/text_message/text_message.h"
+#include "persistent_data_entities/src/text_message/text_message_properties.h"
+#include "persistent_data_entities/src/text_message/text_message_set.h"
+#include "persistent_data_entities/src/user/user.h"
+#include "storage/storage_cache/src/storage_cache.h"
+#include "storage/storage_impl/src/storage_impl.h"
+#include "tcp_connection/src/impl/tcp_socket_worker_thread.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDateTime>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QTemporaryDir>
+#include <QtNetwork/QNetworkRequest>
+#include <QtNetwork/QSslConfiguration>
+#include <QtWebSockets/QWebSocket>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace web_event_stream_bench {
+
+constexpr int kStreams = 200;
+constexpr qint64 kRoomId = 1;
+
+// The server with kStreams users in one room, a Web session each, and one
+// open stream per session.
+class StreamsWorld
+{
+public:
+    StreamsWorld()
+    {
+        // Storage, cache and engine as the application builds them.
+        m_engine = new engine_impl::EngineImpl(
+            StorageCache::create(new StorageImpl(m_dir.path() + "/bench.db", nullptr), nullptr), nullptr);
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        QList<UserToRoomRelation> members;
+        for (int i = 1; i <= kStreams; ++i) {
+            m_engine->userEngine()->createUser(User(i, QStringLiteral("user%1").arg(i), User::hashPassword("pw"),
+                                                    UserStatus::Active, false, UserProperties(), now, now));
+            members.append(UserToRoomRelation(i, kRoomId, UserToRoomRelationProperties()));
+        }
+        m_engine->roomEngine()->createRoom(
+            Room(kRoomId, RoomType::Public, QStringLiteral("all"), RoomProperties(), now, now), members);
+        // Sessions that outlive the run: an expired one would close its stream.
+        m_server = new KestroServer(
+            KestroServerSettings(HostPort("127.0.0.1", 0), false, m_dir.path() + "/attachments", 86400, 86400), m_engine,
+            nullptr);
+        auto *processor = new NetworkMessageProcessor(m_server, m_server);
+        m_webFront = new http_request_processor_impl::HttpRequestProcessorImpl(m_server, processor, QString(), m_server);
+        QObject::connect(m_server, &KestroServer::httpRequest, m_webFront, &HttpRequestProcessor::handleIncomingConnection);
+        m_server->restartTcpUdpListeners();
+
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+        const QUrl url(QStringLiteral("wss://127.0.0.1:%1/api/v1/events").arg(m_server->listeningHostPort().port()));
+        for (int i = 1; i <= kStreams; ++i) {
+            const QByteArray sessionId = UserSession::generateUserSessionId();
+            m_server->userSessionPool()->createUserSession(i, sessionId, ClientType::Web, QString(), QString(),
+                                                           QByteArray(), false);
+            auto client = std::make_unique<QWebSocket>();
+            client->setSslConfiguration(tls);
+            QObject::connect(client.get(), &QWebSocket::textMessageReceived, [this] { ++m_received; });
+            QNetworkRequest request(url);
+            request.setRawHeader("Cookie", "KestroUserSessionId=" + sessionId.toHex());
+            client->open(request);
+            m_clients.push_back(std::move(client));
+        }
+        waitFor([this] { return webSocketServer()->connectionCount() == kStreams; });
+        m_textMessageId = m_engine->textMessageEngine()->createNewTextMessage(
+            1, kRoomId, 0, TextMessageType::Regular, TextMarkupType::TextPlain,
+            QStringLiteral("A message of ordinary length, as people write them in a team chat all day."),
+            TextMessageProperties());
+        waitFor([this] { return m_received == 2 * kStreams; });
+    }
+
+    ~StreamsWorld()
+    {
+        m_clients.clear();
+        delete m_server;
+        tcp_connection_impl::TcpSocketWorkerThread::shutdownThreadPool();
+        delete m_engine;
+    }
+
+    // Every stream open and the first post's events read (each benchmark runs more than once).
+    bool isReady() const { return webSocketServer()->connectionCount() == kStreams && m_received >= 2 * kStreams; }
+    QString state() const
+    {
+        return QStringLiteral("%1 streams open, %2 texts received").arg(webSocketServer()->connectionCount()).arg(m_received);
+    }
+
+    http_request_processor_impl::WebSocketServer *webSocketServer() const { return m_webFront->webSocketServer(); }
+    Engine *engine() const { return m_engine; }
+    qint64 textMessageId() const { return m_textMessageId; }
+
+    // Waits, serving the event loop, until the clients have read count more texts.
+    void waitForReceived(qint64 count)
+    {
+        const qint64 target = m_received + count;
+        waitFor([&] { return m_received >= target; });
+    }
+
+    template<typename Predicate>
+    static void waitFor(Predicate predicate)
+    {
+        QElapsedTimer limit;
+        limit.start();
+        while (!predicate() && limit.elapsed() < 120000) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        }
+    }
+
+private:
+    QTemporaryDir m_dir;
+    Engine *m_engine = nullptr;
+    KestroServer *m_server = nullptr;
+    http_request_processor_impl::HttpRequestProcessorImpl *m_webFront = nullptr;
+    std::vector<std::unique_ptr<QWebSocket>> m_clients;
+    qint64 m_received = 0;
+    qint64 m_textMessageId = 0;
+};
+
+StreamsWorld *world()
+{
+    static StreamsWorld *instance = new StreamsWorld;
+    return instance;
+}
+
+double loadAverage()
+{
+    double load = 0;
+    return getloadavg(&load, 1) == 1 ? load : -1;
+}
+
+void BM_MapAndSendOnePost(benchmark::State &state)
+{
+    StreamsWorld *w = world();
+    if (!w->isReady()) {
+        state.SkipWithError(("the streams did not open: " + w->state()).toStdString().c_str());
+        return;
+    }
+    const TextMessage message = w->engine()->textMessageEngine()->findTextMessageByTextMessageId(w->textMessageId());
+    const TextMessagesCreatedEngineEvent event(TextMessageSet(message), true);
+    state.counters["loadAverage"] = loadAverage();
+    for (auto _ : state) {
+        emit w->engine()->engineEvent(event);
+        state.PauseTiming();
+        w->waitForReceived(2 * kStreams);
+        state.ResumeTiming();
+    }
+    state.counters["eventsPerSecond"] =
+        benchmark::Counter(double(state.iterations()) * 2 * kStreams, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MapAndSendOnePost)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_SendPrebuiltTexts(benchmark::State &state)
+{
+    StreamsWorld *w = world();
+    if (!w->isReady()) {
+        state.SkipWithError(("the streams did not open: " + w->state()).toStdString().c_str());
+        return;
+    }
+    // The two texts one stream gets for the post, as the mapping makes them.
+    const TextMessage message = w->engine()->textMessageEngine()->findTextMessageByTextMessageId(w->textMessageId());
+    const QList<http_request_processor_impl::JsonEvent> events =
+        http_request_processor_impl::JsonEventMapper(w->engine(), 1)
+            .map(TextMessagesCreatedEngineEvent(TextMessageSet(message), true));
+    QStringList texts;
+    for (const auto &event : events) {
+        texts.append(event.toJsonText());
+    }
+    const QList<QWebSocket *> sockets = w->webSocketServer()->findChildren<QWebSocket *>();
+    state.counters["loadAverage"] = loadAverage();
+    for (auto _ : state) {
+        for (QWebSocket *socket : sockets) {
+            for (const QString &text : std::as_const(texts)) {
+                socket->sendTextMessage(text);
+            }
+        }
+        state.PauseTiming();
+        w->waitForReceived(qint64(sockets.size()) * texts.size());
+        state.ResumeTiming();
+    }
+    state.counters["textsPerSecond"] =
+        benchmark::Counter(double(state.iterations()) * double(sockets.size() * texts.size()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SendPrebuiltTexts)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_PostOneMessage(benchmark::State &state)
+{
+    StreamsWorld *w = world();
+    if (!w->isReady()) {
+        state.SkipWithError(("the streams did not open: " + w->state()).toStdString().c_str());
+        return;
+    }
+    state.counters["loadAverage"] = loadAverage();
+    int index = 0;
+    for (auto _ : state) {
+        ++index;
+        w->engine()->textMessageEngine()->createNewTextMessage(
+            1 + index % kStreams, kRoomId, 0, TextMessageType::Regular, TextMarkupType::TextPlain,
+            QStringLiteral("Message %1 of ordinary length, as people write them in a team chat.").arg(index),
+            TextMessageProperties());
+        state.PauseTiming();
+        // The commit lets the held events out.
+        w->waitForReceived(2 * kStreams);
+        state.ResumeTiming();
+    }
+    state.counters["postsPerSecond"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PostOneMessage)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+} // namespace web_event_stream_bench
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    delete web_event_stream_bench::world();
+    return 0;
+}

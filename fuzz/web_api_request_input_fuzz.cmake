@@ -1,0 +1,1 @@
+kestro_add_fuzz(web_api_request_input_fuzz LIBS http_request_processor)

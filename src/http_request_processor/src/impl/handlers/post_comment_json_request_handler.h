@@ -1,0 +1,16 @@
+#pragma once
+
+#include "http_request_processor/src/impl/json_request_handler.h"
+
+namespace http_request_processor_impl {
+
+// POST messages/<id>/comments with {"content": text}: a Regular plain-text
+// comment under the message, in the message's own room (room 0 when there is
+// no such message, which the protocol handler refuses).
+class PostCommentJsonRequestHandler : public JsonRequestHandler
+{
+public:
+    client_server_protocol::Request *createRequest() override;
+};
+
+} // namespace http_request_processor_impl

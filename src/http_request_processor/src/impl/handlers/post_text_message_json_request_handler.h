@@ -1,0 +1,16 @@
+#pragma once
+
+#include "http_request_processor/src/impl/json_request_handler.h"
+
+namespace http_request_processor_impl {
+
+// POST rooms/<id>/messages with {"content": text}: a Regular plain-text
+// message from the requester in the room. Answers {} once created; the
+// message itself reaches the client over the event stream.
+class PostTextMessageJsonRequestHandler : public JsonRequestHandler
+{
+public:
+    client_server_protocol::Request *createRequest() override;
+};
+
+} // namespace http_request_processor_impl

@@ -1,0 +1,27 @@
+#include "http_request_processor/src/impl/websockets/web_socket_closing.h"
+
+#include <QtCore/QTimer>
+#include <QtWebSockets/QWebSocket>
+
+namespace http_request_processor_impl {
+
+void closeWebSocket(QWebSocket *socket, QWebSocketProtocol::CloseCode closeCode, const QString &reason)
+{
+    if (socket->state() == QAbstractSocket::UnconnectedState) {
+        return;
+    }
+    socket->close(closeCode, reason);
+    QTimer::singleShot(kWebSocketCloseTimeoutMs, socket, [socket] { socket->abort(); });
+}
+
+void closeAndReleaseWebSocket(QWebSocket *socket, QWebSocketProtocol::CloseCode closeCode, const QString &reason)
+{
+    if (socket->state() == QAbstractSocket::UnconnectedState) {
+        socket->deleteLater();
+        return;
+    }
+    QObject::connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
+    closeWebSocket(socket, closeCode, reason);
+}
+
+} // namespace http_request_processor_impl
