@@ -155,7 +155,7 @@ protected:
     void SetUp() override
     {
         WebFixture::SetUp();
-        initial_data_filler_impl::fillInitialDataIfNeeded(QString(), false, m_engine.get());
+        initial_data_filler_impl::fillInitialDataIfNeeded(QString(), false, m_server.get());
         UserEngine *users = m_engine->userEngine();
         m_adminId = users->findUserByUserName(QStringLiteral("admin")).userId();
         m_bobId = users->findUserByUserName(QStringLiteral("bob")).userId();

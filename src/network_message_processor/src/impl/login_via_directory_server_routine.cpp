@@ -6,6 +6,7 @@
 #include "kestro_server_core/src/directory_server_session.h"
 #include "kestro_server_core/src/directory_server_user_synchronizer_util.h"
 #include "kestro_server_core/src/kestro_server.h"
+#include "kestro_server_core/src/user_session.h"
 #include "network_message_processor/src/impl/login_via_local_database_routine.h"
 #include "persistent_data_entities/src/server_options/directory_server_options.h"
 #include "persistent_data_entities/src/server_property/server_property.h"
