@@ -1,3 +1,4 @@
+#include "log_capture.h"
 #include "room_message_test_support.h"
 
 #include "client_server_protocol/src/broadcast_text_message_request.h"
@@ -301,6 +302,24 @@ TEST_F(TextMessageRequestHandlersTest, CreateAndDeleteTextMessage)
     ASSERT_TRUE(deleted);
     EXPECT_TRUE(deleted->error().errorCode() == ResponseErrorCode::NoError) << deleted->error().errorText().toStdString();
     EXPECT_TRUE(storedMessage(stored.textMessageId()).isNull());
+}
+
+// Web clients send no properties at all: the message gets the defaults, and
+// no absent field is reported as an unexpected value.
+TEST_F(TextMessageRequestHandlersTest, EmptyPropertiesGiveTheDefaultsQuietly)
+{
+    LogCapture log;
+    const auto created = m_bob->ask<CreateTextMessageResponse>(
+        CreateTextMessageRequest(nextRequestId(), m_roomId, 0, TextMessageType::Regular, TextMarkupType::TextPlain,
+                                 QStringLiteral("from the web"), QByteArray()),
+        NetworkMessageType::CreateTextMessageResponse);
+    ASSERT_TRUE(created);
+    const TextMessage stored = storedMessage(created->createdTextMessageId());
+    ASSERT_FALSE(stored.isNull());
+    EXPECT_EQ(stored.properties().priority(), TextMessagePriority::Normal);
+    EXPECT_EQ(stored.properties().issueType(), IssueType::Task);
+    EXPECT_EQ(stored.properties().issueStatus(), IssueStatus::Backlog);
+    EXPECT_FALSE(log.contains(QStringLiteral("Unexpected value")));
 }
 
 TEST_F(TextMessageRequestHandlersTest, SynchronisationQueriesCoverTheRequestersRooms)

@@ -9,7 +9,11 @@ namespace network_message_processor_impl {
 
 client_server_protocol::Response *CreateTextMessageRequestHandler::handle()
 {
-    const TextMessageProperties properties = TextMessageProperties::fromByteArray(m_request.properties());
+    // No properties at all (as web clients send) means the defaults; reading an
+    // empty map would report every absent field as an unexpected value.
+    const TextMessageProperties properties = m_request.properties().isEmpty()
+                                                 ? TextMessageProperties()
+                                                 : TextMessageProperties::fromByteArray(m_request.properties());
     const qint64 textMessageId = server()->engine()->textMessageEngine()->createNewTextMessage(
         userId(), m_request.roomId(), m_request.parentTextMessageId(), m_request.textMessageType(),
         m_request.textMarkupType(), m_request.text(), properties);
