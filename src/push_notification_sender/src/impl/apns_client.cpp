@@ -3,16 +3,13 @@
 #include "push_notification_sender/src/call_push_notification.h"
 #include "push_notification_sender/src/impl/push_payload_encoding.h"
 #include "push_notification_sender/src/impl/push_token_manager.h"
-#include "push_notification_sender/src/impl/ssl_error_list_text.h"
 #include "push_notification_sender/src/nudge_push_notification.h"
 #include "push_notification_sender/src/text_message_push_notification.h"
 
 #include <QtCore/QDebug>
-#include <QtCore/QJsonDocument>
 #include <QtCore/QMetaEnum>
 #include <QtCore/QUuid>
 #include <QtNetwork/QHttp2Configuration>
-#include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkReply>
 #include <QtNetwork/QNetworkRequest>
 
@@ -31,32 +28,16 @@ QJsonObject apsObject(const QString &alertBody, const QString &sound, const QStr
     };
 }
 
-// The reply's error text names the URL, which holds the device token.
-constexpr char kDeviceTokenProperty[] = "kestroDeviceToken";
-
-QString withoutDeviceToken(QString text, const QString &deviceToken)
-{
-    if (deviceToken.isEmpty())
-        return text;
-    const QString hidden = QStringLiteral("<device token>");
-    text.replace(deviceToken, hidden);
-    text.replace(QString::fromLatin1(QUrl::toPercentEncoding(deviceToken)), hidden);
-    return text;
-}
-
 } // namespace
 
 ApnsClient::ApnsClient(PushTokenManager *pushTokenManager, const QString &productionBaseUrl,
                        const QString &sandboxBaseUrl, const QString &topic, QObject *parent)
-    : QObject(parent)
-    , m_pushTokenManager(pushTokenManager)
+    : PushServiceClient(pushTokenManager, parent)
     , m_productionBaseUrl(productionBaseUrl)
     , m_sandboxBaseUrl(sandboxBaseUrl)
     , m_topic(topic)
     , m_voipTopic(topic + QStringLiteral(".voip"))
-    , m_networkAccessManager(new QNetworkAccessManager(this))
 {
-    m_networkAccessManager->setAutoDeleteReplies(true);
 }
 
 ApnsClient::~ApnsClient() = default;
@@ -156,36 +137,21 @@ void ApnsClient::sendRequest(const QString &pushType, const QString &topic, cons
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, true);
     request.setHttp2Configuration(QHttp2Configuration());
     request.setRawHeader("Content-Type", "application/json");
-    request.setRawHeader("authorization", "bearer " + m_pushTokenManager->apnsAccessToken());
+    request.setRawHeader("authorization", "bearer " + pushTokenManager()->apnsAccessToken());
     request.setRawHeader("apns-id", QUuid::createUuid().toByteArray(QUuid::WithoutBraces));
     request.setRawHeader("apns-push-type", pushType.toUtf8());
     request.setRawHeader("apns-expiration", "0");
     request.setRawHeader("apns-priority", "10");
     request.setRawHeader("apns-topic", topic.toUtf8());
-
-    QNetworkReply *reply =
-        m_networkAccessManager->post(request, QJsonDocument(payload).toJson(QJsonDocument::Indented));
-    reply->setProperty(kDeviceTokenProperty, deviceToken);
-    connect(reply, &QNetworkReply::sslErrors, this, &ApnsClient::onSslErrors);
-    connect(reply, &QNetworkReply::finished, this, &ApnsClient::onNetworkReplyFinished);
+    post(request, payload, deviceToken);
 }
 
-void ApnsClient::onNetworkReplyFinished()
+QString ApnsClient::failureText(QNetworkReply *reply, const QString &errorText) const
 {
-    auto *reply = qobject_cast<QNetworkReply *>(sender());
-    if (!reply || reply->error() == QNetworkReply::NoError)
-        return;
     const char *errorName = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(reply->error());
-    qWarning().noquote() << QStringLiteral("Unable to send push notification to iOS device. %1 ( %2 )\n%3")
-                                .arg(withoutDeviceToken(reply->errorString(),
-                                                        reply->property(kDeviceTokenProperty).toString()),
-                                     errorName ? QString::fromLatin1(errorName) : QString::number(reply->error()),
-                                     QString::fromUtf8(reply->readAll()));
-}
-
-void ApnsClient::onSslErrors(const QList<QSslError> &errors)
-{
-    qCritical().noquote() << sslErrorListText(errors);
+    return QStringLiteral("Unable to send push notification to iOS device. %1 ( %2 )\n%3")
+        .arg(errorText, errorName ? QString::fromLatin1(errorName) : QString::number(reply->error()),
+             QString::fromUtf8(reply->readAll()));
 }
 
 } // namespace push_notification_sender_impl

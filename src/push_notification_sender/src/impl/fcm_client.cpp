@@ -3,13 +3,9 @@
 #include "push_notification_sender/src/call_push_notification.h"
 #include "push_notification_sender/src/impl/push_payload_encoding.h"
 #include "push_notification_sender/src/impl/push_token_manager.h"
-#include "push_notification_sender/src/impl/ssl_error_list_text.h"
 #include "push_notification_sender/src/nudge_push_notification.h"
 #include "push_notification_sender/src/text_message_push_notification.h"
 
-#include <QtCore/QDebug>
-#include <QtCore/QJsonDocument>
-#include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkReply>
 #include <QtNetwork/QNetworkRequest>
 
@@ -50,12 +46,9 @@ QJsonObject alertMessage(const QString &deviceToken, const QByteArray &key, cons
 } // namespace
 
 FcmClient::FcmClient(PushTokenManager *pushTokenManager, const QString &sendUrl, QObject *parent)
-    : QObject(parent)
-    , m_pushTokenManager(pushTokenManager)
+    : PushServiceClient(pushTokenManager, parent)
     , m_sendUrl(sendUrl)
-    , m_networkAccessManager(new QNetworkAccessManager(this))
 {
-    m_networkAccessManager->setAutoDeleteReplies(true);
 }
 
 FcmClient::~FcmClient() = default;
@@ -141,25 +134,14 @@ void FcmClient::sendRequest(const QJsonObject &requestObject)
 {
     QNetworkRequest request(m_sendUrl);
     request.setRawHeader("Content-Type", "application/json; UTF-8");
-    request.setRawHeader("Authorization", "Bearer " + m_pushTokenManager->fcmAccessToken());
-    QNetworkReply *reply =
-        m_networkAccessManager->post(request, QJsonDocument(requestObject).toJson(QJsonDocument::Indented));
-    connect(reply, &QNetworkReply::sslErrors, this, &FcmClient::onSslErrors);
-    connect(reply, &QNetworkReply::finished, this, &FcmClient::onNetworkReplyFinished);
+    request.setRawHeader("Authorization", "Bearer " + pushTokenManager()->fcmAccessToken());
+    post(request, requestObject);
 }
 
-void FcmClient::onNetworkReplyFinished()
+QString FcmClient::failureText(QNetworkReply *reply, const QString &errorText) const
 {
-    auto *reply = qobject_cast<QNetworkReply *>(sender());
-    if (!reply || reply->error() == QNetworkReply::NoError)
-        return;
-    qWarning().noquote() << QStringLiteral("Cannot send push notification to Android device: %1; %2")
-                                .arg(reply->errorString(), QString::fromUtf8(reply->readAll()));
-}
-
-void FcmClient::onSslErrors(const QList<QSslError> &errors)
-{
-    qCritical().noquote() << sslErrorListText(errors);
+    return QStringLiteral("Cannot send push notification to Android device: %1; %2")
+        .arg(errorText, QString::fromUtf8(reply->readAll()));
 }
 
 } // namespace push_notification_sender_impl

@@ -1,26 +1,22 @@
 #pragma once
 
+#include "push_notification_sender/src/impl/push_service_client.h"
+
 #include <QtCore/QJsonObject>
-#include <QtCore/QList>
-#include <QtCore/QObject>
 #include <QtCore/QUrl>
-#include <QtNetwork/QSslError>
 
 class CallPushNotification;
 class NudgePushNotification;
-class QNetworkAccessManager;
 class TextMessagePushNotification;
 
 namespace push_notification_sender_impl {
-
-class PushTokenManager;
 
 // Posts one message per call to the FCM send endpoint, authorised with the
 // FCM token held at that moment. With a session key everything private goes
 // encrypted in "data"; without one a generic notification (or, for a call,
 // the call data in the clear) is sent. Failures are logged once per request;
 // nothing is retried or returned. Main thread only.
-class FcmClient : public QObject
+class FcmClient : public PushServiceClient
 {
     Q_OBJECT
 
@@ -37,16 +33,13 @@ public:
     static QJsonObject message(const NudgePushNotification &notification);
     static QJsonObject message(const CallPushNotification &notification);
 
-private slots:
-    void onNetworkReplyFinished();
-    void onSslErrors(const QList<QSslError> &errors);
+protected:
+    QString failureText(QNetworkReply *reply, const QString &errorText) const override;
 
 private:
     void sendRequest(const QJsonObject &requestObject);
 
-    PushTokenManager *m_pushTokenManager;
     const QUrl m_sendUrl;
-    QNetworkAccessManager *m_networkAccessManager;
 };
 
 } // namespace push_notification_sender_impl
