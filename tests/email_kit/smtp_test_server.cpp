@@ -1,12 +1,10 @@
 #include "smtp_test_server.h"
 
-#include <QtCore/QDir>
-#include <QtCore/QJsonDocument>
+#include "default_ca_trust.h"
+#include "openssl_tool.h"
+
 #include <QtCore/QJsonObject>
 #include <QtCore/QTemporaryDir>
-#include <QtNetwork/QSslCertificate>
-#include <QtNetwork/QSslConfiguration>
-#include <QtTest/QTest>
 
 #include <stdexcept>
 
@@ -20,20 +18,6 @@ struct SmtpTestCertificates
     QString path(const char *name) const { return directory.filePath(QString::fromLatin1(name)); }
 };
 
-bool runOpenSsl(const QStringList &arguments, QString *error)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStringLiteral("openssl"), arguments);
-    if (!process.waitForStarted(30000) || !process.waitForFinished(120000)
-        || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        *error = QStringLiteral("openssl %1 failed: %2")
-                     .arg(arguments.join(QLatin1Char(' ')), QString::fromLocal8Bit(process.readAll()));
-        return false;
-    }
-    return true;
-}
-
 const SmtpTestCertificates &smtpTestCertificates()
 {
     static SmtpTestCertificates certificates = [] {
@@ -43,7 +27,7 @@ const SmtpTestCertificates &smtpTestCertificates()
         const QStringList ecKey{QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
                                 QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes")};
         const bool ok =
-            runOpenSsl(QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + ecKey
+            runOpenSslTool(QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + ecKey
                            + QStringList{QStringLiteral("-keyout"), caKey, QStringLiteral("-out"), ca,
                                          QStringLiteral("-subj"), QStringLiteral("/CN=Kestro Test Mail CA"),
                                          QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-addext"),
@@ -51,7 +35,7 @@ const SmtpTestCertificates &smtpTestCertificates()
                                          QStringLiteral("-addext"),
                                          QStringLiteral("keyUsage=critical,keyCertSign,cRLSign")},
                        &result.error)
-            && runOpenSsl(QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + ecKey
+            && runOpenSslTool(QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + ecKey
                               + QStringList{QStringLiteral("-keyout"), result.path("server.key"),
                                             QStringLiteral("-out"), result.path("server.crt"),
                                             QStringLiteral("-subj"), QStringLiteral("/CN=localhost"),
@@ -61,7 +45,7 @@ const SmtpTestCertificates &smtpTestCertificates()
                                             QStringLiteral("-CA"), ca, QStringLiteral("-CAkey"), caKey,
                                             QStringLiteral("-days"), QStringLiteral("2")},
                           &result.error)
-            && runOpenSsl(QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + ecKey
+            && runOpenSslTool(QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + ecKey
                               + QStringList{QStringLiteral("-keyout"), result.path("untrusted.key"),
                                             QStringLiteral("-out"), result.path("untrusted.crt"),
                                             QStringLiteral("-subj"), QStringLiteral("/CN=localhost"),
@@ -78,12 +62,12 @@ const SmtpTestCertificates &smtpTestCertificates()
 } // namespace
 
 SmtpTestServer::SmtpTestServer(Tls tls, const QStringList &extraArguments)
-    : m_process(std::make_unique<QProcess>())
+    : m_service([this](const QJsonObject &event) { onEvent(event); })
 {
-    QStringList arguments{QStringLiteral(KESTRO_SMTP_TEST_SERVER_SCRIPT)};
+    QStringList arguments;
     if (tls != Tls::None) {
         if (!smtpTestCertificates().error.isEmpty()) {
-            m_startError = smtpTestCertificates().error;
+            m_service.setStartError(smtpTestCertificates().error);
             return;
         }
         arguments << QStringLiteral("--cert") << serverCertificatePath() << QStringLiteral("--key")
@@ -94,60 +78,27 @@ SmtpTestServer::SmtpTestServer(Tls tls, const QStringList &extraArguments)
         arguments << QStringLiteral("--no-starttls");
     }
     arguments += extraArguments;
-
-    m_process->setProcessChannelMode(QProcess::SeparateChannels);
-    // aiosmtpd's own log lines and warnings are of no interest here.
-    m_process->setStandardErrorFile(QProcess::nullDevice());
-    QObject::connect(m_process.get(), &QProcess::readyReadStandardOutput, [this] { readOutput(); });
-    m_process->start(QStringLiteral(KESTRO_SMTP_TEST_PYTHON), arguments);
-    if (!m_process->waitForStarted(30000)) {
-        m_startError = QStringLiteral("cannot start %1: %2").arg(QStringLiteral(KESTRO_SMTP_TEST_PYTHON),
-                                                                  m_process->errorString());
-        return;
-    }
-    if (!waitFor([this] { return m_port != 0 || m_process->state() == QProcess::NotRunning; }, 60000)
-        || m_port == 0)
-        m_startError = QStringLiteral("the SMTP test server did not report its port");
+    m_service.start(QStringLiteral(KESTRO_SMTP_TEST_SERVER_SCRIPT), arguments,
+                    QStringLiteral("the SMTP test server"));
 }
 
-SmtpTestServer::~SmtpTestServer()
-{
-    if (m_process->state() == QProcess::NotRunning)
-        return;
-    m_process->closeWriteChannel();
-    if (!m_process->waitForFinished(5000)) {
-        m_process->kill();
-        m_process->waitForFinished(5000);
-    }
-}
+SmtpTestServer::~SmtpTestServer() = default;
 
-void SmtpTestServer::readOutput()
+void SmtpTestServer::onEvent(const QJsonObject &object)
 {
-    m_pending += m_process->readAllStandardOutput();
-    qsizetype end;
-    while ((end = m_pending.indexOf('\n')) >= 0) {
-        const QByteArray line = m_pending.left(end);
-        m_pending.remove(0, end + 1);
-        const QJsonObject object = QJsonDocument::fromJson(line).object();
-        const QString name = object.value(QStringLiteral("event")).toString();
-        if (name == QLatin1String("listening")) {
-            m_port = static_cast<quint16>(object.value(QStringLiteral("port")).toInt());
-            continue;
-        }
-        Event event;
-        event.event = name;
-        event.connection = object.value(QStringLiteral("connection")).toInt();
-        event.tls = object.value(QStringLiteral("tls")).toBool();
-        event.line = object.value(QStringLiteral("line")).toString();
-        event.raw = QByteArray::fromBase64(object.value(QStringLiteral("raw")).toString().toLatin1());
-        event.content = QByteArray::fromBase64(object.value(QStringLiteral("content")).toString().toLatin1());
-        m_events.append(event);
-    }
+    Event event;
+    event.event = object.value(QStringLiteral("event")).toString();
+    event.connection = object.value(QStringLiteral("connection")).toInt();
+    event.tls = object.value(QStringLiteral("tls")).toBool();
+    event.line = object.value(QStringLiteral("line")).toString();
+    event.raw = QByteArray::fromBase64(object.value(QStringLiteral("raw")).toString().toLatin1());
+    event.content = QByteArray::fromBase64(object.value(QStringLiteral("content")).toString().toLatin1());
+    m_events.append(event);
 }
 
 QList<SmtpTestServer::Event> SmtpTestServer::events()
 {
-    readOutput();
+    m_service.readOutput();
     return m_events;
 }
 
@@ -189,12 +140,7 @@ int SmtpTestServer::disconnectionCount()
 
 bool SmtpTestServer::waitFor(const std::function<bool()> &predicate, int timeoutMs)
 {
-    return QTest::qWaitFor(
-        [&] {
-            readOutput();
-            return predicate();
-        },
-        timeoutMs);
+    return m_service.waitFor(predicate, timeoutMs);
 }
 
 bool SmtpTestServer::waitForCommand(const QString &line, int timeoutMs)
@@ -204,7 +150,7 @@ bool SmtpTestServer::waitForCommand(const QString &line, int timeoutMs)
 
 void SmtpTestServer::dropConnections()
 {
-    m_process->write("drop\n");
+    m_service.write("drop\n");
 }
 
 QString SmtpTestServer::caCertificatePath()
@@ -234,15 +180,7 @@ QString SmtpTestServer::untrustedKeyPath()
 
 void SmtpTestServer::trustTestCa()
 {
-    static const bool added = [] {
-        const QList<QSslCertificate> ca = QSslCertificate::fromPath(caCertificatePath());
-        if (ca.isEmpty())
-            return false;
-        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-        configuration.addCaCertificates(ca);
-        QSslConfiguration::setDefaultConfiguration(configuration);
-        return true;
-    }();
+    static const bool added = addToDefaultCaCertificates(caCertificatePath());
     if (!added)
         throw std::runtime_error("the test CA could not be loaded");
 }

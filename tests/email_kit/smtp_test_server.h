@@ -1,13 +1,13 @@
 #pragma once
 
+#include "python_test_service.h"
+
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
-#include <QtCore/QProcess>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
 #include <functional>
-#include <memory>
 
 // A local SMTP server for tests: tests/email_kit/smtp_test_server.py (aiosmtpd)
 // started unprivileged on a free loopback port. It records every command line
@@ -19,8 +19,7 @@
 // client under test makes its first TLS socket.
 //
 // To reuse it, add smtp_test_server.cpp to a test target and define
-// KESTRO_SMTP_TEST_SERVER_SCRIPT and KESTRO_SMTP_TEST_PYTHON as
-// tests/email_kit/CMakeLists.txt does.
+// KESTRO_SMTP_TEST_SERVER_SCRIPT as tests/email_kit/CMakeLists.txt does.
 class SmtpTestServer
 {
 public:
@@ -46,9 +45,9 @@ public:
     SmtpTestServer &operator=(const SmtpTestServer &) = delete;
 
     // True once the server has reported its port; with the reason otherwise.
-    bool isListening() const { return m_port != 0; }
-    QString startError() const { return m_startError; }
-    quint16 port() const { return m_port; }
+    bool isListening() const { return m_service.isListening(); }
+    QString startError() const { return m_service.startError(); }
+    quint16 port() const { return m_service.port(); }
 
     // Reads what the server reported so far (call waitFor to pump the event loop).
     QList<Event> events();
@@ -77,11 +76,8 @@ public:
     static void trustTestCa();
 
 private:
-    void readOutput();
+    void onEvent(const QJsonObject &event);
 
-    std::unique_ptr<QProcess> m_process;
-    QByteArray m_pending;
     QList<Event> m_events;
-    quint16 m_port = 0;
-    QString m_startError;
+    PythonTestService m_service; // last: it may still report while it stops
 };

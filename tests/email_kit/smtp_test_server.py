@@ -26,16 +26,14 @@ to answer by dropping the connection.
 import argparse
 import asyncio
 import base64
-import json
+import os
 import ssl
 import sys
 
 from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
 
-
-def emit(event):
-    sys.stdout.write(json.dumps(event) + "\n")
-    sys.stdout.flush()
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "test_support"))
+from python_test_service import emit, stdin_lines  # noqa: E402
 
 
 class RecordingHandler:
@@ -158,13 +156,7 @@ def makeAuthenticator(options):
 
 
 async def readCommands():
-    loop = asyncio.get_running_loop()
-    reader = asyncio.StreamReader()
-    await loop.connect_read_pipe(lambda: asyncio.StreamReaderProtocol(reader), sys.stdin)
-    while True:
-        line = await reader.readline()
-        if not line:
-            return
+    async for line in stdin_lines():
         if line.strip() == b"drop":
             for connection in list(RecordingSmtp.connections.values()):
                 connection.dropConnection()

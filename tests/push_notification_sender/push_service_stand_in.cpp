@@ -1,13 +1,13 @@
 #include "push_service_stand_in.h"
 
+#include "default_ca_trust.h"
+#include "openssl_tool.h"
+
 #include <QtCore/QDateTime>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QTemporaryDir>
-#include <QtNetwork/QSslCertificate>
-#include <QtNetwork/QSslConfiguration>
-#include <QtTest/QTest>
 
 #include <stdexcept>
 
@@ -20,20 +20,6 @@ struct StandInCertificates
 
     QString path(const char *name) const { return directory.filePath(QString::fromLatin1(name)); }
 };
-
-bool runOpenSslTool(const QStringList &arguments, QString *error)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStringLiteral("openssl"), arguments);
-    if (!process.waitForStarted(30000) || !process.waitForFinished(120000)
-        || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        *error = QStringLiteral("openssl %1 failed: %2")
-                     .arg(arguments.join(QLatin1Char(' ')), QString::fromLocal8Bit(process.readAll()));
-        return false;
-    }
-    return true;
-}
 
 // A CA, a server certificate for 127.0.0.1 signed by it, and a self-signed
 // one for the same address; made once per test run.
@@ -97,44 +83,25 @@ bool PushServiceStandIn::Request::hasHeader(const QString &name) const
 }
 
 PushServiceStandIn::PushServiceStandIn(Certificate certificate)
-    : m_process(std::make_unique<QProcess>())
+    : m_service([this](const QJsonObject &event) { onEvent(event); })
 {
     const StandInCertificates &certificates = standInCertificates();
     if (!certificates.error.isEmpty()) {
-        m_startError = certificates.error;
+        m_service.setStartError(certificates.error);
         return;
     }
     const bool trusted = certificate == Certificate::Trusted;
-    const QStringList arguments{QStringLiteral(KESTRO_PUSH_STAND_IN_SCRIPT), QStringLiteral("--cert"),
-                                certificates.path(trusted ? "server.crt" : "untrusted.crt"), QStringLiteral("--key"),
-                                certificates.path(trusted ? "server.key" : "untrusted.key")};
-    m_process->setProcessChannelMode(QProcess::SeparateChannels);
-    m_process->setStandardErrorFile(QProcess::nullDevice());
-    QObject::connect(m_process.get(), &QProcess::readyReadStandardOutput, [this] { readOutput(); });
-    m_process->start(QStringLiteral(KESTRO_PUSH_STAND_IN_PYTHON), arguments);
-    if (!m_process->waitForStarted(30000)) {
-        m_startError = QStringLiteral("cannot start %1: %2")
-                           .arg(QStringLiteral(KESTRO_PUSH_STAND_IN_PYTHON), m_process->errorString());
-        return;
-    }
-    if (!waitFor([this] { return m_port != 0 || m_process->state() == QProcess::NotRunning; }, 60000) || m_port == 0)
-        m_startError = QStringLiteral("the push stand-in did not report its port");
+    m_service.start(QStringLiteral(KESTRO_PUSH_STAND_IN_SCRIPT),
+                    QStringList{QStringLiteral("--cert"), certificates.path(trusted ? "server.crt" : "untrusted.crt"),
+                                QStringLiteral("--key"), certificates.path(trusted ? "server.key" : "untrusted.key")},
+                    QStringLiteral("the push stand-in"));
 }
 
-PushServiceStandIn::~PushServiceStandIn()
-{
-    if (m_process->state() == QProcess::NotRunning)
-        return;
-    m_process->closeWriteChannel();
-    if (!m_process->waitForFinished(5000)) {
-        m_process->kill();
-        m_process->waitForFinished(5000);
-    }
-}
+PushServiceStandIn::~PushServiceStandIn() = default;
 
 QString PushServiceStandIn::baseUrl() const
 {
-    return QStringLiteral("https://127.0.0.1:%1").arg(m_port);
+    return QStringLiteral("https://127.0.0.1:%1").arg(port());
 }
 
 bool PushServiceStandIn::setAnswer(const QString &pathPrefix, int status, const QByteArray &body)
@@ -143,44 +110,35 @@ bool PushServiceStandIn::setAnswer(const QString &pathPrefix, int status, const 
                              {QStringLiteral("status"), status},
                              {QStringLiteral("body"), QString::fromUtf8(body)}};
     const int expected = m_configuredCount + 1;
-    m_process->write(QJsonDocument(QJsonObject{{QStringLiteral("answer"), answer}}).toJson(QJsonDocument::Compact)
-                     + '\n');
+    m_service.write(QJsonDocument(QJsonObject{{QStringLiteral("answer"), answer}}).toJson(QJsonDocument::Compact)
+                    + '\n');
     return waitFor([&] { return m_configuredCount >= expected; });
 }
 
-void PushServiceStandIn::readOutput()
+void PushServiceStandIn::onEvent(const QJsonObject &object)
 {
-    m_pending += m_process->readAllStandardOutput();
-    qsizetype end;
-    while ((end = m_pending.indexOf('\n')) >= 0) {
-        const QByteArray line = m_pending.left(end);
-        m_pending.remove(0, end + 1);
-        const QJsonObject object = QJsonDocument::fromJson(line).object();
-        const QString event = object.value(QStringLiteral("event")).toString();
-        if (event == QLatin1String("listening")) {
-            m_port = static_cast<quint16>(object.value(QStringLiteral("port")).toInt());
-        } else if (event == QLatin1String("configured")) {
-            ++m_configuredCount;
-        } else if (event == QLatin1String("request")) {
-            Request request;
-            request.method = object.value(QStringLiteral("method")).toString();
-            request.path = object.value(QStringLiteral("path")).toString();
-            request.query = object.value(QStringLiteral("query")).toString();
-            request.httpVersion = object.value(QStringLiteral("http_version")).toString();
-            for (const QJsonValue &header : object.value(QStringLiteral("headers")).toArray()) {
-                const QJsonArray pair = header.toArray();
-                request.headers.append({pair.at(0).toString(), pair.at(1).toString()});
-            }
-            request.body = QByteArray::fromBase64(object.value(QStringLiteral("body")).toString().toLatin1());
-            request.receivedUtcMillis = QDateTime::currentMSecsSinceEpoch();
-            m_requests.append(request);
+    const QString event = object.value(QStringLiteral("event")).toString();
+    if (event == QLatin1String("configured")) {
+        ++m_configuredCount;
+    } else if (event == QLatin1String("request")) {
+        Request request;
+        request.method = object.value(QStringLiteral("method")).toString();
+        request.path = object.value(QStringLiteral("path")).toString();
+        request.query = object.value(QStringLiteral("query")).toString();
+        request.httpVersion = object.value(QStringLiteral("http_version")).toString();
+        for (const QJsonValue &header : object.value(QStringLiteral("headers")).toArray()) {
+            const QJsonArray pair = header.toArray();
+            request.headers.append({pair.at(0).toString(), pair.at(1).toString()});
         }
+        request.body = QByteArray::fromBase64(object.value(QStringLiteral("body")).toString().toLatin1());
+        request.receivedUtcMillis = QDateTime::currentMSecsSinceEpoch();
+        m_requests.append(request);
     }
 }
 
 QList<PushServiceStandIn::Request> PushServiceStandIn::requests()
 {
-    readOutput();
+    m_service.readOutput();
     return m_requests;
 }
 
@@ -196,12 +154,7 @@ QList<PushServiceStandIn::Request> PushServiceStandIn::requestsTo(const QString 
 
 bool PushServiceStandIn::waitFor(const std::function<bool()> &predicate, int timeoutMs)
 {
-    return QTest::qWaitFor(
-        [&] {
-            readOutput();
-            return predicate();
-        },
-        timeoutMs);
+    return m_service.waitFor(predicate, timeoutMs);
 }
 
 bool PushServiceStandIn::waitForRequests(const QString &pathPrefix, int count, int timeoutMs)
@@ -211,15 +164,7 @@ bool PushServiceStandIn::waitForRequests(const QString &pathPrefix, int count, i
 
 void PushServiceStandIn::trustTestCa()
 {
-    static const bool added = [] {
-        const QList<QSslCertificate> ca = QSslCertificate::fromPath(standInCertificates().path("ca.crt"));
-        if (ca.isEmpty())
-            return false;
-        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-        configuration.addCaCertificates(ca);
-        QSslConfiguration::setDefaultConfiguration(configuration);
-        return true;
-    }();
+    static const bool added = addToDefaultCaCertificates(standInCertificates().path("ca.crt"));
     if (!added)
         throw std::runtime_error("the push stand-in's test CA could not be loaded");
 }

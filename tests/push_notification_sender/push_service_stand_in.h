@@ -1,13 +1,13 @@
 #pragma once
 
+#include "python_test_service.h"
+
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
 #include <QtCore/QPair>
-#include <QtCore/QProcess>
 #include <QtCore/QString>
 
 #include <functional>
-#include <memory>
 
 // The push-token service, APNs and FCM in one local HTTPS server for tests:
 // tests/push_notification_sender/push_service_stand_in.py (hypercorn, HTTP/2
@@ -43,9 +43,9 @@ public:
     PushServiceStandIn(const PushServiceStandIn &) = delete;
     PushServiceStandIn &operator=(const PushServiceStandIn &) = delete;
 
-    bool isListening() const { return m_port != 0; }
-    QString startError() const { return m_startError; }
-    quint16 port() const { return m_port; }
+    bool isListening() const { return m_service.isListening(); }
+    QString startError() const { return m_service.startError(); }
+    quint16 port() const { return m_service.port(); }
     // "https://127.0.0.1:<port>"
     QString baseUrl() const;
 
@@ -64,12 +64,9 @@ public:
     static void trustTestCa();
 
 private:
-    void readOutput();
+    void onEvent(const QJsonObject &event);
 
-    std::unique_ptr<QProcess> m_process;
-    QByteArray m_pending;
     QList<Request> m_requests;
     int m_configuredCount = 0;
-    quint16 m_port = 0;
-    QString m_startError;
+    PythonTestService m_service; // last: it may still report while it stops
 };

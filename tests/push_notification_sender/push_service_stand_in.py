@@ -25,19 +25,18 @@ import argparse
 import asyncio
 import base64
 import json
+import os
 import socket
 import sys
 
 from hypercorn.asyncio import serve
 from hypercorn.config import Config
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "test_support"))
+from python_test_service import emit, stdin_lines  # noqa: E402
+
 
 answers = {}
-
-
-def emit(event):
-    sys.stdout.write(json.dumps(event) + "\n")
-    sys.stdout.flush()
 
 
 def answer_for(path):
@@ -85,13 +84,7 @@ async def app(scope, receive, send):
 
 
 async def read_commands(stopped):
-    loop = asyncio.get_running_loop()
-    reader = asyncio.StreamReader()
-    await loop.connect_read_pipe(lambda: asyncio.StreamReaderProtocol(reader), sys.stdin)
-    while True:
-        line = await reader.readline()
-        if not line:
-            break
+    async for line in stdin_lines():
         command = json.loads(line)
         if "answer" in command:
             answer = command["answer"]
