@@ -28,6 +28,7 @@
 #include "engine/src/attachment_engine.h"
 #include "engine/src/room_engine.h"
 #include "engine/src/text_message_engine.h"
+#include "handler_run.h"
 #include "network_message_processor/src/request_handler.h"
 #include "persistent_data_entities/src/room/room.h"
 #include "persistent_data_entities/src/room/user_to_room_relation.h"
@@ -45,7 +46,6 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QPointer>
 
 namespace attachment_handlers_test {
 
@@ -98,18 +98,9 @@ protected:
 
     std::unique_ptr<Response> runDirect(const Request &request, qint64 userId)
     {
-        RequestHandler *handler = m_processor->createPostLoginRequestHandler(request, userId, QByteArray(32, 's'));
-        EXPECT_NE(handler, nullptr) << request.type().name().toStdString();
-        if (!handler) {
-            return nullptr;
-        }
-        std::unique_ptr<Response> response;
-        QObject::connect(handler, &RequestHandler::responseCreated, m_server.get(),
-                         [&](Response *created) { response.reset(created); });
-        QPointer<RequestHandler> alive(handler);
-        handler->start();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 10000));
-        return response;
+        return runHandler(m_processor->createPostLoginRequestHandler(request, userId, QByteArray(32, 's')),
+                          m_server.get(), request.type().name().toStdString())
+            .response;
     }
 
     template<typename ResponseClass>

@@ -13,12 +13,12 @@
 #include "kestro_server_core/src/call_manager.h"
 #include "kestro_server_core/src/kestro_server.h"
 #include "network_message_processor/src/network_message_processor.h"
+#include "handler_run.h"
 #include "network_message_processor/src/request_handler.h"
 #include "persistent_data_entities/src/ping/ping_score.h"
 #include "recording_push_notification_sender.h"
 #include "session_test_support.h"
 
-#include <QtCore/QPointer>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -55,17 +55,9 @@ protected:
     std::unique_ptr<ResponseClass> run(const client_server_protocol::Request &request, qint64 userId,
                                        const QByteArray &userSessionId)
     {
-        RequestHandler *handler = m_processor->createPostLoginRequestHandler(request, userId, userSessionId);
-        EXPECT_NE(handler, nullptr);
-        if (!handler) {
-            return nullptr;
-        }
-        std::unique_ptr<Response> response;
-        QObject::connect(handler, &RequestHandler::responseCreated, m_server.get(),
-                         [&](Response *created) { response.reset(created); });
-        QPointer<RequestHandler> alive(handler);
-        handler->start();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 10000));
+        std::unique_ptr<Response> response =
+            runHandler(m_processor->createPostLoginRequestHandler(request, userId, userSessionId), m_server.get())
+                .response;
         EXPECT_TRUE(response);
         return std::unique_ptr<ResponseClass>(dynamic_cast<ResponseClass *>(response.release()));
     }

@@ -7,10 +7,9 @@
 #include "client_server_protocol/src/login_response.h"
 #include "client_server_protocol/src/request.h"
 #include "client_server_protocol/src/response.h"
+#include "handler_run.h"
 #include "network_message_processor/src/request_handler.h"
 #include "processor_test_support.h"
-
-#include <QtCore/QPointer>
 
 namespace handler_test {
 
@@ -21,22 +20,9 @@ protected:
     // response, or null when it answered nothing.
     std::unique_ptr<client_server_protocol::Response> run(RequestHandler *handler, int timeoutMs = 10000)
     {
-        std::unique_ptr<client_server_protocol::Response> response;
-        int count = 0;
-        EXPECT_NE(handler, nullptr);
-        if (!handler) {
-            return response;
-        }
-        QObject::connect(handler, &RequestHandler::responseCreated, m_server.get(),
-                         [&](client_server_protocol::Response *created) {
-                             response.reset(created);
-                             ++count;
-                         });
-        QPointer<RequestHandler> alive(handler);
-        handler->start();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, timeoutMs));
-        EXPECT_LE(count, 1);
-        return response;
+        HandlerRun run = runHandler(handler, m_server.get(), std::string(), timeoutMs);
+        EXPECT_LE(run.responseCount, 1);
+        return std::move(run.response);
     }
 
     // The request's response of the expected class, answered to the user.

@@ -7,6 +7,7 @@
 #include "client_server_protocol/src/request.h"
 #include "client_server_protocol/src/response.h"
 #include "engine/src/room_engine.h"
+#include "handler_run.h"
 #include "kestro_server_core/src/kestro_server.h"
 #include "network_message_processor/src/network_message_processor.h"
 #include "network_message_processor/src/request_handler.h"
@@ -14,7 +15,6 @@
 #include "persistent_data_entities/src/session/user_session_settings.h"
 #include "session_test_support.h"
 
-#include <QtCore/QPointer>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -74,17 +74,9 @@ protected:
     std::unique_ptr<ResponseClass> ask(const client_server_protocol::Request &request, qint64 userId,
                                        const QByteArray &userSessionId)
     {
-        RequestHandler *handler = m_processor->createPostLoginRequestHandler(request, userId, userSessionId);
-        EXPECT_NE(handler, nullptr);
-        if (!handler) {
-            return nullptr;
-        }
-        std::unique_ptr<client_server_protocol::Response> response;
-        QObject::connect(handler, &RequestHandler::responseCreated, m_server.get(),
-                         [&](client_server_protocol::Response *created) { response.reset(created); });
-        QPointer<RequestHandler> alive(handler);
-        handler->start();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 10000));
+        std::unique_ptr<client_server_protocol::Response> response =
+            runHandler(m_processor->createPostLoginRequestHandler(request, userId, userSessionId), m_server.get())
+                .response;
         EXPECT_TRUE(response);
         EXPECT_TRUE(!response || response->requestId() == request.requestId());
         return std::unique_ptr<ResponseClass>(dynamic_cast<ResponseClass *>(response.release()));

@@ -11,6 +11,7 @@
 #include "network_message_processor/src/impl/login_via_local_database_routine.h"
 #include "network_message_processor/src/impl/typed_request_handler.h"
 #include "network_message_processor/src/impl/user_session_deletion.h"
+#include "handler_run.h"
 #include "network_message_processor/src/request_handler.h"
 #include "persistent_data_entities/src/server_property/web_api_access_tokens.h"
 
@@ -65,17 +66,9 @@ protected:
     // Starts the handler with a receiver, as the web API does, and waits for its one response.
     std::unique_ptr<Response> run(RequestHandler *handler)
     {
-        std::unique_ptr<Response> response;
-        int count = 0;
-        QObject::connect(handler, &RequestHandler::responseCreated, m_server.get(), [&](Response *created) {
-            response.reset(created);
-            ++count;
-        });
-        QPointer<RequestHandler> alive(handler);
-        handler->start();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 10000));
-        EXPECT_LE(count, 1);
-        return response;
+        HandlerRun run = runHandler(handler, m_server.get());
+        EXPECT_LE(run.responseCount, 1);
+        return std::move(run.response);
     }
 
     QByteArray renewToken(qint64 targetUserId)

@@ -12,12 +12,11 @@
 #include "engine/src/room_engine.h"
 #include "engine/src/text_message_engine.h"
 #include "engine/src/user_to_room_relation_engine.h"
+#include "handler_run.h"
 #include "network_message_processor/src/request_handler.h"
 #include "persistent_data_entities/src/room/room.h"
 #include "persistent_data_entities/src/room/user_to_room_relation.h"
 #include "persistent_data_entities/src/text_message/text_message.h"
-
-#include <QtCore/QPointer>
 
 namespace room_message_test {
 
@@ -58,23 +57,10 @@ protected:
     std::unique_ptr<client_server_protocol::Response> runDirect(const client_server_protocol::Request &request,
                                                                 qint64 userId)
     {
-        RequestHandler *handler = m_processor->createPostLoginRequestHandler(request, userId, QByteArray(32, 's'));
-        EXPECT_NE(handler, nullptr) << request.type().name().toStdString();
-        if (!handler) {
-            return nullptr;
-        }
-        std::unique_ptr<client_server_protocol::Response> response;
-        int count = 0;
-        QObject::connect(handler, &RequestHandler::responseCreated, m_server.get(),
-                         [&](client_server_protocol::Response *created) {
-                             response.reset(created);
-                             ++count;
-                         });
-        QPointer<RequestHandler> alive(handler);
-        handler->start();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 10000));
-        EXPECT_EQ(count, 1);
-        return response;
+        HandlerRun run = runHandler(m_processor->createPostLoginRequestHandler(request, userId, QByteArray(32, 's')),
+                                    m_server.get(), request.type().name().toStdString());
+        EXPECT_EQ(run.responseCount, 1);
+        return std::move(run.response);
     }
 
     template<typename ResponseClass>
