@@ -28,6 +28,27 @@ QJsonObject apsObject(const QString &alertBody, const QString &sound, const QStr
     };
 }
 
+// The payload of a text or a nudge: the visible aps part, and the private
+// part encrypted under the session's key when it set one.
+template<typename AlertNotification>
+QJsonObject alertPayload(const QJsonObject &aps, const QString &sound, const AlertNotification &notification)
+{
+    QJsonObject result{{QStringLiteral("aps"), aps}};
+    if (!notification.m_pushNotificationEncryptionKey.isEmpty()) {
+        const QJsonObject hidden{
+            {QStringLiteral("title"), notification.m_title},
+            {QStringLiteral("body"), notification.m_body},
+            {QStringLiteral("sound"), sound},
+            {QStringLiteral("userId"), idText(notification.m_userId)},
+            {QStringLiteral("roomId"), idText(notification.m_roomId)},
+            {QStringLiteral("serverId"), serverIdText(notification.m_serverId)},
+        };
+        result.insert(QStringLiteral("kestro.message"),
+                      encryptPushPayload(hidden, notification.m_pushNotificationEncryptionKey));
+    }
+    return result;
+}
+
 } // namespace
 
 ApnsClient::ApnsClient(PushTokenManager *pushTokenManager, const QString &productionBaseUrl,
@@ -47,66 +68,24 @@ QJsonObject ApnsClient::payload(const TextMessagePushNotification &notification)
     QJsonObject aps = apsObject(QStringLiteral("You have a new message"), QStringLiteral("default"),
                                 QStringLiteral("message"));
     aps.insert(QStringLiteral("badge"), notification.m_badge);
-    QJsonObject result{{QStringLiteral("aps"), aps}};
-    if (!notification.m_pushNotificationEncryptionKey.isEmpty()) {
-        const QJsonObject hidden{
-            {QStringLiteral("title"), notification.m_title},
-            {QStringLiteral("body"), notification.m_body},
-            {QStringLiteral("sound"), QStringLiteral("default")},
-            {QStringLiteral("userId"), idText(notification.m_userId)},
-            {QStringLiteral("roomId"), idText(notification.m_roomId)},
-            {QStringLiteral("serverId"), serverIdText(notification.m_serverId)},
-        };
-        result.insert(QStringLiteral("kestro.message"),
-                      encryptPushPayload(hidden, notification.m_pushNotificationEncryptionKey));
-    }
-    return result;
+    return alertPayload(aps, QStringLiteral("default"), notification);
 }
 
 QJsonObject ApnsClient::payload(const NudgePushNotification &notification)
 {
-    QJsonObject result{{QStringLiteral("aps"), apsObject(QStringLiteral("Someone is calling you"),
-                                                         QStringLiteral("nudge.wav"), QStringLiteral("nudge"))}};
-    if (!notification.m_pushNotificationEncryptionKey.isEmpty()) {
-        const QJsonObject hidden{
-            {QStringLiteral("title"), notification.m_title},
-            {QStringLiteral("body"), notification.m_body},
-            {QStringLiteral("sound"), QStringLiteral("nudge.wav")},
-            {QStringLiteral("userId"), idText(notification.m_userId)},
-            {QStringLiteral("roomId"), idText(notification.m_roomId)},
-            {QStringLiteral("serverId"), serverIdText(notification.m_serverId)},
-        };
-        result.insert(QStringLiteral("kestro.message"),
-                      encryptPushPayload(hidden, notification.m_pushNotificationEncryptionKey));
-    }
-    return result;
+    return alertPayload(apsObject(QStringLiteral("Someone is calling you"), QStringLiteral("nudge.wav"),
+                                  QStringLiteral("nudge")),
+                        QStringLiteral("nudge.wav"), notification);
 }
 
 QJsonObject ApnsClient::payload(const CallPushNotification &notification)
 {
     if (!notification.m_pushNotificationEncryptionKey.isEmpty()) {
         // The encrypted form never carries the caller's name.
-        const QJsonObject hidden{
-            {QStringLiteral("serverId"), serverIdText(notification.m_serverId)},
-            {QStringLiteral("callId"), callIdText(notification.m_callId)},
-            {QStringLiteral("callerUserId"), idText(notification.m_callerUserId)},
-            {QStringLiteral("calleeUserId"), idText(notification.m_calleeUserId)},
-            {QStringLiteral("roomId"), idText(notification.m_roomId)},
-        };
         return QJsonObject{{QStringLiteral("kestro.call"),
-                            encryptPushPayload(hidden, notification.m_pushNotificationEncryptionKey)}};
+                            encryptPushPayload(callIds(notification), notification.m_pushNotificationEncryptionKey)}};
     }
-    QJsonObject result{
-        {QStringLiteral("callkit.messageType"), QStringLiteral("incoming-call")},
-        {QStringLiteral("callkit.serverId"), serverIdText(notification.m_serverId)},
-        {QStringLiteral("callkit.callId"), callIdText(notification.m_callId)},
-        {QStringLiteral("callkit.callerUserId"), idText(notification.m_callerUserId)},
-        {QStringLiteral("callkit.calleeUserId"), idText(notification.m_calleeUserId)},
-        {QStringLiteral("callkit.roomId"), idText(notification.m_roomId)},
-    };
-    if (!notification.m_callerUserName.isEmpty())
-        result.insert(QStringLiteral("callkit.callerUserName"), notification.m_callerUserName);
-    return result;
+    return callKitFields(notification);
 }
 
 void ApnsClient::send(const TextMessagePushNotification &notification)

@@ -18,19 +18,27 @@ QJsonObject highPriority()
     return QJsonObject{{QStringLiteral("priority"), QStringLiteral("high")}};
 }
 
-// The message of a text or a nudge: the private part encrypted under the key,
-// or, without a key, a visible notification that tells nothing.
-QJsonObject alertMessage(const QString &deviceToken, const QByteArray &key, const QJsonObject &hidden,
-                         const QString &genericBody, const QString &sound, const QString &channelId)
+// The message of a text or a nudge: the private part encrypted under the
+// session's key, or, without a key, a visible notification that tells nothing.
+template<typename AlertNotification>
+QJsonObject alertMessage(const AlertNotification &notification, const QString &genericBody, const QString &sound,
+                         const QString &channelId)
 {
     QJsonObject android = highPriority();
-    QJsonObject message{{QStringLiteral("token"), deviceToken}};
-    if (!key.isEmpty()) {
-        QJsonObject payload = hidden;
-        payload.insert(QStringLiteral("sound"), sound);
-        payload.insert(QStringLiteral("channel_id"), channelId);
+    QJsonObject message{{QStringLiteral("token"), notification.m_deviceToken}};
+    if (!notification.m_pushNotificationEncryptionKey.isEmpty()) {
+        const QJsonObject hidden{
+            {QStringLiteral("serverId"), serverIdText(notification.m_serverId)},
+            {QStringLiteral("userId"), idText(notification.m_userId)},
+            {QStringLiteral("roomId"), idText(notification.m_roomId)},
+            {QStringLiteral("title"), notification.m_title},
+            {QStringLiteral("body"), notification.m_body},
+            {QStringLiteral("sound"), sound},
+            {QStringLiteral("channel_id"), channelId},
+        };
         message.insert(QStringLiteral("data"),
-                       QJsonObject{{QStringLiteral("kestro.message"), encryptPushPayload(payload, key)}});
+                       QJsonObject{{QStringLiteral("kestro.message"),
+                                    encryptPushPayload(hidden, notification.m_pushNotificationEncryptionKey)}});
     } else {
         android.insert(QStringLiteral("notification"), QJsonObject{
                                                            {QStringLiteral("title"), QStringLiteral("Kestro")},
@@ -55,29 +63,13 @@ FcmClient::~FcmClient() = default;
 
 QJsonObject FcmClient::message(const TextMessagePushNotification &notification)
 {
-    const QJsonObject hidden{
-        {QStringLiteral("serverId"), serverIdText(notification.m_serverId)},
-        {QStringLiteral("userId"), idText(notification.m_userId)},
-        {QStringLiteral("roomId"), idText(notification.m_roomId)},
-        {QStringLiteral("title"), notification.m_title},
-        {QStringLiteral("body"), notification.m_body},
-    };
-    return alertMessage(notification.m_deviceToken, notification.m_pushNotificationEncryptionKey, hidden,
-                        QStringLiteral("You have a new message"), QStringLiteral("default"),
+    return alertMessage(notification, QStringLiteral("You have a new message"), QStringLiteral("default"),
                         QStringLiteral("default"));
 }
 
 QJsonObject FcmClient::message(const NudgePushNotification &notification)
 {
-    const QJsonObject hidden{
-        {QStringLiteral("serverId"), serverIdText(notification.m_serverId)},
-        {QStringLiteral("userId"), idText(notification.m_userId)},
-        {QStringLiteral("roomId"), idText(notification.m_roomId)},
-        {QStringLiteral("title"), notification.m_title},
-        {QStringLiteral("body"), notification.m_body},
-    };
-    return alertMessage(notification.m_deviceToken, notification.m_pushNotificationEncryptionKey, hidden,
-                        QStringLiteral("Someone is calling you"), QStringLiteral("nudge.wav"),
+    return alertMessage(notification, QStringLiteral("Someone is calling you"), QStringLiteral("nudge.wav"),
                         QStringLiteral("nudge"));
 }
 
@@ -85,28 +77,13 @@ QJsonObject FcmClient::message(const CallPushNotification &notification)
 {
     QJsonObject data;
     if (!notification.m_pushNotificationEncryptionKey.isEmpty()) {
-        QJsonObject hidden{
-            {QStringLiteral("serverId"), serverIdText(notification.m_serverId)},
-            {QStringLiteral("callId"), callIdText(notification.m_callId)},
-            {QStringLiteral("callerUserId"), idText(notification.m_callerUserId)},
-            {QStringLiteral("calleeUserId"), idText(notification.m_calleeUserId)},
-            {QStringLiteral("roomId"), idText(notification.m_roomId)},
-        };
+        QJsonObject hidden = callIds(notification);
         if (!notification.m_callerUserName.isEmpty())
             hidden.insert(QStringLiteral("callerUserName"), notification.m_callerUserName);
         data.insert(QStringLiteral("kestro.call"),
                     encryptPushPayload(hidden, notification.m_pushNotificationEncryptionKey));
     } else {
-        data = QJsonObject{
-            {QStringLiteral("callkit.messageType"), QStringLiteral("incoming-call")},
-            {QStringLiteral("callkit.serverId"), serverIdText(notification.m_serverId)},
-            {QStringLiteral("callkit.callId"), callIdText(notification.m_callId)},
-            {QStringLiteral("callkit.callerUserId"), idText(notification.m_callerUserId)},
-            {QStringLiteral("callkit.calleeUserId"), idText(notification.m_calleeUserId)},
-            {QStringLiteral("callkit.roomId"), idText(notification.m_roomId)},
-        };
-        if (!notification.m_callerUserName.isEmpty())
-            data.insert(QStringLiteral("callkit.callerUserName"), notification.m_callerUserName);
+        data = callKitFields(notification);
     }
     return QJsonObject{
         {QStringLiteral("token"), notification.m_deviceToken},

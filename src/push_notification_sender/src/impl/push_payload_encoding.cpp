@@ -1,5 +1,6 @@
 #include "push_notification_sender/src/impl/push_payload_encoding.h"
 
+#include "push_notification_sender/src/call_push_notification.h"
 #include "qtaux/qtaux_network/src/aes_crypt.h"
 
 #include <QtCore/QJsonDocument>
@@ -29,6 +30,32 @@ QString callIdText(const QByteArray &callId)
 QString idText(qint64 id)
 {
     return QString::number(id);
+}
+
+QJsonObject callIds(const CallPushNotification &notification)
+{
+    return QJsonObject{
+        {QStringLiteral("serverId"), serverIdText(notification.m_serverId)},
+        {QStringLiteral("callId"), callIdText(notification.m_callId)},
+        {QStringLiteral("callerUserId"), idText(notification.m_callerUserId)},
+        {QStringLiteral("calleeUserId"), idText(notification.m_calleeUserId)},
+        {QStringLiteral("roomId"), idText(notification.m_roomId)},
+    };
+}
+
+QJsonObject callKitFields(const CallPushNotification &notification)
+{
+    QJsonObject result{
+        {QStringLiteral("callkit.messageType"), QStringLiteral("incoming-call")},
+        {QStringLiteral("callkit.serverId"), serverIdText(notification.m_serverId)},
+        {QStringLiteral("callkit.callId"), callIdText(notification.m_callId)},
+        {QStringLiteral("callkit.callerUserId"), idText(notification.m_callerUserId)},
+        {QStringLiteral("callkit.calleeUserId"), idText(notification.m_calleeUserId)},
+        {QStringLiteral("callkit.roomId"), idText(notification.m_roomId)},
+    };
+    if (!notification.m_callerUserName.isEmpty())
+        result.insert(QStringLiteral("callkit.callerUserName"), notification.m_callerUserName);
+    return result;
 }
 
 } // namespace push_notification_sender_impl

@@ -4,6 +4,8 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QString>
 
+class CallPushNotification;
+
 namespace push_notification_sender_impl {
 
 // The value forms shared by the APNs and FCM payloads. Main thread only.
@@ -22,5 +24,13 @@ QString callIdText(const QByteArray &callId);
 
 // Decimal text of an id, "-1" included.
 QString idText(qint64 id);
+
+// A call's server, call, caller, callee and room ids under their own names,
+// as the encrypted call payloads carry them.
+QJsonObject callIds(const CallPushNotification &notification);
+
+// A call in the clear: "callkit.messageType" "incoming-call" and the ids with
+// the "callkit." prefix, plus "callkit.callerUserName" when the name is known.
+QJsonObject callKitFields(const CallPushNotification &notification);
 
 } // namespace push_notification_sender_impl
