@@ -1,61 +1,19 @@
 #include "smtp_test_server.h"
 
 #include "default_ca_trust.h"
-#include "openssl_tool.h"
+#include "test_certificate_set.h"
 
 #include <QtCore/QJsonObject>
-#include <QtCore/QTemporaryDir>
 
 #include <stdexcept>
 
 namespace {
 
-struct SmtpTestCertificates
+// Made once per test run.
+const TestCertificateSet &smtpTestCertificates()
 {
-    QTemporaryDir directory;
-    QString error;
-
-    QString path(const char *name) const { return directory.filePath(QString::fromLatin1(name)); }
-};
-
-const SmtpTestCertificates &smtpTestCertificates()
-{
-    static SmtpTestCertificates certificates = [] {
-        SmtpTestCertificates result;
-        const QString ca = result.path("ca.crt");
-        const QString caKey = result.path("ca.key");
-        const QStringList ecKey{QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
-                                QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes")};
-        const bool ok =
-            runOpenSslTool(QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + ecKey
-                           + QStringList{QStringLiteral("-keyout"), caKey, QStringLiteral("-out"), ca,
-                                         QStringLiteral("-subj"), QStringLiteral("/CN=Kestro Test Mail CA"),
-                                         QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-addext"),
-                                         QStringLiteral("basicConstraints=critical,CA:TRUE"),
-                                         QStringLiteral("-addext"),
-                                         QStringLiteral("keyUsage=critical,keyCertSign,cRLSign")},
-                       &result.error)
-            && runOpenSslTool(QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + ecKey
-                              + QStringList{QStringLiteral("-keyout"), result.path("server.key"),
-                                            QStringLiteral("-out"), result.path("server.crt"),
-                                            QStringLiteral("-subj"), QStringLiteral("/CN=localhost"),
-                                            QStringLiteral("-addext"),
-                                            QStringLiteral("subjectAltName=DNS:localhost,IP:127.0.0.1"),
-                                            QStringLiteral("-addext"), QStringLiteral("basicConstraints=CA:FALSE"),
-                                            QStringLiteral("-CA"), ca, QStringLiteral("-CAkey"), caKey,
-                                            QStringLiteral("-days"), QStringLiteral("2")},
-                          &result.error)
-            && runOpenSslTool(QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + ecKey
-                              + QStringList{QStringLiteral("-keyout"), result.path("untrusted.key"),
-                                            QStringLiteral("-out"), result.path("untrusted.crt"),
-                                            QStringLiteral("-subj"), QStringLiteral("/CN=localhost"),
-                                            QStringLiteral("-addext"), QStringLiteral("subjectAltName=DNS:localhost"),
-                                            QStringLiteral("-days"), QStringLiteral("2")},
-                          &result.error);
-        if (!ok && result.error.isEmpty())
-            result.error = QStringLiteral("openssl failed");
-        return result;
-    }();
+    static const TestCertificateSet certificates(
+        {QStringLiteral("Kestro Test Mail CA"), QStringLiteral("localhost"), QStringLiteral("DNS:localhost")});
     return certificates;
 }
 
@@ -66,8 +24,8 @@ SmtpTestServer::SmtpTestServer(Tls tls, const QStringList &extraArguments)
 {
     QStringList arguments;
     if (tls != Tls::None) {
-        if (!smtpTestCertificates().error.isEmpty()) {
-            m_service.setStartError(smtpTestCertificates().error);
+        if (!smtpTestCertificates().error().isEmpty()) {
+            m_service.setStartError(smtpTestCertificates().error());
             return;
         }
         arguments << QStringLiteral("--cert") << serverCertificatePath() << QStringLiteral("--key")

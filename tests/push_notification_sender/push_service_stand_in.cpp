@@ -1,64 +1,23 @@
 #include "push_service_stand_in.h"
 
 #include "default_ca_trust.h"
-#include "openssl_tool.h"
+#include "test_certificate_set.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
-#include <QtCore/QTemporaryDir>
 
 #include <stdexcept>
 
 namespace {
 
-struct StandInCertificates
+// Made once per test run.
+const TestCertificateSet &standInCertificates()
 {
-    QTemporaryDir directory;
-    QString error;
-
-    QString path(const char *name) const { return directory.filePath(QString::fromLatin1(name)); }
-};
-
-// A CA, a server certificate for 127.0.0.1 signed by it, and a self-signed
-// one for the same address; made once per test run.
-const StandInCertificates &standInCertificates()
-{
-    static StandInCertificates certificates = [] {
-        StandInCertificates result;
-        const QString ca = result.path("ca.crt");
-        const QString caKey = result.path("ca.key");
-        const QStringList ecKey{QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
-                                QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
-                                QStringLiteral("-days"), QStringLiteral("2")};
-        const QStringList serverNames{QStringLiteral("-addext"),
-                                      QStringLiteral("subjectAltName=DNS:localhost,IP:127.0.0.1")};
-        const bool ok =
-            runOpenSslTool(QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + ecKey
-                               + QStringList{QStringLiteral("-keyout"), caKey, QStringLiteral("-out"), ca,
-                                             QStringLiteral("-subj"), QStringLiteral("/CN=Kestro Test Push CA"),
-                                             QStringLiteral("-addext"),
-                                             QStringLiteral("basicConstraints=critical,CA:TRUE"),
-                                             QStringLiteral("-addext"),
-                                             QStringLiteral("keyUsage=critical,keyCertSign,cRLSign")},
-                           &result.error)
-            && runOpenSslTool(QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + ecKey + serverNames
-                                  + QStringList{QStringLiteral("-keyout"), result.path("server.key"),
-                                                QStringLiteral("-out"), result.path("server.crt"),
-                                                QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
-                                                QStringLiteral("-addext"), QStringLiteral("basicConstraints=CA:FALSE"),
-                                                QStringLiteral("-CA"), ca, QStringLiteral("-CAkey"), caKey},
-                              &result.error)
-            && runOpenSslTool(QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + ecKey + serverNames
-                                  + QStringList{QStringLiteral("-keyout"), result.path("untrusted.key"),
-                                                QStringLiteral("-out"), result.path("untrusted.crt"),
-                                                QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1")},
-                              &result.error);
-        if (!ok && result.error.isEmpty())
-            result.error = QStringLiteral("openssl failed");
-        return result;
-    }();
+    static const TestCertificateSet certificates(
+        {QStringLiteral("Kestro Test Push CA"), QStringLiteral("127.0.0.1"),
+         QStringLiteral("DNS:localhost,IP:127.0.0.1")});
     return certificates;
 }
 
@@ -85,9 +44,9 @@ bool PushServiceStandIn::Request::hasHeader(const QString &name) const
 PushServiceStandIn::PushServiceStandIn(Certificate certificate)
     : m_service([this](const QJsonObject &event) { onEvent(event); })
 {
-    const StandInCertificates &certificates = standInCertificates();
-    if (!certificates.error.isEmpty()) {
-        m_service.setStartError(certificates.error);
+    const TestCertificateSet &certificates = standInCertificates();
+    if (!certificates.error().isEmpty()) {
+        m_service.setStartError(certificates.error());
         return;
     }
     const bool trusted = certificate == Certificate::Trusted;
