@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -276,4 +277,41 @@ TEST(GreenTimer, ContextOfAFinishedThreadIsFreedAndTimersOutliveIt)
     thread.quit();
     ASSERT_TRUE(thread.wait(5000));
     EXPECT_TRUE(second.isNull());
+}
+
+// A slot that throws (the application catches storage failures around event
+// delivery) must not stop the thread's green timers: the timer due behind it
+// in the same tick still fires, and timers started later run as before.
+TEST(GreenTimer, ASlotThatThrowsLeavesTheOtherTimersRunning)
+{
+    GreenTimer behind;
+    behind.setSingleShot(true);
+    QSignalSpy behindSpy(&behind, &GreenTimer::timeout);
+    GreenTimer thrower;
+    thrower.setSingleShot(true);
+    QObject::connect(&thrower, &GreenTimer::timeout, [] { throw std::runtime_error("storage failed"); });
+
+    // Among timers due in one tick the most recently started fires first.
+    behind.start(0);
+    thrower.start(0);
+    GreenTimerContext *context = GreenTimerContext::find();
+    ASSERT_NE(context, nullptr);
+    // Both are due; run the tick here, where the exception can be caught.
+    QThread::msleep(3 * GreenTimerContext::kTickIntervalMs);
+    bool thrown = false;
+    try {
+        QMetaObject::invokeMethod(context, "onTick", Qt::DirectConnection);
+    } catch (const std::runtime_error &) {
+        thrown = true;
+    }
+    ASSERT_TRUE(thrown);
+    EXPECT_EQ(behindSpy.count(), 0);
+    EXPECT_TRUE(behind.isActive());
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return behindSpy.count() == 1; }, 2000));
+    GreenTimer later;
+    later.setSingleShot(true);
+    QSignalSpy laterSpy(&later, &GreenTimer::timeout);
+    later.start(10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return laterSpy.count() == 1; }, 2000));
 }

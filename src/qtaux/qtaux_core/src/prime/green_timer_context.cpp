@@ -196,7 +196,15 @@ void GreenTimerContext::onTick()
     }
 
     // Slots may stop, restart or destroy timers further down the list, which
-    // clears their slots; m_firing may not grow while this runs.
+    // clears their slots; m_firing may not grow while this runs. A slot that
+    // throws (a storage failure caught by the application) must not end the
+    // thread's timers: the tick is left open again and the timers it had not
+    // fired yet go back into the map, due at once.
+    struct TickEnd
+    {
+        GreenTimerContext *context;
+        ~TickEnd() { context->endTick(); }
+    } tickEnd{this};
     for (size_t i = 0; i < m_firing.size(); ++i) {
         GreenTimer *timer = m_firing[i];
         if (!timer)
@@ -205,6 +213,20 @@ void GreenTimerContext::onTick()
         timer->m_firingIndex = -1;
         timer->m_context = nullptr;
         timer->onTimeout();
+    }
+}
+
+void GreenTimerContext::endTick()
+{
+    for (GreenTimer *timer : m_firing) {
+        if (!timer)
+            continue;
+        timer->m_firingIndex = -1;
+        const Key key(timer->m_expiry, timer->m_order);
+        m_expiryMap.emplace(key, timer);
+        timer->m_hasEntry = true;
+        timer->m_entryExpiry = key.first;
+        timer->m_entryOrder = key.second;
     }
     m_firing.clear();
     m_inTick = false;

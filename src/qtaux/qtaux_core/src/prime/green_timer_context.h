@@ -54,6 +54,9 @@ private:
     ~GreenTimerContext() override;
 
     void removeEntry(GreenTimer *timer);
+    // Closes the running tick, also when a slot threw: puts the timers not
+    // fired yet back into the map and lets the next tick run.
+    void endTick();
     void cancelFiring(GreenTimer *timer);
 
     // Key: (expiry, order). order decreases with every start, so among equal
