@@ -2,6 +2,7 @@
 
 #include "qtaux/qtaux_core/src/prime/host_port.h"
 #include "qtaux/qtaux_network/src/ssl_socket_logger.h"
+#include "qtaux/qtaux_network/src/tls_server_socket.h"
 
 #include "log_capture.h"
 #include "network_test_support.h"
@@ -44,8 +45,8 @@ public:
         QObject::connect(listener, &TcpListener::newConnection, &m_context, [this](QTcpSocket *socket) {
             m_parentsWhenEmitted.append(socket->parent());
             m_onListenerThread &= socket->thread() == QThread::currentThread();
-            if (auto *sslSocket = qobject_cast<QSslSocket *>(socket)) {
-                m_encrypted += sslSocket->isEncrypted() ? 1 : 0;
+            if (auto *tlsSocket = qobject_cast<TlsServerSocket *>(socket)) {
+                m_encrypted += tlsSocket->isEncrypted() ? 1 : 0;
             }
             m_sockets.emplace_back(socket);
         });
@@ -114,7 +115,7 @@ TEST(TcpListener, PlainListenerLogsAndHandsOutPlainSockets)
     client.connectToHost(QHostAddress::LocalHost, listener.serverPort());
     ASSERT_TRUE(accepted.waitForCount(1));
     QTcpSocket *server = accepted.at(0);
-    EXPECT_EQ(qobject_cast<QSslSocket *>(server), nullptr);
+    EXPECT_EQ(qobject_cast<TlsServerSocket *>(server), nullptr);
     EXPECT_EQ(accepted.parentsWhenEmitted().first(), nullptr);
     EXPECT_EQ(server->state(), QAbstractSocket::ConnectedState);
     EXPECT_TRUE(server->openMode().testFlag(QIODevice::ReadWrite));
@@ -132,7 +133,7 @@ TEST(TcpListener, PlainListenerLogsAndHandsOutPlainSockets)
     EXPECT_NE(accepted.at(0), accepted.at(1));
 }
 
-TEST(TcpListener, TlsListenerHandsOutServerSocketsWithALogger)
+TEST(TcpListener, TlsListenerHandsOutEncryptedServerSockets)
 {
     const SslCertificateAndKey &certificate = sharedSelfSignedCertificate();
     TcpListener listener(Loopback, certificate.certificate(), certificate.key());
@@ -143,11 +144,9 @@ TEST(TcpListener, TlsListenerHandsOutServerSocketsWithALogger)
     client.setPeerVerifyMode(QSslSocket::VerifyNone);
     client.connectToHostEncrypted(QStringLiteral("127.0.0.1"), listener.serverPort());
     ASSERT_TRUE(accepted.waitForCount(1));
-    auto *server = qobject_cast<QSslSocket *>(accepted.at(0));
+    auto *server = qobject_cast<TlsServerSocket *>(accepted.at(0));
     ASSERT_NE(server, nullptr);
     EXPECT_EQ(accepted.parentsWhenEmitted().first(), nullptr);
-    EXPECT_EQ(server->mode(), QSslSocket::SslServerMode);
-    EXPECT_NE(server->findChild<SslSocketLogger *>(QString(), Qt::FindDirectChildrenOnly), nullptr);
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return client.isEncrypted() && accepted.encryptedCount() == 1; }, WaitMs));
     EXPECT_EQ(client.peerCertificate(), certificate.certificate());

@@ -2,6 +2,7 @@
 
 #include "qtaux/qtaux_core/src/prime/host_port.h"
 #include "qtaux/qtaux_network/src/impl/tls_handshake_thread.h"
+#include "qtaux/qtaux_network/src/tls_server_context.h"
 
 #include <QtCore/QDebug>
 #include <QtNetwork/QHostAddress>
@@ -12,8 +13,8 @@
 TcpListener::TcpListener(const HostPort &address, const QSslCertificate &certificate, const QSslKey &key,
                          QObject *parent, ListenFailure onFailure)
     : QTcpServer(parent)
-    , m_certificate(certificate)
-    , m_key(key)
+    , m_tlsContext(certificate.isNull() ? nullptr : TlsServerContext::create(certificate, key))
+    , m_tls(!certificate.isNull())
 {
     const QString hostPort = address.toHostPortString();
     qDebug().noquote() << QStringLiteral("Starting listening on %1...").arg(hostPort);
@@ -41,13 +42,13 @@ TcpListener::~TcpListener()
 
 void TcpListener::incomingConnection(qintptr socketDescriptor)
 {
-    if (!m_certificate.isNull()) {
+    if (m_tls) {
         if (m_handshakeThreads.empty()) {
             const int count = qMax(1, m_handshakeLimits.threadCount > 0 ? m_handshakeLimits.threadCount
                                                                         : QThread::idealThreadCount());
             for (int i = 0; i < count; ++i) {
                 m_handshakeThreads.push_back(
-                    std::make_unique<qtaux_network_impl::TlsHandshakeThread>(m_certificate, m_key, this,
+                    std::make_unique<qtaux_network_impl::TlsHandshakeThread>(m_tlsContext, this,
                                                                            m_handshakeLimits));
             }
         }

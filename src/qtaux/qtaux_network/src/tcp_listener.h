@@ -13,14 +13,17 @@
 
 class HostPort;
 
+class TlsServerContext;
+
 namespace qtaux_network_impl {
 class TlsHandshakeThread;
 }
 
 // Listens on the server's address and hands every accepted connection to its
 // owner through newConnection(QTcpSocket*): a plain QTcpSocket when the
-// certificate is null, otherwise a server-mode QSslSocket whose handshake has
-// completed and which carries an SslSocketLogger child. The handshakes run on
+// certificate is null, otherwise a TlsServerSocket whose handshake has
+// completed. Every TLS connection takes its session from one TlsServerContext
+// made with the listener. The handshakes run on
 // a pool of threads (one per processor, made on the first TLS connection), so
 // a burst of clients does not wait on this thread's private key operations;
 // each thread runs a few handshakes at a time and queues the other sockets
@@ -67,8 +70,10 @@ protected:
     void incomingConnection(qintptr socketDescriptor) override;
 
 private:
-    QSslCertificate m_certificate;
-    QSslKey m_key;
+    // Null for a plain listener (and when the pair is unusable: every TLS
+    // client is then refused).
+    std::shared_ptr<const TlsServerContext> m_tlsContext;
+    const bool m_tls;
     std::vector<std::unique_ptr<qtaux_network_impl::TlsHandshakeThread>> m_handshakeThreads;
     size_t m_nextHandshakeThread = 0;
     TlsHandshakeLimits m_handshakeLimits;

@@ -1,16 +1,14 @@
 #include "qtaux/qtaux_network/src/impl/tls_handshake_thread.h"
 
 #include "qtaux/qtaux_core/src/event_dispatcher/epoll_event_dispatcher.h"
-#include "qtaux/qtaux_network/src/ssl_socket_logger.h"
 #include "qtaux/qtaux_network/src/tcp_listener.h"
+#include "qtaux/qtaux_network/src/tls_server_socket.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QSet>
 #include <QtCore/QTimer>
-#include <QtNetwork/QSslConfiguration>
-#include <QtNetwork/QSslSocket>
 
 #include <deque>
 
@@ -26,9 +24,9 @@ public:
     static constexpr qint64 kWaitingReadBufferSize = 16384;
     static constexpr int kQueueSweepIntervalMs = 1000;
 
-    TlsHandshaker(const QSslCertificate &certificate, const QSslKey &key, QPointer<TcpListener> listener,
+    TlsHandshaker(std::shared_ptr<const TlsServerContext> context, QPointer<TcpListener> listener,
                   QThread *listenerThread, const TlsHandshakeLimits &limits)
-        : m_configuration(serverConfiguration(certificate, key))
+        : m_context(std::move(context))
         , m_listener(listener)
         , m_listenerThread(listenerThread)
         , m_limits(limits)
@@ -41,8 +39,8 @@ public:
     ~TlsHandshaker() override
     {
         // The sockets go before the members their signals reach.
-        const QList<QSslSocket *> sockets = findChildren<QSslSocket *>(Qt::FindDirectChildrenOnly);
-        for (QSslSocket *socket : sockets) {
+        const QList<TlsServerSocket *> sockets = findChildren<TlsServerSocket *>(Qt::FindDirectChildrenOnly);
+        for (TlsServerSocket *socket : sockets) {
             disconnect(socket, nullptr, this, nullptr);
             delete socket;
         }
@@ -50,8 +48,7 @@ public:
 
     void accept(qintptr socketDescriptor)
     {
-        auto *socket = new QSslSocket(this);
-        new SslSocketLogger(socket);
+        auto *socket = new TlsServerSocket(m_context, this);
         if (!socket->setSocketDescriptor(socketDescriptor, QAbstractSocket::ConnectedState, QIODevice::ReadWrite)) {
             qCritical().noquote() << QStringLiteral("Cannot set socket descriptor: %1.").arg(socketDescriptor);
             delete socket;
@@ -77,33 +74,19 @@ public:
     }
 
 private:
-    // The default configuration with the server's pair and without CA
-    // certificates: the server never verifies its clients, and a TLS context
-    // made for each connection would otherwise copy every trusted root.
-    static QSslConfiguration serverConfiguration(const QSslCertificate &certificate, const QSslKey &key)
-    {
-        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-        configuration.setLocalCertificate(certificate);
-        configuration.setPrivateKey(key);
-        configuration.setCaCertificates({});
-        return configuration;
-    }
-
     struct Waiting
     {
         // Null once the peer closed: skipped when its turn comes.
-        QPointer<QSslSocket> socket;
+        QPointer<TlsServerSocket> socket;
         qint64 queuedAtMs;
     };
 
-    void startHandshake(QSslSocket *socket)
+    void startHandshake(TlsServerSocket *socket)
     {
         disconnect(socket, nullptr, this, nullptr);
         socket->setReadBufferSize(0);
         m_inHandshake.insert(socket);
         connect(socket, &QObject::destroyed, this, [this, socket] { endHandshake(socket); });
-
-        socket->setSslConfiguration(m_configuration);
 
         // Closing and handing out exclude each other: the limit aborts the
         // socket, so a later handOver sees it unconnected, and a completed
@@ -119,12 +102,12 @@ private:
         connect(limit, &QTimer::timeout, limit, &QObject::deleteLater);
         limit->start(m_limits.handshakeTimeoutMs);
         connect(socket, &QObject::destroyed, limit, &QObject::deleteLater);
-        connect(socket, &QSslSocket::encrypted, limit, &QTimer::stop);
-        connect(socket, &QSslSocket::encrypted, limit, &QObject::deleteLater);
+        connect(socket, &TlsServerSocket::encrypted, limit, &QTimer::stop);
+        connect(socket, &TlsServerSocket::encrypted, limit, &QObject::deleteLater);
 
         // Moved only once the socket has finished the work around its signal:
         // it must not touch its notifiers from a thread it no longer lives on.
-        connect(socket, &QSslSocket::encrypted, this, [this, socket] { handOver(socket); }, Qt::QueuedConnection);
+        connect(socket, &TlsServerSocket::encrypted, this, [this, socket] { handOver(socket); }, Qt::QueuedConnection);
         connect(socket, &QAbstractSocket::disconnected, this, [socket] { socket->deleteLater(); });
         connect(socket, &QAbstractSocket::errorOccurred, this, [socket] {
             if (!socket->isEncrypted() && socket->state() != QAbstractSocket::ConnectedState) {
@@ -137,7 +120,7 @@ private:
     // A handshake is over (handed out or closed): its place goes to the
     // longest waiting socket. Started on a later turn, so that a socket being
     // destroyed never starts another's handshake from inside its destructor.
-    void endHandshake(QSslSocket *socket)
+    void endHandshake(TlsServerSocket *socket)
     {
         if (!m_inHandshake.remove(socket) || m_startNextPending) {
             return;
@@ -150,7 +133,7 @@ private:
     {
         m_startNextPending = false;
         while (m_inHandshake.size() < m_limits.maxHandshakesPerThread && !m_waiting.empty()) {
-            QPointer<QSslSocket> socket = m_waiting.front().socket;
+            QPointer<TlsServerSocket> socket = m_waiting.front().socket;
             m_waiting.pop_front();
             if (!socket) {
                 continue;
@@ -171,7 +154,7 @@ private:
     {
         const qint64 oldestAllowed = m_clock.elapsed() - m_limits.maxQueueWaitMs;
         while (!m_waiting.empty() && (!m_waiting.front().socket || m_waiting.front().queuedAtMs <= oldestAllowed)) {
-            if (QSslSocket *socket = m_waiting.front().socket) {
+            if (TlsServerSocket *socket = m_waiting.front().socket) {
                 disconnect(socket, nullptr, this, nullptr);
                 socket->abort();
                 socket->deleteLater();
@@ -183,7 +166,7 @@ private:
         }
     }
 
-    void handOver(QSslSocket *socket)
+    void handOver(TlsServerSocket *socket)
     {
         if (socket->state() != QAbstractSocket::ConnectedState) {
             // Gone between its handshake and this turn: its deletion is queued.
@@ -210,23 +193,22 @@ private:
         socket->moveToThread(m_listenerThread);
     }
 
-    const QSslConfiguration m_configuration;
+    const std::shared_ptr<const TlsServerContext> m_context;
     const QPointer<TcpListener> m_listener;
     QThread *const m_listenerThread;
     const TlsHandshakeLimits m_limits;
     QElapsedTimer m_clock;
     // Sockets whose handshake has started and is not over.
-    QSet<QSslSocket *> m_inHandshake;
+    QSet<TlsServerSocket *> m_inHandshake;
     // Sockets waiting for their handshake, oldest first.
     std::deque<Waiting> m_waiting;
     QTimer m_queueSweep;
     bool m_startNextPending = false;
 };
 
-TlsHandshakeThread::TlsHandshakeThread(const QSslCertificate &certificate, const QSslKey &key, TcpListener *listener,
+TlsHandshakeThread::TlsHandshakeThread(std::shared_ptr<const TlsServerContext> context, TcpListener *listener,
                                        const TlsHandshakeLimits &limits)
-    : m_certificate(certificate)
-    , m_key(key)
+    : m_context(std::move(context))
     , m_listener(listener)
     , m_listenerThread(listener->thread())
     , m_limits(limits)
@@ -253,7 +235,7 @@ void TlsHandshakeThread::handshake(qintptr socketDescriptor)
 
 void TlsHandshakeThread::run()
 {
-    TlsHandshaker handshaker(m_certificate, m_key, m_listener, m_listenerThread, m_limits);
+    TlsHandshaker handshaker(m_context, m_listener, m_listenerThread, m_limits);
     m_handshaker = &handshaker;
     m_ready.release();
     exec();

@@ -5,11 +5,11 @@
 #include <QtCore/QPointer>
 #include <QtCore/QSemaphore>
 #include <QtCore/QThread>
-#include <QtNetwork/QSslCertificate>
-#include <QtNetwork/QSslKey>
 
-class QSslSocket;
+#include <memory>
+
 class TcpListener;
+class TlsServerContext;
 
 namespace qtaux_network_impl {
 
@@ -29,7 +29,7 @@ class TlsHandshakeThread : public QThread
 
 public:
     // Started at once on the epoll dispatcher; returns once it takes sockets.
-    TlsHandshakeThread(const QSslCertificate &certificate, const QSslKey &key, TcpListener *listener,
+    TlsHandshakeThread(std::shared_ptr<const TlsServerContext> context, TcpListener *listener,
                        const TlsHandshakeLimits &limits);
     // Quits and joins the thread; sockets still in their handshake are closed.
     ~TlsHandshakeThread() override;
@@ -42,8 +42,7 @@ protected:
     void run() override;
 
 private:
-    const QSslCertificate m_certificate;
-    const QSslKey m_key;
+    const std::shared_ptr<const TlsServerContext> m_context;
     const QPointer<TcpListener> m_listener;
     QThread *const m_listenerThread;
     const TlsHandshakeLimits m_limits;
