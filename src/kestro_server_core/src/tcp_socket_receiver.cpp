@@ -2,6 +2,7 @@
 
 #include "kestro_server_core/src/kestro_server.h"
 #include "qtaux/qtaux_core/src/prime/green_timer.h"
+#include "qtaux/qtaux_network/src/tls_server_socket.h"
 #include "tcp_connection/src/tcp_connection_pool.h"
 
 #include <QtCore/QList>
@@ -92,7 +93,10 @@ void TcpSocketReceiver::checkSocket()
     if (!m_socket) {
         return;
     }
-    const QByteArray head = m_socket->peek(kPeekSize);
+    // A TLS socket shows its first bytes without keeping a read buffer for
+    // the rest of the connection, as peek() would.
+    auto *tlsSocket = qobject_cast<TlsServerSocket *>(m_socket);
+    const QByteArray head = tlsSocket ? tlsSocket->peekDecrypted(kPeekSize) : m_socket->peek(kPeekSize);
     if (head.isEmpty()) {
         return;
     }

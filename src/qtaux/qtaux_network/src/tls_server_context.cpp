@@ -59,6 +59,8 @@ std::shared_ptr<const TlsServerContext> TlsServerContext::create(const QSslCerti
     // the socket glue, so a retried write may come from another buffer.
     SSL_CTX_set_mode(context.get(), SSL_MODE_RELEASE_BUFFERS | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
     SSL_CTX_set_options(context.get(), SSL_OP_NO_RENEGOTIATION | SSL_OP_NO_COMPRESSION);
+    // Records are read from the system in one call each, not header and body.
+    SSL_CTX_set_read_ahead(context.get(), 1);
     // Resumption works through tickets, which keep no state here: a cache
     // would grow with every handshake of a busy server.
     SSL_CTX_set_session_cache_mode(context.get(), SSL_SESS_CACHE_OFF);

@@ -5,18 +5,28 @@
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QDebug>
 #include <QtCore/QPointer>
+#include <QtCore/QSocketNotifier>
+#include <QtCore/QVariant>
 
 #include <openssl/bio.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstring>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace qtaux_network_impl {
 
-// Joins an OpenSSL session to its TlsServerSocket: the session reads the
-// encrypted bytes the inner socket received and writes its records into the
-// inner socket's buffer, so a write never blocks and nothing is copied twice.
+// Joins an OpenSSL session to its TlsServerSocket: the session receives from
+// and sends to the socket's descriptor through the socket, and a send never
+// blocks (what the system does not take waits in the socket).
 struct TlsSocketBio
 {
     static BIO_METHOD *method()
@@ -52,8 +62,8 @@ struct TlsSocketBio
         const int count = socket ? socket->readEncrypted(data, size) : 0;
         if (count > 0)
             return count;
-        // Nothing yet: the session waits for the next bytes. The end of the
-        // connection reaches the socket through its inner socket's signals.
+        // Nothing yet: the session waits for the next bytes. An end of the
+        // connection is noted by the socket and handled after the call.
         BIO_set_retry_read(bio);
         return -1;
     }
@@ -75,6 +85,37 @@ constexpr qint64 kEncryptPieceSize = 1 << 20;
 // Read plain bytes are dropped from the front once this many have gathered.
 constexpr qsizetype kPlainCompactionSize = 65536;
 
+// A socket address as Qt holds it, with its port.
+bool readSocketAddress(int descriptor, bool peer, QHostAddress *address, quint16 *port)
+{
+    sockaddr_storage storage{};
+    socklen_t length = sizeof(storage);
+    auto *raw = reinterpret_cast<sockaddr *>(&storage);
+    if ((peer ? ::getpeername(descriptor, raw, &length) : ::getsockname(descriptor, raw, &length)) != 0)
+        return false;
+    address->setAddress(raw);
+    if (storage.ss_family == AF_INET)
+        *port = ntohs(reinterpret_cast<sockaddr_in *>(&storage)->sin_port);
+    else if (storage.ss_family == AF_INET6)
+        *port = ntohs(reinterpret_cast<sockaddr_in6 *>(&storage)->sin6_port);
+    return true;
+}
+
+// Waits up to the deadline for the descriptor to become ready for events;
+// false on time-out.
+bool pollDescriptor(qintptr descriptor, short events, const QDeadlineTimer &deadline)
+{
+    pollfd entry{int(descriptor), events, 0};
+    for (;;) {
+        const qint64 remaining = deadline.remainingTime();
+        const int result = ::poll(&entry, 1, remaining < 0 ? -1 : int(qMin<qint64>(remaining, INT_MAX)));
+        if (result > 0)
+            return true;
+        if (result == 0 || errno != EINTR)
+            return false;
+    }
+}
+
 // The first queued OpenSSL error of this thread as text; empties the queue.
 QString takeOpenSslError()
 {
@@ -94,52 +135,53 @@ using qtaux_network_impl::TlsSocketBio;
 TlsServerSocket::TlsServerSocket(std::shared_ptr<const TlsServerContext> context, QObject *parent)
     : QTcpSocket(parent)
     , m_context(std::move(context))
-    , m_encryptedSocket(new QTcpSocket(this))
 {
-    connect(m_encryptedSocket, &QIODevice::readyRead, this, &TlsServerSocket::onEncryptedReadyRead);
-    connect(m_encryptedSocket, &QIODevice::bytesWritten, this, &TlsServerSocket::onEncryptedBytesWritten);
-    connect(m_encryptedSocket, &QAbstractSocket::stateChanged, this, &TlsServerSocket::onInnerStateChanged);
-    connect(m_encryptedSocket, &QAbstractSocket::errorOccurred, this, &TlsServerSocket::onInnerError);
-    connect(m_encryptedSocket, &QAbstractSocket::disconnected, this, &QAbstractSocket::disconnected);
-    connect(m_encryptedSocket, &QIODevice::readChannelFinished, this, [this] {
-        transmit();
-        emit readChannelFinished();
-    });
 }
 
 TlsServerSocket::~TlsServerSocket()
 {
-    disconnect(m_encryptedSocket, nullptr, this, nullptr);
     if (m_session)
         SSL_free(m_session);
-    // Drops the TCP connection unless it has ended already.
-    delete m_encryptedSocket;
+    if (m_descriptor >= 0) {
+        // The notifiers go before their descriptor does.
+        delete m_readNotifier;
+        delete m_writeNotifier;
+        ::close(int(m_descriptor));
+    }
 }
 
 bool TlsServerSocket::setSocketDescriptor(qintptr socketDescriptor, SocketState state, OpenMode openMode)
 {
-    if (!m_encryptedSocket->setSocketDescriptor(socketDescriptor, state, openMode)) {
-        setSocketError(m_encryptedSocket->error());
-        setErrorString(m_encryptedSocket->errorString());
+    const int descriptor = int(socketDescriptor);
+    QHostAddress localAddress;
+    QHostAddress peerAddress;
+    quint16 localPort = 0;
+    quint16 peerPort = 0;
+    const int flags = m_descriptor < 0 ? ::fcntl(descriptor, F_GETFL) : -1;
+    if (flags < 0 || ::fcntl(descriptor, F_SETFL, flags | O_NONBLOCK) != 0
+        || !readSocketAddress(descriptor, false, &localAddress, &localPort)
+        || !readSocketAddress(descriptor, true, &peerAddress, &peerPort)) {
+        setSocketError(UnsupportedSocketOperationError);
+        setErrorString(QStringLiteral("Cannot use socket descriptor %1: %2")
+                           .arg(socketDescriptor)
+                           .arg(QString::fromLocal8Bit(std::strerror(errno))));
         return false;
     }
-    setSocketState(m_encryptedSocket->state());
+    m_descriptor = socketDescriptor;
+    m_readNotifier = new QSocketNotifier(socketDescriptor, QSocketNotifier::Read, this);
+    connect(m_readNotifier, &QSocketNotifier::activated, this, &TlsServerSocket::onReadable);
+    setLocalAddress(localAddress);
+    setLocalPort(localPort);
+    setPeerAddress(peerAddress);
+    setPeerPort(peerPort);
+    setSocketState(state);
     setOpenMode(openMode & ~QIODevice::Unbuffered);
-    setLocalAddress(m_encryptedSocket->localAddress());
-    setLocalPort(m_encryptedSocket->localPort());
-    setPeerAddress(m_encryptedSocket->peerAddress());
-    setPeerPort(m_encryptedSocket->peerPort());
     return true;
-}
-
-qintptr TlsServerSocket::socketDescriptor() const
-{
-    return m_encryptedSocket->socketDescriptor();
 }
 
 void TlsServerSocket::startServerEncryption()
 {
-    if (m_handshakeStarted)
+    if (m_handshakeStarted || m_descriptor < 0)
         return;
     m_handshakeStarted = true;
     m_session = m_context ? m_context->newSession() : nullptr;
@@ -150,12 +192,20 @@ void TlsServerSocket::startServerEncryption()
     }
     BIO_set_data(bio, this);
     SSL_set_bio(m_session, bio, bio);
+    enableReading(true);
     transmit();
 }
 
 QString TlsServerSocket::protocolVersionName() const
 {
     return m_encrypted ? QString::fromLatin1(SSL_get_version(m_session)) : QString();
+}
+
+QByteArray TlsServerSocket::peekDecrypted(qint64 maxSize)
+{
+    if (QIODevice::bytesAvailable() > 0)
+        return peek(maxSize);
+    return m_plain.mid(m_plainReadOffset, qsizetype(qMin(maxSize, plainBytesWaiting())));
 }
 
 qint64 TlsServerSocket::bytesAvailable() const
@@ -165,7 +215,7 @@ qint64 TlsServerSocket::bytesAvailable() const
 
 qint64 TlsServerSocket::bytesToWrite() const
 {
-    return m_encryptedSocket->bytesToWrite();
+    return m_unsent.size() - m_unsentOffset;
 }
 
 bool TlsServerSocket::canReadLine() const
@@ -176,26 +226,72 @@ bool TlsServerSocket::canReadLine() const
 void TlsServerSocket::setReadBufferSize(qint64 size)
 {
     QAbstractSocket::setReadBufferSize(size);
-    // The encrypted side takes the same bound, so TCP holds the peer back
-    // while the plain bytes wait.
-    m_encryptedSocket->setReadBufferSize(size);
-    if (m_encrypted && !readBufferIsFull())
+    if (m_encrypted && !readBufferIsFull()) {
+        enableReading(true);
         scheduleTransmit();
+    }
 }
 
 void TlsServerSocket::setSocketOption(QAbstractSocket::SocketOption option, const QVariant &value)
 {
-    m_encryptedSocket->setSocketOption(option, value);
+    if (m_descriptor < 0)
+        return;
+    int level = SOL_SOCKET;
+    int name = 0;
+    switch (option) {
+    case LowDelayOption:
+        level = IPPROTO_TCP;
+        name = TCP_NODELAY;
+        break;
+    case KeepAliveOption:
+        name = SO_KEEPALIVE;
+        break;
+    case SendBufferSizeSocketOption:
+        name = SO_SNDBUF;
+        break;
+    case ReceiveBufferSizeSocketOption:
+        name = SO_RCVBUF;
+        break;
+    default:
+        return;
+    }
+    const int optionValue = value.toInt();
+    ::setsockopt(int(m_descriptor), level, name, &optionValue, sizeof(optionValue));
 }
 
 QVariant TlsServerSocket::socketOption(QAbstractSocket::SocketOption option)
 {
-    return m_encryptedSocket->socketOption(option);
+    if (m_descriptor < 0)
+        return QVariant();
+    int level = SOL_SOCKET;
+    int name = 0;
+    switch (option) {
+    case LowDelayOption:
+        level = IPPROTO_TCP;
+        name = TCP_NODELAY;
+        break;
+    case KeepAliveOption:
+        name = SO_KEEPALIVE;
+        break;
+    case SendBufferSizeSocketOption:
+        name = SO_SNDBUF;
+        break;
+    case ReceiveBufferSizeSocketOption:
+        name = SO_RCVBUF;
+        break;
+    default:
+        return QVariant();
+    }
+    int optionValue = 0;
+    socklen_t length = sizeof(optionValue);
+    if (::getsockopt(int(m_descriptor), level, name, &optionValue, &length) != 0)
+        return QVariant();
+    return optionValue;
 }
 
 void TlsServerSocket::disconnectFromHost()
 {
-    if (m_encryptedSocket->state() == UnconnectedState)
+    if (m_descriptor < 0)
         return;
     if (m_encrypted && !m_closeNotifySent) {
         m_closeNotifySent = true;
@@ -204,7 +300,18 @@ void TlsServerSocket::disconnectFromHost()
         ERR_clear_error();
         noteWrittenRecord(0);
     }
-    m_encryptedSocket->disconnectFromHost();
+    enableReading(false);
+    if (state() != ClosingState) {
+        setSocketState(ClosingState);
+        QPointer<TlsServerSocket> alive(this);
+        emit stateChanged(ClosingState);
+        if (!alive || m_descriptor < 0)
+            return;
+    }
+    if (bytesToWrite() == 0)
+        closeConnection();
+    else
+        m_closeWhenSent = true;
 }
 
 void TlsServerSocket::close()
@@ -214,7 +321,7 @@ void TlsServerSocket::close()
     QIODevice::close();
     dropReadPlainBytes();
     if (aborting)
-        m_encryptedSocket->abort();
+        closeConnection();
     else
         disconnectFromHost();
 }
@@ -235,21 +342,43 @@ bool TlsServerSocket::waitForReadyRead(int msecs)
             return false;
         if (m_readyReadEmissions != emissionsBefore)
             return true;
-        if (m_encryptedSocket->state() != ConnectedState)
+        if (m_descriptor < 0 || !pollDescriptor(m_descriptor, POLLIN, deadline))
             return false;
-        if (!m_encryptedSocket->waitForReadyRead(int(deadline.remainingTime())) || !alive)
-            return alive && m_readyReadEmissions != emissionsBefore;
+        onReadable();
+        if (!alive)
+            return false;
     }
 }
 
 bool TlsServerSocket::waitForBytesWritten(int msecs)
 {
-    return m_encryptedSocket->waitForBytesWritten(msecs);
+    const QDeadlineTimer deadline(msecs);
+    const qint64 waitingBefore = bytesToWrite();
+    QPointer<TlsServerSocket> alive(this);
+    while (alive && m_descriptor >= 0 && bytesToWrite() > 0) {
+        if (!pollDescriptor(m_descriptor, POLLOUT, deadline))
+            return false;
+        onWritable();
+        if (alive && bytesToWrite() < waitingBefore)
+            return true;
+    }
+    return false;
 }
 
 bool TlsServerSocket::waitForDisconnected(int msecs)
 {
-    return m_encryptedSocket->waitForDisconnected(msecs);
+    const QDeadlineTimer deadline(msecs);
+    QPointer<TlsServerSocket> alive(this);
+    while (alive && m_descriptor >= 0) {
+        const short events = short(POLLIN | (bytesToWrite() > 0 ? POLLOUT : 0));
+        if (!pollDescriptor(m_descriptor, events, deadline))
+            return false;
+        if (bytesToWrite() > 0)
+            onWritable();
+        if (alive && m_descriptor >= 0)
+            onReadable();
+    }
+    return true;
 }
 
 qint64 TlsServerSocket::readData(char *data, qint64 maxSize)
@@ -266,9 +395,11 @@ qint64 TlsServerSocket::readData(char *data, qint64 maxSize)
         }
     }
     // Reading made room: take in what waited while the buffer was full.
-    if (m_encrypted && readBufferSize() > 0
-        && (m_encryptedSocket->bytesAvailable() > 0 || SSL_pending(m_session) > 0))
+    if (m_encrypted && readBufferSize() > 0 && m_readNotifier && !m_readNotifier->isEnabled()
+        && state() == ConnectedState && !readBufferIsFull()) {
+        enableReading(true);
         scheduleTransmit();
+    }
     if (count == 0 && maxSize > 0 && state() == UnconnectedState)
         return -1;
     return count;
@@ -314,109 +445,145 @@ qint64 TlsServerSocket::writeData(const char *data, qint64 size)
         written += result;
     }
     noteWrittenRecord(written);
-    // Handed to the system now, as a plain socket's flush() would: owners
-    // flush and may delete the socket in the same turn, and QAbstractSocket's
-    // flush() cannot reach this socket. Bytes reported as written meanwhile
-    // are told on a later turn, so no writer hears of them inside its write.
-    m_writing = true;
-    m_encryptedSocket->flush();
-    m_writing = false;
     return written;
 }
 
 int TlsServerSocket::readEncrypted(char *data, int maxSize)
 {
-    const qint64 count = m_encryptedSocket->read(data, maxSize);
-    return count > 0 ? int(count) : 0;
+    if (m_descriptor < 0 || m_transportFailed)
+        return 0;
+    for (;;) {
+        const ssize_t count = ::recv(int(m_descriptor), data, size_t(maxSize), 0);
+        if (count > 0)
+            return int(count);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+            m_transportFailed = true;
+            m_transportErrno = count == 0 ? 0 : errno;
+        }
+        return 0;
+    }
 }
 
 int TlsServerSocket::writeEncrypted(const char *data, int size)
 {
-    const qint64 count = m_encryptedSocket->write(data, size);
-    if (count < 0)
+    if (m_descriptor < 0)
         return -1;
-    m_unrecordedEncryptedBytes += count;
-    return int(count);
-}
-
-void TlsServerSocket::onEncryptedReadyRead()
-{
-    if (m_handshakeStarted)
-        transmit();
-}
-
-void TlsServerSocket::onEncryptedBytesWritten(qint64 count)
-{
-    qint64 plainWritten = 0;
-    while (count > 0 && !m_writtenRecords.isEmpty()) {
-        WrittenRecord &oldest = m_writtenRecords.first();
-        const qint64 taken = qMin(count, oldest.encryptedBytes);
-        oldest.encryptedBytes -= taken;
-        count -= taken;
-        if (oldest.encryptedBytes == 0) {
-            plainWritten += oldest.plainBytes;
-            m_writtenRecords.removeFirst();
+    qint64 sent = 0;
+    // Straight to the system unless earlier bytes still wait: the order holds.
+    while (bytesToWrite() == 0 && !m_transportFailed && sent < size) {
+        const ssize_t count = ::send(int(m_descriptor), data + sent, size_t(size - sent), MSG_NOSIGNAL);
+        if (count > 0) {
+            sent += count;
+            continue;
         }
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+            // The connection is gone; it ends on the next turn, outside the
+            // TLS call, and the bytes are dropped with it.
+            m_transportFailed = true;
+            m_transportErrno = errno;
+            QMetaObject::invokeMethod(this, [this] { endOnTransportFailure(); }, Qt::QueuedConnection);
+            return size;
+        }
+        break;
     }
-    if (m_writtenRecords.isEmpty())
-        m_writtenRecords = QList<WrittenRecord>();
-    if (plainWritten == 0)
-        return;
-    if (!m_writing) {
-        emit bytesWritten(plainWritten);
-        return;
+    if (sent < size && !m_transportFailed) {
+        if (m_unsent.isEmpty())
+            m_unsent.reserve(size - sent);
+        m_unsent.append(data + sent, size - sent);
+        m_unrecordedWaitingBytes += size - sent;
+        if (!m_writeNotifier) {
+            m_writeNotifier = new QSocketNotifier(m_descriptor, QSocketNotifier::Write, this);
+            connect(m_writeNotifier, &QSocketNotifier::activated, this, &TlsServerSocket::onWritable);
+        }
+        m_writeNotifier->setEnabled(true);
     }
-    m_deferredPlainWritten += plainWritten;
-    if (m_deferredPlainWritten == plainWritten) {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                const qint64 count = m_deferredPlainWritten;
-                m_deferredPlainWritten = 0;
-                emit bytesWritten(count);
-            },
-            Qt::QueuedConnection);
-    }
+    return size;
 }
 
-void TlsServerSocket::onInnerStateChanged(QAbstractSocket::SocketState state)
+void TlsServerSocket::onReadable()
 {
-    if (state == UnconnectedState) {
-        // What arrived before the end is still decrypted and readable.
-        transmit();
-        m_encrypted = false;
+    if (m_descriptor < 0)
+        return;
+    if (!m_handshakeStarted) {
+        // Waiting for its handshake: only a peer that leaves is of interest.
+        char byte = 0;
+        const ssize_t count = ::recv(int(m_descriptor), &byte, 1, MSG_PEEK);
+        if (count > 0) {
+            // Its first bytes wait in the system for the handshake.
+            enableReading(false);
+        } else if (count == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+            m_transportFailed = true;
+            m_transportErrno = count == 0 ? 0 : errno;
+            endOnTransportFailure();
+        }
+        return;
     }
-    setSocketState(state);
-    emit stateChanged(state);
+    QPointer<TlsServerSocket> alive(this);
+    transmit();
+    if (alive && m_transportFailed && m_descriptor >= 0)
+        endOnTransportFailure();
 }
 
-void TlsServerSocket::onInnerError(QAbstractSocket::SocketError error)
+void TlsServerSocket::onWritable()
 {
-    setSocketError(error);
-    setErrorString(m_encryptedSocket->errorString());
-    emit errorOccurred(error);
+    if (m_descriptor < 0)
+        return;
+    qint64 sentNow = 0;
+    while (bytesToWrite() > 0 && !m_transportFailed) {
+        const ssize_t count = ::send(int(m_descriptor), m_unsent.constData() + m_unsentOffset,
+                                     size_t(bytesToWrite()), MSG_NOSIGNAL);
+        if (count > 0) {
+            m_unsentOffset += count;
+            sentNow += count;
+            continue;
+        }
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+            m_transportFailed = true;
+            m_transportErrno = errno;
+        }
+        break;
+    }
+    if (bytesToWrite() == 0) {
+        m_unsent = QByteArray();
+        m_unsentOffset = 0;
+        if (m_writeNotifier)
+            m_writeNotifier->setEnabled(false);
+    }
+    QPointer<TlsServerSocket> alive(this);
+    creditSentBytes(sentNow);
+    if (!alive || m_descriptor < 0)
+        return;
+    if (m_transportFailed)
+        endOnTransportFailure();
+    else if (m_closeWhenSent && bytesToWrite() == 0)
+        closeConnection();
 }
 
 void TlsServerSocket::transmit()
 {
-    if (!m_session || m_transmitting)
+    if (!m_session || m_transmitting || m_descriptor < 0)
         return;
     m_transmitting = true;
     bool handshakeCompleted = false;
     if (!m_encrypted) {
-        if (m_encryptedSocket->state() == UnconnectedState) {
-            m_transmitting = false;
-            return;
-        }
         ERR_clear_error();
         const int result = SSL_do_handshake(m_session);
         noteWrittenRecord(0);
         if (result != 1) {
             const int error = SSL_get_error(m_session, result);
             m_transmitting = false;
-            if (error != SSL_ERROR_WANT_READ && error != SSL_ERROR_WANT_WRITE)
+            if (m_transportFailed) {
+                endOnTransportFailure();
+            } else if (error != SSL_ERROR_WANT_READ && error != SSL_ERROR_WANT_WRITE) {
                 failConnection(QAbstractSocket::SslHandshakeFailedError,
                                QStringLiteral("The TLS handshake failed: %1").arg(takeOpenSslError()));
+            }
             return;
         }
         m_encrypted = true;
@@ -439,9 +606,9 @@ void TlsServerSocket::transmit()
         if (!alive)
             return;
     }
-    if (outcome == DecryptOutcome::PeerClosed)
+    if (outcome == DecryptOutcome::PeerClosed && m_descriptor >= 0 && state() == ConnectedState)
         disconnectFromHost();
-    else if (outcome == DecryptOutcome::Failed)
+    else if (outcome == DecryptOutcome::Failed && m_descriptor >= 0)
         failConnection(QAbstractSocket::SslInternalError, m_decryptFailure);
 }
 
@@ -461,16 +628,21 @@ TlsServerSocket::DecryptOutcome TlsServerSocket::decryptApplicationData()
         const int error = SSL_get_error(m_session, result);
         if (error == SSL_ERROR_ZERO_RETURN) {
             outcome = DecryptOutcome::PeerClosed;
-        } else if (error != SSL_ERROR_WANT_READ && error != SSL_ERROR_WANT_WRITE) {
+        } else if (error != SSL_ERROR_WANT_READ && error != SSL_ERROR_WANT_WRITE && !m_transportFailed) {
             m_decryptFailure = QStringLiteral("Cannot decrypt: %1").arg(takeOpenSslError());
             outcome = DecryptOutcome::Failed;
         }
         break;
     }
+    ERR_clear_error();
     // Reading may answer the peer (a key update, say).
     noteWrittenRecord(0);
     if (plainBytesWaiting() == 0)
         dropReadPlainBytes();
+    // A full buffer stops reading until the owner reads; the system holds
+    // the rest and TCP the peer.
+    if (readBufferIsFull())
+        enableReading(false);
     return outcome;
 }
 
@@ -483,28 +655,134 @@ void TlsServerSocket::scheduleTransmit()
         this,
         [this] {
             m_transmitScheduled = false;
+            QPointer<TlsServerSocket> alive(this);
             transmit();
+            if (alive && m_transportFailed && m_descriptor >= 0)
+                endOnTransportFailure();
         },
         Qt::QueuedConnection);
 }
 
 void TlsServerSocket::noteWrittenRecord(qint64 plainBytes)
 {
-    if (m_unrecordedEncryptedBytes == 0)
+    if (m_unrecordedWaitingBytes == 0 && m_writtenRecords.isEmpty()) {
+        // All of it left already.
+        reportWrittenLater(plainBytes);
         return;
-    m_writtenRecords.append(WrittenRecord{m_unrecordedEncryptedBytes, plainBytes});
-    m_unrecordedEncryptedBytes = 0;
+    }
+    if (m_unrecordedWaitingBytes == 0 && plainBytes == 0)
+        return;
+    m_writtenRecords.append(WrittenRecord{m_unrecordedWaitingBytes, plainBytes});
+    m_unrecordedWaitingBytes = 0;
+}
+
+void TlsServerSocket::reportWrittenLater(qint64 plainBytes)
+{
+    if (plainBytes <= 0)
+        return;
+    const bool first = m_plainWrittenToReport == 0;
+    m_plainWrittenToReport += plainBytes;
+    if (!first)
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            const qint64 count = m_plainWrittenToReport;
+            m_plainWrittenToReport = 0;
+            if (count > 0)
+                emit bytesWritten(count);
+        },
+        Qt::QueuedConnection);
+}
+
+void TlsServerSocket::creditSentBytes(qint64 count)
+{
+    qint64 plainWritten = 0;
+    while (!m_writtenRecords.isEmpty()) {
+        WrittenRecord &oldest = m_writtenRecords.first();
+        const qint64 taken = qMin(count, oldest.waitingBytes);
+        oldest.waitingBytes -= taken;
+        count -= taken;
+        if (oldest.waitingBytes > 0)
+            break;
+        plainWritten += oldest.plainBytes;
+        m_writtenRecords.removeFirst();
+    }
+    if (m_writtenRecords.isEmpty())
+        m_writtenRecords = QList<WrittenRecord>();
+    if (plainWritten > 0)
+        emit bytesWritten(plainWritten);
+}
+
+void TlsServerSocket::enableReading(bool enabled)
+{
+    if (m_readNotifier && m_readNotifier->isEnabled() != enabled)
+        m_readNotifier->setEnabled(enabled);
 }
 
 void TlsServerSocket::failConnection(QAbstractSocket::SocketError error, const QString &reason)
 {
+    if (m_descriptor < 0)
+        return;
     qDebug().noquote() << QStringLiteral("TLS connection with %1 closed. %2").arg(peerAddress().toString(), reason);
     setSocketError(error);
     setErrorString(reason);
     QPointer<TlsServerSocket> alive(this);
     emit errorOccurred(error);
     if (alive)
-        m_encryptedSocket->abort();
+        closeConnection();
+}
+
+void TlsServerSocket::endOnTransportFailure()
+{
+    if (m_descriptor < 0)
+        return;
+    QPointer<TlsServerSocket> alive(this);
+    m_readChannelFinished = true;
+    emit readChannelFinished();
+    if (!alive || m_descriptor < 0)
+        return;
+    const bool peerClosed = m_transportErrno == 0 || m_transportErrno == ECONNRESET || m_transportErrno == EPIPE;
+    const SocketError error = peerClosed ? RemoteHostClosedError : NetworkError;
+    setSocketError(error);
+    setErrorString(peerClosed ? QStringLiteral("The remote host closed the connection")
+                              : QString::fromLocal8Bit(std::strerror(m_transportErrno)));
+    emit errorOccurred(error);
+    if (alive)
+        closeConnection();
+}
+
+void TlsServerSocket::closeConnection()
+{
+    if (m_descriptor < 0)
+        return;
+    // Disabled now, deleted later: this may run inside a notifier's signal.
+    for (QSocketNotifier *notifier : {m_readNotifier, m_writeNotifier}) {
+        if (notifier) {
+            notifier->setEnabled(false);
+            notifier->deleteLater();
+        }
+    }
+    m_readNotifier = nullptr;
+    m_writeNotifier = nullptr;
+    ::close(int(m_descriptor));
+    m_descriptor = -1;
+    m_unsent = QByteArray();
+    m_unsentOffset = 0;
+    m_writtenRecords = QList<WrittenRecord>();
+    m_unrecordedWaitingBytes = 0;
+    m_closeWhenSent = false;
+    m_encrypted = false;
+    const bool wasConnected = state() == ConnectedState || state() == ClosingState;
+    setSocketState(UnconnectedState);
+    QPointer<TlsServerSocket> alive(this);
+    emit stateChanged(UnconnectedState);
+    if (alive && !m_readChannelFinished) {
+        m_readChannelFinished = true;
+        emit readChannelFinished();
+    }
+    if (alive && wasConnected)
+        emit disconnected();
 }
 
 void TlsServerSocket::dropReadPlainBytes()

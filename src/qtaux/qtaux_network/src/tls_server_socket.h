@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class QSocketNotifier;
 class TlsServerContext;
 
 namespace qtaux_network_impl {
@@ -15,22 +16,28 @@ struct TlsSocketBio;
 typedef struct ssl_st SSL;
 
 // The server side of one TLS connection, seen by its owner as a QTcpSocket
-// that reads and writes plain bytes. The encrypted bytes travel through an
-// inner QTcpSocket (a child); an OpenSSL session of the listener's shared
-// TlsServerContext turns them into plain bytes and back.
+// that reads and writes plain bytes. It works on the accepted descriptor
+// itself (two socket notifiers, no inner socket), and an OpenSSL session of
+// the listener's shared TlsServerContext turns what it receives into plain
+// bytes and what it is given into records, so an idle connection holds a
+// session and no buffer.
 //
-// It accepts a descriptor unencrypted; startServerEncryption() runs the
-// handshake, and encrypted() tells that it is done. A handshake that fails
-// ends with errorOccurred(SslHandshakeFailedError) and the connection
-// aborted.
+// It accepts a descriptor unencrypted and reads nothing of it until
+// startServerEncryption() runs the handshake (a peer that leaves before is
+// noticed); encrypted() tells that the handshake is done. A handshake that
+// fails ends with errorOccurred(SslHandshakeFailedError) and the connection
+// closed.
 //
-// Like QAbstractSocket: close() and disconnectFromHost() end the connection
-// once what was written has left (sending TLS close_notify first), abort()
-// drops it at once, and a size set by setReadBufferSize() bounds the plain
-// bytes waiting to be read, so TCP holds back a fast peer. abort() is told
-// from close() by the write channel QAbstractSocket::abort() resets first.
+// Like QAbstractSocket: writes go to the system at once as far as it takes
+// them (so flush() has nothing to do), close() and disconnectFromHost() end
+// the connection once what was written has left (TLS close_notify first),
+// abort() drops it at once, and a size set by setReadBufferSize() bounds the
+// plain bytes waiting to be read, so TCP holds back a fast peer. abort() is
+// told from close() by the write channel QAbstractSocket::abort() takes away
+// before it closes. bytesWritten() counts plain bytes; it is never emitted
+// inside a write.
 //
-// One thread at a time, like any QObject; moveToThread moves the inner socket
+// One thread at a time, like any QObject; moveToThread moves the notifiers
 // along.
 class TlsServerSocket : public QTcpSocket
 {
@@ -42,13 +49,16 @@ public:
 
     bool setSocketDescriptor(qintptr socketDescriptor, SocketState state = ConnectedState,
                              OpenMode openMode = ReadWrite) override;
-    qintptr socketDescriptor() const override;
+    qintptr socketDescriptor() const override { return m_descriptor; }
     // Starts the server side of the handshake, at once on bytes already
     // received. A second call does nothing.
     void startServerEncryption();
     bool isEncrypted() const { return m_encrypted; }
     // The protocol version the handshake agreed on, e.g. "TLSv1.3"; empty before.
     QString protocolVersionName() const;
+    // What peek() gives, without making the device keep a read buffer of its
+    // own for the rest of the connection.
+    QByteArray peekDecrypted(qint64 maxSize);
 
     qint64 bytesAvailable() const override;
     qint64 bytesToWrite() const override;
@@ -75,55 +85,74 @@ protected:
 private:
     friend struct qtaux_network_impl::TlsSocketBio;
 
-    // Encrypted bytes handed to the inner socket by one TLS call, and the
+    // Encrypted bytes that waited for the system after one TLS call, and the
     // plain bytes they carry (0 for handshake and alert records): the plain
     // count is reported as written once all of its encrypted bytes left.
     struct WrittenRecord
     {
-        qint64 encryptedBytes;
+        qint64 waitingBytes;
         qint64 plainBytes;
     };
 
-    // The OpenSSL glue: takes received encrypted bytes (0 when none are
-    // waiting), queues encrypted bytes for the peer.
-    int readEncrypted(char *data, int maxSize);
-    int writeEncrypted(const char *data, int size);
     enum class DecryptOutcome {
         Waiting,
         PeerClosed,
         Failed,
     };
 
-    void onEncryptedReadyRead();
-    void onEncryptedBytesWritten(qint64 count);
-    void onInnerStateChanged(QAbstractSocket::SocketState state);
-    void onInnerError(QAbstractSocket::SocketError error);
+    // The OpenSSL glue: takes received encrypted bytes (0 when none are
+    // waiting), sends encrypted bytes or queues what the system does not take.
+    int readEncrypted(char *data, int maxSize);
+    int writeEncrypted(const char *data, int size);
+
+    void onReadable();
+    void onWritable();
     // Runs the handshake while it is not done, then decrypts what arrived.
     void transmit();
     DecryptOutcome decryptApplicationData();
     void scheduleTransmit();
     void noteWrittenRecord(qint64 plainBytes);
+    void reportWrittenLater(qint64 plainBytes);
+    void creditSentBytes(qint64 count);
+    void enableReading(bool enabled);
     void failConnection(QAbstractSocket::SocketError error, const QString &reason);
+    // The peer closed or the system reported an error: the connection ends.
+    void endOnTransportFailure();
+    // Closes the descriptor at once and reports the end.
+    void closeConnection();
     qint64 plainBytesWaiting() const { return m_plain.size() - m_plainReadOffset; }
     void dropReadPlainBytes();
     bool readBufferIsFull() const;
 
     const std::shared_ptr<const TlsServerContext> m_context;
-    QTcpSocket *const m_encryptedSocket;
+    qintptr m_descriptor = -1;
+    QSocketNotifier *m_readNotifier = nullptr;
+    // Made when the system first leaves bytes unsent.
+    QSocketNotifier *m_writeNotifier = nullptr;
     SSL *m_session = nullptr;
     bool m_handshakeStarted = false;
     bool m_encrypted = false;
     bool m_closeNotifySent = false;
     bool m_transmitting = false;
     bool m_transmitScheduled = false;
-    bool m_writing = false;
-    // Plain bytes that left while a write was flushing, to be reported.
-    qint64 m_deferredPlainWritten = 0;
+    // Set by a disconnect waiting for its last bytes to leave.
+    bool m_closeWhenSent = false;
+    bool m_readChannelFinished = false;
+    // What the system said when receiving or sending failed (0: the peer
+    // closed), once it did.
+    bool m_transportFailed = false;
+    int m_transportErrno = 0;
     // Decrypted bytes not yet read; the first m_plainReadOffset of them are.
     QByteArray m_plain;
     qsizetype m_plainReadOffset = 0;
+    // Encrypted bytes the system has not taken yet; the first
+    // m_unsentOffset of them it has.
+    QByteArray m_unsent;
+    qsizetype m_unsentOffset = 0;
     quint64 m_readyReadEmissions = 0;
     QString m_decryptFailure;
-    qint64 m_unrecordedEncryptedBytes = 0;
+    qint64 m_unrecordedWaitingBytes = 0;
     QList<WrittenRecord> m_writtenRecords;
+    // Plain bytes written to be reported on the next turn.
+    qint64 m_plainWrittenToReport = 0;
 };

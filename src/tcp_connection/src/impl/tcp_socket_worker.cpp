@@ -74,6 +74,10 @@ void TcpSocketWorker::onSocketReadyRead()
         }
         emit networkMessageCreated(message);
     }
+    // Most reads hold whole frames: an idle connection keeps no buffer.
+    if (m_inBuffer.isEmpty()) {
+        m_inBuffer = QByteArray();
+    }
 }
 
 void TcpSocketWorker::sendToClient(
