@@ -158,11 +158,14 @@ TEST(TlsServerSocket, CarriesLargePayloadsBothWaysAndReportsPlainBytesWritten)
 
         qint64 reportedWritten = 0;
         QObject::connect(socket, &QIODevice::bytesWritten, [&](qint64 count) { reportedWritten += count; });
-        const QByteArray download = pattern(2 * 1024 * 1024 + 5);
-        // Several writes of odd sizes, the largest beyond one encryption piece.
+        // More than the system takes while the client reads nothing, in
+        // writes of odd sizes, the largest beyond one encryption piece.
+        const QByteArray download = pattern(24 * 1024 * 1024 + 5);
         const qsizetype cuts[] = {0, 1, 1000, 70000, 1200000, download.size()};
         for (size_t i = 0; i + 1 < std::size(cuts); ++i)
             EXPECT_EQ(socket->write(download.mid(cuts[i], cuts[i + 1] - cuts[i])), cuts[i + 1] - cuts[i]);
+        EXPECT_GT(socket->bytesToWrite(), 0);
+        EXPECT_EQ(reportedWritten, 0) << "reported inside the write";
         EXPECT_EQ(readPlainBytes(client.get(), download.size()), download);
         EXPECT_TRUE(QTest::qWaitFor([&] { return reportedWritten == download.size(); }, TlsWaitMs)) << reportedWritten;
         EXPECT_EQ(socket->bytesToWrite(), 0);

@@ -19,9 +19,6 @@ namespace qtaux_network_impl {
 class TlsHandshaker : public QObject
 {
 public:
-    // What a waiting socket may buffer before its turn: a client hello fits
-    // many times over, and a peer that sends more is not read on.
-    static constexpr qint64 kWaitingReadBufferSize = 16384;
     static constexpr int kQueueSweepIntervalMs = 1000;
 
     TlsHandshaker(std::shared_ptr<const TlsServerContext> context, QPointer<TcpListener> listener,
@@ -58,9 +55,8 @@ public:
             startHandshake(socket);
             return;
         }
-        // Unencrypted until its turn: the client's first bytes stay in the
-        // socket's buffer for the handshake to read.
-        socket->setReadBufferSize(kWaitingReadBufferSize);
+        // Not read until its turn: the client's first bytes wait in the
+        // system for the handshake.
         connect(socket, &QAbstractSocket::disconnected, this, [socket] { socket->deleteLater(); });
         connect(socket, &QAbstractSocket::errorOccurred, this, [socket] {
             if (socket->state() != QAbstractSocket::ConnectedState) {
@@ -84,7 +80,6 @@ private:
     void startHandshake(TlsServerSocket *socket)
     {
         disconnect(socket, nullptr, this, nullptr);
-        socket->setReadBufferSize(0);
         m_inHandshake.insert(socket);
         connect(socket, &QObject::destroyed, this, [this, socket] { endHandshake(socket); });
 

@@ -1,0 +1,1 @@
+kestro_add_fuzz(tls_server_socket_fuzz LIBS qtaux_network)
