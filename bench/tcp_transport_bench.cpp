@@ -282,9 +282,26 @@ struct HandshakeRate
     double perServerCpuSecond = -1;
 };
 
+// Waits (up to 30 s) until the server spends under 2% of a core: its CPU
+// time must count the handshakes, not the start-up or the clean-up of an
+// earlier run's connections.
+void waitUntilQuiet(qint64 serverPid)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 30000) {
+        const double before = cpuSeconds(serverPid);
+        QThread::msleep(500);
+        if (before < 0 || cpuSeconds(serverPid) - before < 0.01) {
+            return;
+        }
+    }
+}
+
 // `openssl s_time -new` for 5 s: full handshakes one after another.
 HandshakeRate measureHandshakes(quint16 port, qint64 serverPid)
 {
+    waitUntilQuiet(serverPid);
     QProcess sTime;
     sTime.setProcessChannelMode(QProcess::MergedChannels);
     const double cpuBefore = cpuSeconds(serverPid);

@@ -6,6 +6,9 @@
 
 #include <QtCore/QElapsedTimer>
 
+#include <limits>
+#include <memory>
+
 namespace tcp_socket_receiver_test {
 
 TEST(TcpSocketReceiverMethodTest, OnlyWholeUpperCaseMethodNamesAreHttp)
@@ -72,6 +75,33 @@ TEST_F(TcpSocketReceiverTest, FirstBytesDecideBetweenHttpAndTheConnectionPool)
     }
     // The frame's bytes were read by its connection's worker.
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_messages.size() == 1; }, 10000));
+}
+
+// A client that writes as soon as its handshake is done: its first frame may
+// be decrypted with the handshake's last message, before the socket reaches
+// its receiver, and no further bytes come to announce it. It is still taken
+// at once, not at the next second's check.
+TEST_F(TcpSocketReceiverTest, FirstBytesDecryptedWithTheHandshakeAreTakenAtOnce)
+{
+    // Left to that check, every attempt waits about a second; the quickest
+    // of a few tells, whatever the load.
+    qint64 quickest = std::numeric_limits<qint64>::max();
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        SCOPED_TRACE(attempt);
+        auto client = std::make_unique<QSslSocket>();
+        client->setPeerVerifyMode(QSslSocket::VerifyNone);
+        QElapsedTimer sinceWrite;
+        QObject::connect(client.get(), &QSslSocket::encrypted, [&] {
+            client->write(DataFrame(client_server_protocol::PingRequest(1, 2, 3).toByteArray(false)).toByteArray());
+            sinceWrite.start();
+        });
+        client->connectToHostEncrypted("127.0.0.1", port());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_server->tcpConnectionPool()->connectionCount() == 1; }, 10000));
+        quickest = qMin(quickest, sinceWrite.elapsed());
+        client.reset();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_server->tcpConnectionPool()->connectionCount() == 0; }, 10000));
+    }
+    EXPECT_LT(quickest, 900);
 }
 
 // A client that never says anything, and one that never completes its TLS

@@ -71,6 +71,14 @@ TcpSocketReceiver::TcpSocketReceiver(QTcpSocket *socket, KestroServer *server)
     recheckTimer->setInterval(kRecheckIntervalMs);
     connect(recheckTimer, &GreenTimer::timeout, this, &TcpSocketReceiver::checkSocket);
     recheckTimer->start();
+
+    // Bytes decrypted with the handshake's last message are here already and
+    // no readyRead will tell of them: look on the next turn.
+    auto *firstCheck = new GreenTimer(this);
+    firstCheck->setSingleShot(true);
+    connect(firstCheck, &GreenTimer::timeout, this, &TcpSocketReceiver::checkSocket);
+    connect(firstCheck, &GreenTimer::timeout, firstCheck, &QObject::deleteLater);
+    firstCheck->start(0);
 }
 
 TcpSocketReceiver::~TcpSocketReceiver()
