@@ -87,6 +87,34 @@ TEST_F(TcpConnectionPoolTest, ClosedClientsLeaveThePoolAndTheCountIsZeroAtTheLas
     EXPECT_EQ(foundWhileAboutToBeDestroyed, (QList<bool>{true, true}));
 }
 
+// The peer may send its last frame and leave while the socket travels to its
+// worker's thread, before the worker listens: the frame is still read and the
+// connection still leaves the pool, not only at its silence time-out.
+TEST_F(TcpConnectionPoolTest, SocketThatEndedBeforeItsWorkerStartedIsReadAndLeavesThePool)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, server.serverPort());
+    ASSERT_TRUE(client.waitForConnected(10000));
+    ASSERT_TRUE(server.waitForNewConnection(10000));
+    QTcpSocket *socket = server.nextPendingConnection();
+    socket->setParent(nullptr);
+
+    client.write(frameOf(client_server_protocol::PingRequest(7, 1, 2)));
+    client.disconnectFromHost();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return socket->state() == QAbstractSocket::UnconnectedState; }, 10000));
+    ASSERT_GT(socket->bytesAvailable(), 0);
+
+    int destroyed = 0;
+    QObject::connect(m_pool.get(), &TcpConnectionPool::connectionDestroyed, [&] { ++destroyed; });
+    m_pool->createConnection(socket);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return destroyed == 1; }, 10000));
+    EXPECT_EQ(m_received.types, QList<client_server_protocol::NetworkMessageType>{
+                                    client_server_protocol::NetworkMessageType::PingRequest});
+    EXPECT_EQ(m_pool->connectionCount(), 0);
+}
+
 TEST_F(TcpConnectionPoolTest, ListFiltersByVersionSkippingNullsAndDuplicates)
 {
     connectClient();

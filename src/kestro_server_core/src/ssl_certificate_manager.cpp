@@ -2,13 +2,13 @@
 
 #include "engine/src/engine.h"
 #include "engine/src/server_property_engine.h"
-#include "kestro_server_core/src/impl/ssl_key_match.h"
 #include "kestro_server_core/src/kestro_server.h"
 #include "permission_watchers/src/engine_readers/server_property_watcher.h"
 #include "persistent_data_entities/src/server_options/self_signed_ssl_certificate_options.h"
 #include "persistent_data_entities/src/server_options/server_ssl_options.h"
 #include "persistent_data_entities/src/server_property/server_property_type.h"
 #include "qtaux/qtaux_network/src/ssl_certificate_factory.h"
+#include "qtaux/qtaux_network/src/tls_server_context.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QStringList>
@@ -35,7 +35,7 @@ void SslCertificateManager::refreshSslCertificate()
             options.caCertificateInPem().toUtf8(), options.caCertificatePrivateKey().toUtf8(),
             options.privateKeyPassword().toUtf8(), nullptr);
         if (!fromOptions.isNull()
-            && ssl_certificate_manager_impl::isPrivateKeyOfCertificate(fromOptions.certificate(), fromOptions.key())) {
+            && TlsServerContext::keyFitsCertificate(fromOptions.certificate(), fromOptions.key())) {
             qDebug() << "SSL certificate loaded successfully from ServerSslOptions";
             adopt(fromOptions);
             return;
@@ -65,7 +65,7 @@ SslCertificateAndKey SslCertificateManager::getOrCreateSelfSignedSslCertificate(
     const QList<QSslCertificate> certificates = QSslCertificate::fromData(options.caCertificateInPem(), QSsl::Pem);
     const QSslKey key(options.privateKeyInPem(), QSsl::Rsa, QSsl::Pem, QSsl::PrivateKey);
     if (certificates.isEmpty() || key.isNull()
-        || !ssl_certificate_manager_impl::isPrivateKeyOfCertificate(certificates.first(), key)) {
+        || !TlsServerContext::keyFitsCertificate(certificates.first(), key)) {
         qCritical() << "Invalid self-signed SSL certificate from local storage. Creating new one.";
         return recreateSelfSignedSslCertificate();
     }

@@ -4,8 +4,10 @@
 #include "qtaux/qtaux_network/src/ssl_certificate_factory.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QIODevice>
 #include <QtCore/QProcess>
 #include <QtCore/QStringList>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -46,4 +48,18 @@ inline ProcessResult runTool(const QString &program, const QStringList &argument
     result.exitCode = process.exitCode();
     result.output = process.readAll();
     return result;
+}
+
+// Reads what the device gives until `expected` bytes have arrived, or 30 s
+// have passed.
+inline QByteArray readExactly(QIODevice *device, qsizetype expected)
+{
+    QByteArray received;
+    (void)QTest::qWaitFor(
+        [&] {
+            received += device->readAll();
+            return received.size() >= expected;
+        },
+        30000);
+    return received;
 }

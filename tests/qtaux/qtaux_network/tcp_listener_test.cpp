@@ -73,18 +73,6 @@ private:
     bool m_onListenerThread = true;
 };
 
-// Reads what the peer sends until `expected` bytes have arrived.
-QByteArray readExactly(QIODevice *device, qsizetype expected)
-{
-    QByteArray received;
-    (void)QTest::qWaitFor(
-        [&] {
-            received += device->readAll();
-            return received.size() >= expected;
-        },
-        WaitMs);
-    return received;
-}
 
 class ExposedTcpListener : public TcpListener
 {

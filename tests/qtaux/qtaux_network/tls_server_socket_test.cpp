@@ -87,19 +87,6 @@ private:
     std::vector<QPointer<TlsServerSocket>> m_sockets;
 };
 
-// Reads what the device gives until `expected` bytes have arrived.
-QByteArray readPlainBytes(QIODevice *device, qsizetype expected)
-{
-    QByteArray received;
-    (void)QTest::qWaitFor(
-        [&] {
-            received += device->readAll();
-            return received.size() >= expected;
-        },
-        TlsWaitMs);
-    return received;
-}
-
 } // namespace
 
 TEST(TlsServerContext, IsMadeOnlyFromAMatchingPair)
@@ -128,6 +115,7 @@ TEST(TlsServerContext, IsMadeOnlyFromAMatchingPair)
         LogCapture log;
         const auto context = TlsServerContext::create(c.certificate, c.key);
         EXPECT_EQ(context != nullptr, c.made);
+        EXPECT_EQ(TlsServerContext::keyFitsCertificate(c.certificate, c.key), c.made);
         EXPECT_EQ(log.contains(QtCriticalMsg, QStringLiteral("Cannot create the TLS server context")), !c.made);
     }
 }
@@ -154,7 +142,7 @@ TEST(TlsServerSocket, CarriesLargePayloadsBothWaysAndReportsPlainBytesWritten)
 
         const QByteArray upload = pattern(3 * 1024 * 1024 + 17);
         client->write(upload);
-        EXPECT_EQ(readPlainBytes(socket, upload.size()), upload);
+        EXPECT_EQ(readExactly(socket, upload.size()), upload);
 
         qint64 reportedWritten = 0;
         QObject::connect(socket, &QIODevice::bytesWritten, [&](qint64 count) { reportedWritten += count; });
@@ -166,7 +154,7 @@ TEST(TlsServerSocket, CarriesLargePayloadsBothWaysAndReportsPlainBytesWritten)
             EXPECT_EQ(socket->write(download.mid(cuts[i], cuts[i + 1] - cuts[i])), cuts[i + 1] - cuts[i]);
         EXPECT_GT(socket->bytesToWrite(), 0);
         EXPECT_EQ(reportedWritten, 0) << "reported inside the write";
-        EXPECT_EQ(readPlainBytes(client.get(), download.size()), download);
+        EXPECT_EQ(readExactly(client.get(), download.size()), download);
         EXPECT_TRUE(QTest::qWaitFor([&] { return reportedWritten == download.size(); }, TlsWaitMs)) << reportedWritten;
         EXPECT_EQ(socket->bytesToWrite(), 0);
     }
@@ -238,7 +226,7 @@ TEST(TlsServerSocket, WaitForReadyReadReturnsOnceBytesAreReadable)
     client->write("ping");
     client->flush();
     ASSERT_TRUE(socket->waitForReadyRead(TlsWaitMs));
-    EXPECT_EQ(readPlainBytes(socket, 4), "ping");
+    EXPECT_EQ(readExactly(socket, 4), "ping");
 }
 
 // close() and disconnectFromHost() let what was written reach the peer

@@ -1,5 +1,7 @@
 #include "qtaux/qtaux_network/src/tls_server_context.h"
 
+#include "qtaux/qtaux_network/src/impl/openssl_error_text.h"
+
 #include <QtCore/QByteArray>
 #include <QtCore/QDebug>
 #include <QtNetwork/QSslCertificate>
@@ -13,19 +15,43 @@
 
 namespace {
 
-// The first queued OpenSSL error of this thread as text; empties the queue.
-QString takeOpenSslErrorText()
+using X509Pointer = std::unique_ptr<X509, decltype(&X509_free)>;
+using PrivateKeyPointer = std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)>;
+
+X509Pointer readCertificate(const QSslCertificate &certificate)
 {
-    const unsigned long code = ERR_get_error();
-    ERR_clear_error();
-    if (code == 0)
-        return QStringLiteral("unknown error");
-    char text[256];
-    ERR_error_string_n(code, text, sizeof(text));
-    return QString::fromLatin1(text);
+    const QByteArray der = certificate.toDer();
+    const auto *derData = reinterpret_cast<const unsigned char *>(der.constData());
+    return X509Pointer(d2i_X509(nullptr, &derData, long(der.size())), &X509_free);
+}
+
+PrivateKeyPointer readPrivateKey(const QSslKey &key)
+{
+    // The key was read already, so its PEM carries no pass phrase.
+    const QByteArray pem = key.toPem();
+    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem.constData(), int(pem.size())), &BIO_free);
+    return PrivateKeyPointer(bio ? PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr) : nullptr,
+                             &EVP_PKEY_free);
+}
+
+QString takeErrorText()
+{
+    return qtaux_network_impl::takeOpenSslErrorText(QStringLiteral("unknown error"));
 }
 
 } // namespace
+
+bool TlsServerContext::keyFitsCertificate(const QSslCertificate &certificate, const QSslKey &key)
+{
+    if (certificate.isNull() || key.isNull() || key.type() != QSsl::PrivateKey)
+        return false;
+    const X509Pointer x509 = readCertificate(certificate);
+    const PrivateKeyPointer privateKey = readPrivateKey(key);
+    const bool fits = x509 && privateKey && X509_check_private_key(x509.get(), privateKey.get()) == 1;
+    // Leave no error behind for the next OpenSSL user of this thread.
+    ERR_clear_error();
+    return fits;
+}
 
 std::shared_ptr<const TlsServerContext> TlsServerContext::create(const QSslCertificate &certificate,
                                                                  const QSslKey &key)
@@ -35,23 +61,17 @@ std::shared_ptr<const TlsServerContext> TlsServerContext::create(const QSslCerti
         return nullptr;
     }
     ERR_clear_error();
-    const QByteArray der = certificate.toDer();
-    const auto *derData = reinterpret_cast<const unsigned char *>(der.constData());
-    std::unique_ptr<X509, decltype(&X509_free)> x509(d2i_X509(nullptr, &derData, long(der.size())), &X509_free);
-    // The key was read already, so its PEM carries no pass phrase.
-    const QByteArray pem = key.toPem();
-    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem.constData(), int(pem.size())), &BIO_free);
-    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> privateKey(
-        bio ? PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr) : nullptr, &EVP_PKEY_free);
+    const X509Pointer x509 = readCertificate(certificate);
+    const PrivateKeyPointer privateKey = readPrivateKey(key);
     if (!x509 || !privateKey) {
         qCritical().noquote() << "Cannot create the TLS server context: unreadable certificate or key:"
-                              << takeOpenSslErrorText();
+                              << takeErrorText();
         return nullptr;
     }
 
     std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> context(SSL_CTX_new(TLS_server_method()), &SSL_CTX_free);
     if (!context) {
-        qCritical().noquote() << "Cannot create the TLS server context:" << takeOpenSslErrorText();
+        qCritical().noquote() << "Cannot create the TLS server context:" << takeErrorText();
         return nullptr;
     }
     SSL_CTX_set_min_proto_version(context.get(), TLS1_2_VERSION);
@@ -68,7 +88,7 @@ std::shared_ptr<const TlsServerContext> TlsServerContext::create(const QSslCerti
         || SSL_CTX_use_PrivateKey(context.get(), privateKey.get()) != 1
         || SSL_CTX_check_private_key(context.get()) != 1) {
         qCritical().noquote() << "Cannot create the TLS server context: the private key does not fit the certificate:"
-                              << takeOpenSslErrorText();
+                              << takeErrorText();
         return nullptr;
     }
     ERR_clear_error();

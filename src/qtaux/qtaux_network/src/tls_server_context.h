@@ -20,6 +20,9 @@ public:
     // Null when the pair cannot be used (null, unreadable or not matching):
     // the reason is logged at critical level.
     static std::shared_ptr<const TlsServerContext> create(const QSslCertificate &certificate, const QSslKey &key);
+    // True when key is the private key of certificate's public key; false
+    // when either is null or they do not belong together. Logs nothing.
+    static bool keyFitsCertificate(const QSslCertificate &certificate, const QSslKey &key);
 
     ~TlsServerContext();
     TlsServerContext(const TlsServerContext &) = delete;

@@ -1,5 +1,6 @@
 #include "qtaux/qtaux_network/src/tls_server_socket.h"
 
+#include "qtaux/qtaux_network/src/impl/openssl_error_text.h"
 #include "qtaux/qtaux_network/src/tls_server_context.h"
 
 #include <QtCore/QDeadlineTimer>
@@ -116,20 +117,32 @@ bool pollDescriptor(qintptr descriptor, short events, const QDeadlineTimer &dead
     }
 }
 
-// The first queued OpenSSL error of this thread as text; empties the queue.
-QString takeOpenSslError()
+// The system's level and name of the options a server socket offers.
+bool systemSocketOption(QAbstractSocket::SocketOption option, int *level, int *name)
 {
-    const unsigned long code = ERR_get_error();
-    ERR_clear_error();
-    if (code == 0)
-        return QStringLiteral("the connection ended");
-    char text[256];
-    ERR_error_string_n(code, text, sizeof(text));
-    return QString::fromLatin1(text);
+    *level = SOL_SOCKET;
+    switch (option) {
+    case QAbstractSocket::LowDelayOption:
+        *level = IPPROTO_TCP;
+        *name = TCP_NODELAY;
+        return true;
+    case QAbstractSocket::KeepAliveOption:
+        *name = SO_KEEPALIVE;
+        return true;
+    case QAbstractSocket::SendBufferSizeSocketOption:
+        *name = SO_SNDBUF;
+        return true;
+    case QAbstractSocket::ReceiveBufferSizeSocketOption:
+        *name = SO_RCVBUF;
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
 
+using qtaux_network_impl::takeOpenSslErrorText;
 using qtaux_network_impl::TlsSocketBio;
 
 TlsServerSocket::TlsServerSocket(std::shared_ptr<const TlsServerContext> context, QObject *parent)
@@ -234,57 +247,22 @@ void TlsServerSocket::setReadBufferSize(qint64 size)
 
 void TlsServerSocket::setSocketOption(QAbstractSocket::SocketOption option, const QVariant &value)
 {
-    if (m_descriptor < 0)
-        return;
-    int level = SOL_SOCKET;
+    int level = 0;
     int name = 0;
-    switch (option) {
-    case LowDelayOption:
-        level = IPPROTO_TCP;
-        name = TCP_NODELAY;
-        break;
-    case KeepAliveOption:
-        name = SO_KEEPALIVE;
-        break;
-    case SendBufferSizeSocketOption:
-        name = SO_SNDBUF;
-        break;
-    case ReceiveBufferSizeSocketOption:
-        name = SO_RCVBUF;
-        break;
-    default:
+    if (m_descriptor < 0 || !systemSocketOption(option, &level, &name))
         return;
-    }
     const int optionValue = value.toInt();
     ::setsockopt(int(m_descriptor), level, name, &optionValue, sizeof(optionValue));
 }
 
 QVariant TlsServerSocket::socketOption(QAbstractSocket::SocketOption option)
 {
-    if (m_descriptor < 0)
-        return QVariant();
-    int level = SOL_SOCKET;
+    int level = 0;
     int name = 0;
-    switch (option) {
-    case LowDelayOption:
-        level = IPPROTO_TCP;
-        name = TCP_NODELAY;
-        break;
-    case KeepAliveOption:
-        name = SO_KEEPALIVE;
-        break;
-    case SendBufferSizeSocketOption:
-        name = SO_SNDBUF;
-        break;
-    case ReceiveBufferSizeSocketOption:
-        name = SO_RCVBUF;
-        break;
-    default:
-        return QVariant();
-    }
     int optionValue = 0;
     socklen_t length = sizeof(optionValue);
-    if (::getsockopt(int(m_descriptor), level, name, &optionValue, &length) != 0)
+    if (m_descriptor < 0 || !systemSocketOption(option, &level, &name)
+        || ::getsockopt(int(m_descriptor), level, name, &optionValue, &length) != 0)
         return QVariant();
     return optionValue;
 }
@@ -434,7 +412,7 @@ qint64 TlsServerSocket::writeData(const char *data, qint64 size)
         const int result = SSL_write(m_session, data + written, piece);
         if (result <= 0) {
             // Reported on a later turn: the writer is still inside its call.
-            const QString reason = QStringLiteral("Cannot encrypt: %1").arg(takeOpenSslError());
+            const QString reason = QStringLiteral("Cannot encrypt: %1").arg(takeOpenSslErrorText(QStringLiteral("the connection ended")));
             QMetaObject::invokeMethod(
                 this, [this, reason] { failConnection(QAbstractSocket::SslInternalError, reason); },
                 Qt::QueuedConnection);
@@ -582,7 +560,7 @@ void TlsServerSocket::transmit()
                 endOnTransportFailure();
             } else if (error != SSL_ERROR_WANT_READ && error != SSL_ERROR_WANT_WRITE) {
                 failConnection(QAbstractSocket::SslHandshakeFailedError,
-                               QStringLiteral("The TLS handshake failed: %1").arg(takeOpenSslError()));
+                               QStringLiteral("The TLS handshake failed: %1").arg(takeOpenSslErrorText(QStringLiteral("the connection ended"))));
             }
             return;
         }
@@ -629,7 +607,7 @@ TlsServerSocket::DecryptOutcome TlsServerSocket::decryptApplicationData()
         if (error == SSL_ERROR_ZERO_RETURN) {
             outcome = DecryptOutcome::PeerClosed;
         } else if (error != SSL_ERROR_WANT_READ && error != SSL_ERROR_WANT_WRITE && !m_transportFailed) {
-            m_decryptFailure = QStringLiteral("Cannot decrypt: %1").arg(takeOpenSslError());
+            m_decryptFailure = QStringLiteral("Cannot decrypt: %1").arg(takeOpenSslErrorText(QStringLiteral("the connection ended")));
             outcome = DecryptOutcome::Failed;
         }
         break;

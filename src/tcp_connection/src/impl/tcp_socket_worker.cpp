@@ -40,7 +40,14 @@ void TcpSocketWorker::init()
 
     auto *firstRead = new GreenTimer(this);
     firstRead->setSingleShot(true);
-    connect(firstRead, &GreenTimer::timeout, this, &TcpSocketWorker::onSocketReadyRead);
+    connect(firstRead, &GreenTimer::timeout, this, [this] {
+        onSocketReadyRead();
+        // The connection may have ended while the socket travelled to this
+        // thread, before anything here listened: its end was told to no one.
+        if (m_socket->state() == QAbstractSocket::UnconnectedState) {
+            onSocketDisconnectedFromHost();
+        }
+    });
     connect(firstRead, &GreenTimer::timeout, firstRead, &QObject::deleteLater);
     firstRead->start(0);
 }
@@ -134,6 +141,10 @@ void TcpSocketWorker::onPingTimeout()
 
 void TcpSocketWorker::onSocketDisconnectedFromHost()
 {
+    if (m_disconnectionReported) {
+        return;
+    }
+    m_disconnectionReported = true;
     qDebug() << "Disconnected From Host.";
     emit disconnectedFromHost();
 }

@@ -36,7 +36,8 @@ public:
     ~TcpSocketWorker() override;
 
     // On the worker thread, once, after the move: low delay, silence timer,
-    // socket signals, and a first read of bytes already waiting.
+    // socket signals, and a first read of bytes already waiting (a socket
+    // that ended before then is reported disconnected after that read).
     void init();
     // Encodes (or takes the bytes another worker already encoded for the
     // same message), frames and writes the message. When the bytes waiting
@@ -65,6 +66,7 @@ private:
     QByteArray m_inBuffer;
     QByteArray m_outBuffer;
     GreenTimer *m_pingTimer = nullptr;
+    bool m_disconnectionReported = false;
 };
 
 } // namespace tcp_connection_impl

@@ -2,10 +2,10 @@
 
 #include "engine/src/engine.h"
 #include "engine/src/server_property_engine.h"
-#include "kestro_server_core/src/impl/ssl_key_match.h"
 #include "kestro_server_core/src/kestro_server.h"
 #include "persistent_data_entities/src/server_options/server_ssl_options.h"
 #include "qtaux/qtaux_network/src/ssl_certificate_factory.h"
+#include "qtaux/qtaux_network/src/tls_server_context.h"
 
 namespace network_message_processor_impl {
 
@@ -39,7 +39,7 @@ client_server_protocol::Response *SetServerSslOptionsRequestHandler::handle()
                                            : errors.join(QStringLiteral("; ")));
         }
         // A key of another certificate would make every TLS handshake fail.
-        if (!ssl_certificate_manager_impl::isPrivateKeyOfCertificate(certificate.certificate(), certificate.key())) {
+        if (!TlsServerContext::keyFitsCertificate(certificate.certificate(), certificate.key())) {
             return refuse(QStringLiteral("SSL Private Key does not belong to the SSL Certificate"));
         }
     }
