@@ -444,31 +444,39 @@ int TlsServerSocket::readEncrypted(char *data, int maxSize)
     }
 }
 
+qint64 TlsServerSocket::sendToSystem(const char *data, qint64 size)
+{
+    qint64 sent = 0;
+    while (sent < size && !m_transportFailed) {
+        const ssize_t count = ::send(int(m_descriptor), data + sent, size_t(size - sent), MSG_NOSIGNAL);
+        if (count > 0) {
+            sent += count;
+        } else if (count < 0 && errno == EINTR) {
+            continue;
+        } else {
+            if (count < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+                m_transportFailed = true;
+                m_transportErrno = errno;
+            }
+            break;
+        }
+    }
+    return sent;
+}
+
 int TlsServerSocket::writeEncrypted(const char *data, int size)
 {
     if (m_descriptor < 0)
         return -1;
-    qint64 sent = 0;
     // Straight to the system unless earlier bytes still wait: the order holds.
-    while (bytesToWrite() == 0 && !m_transportFailed && sent < size) {
-        const ssize_t count = ::send(int(m_descriptor), data + sent, size_t(size - sent), MSG_NOSIGNAL);
-        if (count > 0) {
-            sent += count;
-            continue;
-        }
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
-            // The connection is gone; it ends on the next turn, outside the
-            // TLS call, and the bytes are dropped with it.
-            m_transportFailed = true;
-            m_transportErrno = errno;
-            QMetaObject::invokeMethod(this, [this] { endOnTransportFailure(); }, Qt::QueuedConnection);
-            return size;
-        }
-        break;
+    const qint64 sent = bytesToWrite() == 0 ? sendToSystem(data, size) : 0;
+    if (m_transportFailed) {
+        // The connection is gone; it ends on the next turn, outside the TLS
+        // call, and the bytes are dropped with it.
+        QMetaObject::invokeMethod(this, [this] { endOnTransportFailure(); }, Qt::QueuedConnection);
+        return size;
     }
-    if (sent < size && !m_transportFailed) {
+    if (sent < size) {
         if (m_unsent.isEmpty())
             m_unsent.reserve(size - sent);
         m_unsent.append(data + sent, size - sent);
@@ -510,23 +518,8 @@ void TlsServerSocket::onWritable()
 {
     if (m_descriptor < 0)
         return;
-    qint64 sentNow = 0;
-    while (bytesToWrite() > 0 && !m_transportFailed) {
-        const ssize_t count = ::send(int(m_descriptor), m_unsent.constData() + m_unsentOffset,
-                                     size_t(bytesToWrite()), MSG_NOSIGNAL);
-        if (count > 0) {
-            m_unsentOffset += count;
-            sentNow += count;
-            continue;
-        }
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
-            m_transportFailed = true;
-            m_transportErrno = errno;
-        }
-        break;
-    }
+    const qint64 sentNow = sendToSystem(m_unsent.constData() + m_unsentOffset, bytesToWrite());
+    m_unsentOffset += sentNow;
     if (bytesToWrite() == 0) {
         m_unsent = QByteArray();
         m_unsentOffset = 0;

@@ -104,6 +104,9 @@ private:
     // waiting), sends encrypted bytes or queues what the system does not take.
     int readEncrypted(char *data, int maxSize);
     int writeEncrypted(const char *data, int size);
+    // Sends what the system takes now; a failure other than a full buffer
+    // marks the transport failed.
+    qint64 sendToSystem(const char *data, qint64 size);
 
     void onReadable();
     void onWritable();
