@@ -9,6 +9,7 @@
 #include <QtCore/QThread>
 
 #include <cstdlib>
+#include <unistd.h>
 
 TcpListener::TcpListener(const HostPort &address, const QSslCertificate &certificate, const QSslKey &key,
                          QObject *parent, ListenFailure onFailure)
@@ -61,6 +62,8 @@ void TcpListener::incomingConnection(qintptr socketDescriptor)
     if (!socket->setSocketDescriptor(socketDescriptor, QAbstractSocket::ConnectedState, QIODevice::ReadWrite)) {
         qCritical().noquote() << QStringLiteral("Cannot set socket descriptor: %1.").arg(socketDescriptor);
         socket->deleteLater();
+        // Accepted here, so ours to close.
+        ::close(int(socketDescriptor));
         return;
     }
     emit newConnection(socket);

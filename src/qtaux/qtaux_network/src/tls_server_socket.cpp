@@ -172,14 +172,16 @@ bool TlsServerSocket::setSocketDescriptor(qintptr socketDescriptor, SocketState 
     quint16 peerPort = 0;
     const int flags = m_descriptor < 0 ? ::fcntl(descriptor, F_GETFL) : -1;
     if (flags < 0 || ::fcntl(descriptor, F_SETFL, flags | O_NONBLOCK) != 0
-        || !readSocketAddress(descriptor, false, &localAddress, &localPort)
-        || !readSocketAddress(descriptor, true, &peerAddress, &peerPort)) {
+        || !readSocketAddress(descriptor, false, &localAddress, &localPort)) {
         setSocketError(UnsupportedSocketOperationError);
         setErrorString(QStringLiteral("Cannot use socket descriptor %1: %2")
                            .arg(socketDescriptor)
                            .arg(QString::fromLocal8Bit(std::strerror(errno))));
         return false;
     }
+    // A peer that reset already has no address any more; the first read
+    // ends its connection.
+    (void)readSocketAddress(descriptor, true, &peerAddress, &peerPort);
     m_descriptor = socketDescriptor;
     m_readNotifier = new QSocketNotifier(socketDescriptor, QSocketNotifier::Read, this);
     connect(m_readNotifier, &QSocketNotifier::activated, this, &TlsServerSocket::onReadable);

@@ -11,6 +11,7 @@
 #include <QtCore/QTimer>
 
 #include <deque>
+#include <unistd.h>
 
 namespace qtaux_network_impl {
 
@@ -49,6 +50,8 @@ public:
         if (!socket->setSocketDescriptor(socketDescriptor, QAbstractSocket::ConnectedState, QIODevice::ReadWrite)) {
             qCritical().noquote() << QStringLiteral("Cannot set socket descriptor: %1.").arg(socketDescriptor);
             delete socket;
+            // Accepted by the listener, so ours to close.
+            ::close(int(socketDescriptor));
             return;
         }
         if (m_inHandshake.size() < m_limits.maxHandshakesPerThread && m_waiting.empty()) {
