@@ -8,6 +8,8 @@
 // same frame, encoded beforehand, to 1,000 plain QTcpSockets read by the same
 // kind of client process; what Qt's sockets cost at the least.
 // Both report "deliveriesPerSecond".
+#include "child_process_line.h"
+
 #include "client_server_protocol/src/handshake_request.h"
 #include "client_server_protocol/src/text_message_created_event.h"
 #include "engine/src/engine.h"
@@ -173,26 +175,6 @@ int runClients(quint16 port, int count, bool tls)
 }
 
 // ---- the measuring process ----
-
-// Waits for a line starting with prefix on the process's output; returns its rest.
-QString waitForLine(QProcess *process, const QString &prefix, int timeoutMs)
-{
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (elapsed.elapsed() < timeoutMs) {
-        while (process->canReadLine()) {
-            const QString line = QString::fromUtf8(process->readLine()).trimmed();
-            if (line.startsWith(prefix)) {
-                return line.mid(prefix.size()).trimmed();
-            }
-        }
-        if (process->state() == QProcess::NotRunning) {
-            break;
-        }
-        process->waitForReadyRead(100);
-    }
-    return QString();
-}
 
 struct ClientProcess
 {

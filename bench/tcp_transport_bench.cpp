@@ -15,6 +15,8 @@
 // `openssl s_server` with the same certificate and key as the baseline; also
 // per CPU second the server process used ("perServerCpuSecond"), which is the
 // rate per core.
+#include "child_process_line.h"
+
 #include "client_server_protocol/src/ping_request.h"
 #include "client_server_protocol/src/ping_response.h"
 #include "engine/src/impl/engine_impl.h"
@@ -137,27 +139,6 @@ int idle(quint16 port, int count)
     });
     keepAlive.start(10000);
     return QCoreApplication::exec();
-}
-
-// Waits for a line starting with prefix on the process's output; returns its rest.
-QString waitForLine(QProcess *process, const QString &prefix, int timeoutMs)
-{
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (elapsed.elapsed() < timeoutMs) {
-        if (process->canReadLine() || process->waitForReadyRead(1000)) {
-            while (process->canReadLine()) {
-                const QString line = QString::fromUtf8(process->readLine()).trimmed();
-                if (line.startsWith(prefix)) {
-                    return line.mid(prefix.size()).trimmed();
-                }
-            }
-        }
-        if (process->state() == QProcess::NotRunning) {
-            break;
-        }
-    }
-    return QString();
 }
 
 qint64 rssKb(qint64 pid)

@@ -5,13 +5,14 @@
 // object over the engine that does not listen; read back with the sqlite3
 // shell once the engine is closed.
 
+#include "sqlite_tool_query.h"
+
 #include "engine/src/impl/engine_impl.h"
 #include "kestro_server_core/src/kestro_server.h"
 #include "kestro_server_core/src/kestro_server_settings.h"
 #include "storage/storage_cache/src/storage_cache.h"
 #include "storage/storage_impl/src/storage_impl.h"
 
-#include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -49,11 +50,7 @@ protected:
     QStringList query(const QString &sql)
     {
         closeEngine();
-        QProcess sqlite;
-        sqlite.start(QStringLiteral(KESTRO_SQLITE3_TOOL), {m_databasePath, sql});
-        EXPECT_TRUE(sqlite.waitForFinished(30000)) << sqlite.errorString().toStdString();
-        EXPECT_EQ(sqlite.exitCode(), 0) << sqlite.readAllStandardError().toStdString();
-        return QString::fromUtf8(sqlite.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return sqliteToolQuery(m_databasePath, sql);
     }
 
     QTemporaryDir m_dir;

@@ -5,6 +5,7 @@
 #include "kestro_server_process.h"
 
 #include "qstring_printer.h"
+#include "sqlite_tool_query.h"
 
 #include "client_server_protocol/src/handshake_request.h"
 #include "client_server_protocol/src/handshake_response.h"
@@ -79,14 +80,7 @@ protected:
         return socket.waitForConnected(5000);
     }
 
-    QStringList query(const QString &sql) const
-    {
-        QProcess sqlite;
-        sqlite.start(QStringLiteral(KESTRO_SQLITE3_TOOL), {m_databasePath, sql});
-        EXPECT_TRUE(sqlite.waitForFinished(30000)) << sqlite.errorString().toStdString();
-        EXPECT_EQ(sqlite.exitCode(), 0) << sqlite.readAllStandardError().toStdString();
-        return QString::fromUtf8(sqlite.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
+    QStringList query(const QString &sql) const { return sqliteToolQuery(m_databasePath, sql); }
 
     QTemporaryDir m_dir;
     QString m_storageDir;
