@@ -8,11 +8,12 @@ class KestroServer;
 class QTcpSocket;
 
 // Tells HTTP from the binary protocol on a socket the listener accepted: it
-// peeks (without consuming) at up to 8 bytes at once, on every readyRead and
-// every second; bytes that begin with an HTTP method name make the socket go to
-// KestroServer::httpRequest, anything else to the connection pool. The
-// hand-over runs at a later turn of the event loop, after the receiver is
-// gone, so no receiver code touches the socket once its new owner has it.
+// peeks (without consuming) at up to 8 bytes on the turn after it is made, on
+// every readyRead and every second; bytes that begin with an HTTP method name
+// make the socket go to KestroServer::httpRequest, anything else to the
+// connection pool. The hand-over runs at a later turn of the event loop, after
+// the receiver is gone, so no receiver code touches the socket once its new
+// owner has it.
 // A socket that shows no byte for 10 s (also one stuck in its TLS
 // handshake) or disconnects first is deleted with the receiver.
 //
