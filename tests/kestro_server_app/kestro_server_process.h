@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 
 namespace kestro_server_app_test {
 
@@ -32,6 +33,9 @@ public:
             m_process.waitForFinished(10000);
         }
     }
+
+    // Runs in the child between fork and exec, e.g. to lower a resource limit.
+    void setChildProcessModifier(const std::function<void()> &modifier) { m_process.setChildProcessModifier(modifier); }
 
     void start(const QStringList &arguments)
     {

@@ -6,7 +6,9 @@
 #include "initial_data_filler/src/fill_initial_data_if_needed.h"
 #include "kestro_server_app/src/command_line_args.h"
 #include "kestro_server_app/src/command_line_args_handler.h"
+#include "kestro_server_app/src/impl/open_file_limit.h"
 #include "kestro_server_app/src/impl/quit_signal_watcher.h"
+#include "kestro_server_app/src/impl/start_up_threads.h"
 #include "kestro_server_app/src/v8_to_v9_database_convertor.h"
 #include "kestro_server_control_executor/src/kestro_server_control_executor.h"
 #include "kestro_server_core/src/kestro_server.h"
@@ -67,6 +69,8 @@ KestroServerApp::KestroServerApp(int &argc, char **argv)
                                                                          args.m_logDir));
     qInfo() << "Starting Kestro Server...";
     qInfo().noquote() << QStringLiteral("Version: ") + impl::kApplicationVersion.toString();
+    // Before any listener, whose bound on client connections follows it.
+    impl::OpenFileLimit::log(impl::OpenFileLimit::raiseToHardLimit());
 
     const CommandLineArgsHandler commandLineArgsHandler(args);
 
@@ -129,6 +133,7 @@ KestroServerApp::KestroServerApp(int &argc, char **argv)
             m_server, networkMessageProcessor, args.m_webRootDir, m_server);
         connect(m_server, &KestroServer::httpRequest, httpRequestProcessor,
                 &HttpRequestProcessor::handleIncomingConnection);
+        impl::StartUpThreads::start();
         m_server->restartTcpUdpListeners();
 
         // In cloud mode the idle detector (with a non-zero idle time-out) and

@@ -4,6 +4,7 @@
 #include "qtaux/qtaux_network/src/ssl_socket_logger.h"
 #include "qtaux/qtaux_network/src/tls_server_socket.h"
 
+#include "../qtaux_core/event_dispatcher/descriptor_exhaustion.h"
 #include "log_capture.h"
 #include "network_test_support.h"
 
@@ -28,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <unistd.h>
 #include <vector>
@@ -59,6 +61,18 @@ public:
 
     size_t count() const { return m_sockets.size(); }
     QTcpSocket *at(size_t index) const { return m_sockets.at(index).get(); }
+    // The socket handed out for a client of this process (handshakes may
+    // finish in any order); null when there is none.
+    QTcpSocket *serverSideOf(const QTcpSocket *client) const
+    {
+        for (const auto &socket : m_sockets) {
+            if (socket && socket->peerPort() == client->localPort())
+                return socket.get();
+        }
+        return nullptr;
+    }
+    // Closes and deletes a socket, as its owner does when its client leaves.
+    void remove(size_t index) { m_sockets.at(index).reset(); }
     const QList<QObject *> &parentsWhenEmitted() const { return m_parentsWhenEmitted; }
     // Handed-out TLS sockets whose handshake had completed.
     int encryptedCount() const { return m_encrypted; }
@@ -429,38 +443,53 @@ TEST(TcpListener, BurstLongerThanTheHandshakeLimitIsAllAccepted)
     EXPECT_EQ(accepted.encryptedCount(), kClients);
 }
 
-// Clients that connect and say nothing hold handshake places only for the
-// handshake limit; a TLS client queued behind two rounds of them still gets
-// its whole limit once its turn comes, and its first bytes, sent while it
-// waited, are not lost.
-TEST(TcpListener, SilentClientsHoldTheirPlaceOnlyForTheHandshakeLimit)
+// Clients that connect and say nothing hold no handshake place: a TLS client
+// behind a hundred times as many of them as there are places is served while
+// they are all still open. They are closed once their time for a first byte
+// has passed, counted from their accept.
+TEST(TcpListener, SilentClientsHoldNoHandshakePlaceAndAreClosedAfterTheirLimit)
 {
-    constexpr int kLimitMs = 1500;
+    constexpr int kSilent = 200;
+    constexpr int kFirstBytesLimitMs = 8000;
     const SslCertificateAndKey &certificate = sharedSelfSignedCertificate();
     TcpListener listener(Loopback, certificate.certificate(), certificate.key());
-    listener.setHandshakeLimits(oneHandshakeThread(2, kLimitMs, WaitMs));
+    TlsHandshakeLimits limits = oneHandshakeThread(2, WaitMs, WaitMs);
+    limits.firstBytesTimeoutMs = kFirstBytesLimitMs;
+    listener.setHandshakeLimits(limits);
     AcceptedSockets accepted(&listener);
 
     QElapsedTimer clock;
     clock.start();
     SilentClients silent;
-    silent.connect(listener.serverPort(), 4);
+    silent.connect(listener.serverPort(), kSilent);
     ASSERT_TRUE(silent.waitConnected());
+    // All of them accepted, so all in the handshake thread's hands.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return TcpListener::openClientConnections() >= kSilent; }, WaitMs));
     QSslSocket client;
     client.setPeerVerifyMode(QSslSocket::VerifyNone);
     client.connectToHostEncrypted(QStringLiteral("127.0.0.1"), listener.serverPort());
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return client.isEncrypted(); }, WaitMs)) << client.errorString().toStdString();
-    EXPECT_GE(clock.elapsed(), 2 * kLimitMs - 200);
+    EXPECT_EQ(silent.countIn(QAbstractSocket::ConnectedState), kSilent);
     ASSERT_TRUE(accepted.waitForCount(1));
     EXPECT_EQ(accepted.encryptedCount(), 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return silent.countIn(QAbstractSocket::UnconnectedState) == 4; }, WaitMs));
+    client.write("after the silent ones");
+    EXPECT_EQ(readExactly(accepted.at(0), 21), "after the silent ones");
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return silent.countIn(QAbstractSocket::UnconnectedState) == kSilent; }, 60000))
+        << silent.countIn(QAbstractSocket::ConnectedState) << " still open";
+    EXPECT_GE(clock.elapsed(), kFirstBytesLimitMs - 200);
+    // The client that spoke is not among those closed.
+    EXPECT_EQ(client.state(), QAbstractSocket::ConnectedState);
 }
 
-// A socket waiting for its turn is closed when its peer goes away, and after
-// the queue's time cap when it waits too long.
+// A socket whose client has not spoken yet is closed when its peer goes away;
+// one whose first bytes wait for a handshake place is closed after the
+// queue's time cap when it waits too long. Each holder sends the start of a
+// TLS record and no more, so its handshake holds the one place.
 TEST(TcpListener, WaitingSocketsAreClosedWhenTheirPeerLeavesOrTheyWaitTooLong)
 {
+    const QByteArray recordStart("\x16\x03\x01\x00\x80", 5);
     const SslCertificateAndKey &certificate = sharedSelfSignedCertificate();
     {
         SCOPED_TRACE("peer leaves");
@@ -469,6 +498,7 @@ TEST(TcpListener, WaitingSocketsAreClosedWhenTheirPeerLeavesOrTheyWaitTooLong)
         SilentClients holder;
         holder.connect(listener.serverPort(), 1);
         ASSERT_TRUE(holder.waitConnected());
+        holder.at(0)->write(recordStart);
         QTest::qWait(300);
         const int before = openDescriptorCount();
 
@@ -489,6 +519,7 @@ TEST(TcpListener, WaitingSocketsAreClosedWhenTheirPeerLeavesOrTheyWaitTooLong)
         SilentClients holder;
         holder.connect(listener.serverPort(), 1);
         ASSERT_TRUE(holder.waitConnected());
+        holder.at(0)->write(recordStart);
         QTest::qWait(300);
 
         QElapsedTimer clock;
@@ -496,6 +527,7 @@ TEST(TcpListener, WaitingSocketsAreClosedWhenTheirPeerLeavesOrTheyWaitTooLong)
         SilentClients waiting;
         waiting.connect(listener.serverPort(), 1);
         ASSERT_TRUE(waiting.waitConnected());
+        waiting.at(0)->write(recordStart);
         ASSERT_TRUE(QTest::qWaitFor([&] { return waiting.countIn(QAbstractSocket::UnconnectedState) == 1; }, WaitMs));
         EXPECT_GE(clock.elapsed(), kQueueWaitMs - 100);
         // The handshake in progress has its own, longer limit.
@@ -544,8 +576,10 @@ TEST(TcpListener, DescriptorThatCannotBeSetIsNotHandedOut)
         SCOPED_TRACE(tls ? "tls" : "plain");
         ExposedTcpListener listener(Loopback, tls ? certificate.certificate() : QSslCertificate(),
                                     tls ? certificate.key() : QSslKey());
+        listener.setConnectionLimits(ClientConnectionLimits::forOpenFileLimit(std::numeric_limits<int>::max()));
         QSignalSpy emitted(&listener, &TcpListener::newConnection);
         ASSERT_TRUE(emitted.isValid());
+        const int openBefore = TcpListener::openClientConnections();
         // Far beyond the descriptor limit, so never open.
         const qintptr descriptor = 1000000;
 
@@ -558,6 +592,182 @@ TEST(TcpListener, DescriptorThatCannotBeSetIsNotHandedOut)
         // The socket is deleted later; let that happen.
         QTest::qWait(10);
         EXPECT_EQ(emitted.count(), 0);
+        // Its descriptor counts no more as a client's.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return TcpListener::openClientConnections() == openBefore; }, WaitMs));
+    }
+}
+
+TEST(ClientConnectionLimits, FollowTheOpenFileLimitWithAReserve)
+{
+    struct Case
+    {
+        const char *name;
+        qint64 openFileLimit;
+        int reserved;
+        qint64 maxConnections;
+    };
+    const Case cases[] = {
+        {"common soft limit", 1024, 128, 896},
+        {"smaller than the reserve", 100, 128, 0},
+        {"a sixteenth", 20000, 1250, 18750},
+        {"large, reserve capped", 1048576, 4096, 1044480},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ClientConnectionLimits limits = ClientConnectionLimits::forOpenFileLimit(c.openFileLimit);
+        EXPECT_EQ(limits.reservedDescriptors, c.reserved);
+        EXPECT_EQ(limits.maxConnections, c.maxConnections);
+    }
+}
+
+TEST(ClientConnectionLimits, AdmitBelowBothTheConnectionCapAndTheReservedDescriptors)
+{
+    const ClientConnectionLimits limits = ClientConnectionLimits::forOpenFileLimit(1024);
+    struct Case
+    {
+        const char *name;
+        qint64 openConnections;
+        qintptr descriptor;
+        bool admitted;
+    };
+    const Case cases[] = {
+        {"few open, low descriptor", 10, 40, true},
+        {"one below the cap", 895, 40, true},
+        {"at the cap", 896, 40, false},
+        {"highest descriptor outside the reserve", 10, 895, true},
+        {"first descriptor of the reserve", 10, 896, false},
+        {"descriptor at the limit", 10, 1023, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(limits.admits(c.openConnections, c.descriptor), c.admitted);
+    }
+}
+
+namespace {
+
+ClientConnectionLimits capAt(qint64 maxConnections, int acceptRetryIntervalMs = 200)
+{
+    ClientConnectionLimits limits = ClientConnectionLimits::forOpenFileLimit(std::numeric_limits<int>::max());
+    limits.maxConnections = maxConnections;
+    limits.acceptRetryIntervalMs = acceptRetryIntervalMs;
+    return limits;
+}
+
+// A client that connects over plain TCP or TLS, as the listener expects.
+std::unique_ptr<QTcpSocket> connectClient(quint16 port, bool tls)
+{
+    if (!tls) {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->connectToHost(QHostAddress::LocalHost, port);
+        return socket;
+    }
+    auto socket = std::make_unique<QSslSocket>();
+    socket->setPeerVerifyMode(QSslSocket::VerifyNone);
+    socket->connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
+    return socket;
+}
+
+bool isReady(QTcpSocket *socket)
+{
+    auto *tls = qobject_cast<QSslSocket *>(socket);
+    return socket->state() == QAbstractSocket::ConnectedState && (!tls || tls->isEncrypted());
+}
+
+} // namespace
+
+// Beyond the cap a connection is closed as soon as it is accepted; the
+// connections open are served, the first refusal alone is logged, and once
+// one closes a new client is taken again.
+TEST(TcpListener, ConnectionsBeyondTheCapAreClosedAtOnce)
+{
+    const SslCertificateAndKey &certificate = sharedSelfSignedCertificate();
+    for (bool tls : {false, true}) {
+        SCOPED_TRACE(tls ? "tls" : "plain");
+        TcpListener listener(Loopback, tls ? certificate.certificate() : QSslCertificate(),
+                             tls ? certificate.key() : QSslKey());
+        listener.setConnectionLimits(capAt(TcpListener::openClientConnections() + 2));
+        AcceptedSockets accepted(&listener);
+        LogCapture log;
+
+        std::vector<std::unique_ptr<QTcpSocket>> clients;
+        for (int i = 0; i < 2; ++i) {
+            clients.push_back(connectClient(listener.serverPort(), tls));
+        }
+        ASSERT_TRUE(accepted.waitForCount(2));
+
+        std::vector<std::unique_ptr<QTcpSocket>> refused;
+        for (int i = 0; i < 3; ++i) {
+            refused.push_back(connectClient(listener.serverPort(), tls));
+        }
+        for (auto &client : refused) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return client->state() == QAbstractSocket::UnconnectedState; }, WaitMs));
+        }
+        EXPECT_EQ(accepted.count(), 2u);
+        EXPECT_EQ(log.count("New client connections are closed at once"), 1) << log.messages().join('\n').toStdString();
+
+        // The open ones are served meanwhile.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return isReady(clients[0].get()); }, WaitMs));
+        QTcpSocket *served = accepted.serverSideOf(clients[0].get());
+        ASSERT_NE(served, nullptr);
+        clients[0]->write("still served");
+        EXPECT_EQ(readExactly(served, 12), "still served");
+
+        // One leaves: the next client is taken.
+        const int openBefore = TcpListener::openClientConnections();
+        accepted.remove(accepted.at(0) == served ? 1 : 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return TcpListener::openClientConnections() == openBefore - 1; }, WaitMs));
+        auto late = connectClient(listener.serverPort(), tls);
+        ASSERT_TRUE(accepted.waitForCount(3));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return isReady(late.get()); }, WaitMs));
+        EXPECT_EQ(log.count("Accepting client connections again."), 1);
+    }
+}
+
+// Out of descriptors, accepting fails: the listener pauses it with one
+// warning, goes on serving its clients, tries again and takes the waiting
+// client once descriptors are free.
+TEST(TcpListener, AcceptingPausesWhileDescriptorsRunOutAndResumes)
+{
+    const SslCertificateAndKey &certificate = sharedSelfSignedCertificate();
+    for (bool tls : {false, true}) {
+        SCOPED_TRACE(tls ? "tls" : "plain");
+        TcpListener listener(Loopback, tls ? certificate.certificate() : QSslCertificate(),
+                             tls ? certificate.key() : QSslKey());
+        listener.setConnectionLimits(capAt(std::numeric_limits<int>::max()));
+        AcceptedSockets accepted(&listener);
+        auto served = connectClient(listener.serverPort(), tls);
+        ASSERT_TRUE(accepted.waitForCount(1));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return isReady(served.get()); }, WaitMs));
+
+        LogCapture log;
+        std::unique_ptr<QTcpSocket> waiting;
+        {
+            DescriptorExhaustion exhaustion;
+            // Room for the waiting client's own socket, none for the server's.
+            exhaustion.freeOne();
+            waiting = connectClient(listener.serverPort(), tls);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return log.contains("Cannot accept client connections"); }, WaitMs))
+                << log.messages().join('\n').toStdString();
+
+            // Several retries later: still one warning, and the client
+            // connected before is served.
+            for (int round = 0; round < 3; ++round) {
+                served->write("ping");
+                EXPECT_EQ(readExactly(accepted.at(0), 4), "ping");
+                accepted.at(0)->write("pong");
+                EXPECT_EQ(readExactly(served.get(), 4), "pong");
+                QTest::qWait(250);
+            }
+            EXPECT_EQ(log.count("Cannot accept client connections"), 1) << log.messages().join('\n').toStdString();
+            EXPECT_EQ(accepted.count(), 1u);
+        }
+
+        ASSERT_TRUE(accepted.waitForCount(2));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return isReady(waiting.get()); }, WaitMs));
+        EXPECT_EQ(log.count("Accepting client connections again."), 1);
+        waiting->write("taken");
+        EXPECT_EQ(readExactly(accepted.serverSideOf(waiting.get()), 5), "taken");
     }
 }
 

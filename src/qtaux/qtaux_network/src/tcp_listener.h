@@ -1,5 +1,6 @@
 #pragma once
 
+#include "qtaux/qtaux_network/src/client_connection_limits.h"
 #include "qtaux/qtaux_network/src/tls_handshake_limits.h"
 
 #include <QtNetwork/QSslCertificate>
@@ -13,6 +14,8 @@
 
 class HostPort;
 
+class QSocketNotifier;
+class QTimer;
 class TlsServerContext;
 
 namespace qtaux_network_impl {
@@ -55,11 +58,19 @@ public:
     ~TcpListener() override;
 
     // How handshakes are paced (a test seam; the defaults serve the server).
-    // Set them before the first TLS client arrives: the handshake threads take
-    // them when they are made.
-    void setHandshakeLimits(const TlsHandshakeLimits &limits) { m_handshakeLimits = limits; }
+    // Set them before the first TLS client arrives: the handshake threads are
+    // made again with them, and handshakes under way are closed.
+    void setHandshakeLimits(const TlsHandshakeLimits &limits);
     const TlsHandshakeLimits &handshakeLimits() const { return m_handshakeLimits; }
-    void setHandshakeTimeoutMs(int handshakeTimeoutMs) { m_handshakeLimits.handshakeTimeoutMs = handshakeTimeoutMs; }
+    void setHandshakeTimeoutMs(int handshakeTimeoutMs);
+
+    // The bounds on client connections (a test seam): by default those of the
+    // open-file limit the process has when the listener is made.
+    void setConnectionLimits(const ClientConnectionLimits &limits) { m_connectionLimits = limits; }
+    const ClientConnectionLimits &connectionLimits() const { return m_connectionLimits; }
+    // Descriptors of accepted client connections open now in this process,
+    // over all listeners.
+    static int openClientConnections();
 
 signals:
     // One per accepted connection. The socket has no parent: the receiver
@@ -70,6 +81,16 @@ protected:
     void incomingConnection(qintptr socketDescriptor) override;
 
 private:
+    void startHandshakeThreads();
+    // Whether the accepted descriptor may be kept; logs the first refusal of
+    // an episode.
+    bool admit(qintptr socketDescriptor);
+    // Takes every connection waiting on the listening socket.
+    void acceptPending();
+    void pauseAcceptingAfter(int error);
+    // A connection was taken: an episode of refusals or failures is over.
+    void noteAccepted();
+
     // Null for a plain listener (and when the pair is unusable: every TLS
     // client is then refused).
     std::shared_ptr<const TlsServerContext> m_tlsContext;
@@ -77,4 +98,13 @@ private:
     std::vector<std::unique_ptr<qtaux_network_impl::TlsHandshakeThread>> m_handshakeThreads;
     size_t m_nextHandshakeThread = 0;
     TlsHandshakeLimits m_handshakeLimits;
+    ClientConnectionLimits m_connectionLimits;
+    // Watches the listening socket in place of QTcpServer; null when not
+    // listening.
+    QSocketNotifier *m_acceptNotifier = nullptr;
+    QTimer *m_acceptRetry;
+    // Set by the first refusal or accept failure of an episode, cleared by
+    // the next connection taken.
+    bool m_refusing = false;
+    bool m_acceptFailing = false;
 };

@@ -503,6 +503,7 @@ void TlsServerSocket::onReadable()
         if (count > 0) {
             // Its first bytes wait in the system for the handshake.
             enableReading(false);
+            emit bytesWaitingForHandshake();
         } else if (count == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
             m_transportFailed = true;
             m_transportErrno = count == 0 ? 0 : errno;

@@ -24,7 +24,8 @@ typedef struct ssl_st SSL;
 //
 // It accepts a descriptor unencrypted and reads nothing of it until
 // startServerEncryption() runs the handshake (a peer that leaves before is
-// noticed); encrypted() tells that the handshake is done. A handshake that
+// noticed, and bytesWaitingForHandshake() tells once that the peer's first
+// bytes have arrived); encrypted() tells that the handshake is done. A handshake that
 // fails ends with errorOccurred(SslHandshakeFailedError) and the connection
 // closed.
 //
@@ -74,6 +75,9 @@ public:
     bool waitForDisconnected(int msecs = 30000) override;
 
 signals:
+    // Before startServerEncryption(), once: the peer has sent its first bytes,
+    // which wait in the system for the handshake.
+    void bytesWaitingForHandshake();
     void encrypted();
 
 protected:

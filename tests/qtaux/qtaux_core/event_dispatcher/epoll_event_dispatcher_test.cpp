@@ -1,11 +1,15 @@
 #include "qtaux/qtaux_core/src/event_dispatcher/epoll_event_dispatcher.h"
 
+#include "descriptor_exhaustion.h"
+#include "log_capture.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>
 #include <QtCore/QSocketNotifier>
 #include <QtCore/QThread>
 #include <QtCore/QTimer>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -296,6 +300,65 @@ TEST(EpollEventDispatcherTest, ObjectWithTimerMovesBetweenThreads)
     target.quit();
     EXPECT_TRUE(target.wait(10000));
     EXPECT_EQ(ticks, 3);
+}
+
+// A thread started when the process has no descriptor left still runs: its
+// dispatcher polls its sockets and wakes on its own for posted events, and
+// waits on epoll again once descriptors are free. One warning, one line back.
+TEST(EpollEventDispatcherTest, ThreadStartedWithoutDescriptorsRunsAndRecovers)
+{
+    SocketPair pair;
+    LogCapture log;
+    std::atomic<int> calls{0};
+    std::atomic<int> ticks{0};
+    QByteArray received;
+    std::atomic<int> receivedSize{0};
+    QObject *receiver = nullptr;
+    std::atomic<bool> ready{false};
+    QThread thread;
+    {
+        DescriptorExhaustion exhaustion;
+        thread.setEventDispatcher(new EpollEventDispatcher);
+        QObject::connect(&thread, &QThread::started, [&] {
+            receiver = new QObject;
+            QObject::connect(QThread::currentThread(), &QThread::finished, receiver, &QObject::deleteLater);
+            auto *reader = new QSocketNotifier(pair.fd(0), QSocketNotifier::Read, receiver);
+            QObject::connect(reader, &QSocketNotifier::activated, receiver, [&] {
+                char buffer[64];
+                const ssize_t n = ::read(pair.fd(0), buffer, sizeof(buffer));
+                if (n > 0) {
+                    received.append(buffer, n);
+                    receivedSize = int(received.size());
+                }
+            });
+            auto *timer = new QTimer(receiver);
+            QObject::connect(timer, &QTimer::timeout, receiver, [&] { ++ticks; });
+            timer->start(20);
+            ready = true;
+        });
+        thread.start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ready.load(); }, 20000));
+
+        QMetaObject::invokeMethod(receiver, [&] { ++calls; }, Qt::QueuedConnection);
+        ASSERT_EQ(::write(pair.fd(1), "one", 3), 3);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return calls == 1 && receivedSize == 3 && ticks >= 3; }, 20000))
+            << calls << " calls, " << receivedSize << " bytes, " << ticks << " ticks";
+        EXPECT_EQ(log.count("EpollEventDispatcher: cannot create its epoll or eventfd descriptor"), 1)
+            << log.messages().join('\n').toStdString();
+    }
+
+    // Descriptors are free again: the next turn makes them.
+    QMetaObject::invokeMethod(receiver, [&] { ++calls; }, Qt::QueuedConnection);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return log.contains("its descriptors are made"); }, 20000))
+        << log.messages().join('\n').toStdString();
+    QMetaObject::invokeMethod(receiver, [&] { ++calls; }, Qt::QueuedConnection);
+    ASSERT_EQ(::write(pair.fd(1), "two", 3), 3);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return calls == 3 && receivedSize == 6; }, 20000))
+        << calls << " calls, " << receivedSize << " bytes";
+    EXPECT_EQ(log.count("EpollEventDispatcher: cannot create"), 1);
+    thread.quit();
+    EXPECT_TRUE(thread.wait(10000));
+    EXPECT_EQ(received, QByteArray("onetwo"));
 }
 
 } // namespace epoll_event_dispatcher_test

@@ -10,6 +10,9 @@
 #include <ctime>
 #include <limits>
 
+#include <vector>
+
+#include <poll.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -18,29 +21,92 @@ namespace epoll_event_dispatcher_impl {
 
 // Ready descriptors taken from the kernel per wait; more stay ready for the next turn.
 constexpr int kMaxEventsPerWait = 256;
+// Without an eventfd nothing wakes a wait: it is cut to this, which bounds how
+// late a posted event from another thread is seen.
+constexpr int kMaxWaitWithoutWakeUpMs = 5;
+
+quint32 epollEventsOf(short pollEvents)
+{
+    quint32 events = 0;
+    if (pollEvents & POLLIN)
+        events |= EPOLLIN;
+    if (pollEvents & POLLOUT)
+        events |= EPOLLOUT;
+    if (pollEvents & POLLPRI)
+        events |= EPOLLPRI;
+    if (pollEvents & POLLHUP)
+        events |= EPOLLHUP;
+    if (pollEvents & POLLERR)
+        events |= EPOLLERR;
+    return events;
+}
 
 } // namespace epoll_event_dispatcher_impl
 
 EpollEventDispatcher::EpollEventDispatcher(QObject *parent)
     : QAbstractEventDispatcher(parent)
 {
-    m_epollFd = epoll_create1(EPOLL_CLOEXEC);
-    m_wakeUpFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    if (m_epollFd < 0 || m_wakeUpFd < 0) {
-        qFatal("EpollEventDispatcher: cannot create epoll or eventfd descriptor: %s", std::strerror(errno));
+    ensureDescriptors();
+}
+
+bool EpollEventDispatcher::ensureDescriptors()
+{
+    if (m_epollFd >= 0 && m_wakeUpFd.load(std::memory_order_relaxed) >= 0) {
+        return true;
     }
-    epoll_event event{};
-    event.events = EPOLLIN;
-    event.data.fd = m_wakeUpFd;
-    if (epoll_ctl(m_epollFd, EPOLL_CTL_ADD, m_wakeUpFd, &event) != 0) {
-        qFatal("EpollEventDispatcher: cannot watch the eventfd descriptor: %s", std::strerror(errno));
+    int failure = 0;
+    if (m_epollFd < 0) {
+        m_epollFd = epoll_create1(EPOLL_CLOEXEC);
+        if (m_epollFd < 0) {
+            failure = errno;
+        } else {
+            // Notifiers registered meanwhile were only noted.
+            for (auto it = m_sockets.begin(); it != m_sockets.end(); ++it) {
+                it->events = 0;
+            }
+            const QList<int> fds = m_sockets.keys();
+            for (int fd : fds) {
+                updateEpoll(fd, m_sockets[fd]);
+            }
+        }
     }
+    // Made once epoll exists and published only once watched: other threads
+    // write to it, so it never names a descriptor that is not ours.
+    if (m_wakeUpFd.load(std::memory_order_relaxed) < 0 && m_epollFd >= 0) {
+        const int wakeUpFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        epoll_event event{};
+        event.events = EPOLLIN;
+        event.data.fd = wakeUpFd;
+        if (wakeUpFd < 0) {
+            failure = errno;
+        } else if (epoll_ctl(m_epollFd, EPOLL_CTL_ADD, wakeUpFd, &event) != 0) {
+            failure = errno;
+            ::close(wakeUpFd);
+        } else {
+            m_wakeUpFd.store(wakeUpFd, std::memory_order_release);
+        }
+    }
+    const bool complete = m_epollFd >= 0 && m_wakeUpFd.load(std::memory_order_relaxed) >= 0;
+    if (!complete && !m_degraded) {
+        m_degraded = true;
+        qWarning("EpollEventDispatcher: cannot create its epoll or eventfd descriptor (%s); it polls its sockets "
+                 "and wakes every %d ms until it can",
+                 std::strerror(failure), epoll_event_dispatcher_impl::kMaxWaitWithoutWakeUpMs);
+    } else if (complete && m_degraded) {
+        m_degraded = false;
+        qInfo("EpollEventDispatcher: its descriptors are made; it waits on epoll again");
+    }
+    return complete;
 }
 
 EpollEventDispatcher::~EpollEventDispatcher()
 {
-    ::close(m_wakeUpFd);
-    ::close(m_epollFd);
+    if (m_wakeUpFd >= 0) {
+        ::close(m_wakeUpFd.load());
+    }
+    if (m_epollFd >= 0) {
+        ::close(m_epollFd);
+    }
 }
 
 qint64 EpollEventDispatcher::nowMs()
@@ -67,17 +133,23 @@ bool EpollEventDispatcher::processEvents(QEventLoop::ProcessEventsFlags flags)
     const bool includeSockets = !(flags & QEventLoop::ExcludeSocketNotifiers);
     const bool canWait = (flags & QEventLoop::WaitForMoreEvents) && !m_interrupt.load(std::memory_order_relaxed);
 
+    ensureDescriptors();
     int timeout = 0;
     if (canWait) {
         timeout = includeTimers ? timeToNextTimer() : -1;
+        if (m_wakeUpFd < 0 && (timeout < 0 || timeout > epoll_event_dispatcher_impl::kMaxWaitWithoutWakeUpMs)) {
+            timeout = epoll_event_dispatcher_impl::kMaxWaitWithoutWakeUpMs;
+        }
         emit aboutToBlock();
     }
 
     epoll_event events[epoll_event_dispatcher_impl::kMaxEventsPerWait];
-    int count = epoll_wait(m_epollFd, events, epoll_event_dispatcher_impl::kMaxEventsPerWait, timeout);
+    int count = m_epollFd >= 0
+        ? epoll_wait(m_epollFd, events, epoll_event_dispatcher_impl::kMaxEventsPerWait, timeout)
+        : pollSockets(events, epoll_event_dispatcher_impl::kMaxEventsPerWait, timeout);
     if (count < 0) {
         if (errno != EINTR) {
-            qWarning("EpollEventDispatcher: epoll_wait failed: %s", std::strerror(errno));
+            qWarning("EpollEventDispatcher: waiting for events failed: %s", std::strerror(errno));
         }
         count = 0;
     }
@@ -101,6 +173,44 @@ bool EpollEventDispatcher::processEvents(QEventLoop::ProcessEventsFlags flags)
         processed += activateTimers();
     }
     return processed > 0;
+}
+
+int EpollEventDispatcher::pollSockets(epoll_event *events, int maxEvents, int timeoutMs)
+{
+    std::vector<pollfd> fds;
+    fds.reserve(size_t(m_sockets.size()));
+    for (auto it = m_sockets.constBegin(); it != m_sockets.constEnd(); ++it) {
+        short wanted = 0;
+        if (it->read) {
+            wanted |= POLLIN;
+        }
+        if (it->write) {
+            wanted |= POLLOUT;
+        }
+        if (it->exception) {
+            wanted |= POLLPRI;
+        }
+        if (wanted != 0) {
+            fds.push_back(pollfd{it.key(), wanted, 0});
+        }
+    }
+    const int ready = ::poll(fds.data(), nfds_t(fds.size()), timeoutMs);
+    if (ready <= 0) {
+        return ready;
+    }
+    int count = 0;
+    for (const pollfd &fd : fds) {
+        // A descriptor closed behind its notifier's back (POLLNVAL) is left
+        // out, as epoll drops it.
+        const quint32 ready = epoll_event_dispatcher_impl::epollEventsOf(fd.revents);
+        if (ready == 0 || count == maxEvents) {
+            continue;
+        }
+        events[count].events = ready;
+        events[count].data.fd = fd.fd;
+        ++count;
+    }
+    return count;
 }
 
 void EpollEventDispatcher::drainWakeUps()
@@ -164,8 +274,14 @@ void EpollEventDispatcher::updateEpoll(int fd, SocketEntry &entry)
     }
     if (wanted == 0) {
         // The descriptor may be closed already, which removed it from the set.
-        epoll_ctl(m_epollFd, EPOLL_CTL_DEL, fd, nullptr);
+        if (m_epollFd >= 0) {
+            epoll_ctl(m_epollFd, EPOLL_CTL_DEL, fd, nullptr);
+        }
         m_sockets.remove(fd);
+        return;
+    }
+    if (m_epollFd < 0) {
+        // Watched by poll() until the epoll descriptor exists.
         return;
     }
     epoll_event event{};
@@ -357,9 +473,15 @@ int EpollEventDispatcher::activateTimers()
 
 void EpollEventDispatcher::wakeUp()
 {
+    // Without the eventfd (only while descriptors are short) the waits are
+    // short instead.
+    const int wakeUpFd = m_wakeUpFd.load(std::memory_order_acquire);
+    if (wakeUpFd < 0) {
+        return;
+    }
     const quint64 one = 1;
     // A full counter (never in practice) still leaves the descriptor readable.
-    [[maybe_unused]] const ssize_t written = ::write(m_wakeUpFd, &one, sizeof(one));
+    [[maybe_unused]] const ssize_t written = ::write(wakeUpFd, &one, sizeof(one));
 }
 
 void EpollEventDispatcher::interrupt()

@@ -15,6 +15,12 @@ class QSocketNotifier;
 // other threads (posted events, interrupt) go through an eventfd; timers are
 // kept ordered by expiry.
 //
+// Out of descriptors (EMFILE, ENFILE) it does not give up: until it can make
+// its epoll and eventfd descriptors, tried again on every loop turn, it waits
+// with poll() over its socket notifiers and sleeps at most a few milliseconds
+// at a time, so posted events from other threads are still noticed. One
+// warning when that starts, one line when it ends.
+//
 // Install it for the main thread with QCoreApplication::setEventDispatcher
 // before the application object exists, or for a QThread with
 // QThread::setEventDispatcher before the thread starts.
@@ -67,7 +73,12 @@ private:
 
     static qint64 nowMs();
     static qint64 nowMsRoundedUp();
+    // Makes what is missing of the two descriptors; true when both exist.
+    bool ensureDescriptors();
     void updateEpoll(int fd, SocketEntry &entry);
+    // The degraded wait: poll() over the notifiers' descriptors, results in
+    // epoll's form.
+    int pollSockets(struct epoll_event *events, int maxEvents, int timeoutMs);
     void scheduleTimer(TimerEntry &timer, qint64 expiry);
     // Milliseconds until the first timer falls due (0 when one is due), -1 without timers.
     int timeToNextTimer() const;
@@ -76,7 +87,10 @@ private:
     void drainWakeUps();
 
     int m_epollFd = -1;
-    int m_wakeUpFd = -1;
+    // Read by wakeUp() on other threads.
+    std::atomic<int> m_wakeUpFd{-1};
+    // Set while a descriptor is missing, so that it is reported once.
+    bool m_degraded = false;
     std::atomic<bool> m_interrupt{false};
     QHash<int, SocketEntry> m_sockets;
     QHash<int, TimerEntry> m_timers;

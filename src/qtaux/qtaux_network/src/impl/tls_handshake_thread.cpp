@@ -1,6 +1,7 @@
 #include "qtaux/qtaux_network/src/impl/tls_handshake_thread.h"
 
 #include "qtaux/qtaux_core/src/event_dispatcher/epoll_event_dispatcher.h"
+#include "qtaux/qtaux_network/src/impl/client_descriptor_count.h"
 #include "qtaux/qtaux_network/src/tcp_listener.h"
 #include "qtaux/qtaux_network/src/tls_server_socket.h"
 
@@ -32,6 +33,8 @@ public:
         m_clock.start();
         m_queueSweep.setInterval(kQueueSweepIntervalMs);
         connect(&m_queueSweep, &QTimer::timeout, this, [this] { dropStaleWaiting(); });
+        m_silentSweep.setSingleShot(true);
+        connect(&m_silentSweep, &QTimer::timeout, this, [this] { dropSilent(); });
     }
 
     ~TlsHandshaker() override
@@ -44,9 +47,11 @@ public:
         }
     }
 
+    // Takes an accepted descriptor, counted by ClientDescriptorCount.
     void accept(qintptr socketDescriptor)
     {
         auto *socket = new TlsServerSocket(m_context, this);
+        ClientDescriptorCount::releaseWith(socket);
         if (!socket->setSocketDescriptor(socketDescriptor, QAbstractSocket::ConnectedState, QIODevice::ReadWrite)) {
             qCritical().noquote() << QStringLiteral("Cannot set socket descriptor: %1.").arg(socketDescriptor);
             delete socket;
@@ -54,21 +59,21 @@ public:
             ::close(int(socketDescriptor));
             return;
         }
-        if (m_inHandshake.size() < m_limits.maxHandshakesPerThread && m_waiting.empty()) {
-            startHandshake(socket);
-            return;
-        }
-        // Not read until its turn: the client's first bytes wait in the
-        // system for the handshake.
+        // Until its client's first bytes arrive the socket only watches its
+        // descriptor: it holds no handshake place, reads nothing and is closed
+        // when its peer leaves or stays silent too long.
         connect(socket, &QAbstractSocket::disconnected, this, [socket] { socket->deleteLater(); });
         connect(socket, &QAbstractSocket::errorOccurred, this, [socket] {
             if (socket->state() != QAbstractSocket::ConnectedState) {
                 socket->deleteLater();
             }
         });
-        m_waiting.push_back(Waiting{socket, m_clock.elapsed()});
-        if (!m_queueSweep.isActive()) {
-            m_queueSweep.start();
+        connect(socket, &QObject::destroyed, this, [this, socket] { m_silent.remove(socket); });
+        connect(socket, &TlsServerSocket::bytesWaitingForHandshake, this, [this, socket] { onFirstBytes(socket); });
+        m_silent.insert(socket);
+        m_silentSince.push_back(Waiting{socket, m_clock.elapsed()});
+        if (!m_silentSweep.isActive()) {
+            scheduleSilentSweep();
         }
     }
 
@@ -77,8 +82,60 @@ private:
     {
         // Null once the peer closed: skipped when its turn comes.
         QPointer<TlsServerSocket> socket;
-        qint64 queuedAtMs;
+        qint64 sinceMs;
     };
+
+    // The client spoke: its socket takes a handshake place, or waits for one.
+    void onFirstBytes(TlsServerSocket *socket)
+    {
+        if (!m_silent.remove(socket)) {
+            return;
+        }
+        if (m_inHandshake.size() < m_limits.maxHandshakesPerThread && m_waiting.empty()) {
+            startHandshake(socket);
+            return;
+        }
+        // Its first bytes wait in the system for the handshake.
+        m_waiting.push_back(Waiting{socket, m_clock.elapsed()});
+        if (!m_queueSweep.isActive()) {
+            m_queueSweep.start();
+        }
+    }
+
+    void scheduleSilentSweep()
+    {
+        while (!m_silentSince.empty()
+               && (!m_silentSince.front().socket || !m_silent.contains(m_silentSince.front().socket))) {
+            m_silentSince.pop_front();
+        }
+        if (m_silentSince.empty()) {
+            return;
+        }
+        const qint64 dueInMs = m_silentSince.front().sinceMs + m_limits.firstBytesTimeoutMs - m_clock.elapsed();
+        m_silentSweep.start(int(qBound(qint64(0), dueInMs, qint64(m_limits.firstBytesTimeoutMs))));
+    }
+
+    // Sockets are accepted in order, so the silent ones due are at the front
+    // (behind entries of sockets that spoke or went, which are skipped).
+    void dropSilent()
+    {
+        const qint64 oldestAllowed = m_clock.elapsed() - m_limits.firstBytesTimeoutMs;
+        while (!m_silentSince.empty()) {
+            const Waiting &front = m_silentSince.front();
+            TlsServerSocket *socket = front.socket;
+            if (socket && m_silent.contains(socket)) {
+                if (front.sinceMs > oldestAllowed) {
+                    break;
+                }
+                m_silent.remove(socket);
+                disconnect(socket, nullptr, this, nullptr);
+                socket->abort();
+                socket->deleteLater();
+            }
+            m_silentSince.pop_front();
+        }
+        scheduleSilentSweep();
+    }
 
     void startHandshake(TlsServerSocket *socket)
     {
@@ -151,7 +208,7 @@ private:
     void dropStaleWaiting()
     {
         const qint64 oldestAllowed = m_clock.elapsed() - m_limits.maxQueueWaitMs;
-        while (!m_waiting.empty() && (!m_waiting.front().socket || m_waiting.front().queuedAtMs <= oldestAllowed)) {
+        while (!m_waiting.empty() && (!m_waiting.front().socket || m_waiting.front().sinceMs <= oldestAllowed)) {
             if (TlsServerSocket *socket = m_waiting.front().socket) {
                 disconnect(socket, nullptr, this, nullptr);
                 socket->abort();
@@ -201,6 +258,11 @@ private:
     // Sockets waiting for their handshake, oldest first.
     std::deque<Waiting> m_waiting;
     QTimer m_queueSweep;
+    // Sockets whose client has sent nothing yet, and their accept times in
+    // order (entries of sockets that since spoke or went are skipped).
+    QSet<TlsServerSocket *> m_silent;
+    std::deque<Waiting> m_silentSince;
+    QTimer m_silentSweep;
     bool m_startNextPending = false;
 };
 
