@@ -1,5 +1,6 @@
 #include "kestro_server_app/src/impl/start_up_threads.h"
 
+#include "qtaux/qtaux_core/src/file_hash_calculator/impl/task_manager.h"
 #include "tcp_connection/src/impl/tcp_socket_worker_thread.h"
 
 #include <QtCore/QSemaphore>
@@ -12,6 +13,7 @@ namespace kestro_server_app_impl {
 void StartUpThreads::start()
 {
     tcp_connection_impl::TcpSocketWorkerThread::threadPool();
+    qtaux_core_file_hash_calculator_impl::TaskManager::instance();
 
     QThreadPool *pool = QThreadPool::globalInstance();
     pool->setExpiryTimeout(-1);

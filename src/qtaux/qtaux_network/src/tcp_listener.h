@@ -26,12 +26,20 @@ class TlsHandshakeThread;
 // owner through newConnection(QTcpSocket*): a plain QTcpSocket when the
 // certificate is null, otherwise a TlsServerSocket whose handshake has
 // completed. Every TLS connection takes its session from one TlsServerContext
-// made with the listener. The handshakes run on
-// a pool of threads (one per processor, made on the first TLS connection), so
-// a burst of clients does not wait on this thread's private key operations;
-// each thread runs a few handshakes at a time and queues the other sockets
-// (TlsHandshakeLimits). A handshake that fails or is not done within 10
-// seconds of its start closes its socket.
+// made with the listener. The handshakes run on a pool of threads (one per
+// processor, made with the listener), so a burst of clients does not wait on
+// this thread's private key operations; a socket takes a handshake place only
+// once its client's first bytes arrived, and each thread runs a few
+// handshakes at a time and queues the other sockets (TlsHandshakeLimits). A
+// client silent for 10 seconds after its accept, or a handshake that fails or
+// is not done within 10 seconds of its start, closes its socket.
+//
+// Descriptors: a connection beyond ClientConnectionLimits is closed as soon
+// as it is accepted, and when accepting fails (e.g. the process is out of
+// descriptors) accepting pauses and is tried again a second later, while the
+// connected clients are served. Each episode logs one warning, and its end
+// one line. The listener takes connections off its socket itself (QTcpServer's
+// accepting stays paused, so its pending-connection calls are not used).
 class TcpListener : public QTcpServer
 {
     Q_OBJECT
