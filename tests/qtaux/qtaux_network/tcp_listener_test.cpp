@@ -729,6 +729,9 @@ TEST(TcpListener, ConnectionsBeyondTheCapAreClosedAtOnce)
 // client once descriptors are free.
 TEST(TcpListener, AcceptingPausesWhileDescriptorsRunOutAndResumes)
 {
+    if (!DescriptorExhaustion::isPossible()) {
+        GTEST_SKIP() << "the sanitizer runtime needs descriptors of its own";
+    }
     const SslCertificateAndKey &certificate = sharedSelfSignedCertificate();
     for (bool tls : {false, true}) {
         SCOPED_TRACE(tls ? "tls" : "plain");

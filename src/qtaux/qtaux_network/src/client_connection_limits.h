@@ -23,6 +23,9 @@ struct ClientConnectionLimits
     // While accepting fails for want of descriptors it is tried again this
     // often; the clients connected meanwhile are served as usual.
     static constexpr int kAcceptRetryIntervalMs = 1000;
+    // Connections taken off the listening socket per turn of the event loop:
+    // a flood of new clients leaves turns to the connected ones.
+    static constexpr int kMaxAcceptsPerTurn = 256;
 
     qint64 openFileLimit = 0;
     int reservedDescriptors = 0;

@@ -134,9 +134,11 @@ void TcpListener::acceptPending()
 {
     const int listeningDescriptor = int(socketDescriptor());
     QPointer<TcpListener> alive(this);
-    for (;;) {
+    // The notifier reports the rest on the next turn.
+    for (int accepted = 0; accepted < ClientConnectionLimits::kMaxAcceptsPerTurn;) {
         const int descriptor = ::accept4(listeningDescriptor, nullptr, nullptr, SOCK_CLOEXEC);
         if (descriptor >= 0) {
+            ++accepted;
             incomingConnection(descriptor);
             if (!alive || !m_acceptNotifier || !m_acceptNotifier->isEnabled())
                 return;

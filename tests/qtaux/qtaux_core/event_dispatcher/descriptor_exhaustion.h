@@ -20,6 +20,24 @@
 class DescriptorExhaustion
 {
 public:
+    // False in sanitizer builds: their runtime opens a pipe to check memory
+    // before reporting, and without descriptors it reports valid objects as
+    // invalid.
+    static bool isPossible()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        return false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
+        return false;
+#else
+        return true;
+#endif
+#else
+        return true;
+#endif
+    }
+
     DescriptorExhaustion()
     {
         EXPECT_EQ(getrlimit(RLIMIT_NOFILE, &m_saved), 0);

@@ -307,6 +307,9 @@ TEST(EpollEventDispatcherTest, ObjectWithTimerMovesBetweenThreads)
 // waits on epoll again once descriptors are free. One warning, one line back.
 TEST(EpollEventDispatcherTest, ThreadStartedWithoutDescriptorsRunsAndRecovers)
 {
+    if (!DescriptorExhaustion::isPossible()) {
+        GTEST_SKIP() << "the sanitizer runtime needs descriptors of its own";
+    }
     SocketPair pair;
     LogCapture log;
     std::atomic<int> calls{0};
