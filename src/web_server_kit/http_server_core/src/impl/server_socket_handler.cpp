@@ -60,11 +60,13 @@ void ServerSocketHandler::onHttpRequestStreamReaderRequestHeadReady(HttpRequest 
     connect(context, &HttpRequestContext::responseReady, this, &ServerSocketHandler::onHttpRequestContextResponseReady);
     m_pending.append(PendingResponse{context, false});
 
+    // Responses wait until the decision on the body is taken, which may still change the head.
     m_inRequestHead = true;
     emit httpRequestHead(context);
-    m_inRequestHead = false;
-    if (!context)
+    if (!context) {
+        m_inRequestHead = false;
         return;
+    }
 
     const PendingResponse *pending = findPending(context);
     bool answered = pending && pending->ready;
@@ -83,6 +85,7 @@ void ServerSocketHandler::onHttpRequestStreamReaderRequestHeadReady(HttpRequest 
         if (m_socket)
             m_socket->setReadBufferSize(kHttpUnreadBodyReadBufferSize);
     }
+    m_inRequestHead = false;
     writeNextResponse();
 }
 
