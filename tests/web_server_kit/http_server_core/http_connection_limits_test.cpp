@@ -247,3 +247,25 @@ TEST(HttpConnectionLimitsTest, BodyOverItsLimitIsRefused)
     EXPECT_EQ(server.contexts().size(), 2);
     EXPECT_TRUE(QTest::qWaitFor([&] { return temp.files().isEmpty(); }, http_test::kWaitMs));
 }
+
+// A client that stops reading a large response loses its connection once no
+// byte has left for the send time-out; the server does not wait for ever.
+TEST(HttpConnectionLimitsTest, ClientThatStopsReadingIsClosed)
+{
+    LogCapture logs;
+    const QByteArray big(30 * 1024 * 1024, 'r');
+    TestServer server([&](HttpRequestContext *context) { context->response()->send(big); });
+    HttpLimits limits = shortHttpLimits();
+    limits.sendTimeoutMs = 500;
+    server.server()->setLimits(limits);
+
+    RawClient client(server.port());
+    ASSERT_TRUE(client.isConnected());
+    // The client takes a few bytes and then leaves the rest in the kernel.
+    client.socket()->setReadBufferSize(1024);
+    client.send("GET /big HTTP/1.1\r\nConnection: keep-alive\r\n\r\n");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return logs.count("Closing an HTTP connection whose client stopped reading its response") == 1; },
+        http_test::kWaitMs));
+    EXPECT_EQ(logs.count("HttpResponseStreamWriter error occured."), 1);
+}

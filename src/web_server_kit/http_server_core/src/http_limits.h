@@ -23,8 +23,12 @@ struct HttpLimits
     // read and dropped when the body is this small (the connection then stays
     // usable); a larger or unannounced body is not read and the connection closes.
     qint64 maxDroppedBodySize = 64 * 1024;
-    // After such a close the server stops sending and drops what the client
-    // still sends for at most this long, so the answer is not lost to a reset.
+    // A response none of whose bytes leave for this long is abandoned and its
+    // connection closed, so a client that stops reading cannot hold it.
+    int sendTimeoutMs = 60000;
+    // After an answer that left a body unread the server stops sending and
+    // drops what the client still sends for at most this long before it
+    // closes, so the answer is not lost to a reset.
     int lingeringCloseMs = 5000;
 };
 

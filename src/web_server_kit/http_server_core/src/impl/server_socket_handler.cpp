@@ -17,7 +17,7 @@ ServerSocketHandler::ServerSocketHandler(HttpServer *server, QTcpSocket *socket)
     : m_server(server)
     , m_socket(socket)
     , m_reader(new HttpRequestStreamReader(socket, this, server->limits()))
-    , m_writer(new HttpResponseStreamWriter(socket, this))
+    , m_writer(new HttpResponseStreamWriter(socket, this, server->limits().sendTimeoutMs))
     , m_limits(server->limits())
 {
     socket->setParent(this);
