@@ -1,5 +1,6 @@
 #pragma once
 
+#include "web_server_kit/http_server_core/src/http_limits.h"
 #include "web_server_kit/http_server_core/src/http_multipart_form_part.h"
 #include "web_server_kit/http_server_core/src/impl/http_content_abstract_reader.h"
 #include "web_server_kit/http_server_core/src/impl/multipart_boundary_markers.h"
@@ -23,7 +24,7 @@ class HttpContentMultipartFormBodyPartReader;
 class HttpContentMultipartFormBodyReader : public HttpContentAbstractBodyReader
 {
 public:
-    static constexpr qint64 kMaxBodySize = 209715200;
+    static constexpr qint64 kMaxBodySize = HttpLimits().maxBodySize;
     static constexpr int kMaxParts = 1000;
 
     explicit HttpContentMultipartFormBodyReader(const MultipartBoundaryMarkers &markers,

@@ -31,7 +31,7 @@ class HttpRequestStreamReader : public QObject
     Q_OBJECT
 
 public:
-    static constexpr qint64 kMaxDefinedSizeBody = 209715200;
+    static constexpr qint64 kMaxDefinedSizeBody = HttpLimits().maxBodySize;
     static constexpr qint64 kMultipartReadBufferSize = 1048576;
 
     // Reads from the device (not owned). When it already holds bytes, the
