@@ -269,3 +269,40 @@ TEST(HttpConnectionLimitsTest, ClientThatStopsReadingIsClosed)
         http_test::kWaitMs));
     EXPECT_EQ(logs.count("HttpResponseStreamWriter error occured."), 1);
 }
+
+// A client that sends request after request without waiting has at most the
+// limit of them handed to the application at a time; the rest are read as
+// answers go out.
+TEST(HttpConnectionLimitsTest, PipelinedRequestsWaitWhileTooManyAreUnanswered)
+{
+    QList<QPointer<HttpRequestContext>> held;
+    bool holding = true;
+    TestServer server([&](HttpRequestContext *context) {
+        if (holding)
+            held.append(context);
+        else
+            answerHttp(context, 200, context->request()->path().toUtf8());
+    });
+    HttpLimits limits = shortHttpLimits();
+    limits.maxPendingRequests = 4;
+    server.server()->setLimits(limits);
+
+    RawClient client(server.port());
+    QByteArray requests;
+    for (int i = 0; i < 10; ++i)
+        requests += "GET /" + QByteArray::number(i) + " HTTP/1.1\r\nConnection: keep-alive\r\n\r\n";
+    client.send(requests);
+    ASSERT_TRUE(server.waitForRequests(4));
+    EXPECT_TRUE(client.staysOpen(300));
+    EXPECT_EQ(server.contexts().size(), 4);
+
+    holding = false;
+    for (const QPointer<HttpRequestContext> &context : held)
+        answerHttp(context, 200, context->request()->path().toUtf8());
+    for (int i = 0; i < 10; ++i) {
+        RawResponse response;
+        ASSERT_TRUE(client.readResponse(&response));
+        EXPECT_EQ(response.body, "/" + QByteArray::number(i));
+    }
+    EXPECT_EQ(server.contexts().size(), 10);
+}

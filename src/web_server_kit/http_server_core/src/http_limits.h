@@ -23,6 +23,9 @@ struct HttpLimits
     // read and dropped when the body is this small (the connection then stays
     // usable); a larger or unannounced body is not read and the connection closes.
     qint64 maxDroppedBodySize = 64 * 1024;
+    // Requests of one connection handed to the application and not yet
+    // answered; while this many wait, the next ones stay unread in the kernel.
+    int maxPendingRequests = 16;
     // A response none of whose bytes leave for this long is abandoned and its
     // connection closed, so a client that stops reading cannot hold it.
     int sendTimeoutMs = 60000;
@@ -31,6 +34,10 @@ struct HttpLimits
     // closes, so the answer is not lost to a reset.
     int lingeringCloseMs = 5000;
 };
+
+// The most a connection's socket buffers of what the client sent; beyond it TCP
+// holds the client back.
+inline constexpr qint64 kHttpReadBufferSize = 1024 * 1024;
 
 // The read buffer of a connection whose body is not read (it only closes):
 // what the client still sends waits in the kernel, not in memory.

@@ -98,6 +98,15 @@ bool HttpRequestStreamReader::dropBody()
     return false;
 }
 
+void HttpRequestStreamReader::setPaused(bool paused)
+{
+    if (m_paused == paused)
+        return;
+    m_paused = paused;
+    if (!m_paused && m_device && m_device->isReadable() && m_device->bytesAvailable() > 0)
+        QTimer::singleShot(0, this, &HttpRequestStreamReader::onTcpSocketReadyRead);
+}
+
 bool HttpRequestStreamReader::isIdle() const
 {
     return !m_stopped && m_contentReader && m_contentReader->stage() == HttpContentStage::RequestLine
@@ -123,6 +132,9 @@ void HttpRequestStreamReader::onBodyTimeout()
 void HttpRequestStreamReader::onTcpSocketReadyRead()
 {
     if (!m_contentReader || !m_device)
+        return;
+    const bool betweenRequests = m_contentReader->stage() == HttpContentStage::RequestLine && !m_headTimer.isActive();
+    if (m_paused && betweenRequests)
         return;
     // The head's time starts with its first byte.
     if (m_contentReader->stage() != HttpContentStage::Body && !m_headTimer.isActive()

@@ -32,7 +32,7 @@ class HttpRequestStreamReader : public QObject
 
 public:
     static constexpr qint64 kMaxDefinedSizeBody = HttpLimits().maxBodySize;
-    static constexpr qint64 kMultipartReadBufferSize = 1048576;
+    static constexpr qint64 kMultipartReadBufferSize = kHttpReadBufferSize;
 
     // Reads from the device (not owned). When it already holds bytes, the
     // first parse runs on the next event-loop turn.
@@ -58,6 +58,9 @@ public:
     // otherwise reading stops for good (false).
     bool dropBody();
 
+    // While paused, the reader starts no new request; the bytes wait in the
+    // device and no head time runs for them.
+    void setPaused(bool paused);
     // No more requests will be read from this connection.
     bool isStopped() const { return m_stopped; }
     // Between requests, with no byte of the next one in.
@@ -102,6 +105,7 @@ private:
     qint64 m_maxBodySize = 0;
     bool m_dropBody = false;
     bool m_stopped = false;
+    bool m_paused = false;
     QTimer m_headTimer;
     QTimer m_bodyTimer;
 };

@@ -21,6 +21,7 @@ ServerSocketHandler::ServerSocketHandler(HttpServer *server, QTcpSocket *socket)
     , m_limits(server->limits())
 {
     socket->setParent(this);
+    socket->setReadBufferSize(kHttpReadBufferSize);
     connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
     connect(socket, &QObject::destroyed, this, &QObject::deleteLater);
     connect(m_reader, &HttpRequestStreamReader::requestHeadReady, this,
@@ -59,6 +60,7 @@ void ServerSocketHandler::onHttpRequestStreamReaderRequestHeadReady(HttpRequest 
     context->setParent(this);
     connect(context, &HttpRequestContext::responseReady, this, &ServerSocketHandler::onHttpRequestContextResponseReady);
     m_pending.append(PendingResponse{context, false});
+    pauseReaderWhileBusy();
 
     // Responses wait until the decision on the body is taken, which may still change the head.
     m_inRequestHead = true;
@@ -106,6 +108,7 @@ void ServerSocketHandler::onHttpRequestStreamReaderHttpRequestReady(HttpRequest 
         connect(context, &HttpRequestContext::responseReady, this,
                 &ServerSocketHandler::onHttpRequestContextResponseReady);
         m_pending.append(PendingResponse{context, false});
+        pauseReaderWhileBusy();
     }
     emit httpRequest(context);
 }
@@ -126,9 +129,11 @@ void ServerSocketHandler::writeNextResponse()
         return;
     while (!m_pending.isEmpty() && !m_pending.first().context)
         m_pending.removeFirst();
+    pauseReaderWhileBusy();
     if (m_pending.isEmpty() || !m_pending.first().ready)
         return;
     HttpRequestContext *context = m_pending.takeFirst().context;
+    pauseReaderWhileBusy();
     // The response may be released only once; later signals of it are ignored.
     disconnect(context, &HttpRequestContext::responseReady, this,
                &ServerSocketHandler::onHttpRequestContextResponseReady);
@@ -151,6 +156,11 @@ void ServerSocketHandler::onHttpResponseStreamWriterFinished(bool keepAliveConne
     }
     m_closing = true;
     QTimer::singleShot(0, this, &ServerSocketHandler::closeSocket);
+}
+
+void ServerSocketHandler::pauseReaderWhileBusy()
+{
+    m_reader->setPaused(m_pending.size() >= m_limits.maxPendingRequests);
 }
 
 bool ServerSocketHandler::isIdle() const

@@ -53,6 +53,8 @@ private:
     PendingResponse *findPending(const HttpRequestContext *context);
     // Starts the oldest response when it is ready and nothing is being written.
     void writeNextResponse();
+    // Holds the reader back while the application has too many requests to answer.
+    void pauseReaderWhileBusy();
     // Nothing under way: no request begun, no response waiting or being written.
     bool isIdle() const;
     // Runs the idle time-out exactly while the connection is idle.
