@@ -1,7 +1,9 @@
 // Bytes from a client connection read as HTTP requests through an in-memory
 // device. The first input byte chooses the size of the pieces the rest arrives
-// in; reading the stream whole and in pieces must give the same requests and
-// the same refusal.
+// in (low six bits) and what the owner does with each head (top two bits: cap
+// the body at a few bytes, answer from the head so the body is dropped);
+// reading the stream whole and in pieces must give the same heads, requests,
+// refusal and stop, and no body may pass its cap.
 #include "web_server_kit/http_server_core/src/http_request.h"
 #include "web_server_kit/http_server_core/src/impl/http_request_stream_reader.h"
 
@@ -52,10 +54,24 @@ private:
 
 struct Outcome
 {
+    QStringList heads;
     QStringList requests;
     bool refused = false;
+    bool stopped = false;
 
-    bool operator==(const Outcome &other) const { return requests == other.requests && refused == other.refused; }
+    bool operator==(const Outcome &other) const
+    {
+        return heads == other.heads && requests == other.requests && refused == other.refused
+               && stopped == other.stopped;
+    }
+};
+
+constexpr qint64 kCappedBodySize = 16;
+
+struct HeadPolicy
+{
+    bool capBody = false;
+    bool answerFromHead = false;
 };
 
 QString describeRequest(const HttpRequest *request)
@@ -66,13 +82,26 @@ QString describeRequest(const HttpRequest *request)
            + request->headers().toString() + QLatin1Char(' ') + QString::fromLatin1(request->body().toHex());
 }
 
-Outcome readAll(const QByteArray &stream, qsizetype pieceSize)
+Outcome readAll(const QByteArray &stream, qsizetype pieceSize, HeadPolicy policy)
 {
     FeedDevice device;
     http_server_core_impl::HttpRequestStreamReader reader(&device, nullptr);
     Outcome outcome;
+    QObject::connect(&reader, &http_server_core_impl::HttpRequestStreamReader::requestHeadReady,
+                     [&](HttpRequest *request) {
+                         if (!request->body().isEmpty() || !request->multipartFormParts().isEmpty())
+                             std::abort();
+                         outcome.heads.append(request->method().name() + QLatin1Char(' ') + request->uri()
+                                              + QLatin1Char(' ') + QString::number(reader.announcedBodySize()));
+                         if (policy.capBody)
+                             reader.setMaxBodySize(kCappedBodySize);
+                         if (policy.answerFromHead && !reader.dropBody())
+                             outcome.stopped = true;
+                     });
     QObject::connect(&reader, &http_server_core_impl::HttpRequestStreamReader::httpRequestReady,
                      [&](HttpRequest *request) {
+                         if (policy.answerFromHead || (policy.capBody && request->body().size() > kCappedBodySize))
+                             std::abort();
                          outcome.requests.append(describeRequest(request));
                          delete request;
                      });
@@ -89,10 +118,12 @@ Outcome readAll(const QByteArray &stream, qsizetype pieceSize)
                 break;
         }
     };
-    for (qsizetype pos = 0; pos < stream.size() && !outcome.refused; pos += pieceSize) {
+    for (qsizetype pos = 0; pos < stream.size() && !outcome.refused && !outcome.stopped; pos += pieceSize) {
         device.feed(stream.mid(pos, pieceSize));
         settle();
     }
+    if (outcome.stopped && !reader.isStopped())
+        std::abort();
     return outcome;
 }
 
@@ -109,9 +140,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
 
     const qsizetype pieceSize = 1 + data[0] % 64;
+    const HeadPolicy policy{(data[0] & 0x40) != 0, (data[0] & 0x80) != 0};
     const QByteArray stream(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
-    const Outcome whole = readAll(stream, stream.size() + 1);
-    const Outcome pieces = readAll(stream, pieceSize);
+    const Outcome whole = readAll(stream, stream.size() + 1, policy);
+    const Outcome pieces = readAll(stream, pieceSize, policy);
     if (!(whole == pieces))
         std::abort();
     return 0;

@@ -518,6 +518,35 @@ TEST_F(WebFilesTest, BrokenUploadsLeaveNoTemporaryFile)
     EXPECT_TRUE(messagesIn(m_roomA).isEmpty());
 }
 
+// An upload whose sender fails authentication is answered from its head: no
+// part of it reaches a temporary file, even while the client goes on sending.
+TEST_F(WebFilesTest, UnauthenticatedUploadWritesNothing)
+{
+    const QByteArray bytes = trickyBytes(3000000, 7);
+    const CurlReply refused =
+        curl(QStringLiteral("/api/v1/share-files?roomId=%1").arg(m_roomA),
+             QStringList{QStringLiteral("-u"), QStringLiteral("alice:wrong")} + messagePart("t")
+                 + filePart("f", "f.bin", bytes, sha1Hex(bytes)));
+    expectJsonReply(refused, 401, QStringLiteral("Invalid password"));
+
+    QSslSocket *socket = connectTlsClient();
+    socket->write("POST /api/v1/share-files?roomId=" + QByteArray::number(m_roomA)
+                  + " HTTP/1.1\r\nHost: x\r\nContent-Type: multipart/form-data; boundary=XyZ\r\n\r\n"
+                    "--XyZ\r\nContent-Disposition: form-data; name=\"f\"; filename=\"f.bin\"\r\n\r\n"
+                  + bytes.left(500000));
+    QByteArray received;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            received += socket->readAll();
+            return socket->state() == QAbstractSocket::UnconnectedState;
+        },
+        10000));
+    received += socket->readAll();
+    EXPECT_TRUE(received.startsWith("HTTP/1.1 400 ")) << received.left(200).toStdString();
+    EXPECT_TRUE(m_tempDir.files().isEmpty()) << m_tempDir.files().join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(messagesIn(m_roomA).isEmpty());
+}
+
 // The protocol handler answers without an attachment when it could not
 // create one: the chain stops there and nothing is written under any id.
 TEST_F(WebFilesTest, AttachmentStepStopsWithoutACreatedAttachment)

@@ -4,6 +4,8 @@
 
 #include "web_test_support.h"
 
+#include "web_server_kit/http_server_core/src/http_server.h"
+
 #include "qstring_printer.h"
 
 #include <QtCore/QDir>
@@ -164,6 +166,29 @@ TEST_F(WebFrontTest, RawConnectionsShortRequestsAndTheEventStream)
         10000))
         << answer.toStdString();
     EXPECT_TRUE(answer.startsWith("HTTP/1.1 400")) << answer.toStdString();
+}
+
+// A keep-alive connection of the web front that stays idle is closed; the
+// default idle time is the usual minute.
+TEST_F(WebFrontTest, IdleKeepAliveConnectionIsClosed)
+{
+    EXPECT_EQ(m_webFront->httpServer()->limits().idleTimeoutMs, 60000);
+    HttpLimits limits;
+    limits.idleTimeoutMs = 300;
+    m_webFront->httpServer()->setLimits(limits);
+
+    QSslSocket *client = connectTlsClient();
+    client->write("GET / HTTP/1.1\r\nConnection: keep-alive\r\n\r\n");
+    QByteArray answer;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            answer += client->readAll();
+            return client->state() == QAbstractSocket::UnconnectedState;
+        },
+        10000));
+    answer += client->readAll();
+    EXPECT_TRUE(answer.startsWith("HTTP/1.1 200")) << answer.left(200).toStdString();
+    EXPECT_TRUE(answer.contains("Welcome to the Kestro Server"));
 }
 
 } // namespace

@@ -87,8 +87,6 @@ QList<ParseCase> parseCases()
          {"Post /p {Content-Length=[5]} body=5:hello"}},
         {"Content-Length at the limit", "PUT /p HTTP/1.1\r\nContent-Length: 209715200\r\n\r\nabc", Outcome::Waits,
          {}},
-        {"Content-Length over the limit", "PUT /p HTTP/1.1\r\nContent-Length: 209715201\r\n\r\n", Outcome::Refused,
-         {}},
         {"negative Content-Length", "POST /p HTTP/1.1\r\nContent-Length: -5\r\n\r\n", Outcome::Refused, {}},
         {"Content-Length of -1", "PATCH /p HTTP/1.1\r\nContent-Length: -1\r\n\r\n", Outcome::Refused, {}},
         {"Content-Length not a number", "POST /p HTTP/1.1\r\nContent-Length: 5x\r\n\r\nhello", Outcome::Refused, {}},

@@ -58,6 +58,12 @@ public:
             if (m_handler)
                 m_handler(context);
         });
+        QObject::connect(m_server.get(), &HttpServer::httpRequestHead, m_server.get(),
+                         [this](HttpRequestContext *context) {
+                             ++m_heads;
+                             if (m_headHandler)
+                                 m_headHandler(context);
+                         });
         m_listener.listen(QHostAddress::LocalHost, 0);
     }
 
@@ -75,11 +81,14 @@ public:
     }
 
     void setHandler(Handler handler) { m_handler = std::move(handler); }
+    // Sees each request's head before its body is read.
+    void setHeadHandler(Handler handler) { m_headHandler = std::move(handler); }
     void setSocketFactory(std::function<QTcpSocket *()> factory) { m_listener.makeSocket = std::move(factory); }
     quint16 port() const { return m_listener.serverPort(); }
     HttpServer *server() const { return m_server.get(); }
     const QList<QPointer<HttpRequestContext>> &contexts() const { return m_contexts; }
     int connections() const { return m_connections; }
+    int heads() const { return m_heads; }
     bool waitForRequests(int count) const
     {
         return QTest::qWaitFor([&] { return m_contexts.size() >= count; }, kWaitMs);
@@ -89,6 +98,8 @@ private:
     TestListener m_listener;
     std::unique_ptr<HttpServer> m_server;
     Handler m_handler;
+    Handler m_headHandler;
+    int m_heads = 0;
     QList<QPointer<HttpRequestContext>> m_contexts;
     QList<QPointer<QTcpSocket>> m_sockets;
     int m_connections = 0;

@@ -6,6 +6,7 @@
 #include "http_request_processor/src/impl/socket_type_detector.h"
 #include "http_request_processor/src/impl/static_resource_path.h"
 #include "http_request_processor/src/impl/user_authenticator.h"
+#include "http_request_processor/src/impl/web_api_body_limits.h"
 #include "http_request_processor/src/impl/websockets/web_socket_server.h"
 #include "network_message_processor/src/request_handler.h"
 #include "qtaux/qtaux_core/src/misc/file_util.h"
@@ -18,6 +19,8 @@
 #include <QtCore/QFileInfo>
 #include <QtCore5Compat/QRegExp>
 #include <QtNetwork/QTcpSocket>
+
+#include <optional>
 
 // Q_INIT_RESOURCE must be used outside any namespace. The resources of a static
 // library are registered when the program loads; registering them again before
@@ -39,6 +42,31 @@ QByteArray httpRequestProcessorErrorPage(const QString &message)
     return (QStringLiteral("<html>\r\n<body>\r\n") + message + QStringLiteral("\r\n</body>\r\n</html>\r\n")).toUtf8();
 }
 
+void httpRequestProcessorSetCommonHeaders(HttpResponse *response)
+{
+    response->headers().setHeader(QStringLiteral("Access-Control-Allow-Headers"),
+                                  QStringLiteral("Authorization, Origin, X-Requested-With, Content-Type, Accept, X-Filter"));
+    response->headers().setHeader(QStringLiteral("Access-Control-Allow-Methods"),
+                                  QStringLiteral("HEAD, GET, OPTIONS, POST, PUT, DELETE"));
+    response->headers().setHeader(QStringLiteral("Cache-Control"),
+                                  QStringLiteral("private, max-age=0, s-maxage=0, no-cache, no-store"));
+    response->headers().removeHeader(QStringLiteral("Set-Cookie"));
+}
+
+// The body size the head announces, for the methods whose body the kit reads.
+qint64 httpRequestProcessorAnnouncedBodySize(const HttpRequest &request)
+{
+    switch (request.method().value()) {
+    case HttpRequestMethod::Post:
+    case HttpRequestMethod::Put:
+    case HttpRequestMethod::Delete:
+    case HttpRequestMethod::Patch:
+        return request.headers().contentLength();
+    default:
+        return 0;
+    }
+}
+
 void httpRequestProcessorSend(HttpRequestContext *context, int statusCode, const QByteArray &body)
 {
     context->response()->setStatusCode(HttpResponseStatusCode(statusCode));
@@ -58,6 +86,8 @@ HttpRequestProcessorImpl::HttpRequestProcessorImpl(KestroServer *server,
     , m_webSocketServer(new WebSocketServer(server, this))
     , m_socketTypeDetector(new SocketTypeDetector(kHttpRequestProcessorEventsPath, this))
 {
+    connect(m_httpServer, &HttpServer::httpRequestHead, this, &HttpRequestProcessorImpl::onHttpRequestHead,
+            Qt::DirectConnection);
     connect(m_httpServer, &HttpServer::httpRequest, this, &HttpRequestProcessorImpl::onHttpRequest,
             Qt::DirectConnection);
     connect(m_socketTypeDetector, &SocketTypeDetector::newTcpSocketConnection, m_httpServer,
@@ -72,16 +102,51 @@ void HttpRequestProcessorImpl::handleIncomingConnection(QTcpSocket *socket)
     m_socketTypeDetector->detect(socket);
 }
 
+void HttpRequestProcessorImpl::onHttpRequestHead(HttpRequestContext *context)
+{
+    const HttpRequest *request = context->request();
+    // The headers of every reply, also when the kit refuses the body itself.
+    httpRequestProcessorSetCommonHeaders(context->response());
+    if (request->method() == HttpRequestMethod::Options || !request->path().startsWith(QStringLiteral("/api/v"))) {
+        context->setMaxBodySize(web_api_body_limits::kNoBody);
+        return;
+    }
+    context->response()->setContentType(QStringLiteral("application/json"));
+
+    qint64 maxBodySize = web_api_body_limits::kLogin;
+    if (!loginJsonRequestRoute().matches(*request)) {
+        std::optional<UserAuthResult> authResult;
+        try {
+            authResult = m_userAuthenticator->authenticate(context);
+        } catch (const StorageException &exception) {
+            qCritical().noquote() << "Cannot authenticate a web request:" << exception.toString();
+            JsonResponse::internalServerError(RequestHandler::storageFailureText()).writeTo(context->response());
+            return;
+        }
+        if (!authResult->isSuccess()) {
+            authResult->writeTo(context->response());
+            return;
+        }
+        m_headUserAuthResults.insert(context, *authResult);
+        connect(context, &QObject::destroyed, this,
+                [this, context] { m_headUserAuthResults.remove(context); });
+        const JsonRequestRouteEntry *entry = findAuthenticatedJsonRequestRoute(*request);
+        maxBodySize = entry ? entry->maxBodySize : web_api_body_limits::kNoBody;
+    }
+    if (httpRequestProcessorAnnouncedBodySize(*request) > maxBodySize) {
+        JsonResponse(HttpResponseStatusCode(413),
+                     QStringLiteral("The request body is larger than the %1 bytes this request accepts")
+                         .arg(maxBodySize))
+            .writeTo(context->response());
+        return;
+    }
+    context->setMaxBodySize(maxBodySize);
+}
+
 void HttpRequestProcessorImpl::onHttpRequest(HttpRequestContext *context)
 {
     HttpResponse *response = context->response();
-    response->headers().setHeader(QStringLiteral("Access-Control-Allow-Headers"),
-                                  QStringLiteral("Authorization, Origin, X-Requested-With, Content-Type, Accept, X-Filter"));
-    response->headers().setHeader(QStringLiteral("Access-Control-Allow-Methods"),
-                                  QStringLiteral("HEAD, GET, OPTIONS, POST, PUT, DELETE"));
-    response->headers().setHeader(QStringLiteral("Cache-Control"),
-                                  QStringLiteral("private, max-age=0, s-maxage=0, no-cache, no-store"));
-    response->headers().removeHeader(QStringLiteral("Set-Cookie"));
+    httpRequestProcessorSetCommonHeaders(response);
 
     const HttpRequest *request = context->request();
     if (request->method() == HttpRequestMethod::Options) {
@@ -112,19 +177,16 @@ void HttpRequestProcessorImpl::dispatchJsonRequest(HttpRequestContext *context)
     }
 
     try {
-        const UserAuthResult authResult = m_userAuthenticator->authenticate(context);
+        const UserAuthResult authResult = takeUserAuthResult(context);
         if (!authResult.isSuccess()) {
             authResult.writeTo(context->response());
             return;
         }
-        for (const JsonRequestRouteEntry &entry : authenticatedJsonRequestRoutes()) {
-            if (entry.route->matches(*request)) {
-                JsonRequestHandler *handler = entry.createHandler();
-                handler->init(authResult.user().userId(), authResult.userSessionId(), context,
-                              m_networkMessageProcessor);
-                handler->process();
-                return;
-            }
+        if (const JsonRequestRouteEntry *entry = findAuthenticatedJsonRequestRoute(*request)) {
+            JsonRequestHandler *handler = entry->createHandler();
+            handler->init(authResult.user().userId(), authResult.userSessionId(), context, m_networkMessageProcessor);
+            handler->process();
+            return;
         }
     } catch (const StorageException &exception) {
         qCritical().noquote() << "Cannot authenticate a web request:" << exception.toString();
@@ -132,6 +194,17 @@ void HttpRequestProcessorImpl::dispatchJsonRequest(HttpRequestContext *context)
         return;
     }
     JsonResponse(HttpResponseStatusCode(400), QStringLiteral("Wrong request path")).writeTo(context->response());
+}
+
+UserAuthResult HttpRequestProcessorImpl::takeUserAuthResult(HttpRequestContext *context)
+{
+    const auto found = m_headUserAuthResults.constFind(context);
+    if (found == m_headUserAuthResults.constEnd()) {
+        return m_userAuthenticator->authenticate(context);
+    }
+    const UserAuthResult authResult = found.value();
+    m_headUserAuthResults.erase(found);
+    return authResult;
 }
 
 bool HttpRequestProcessorImpl::serveStaticResource(HttpRequestContext *context, const QString &webRootDir)

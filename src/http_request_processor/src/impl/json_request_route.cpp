@@ -15,6 +15,7 @@
 #include "http_request_processor/src/impl/handlers/post_text_message_json_request_handler.h"
 #include "http_request_processor/src/impl/handlers/read_text_message_json_request_handler.h"
 #include "http_request_processor/src/impl/handlers/share_files_json_request_handler.h"
+#include "http_request_processor/src/impl/web_api_body_limits.h"
 #include "web_server_kit/http_server_core/src/http_request.h"
 
 namespace http_request_processor_impl {
@@ -137,23 +138,34 @@ const JsonRequestRoute &getUserThumbnailRequestRoute()
 
 const QList<JsonRequestRouteEntry> &authenticatedJsonRequestRoutes()
 {
+    using namespace web_api_body_limits;
     static const QList<JsonRequestRouteEntry> routes{
-        {&getServerHealthJsonRequestRoute(), [] { return new GetServerHealthJsonRequestHandler; }},
-        {&getRoomsJsonRequestRoute(), [] { return new GetRoomsJsonRequestHandler; }},
-        {&getUsersJsonRequestRoute(), [] { return new GetUsersJsonRequestHandler; }},
-        {&postTextMessageJsonRequestRoute(), [] { return new PostTextMessageJsonRequestHandler; }},
-        {&getTextMessagesJsonRequestRoute(), [] { return new GetTextMessagesJsonRequestHandler; }},
-        {&deleteTextMessageJsonRequestRoute(), [] { return new DeleteTextMessageJsonRequestHandler; }},
-        {&readTextMessageJsonRequestRoute(), [] { return new ReadTextMessageJsonRequestHandler; }},
-        {&postShareFilesJsonRequestRoute(), [] { return new ShareFilesJsonRequestHandler; }},
-        {&postLogoutJsonRequestRoute(), [] { return new PostLogoutJsonRequestHandler; }},
-        {&getStatusJsonRequestRoute(), [] { return new GetStatusJsonRequestHandler; }},
-        {&getAttachmentJsonRequestRoute(), [] { return new GetAttachmentJsonRequestHandler; }},
-        {&getUserThumbnailRequestRoute(), [] { return new GetUserThumbnailRequestHandler; }},
-        {&getCommentsJsonRequestRoute(), [] { return new GetCommentsJsonRequestHandler; }},
-        {&postCommentJsonRequestRoute(), [] { return new PostCommentJsonRequestHandler; }},
+        {&getServerHealthJsonRequestRoute(), [] { return new GetServerHealthJsonRequestHandler; }, kNoBody},
+        {&getRoomsJsonRequestRoute(), [] { return new GetRoomsJsonRequestHandler; }, kNoBody},
+        {&getUsersJsonRequestRoute(), [] { return new GetUsersJsonRequestHandler; }, kNoBody},
+        {&postTextMessageJsonRequestRoute(), [] { return new PostTextMessageJsonRequestHandler; }, kJsonText},
+        {&getTextMessagesJsonRequestRoute(), [] { return new GetTextMessagesJsonRequestHandler; }, kNoBody},
+        {&deleteTextMessageJsonRequestRoute(), [] { return new DeleteTextMessageJsonRequestHandler; }, kNoBody},
+        {&readTextMessageJsonRequestRoute(), [] { return new ReadTextMessageJsonRequestHandler; }, kNoBody},
+        {&postShareFilesJsonRequestRoute(), [] { return new ShareFilesJsonRequestHandler; }, kShareFiles},
+        {&postLogoutJsonRequestRoute(), [] { return new PostLogoutJsonRequestHandler; }, kNoBody},
+        {&getStatusJsonRequestRoute(), [] { return new GetStatusJsonRequestHandler; }, kNoBody},
+        {&getAttachmentJsonRequestRoute(), [] { return new GetAttachmentJsonRequestHandler; }, kNoBody},
+        {&getUserThumbnailRequestRoute(), [] { return new GetUserThumbnailRequestHandler; }, kNoBody},
+        {&getCommentsJsonRequestRoute(), [] { return new GetCommentsJsonRequestHandler; }, kNoBody},
+        {&postCommentJsonRequestRoute(), [] { return new PostCommentJsonRequestHandler; }, kJsonText},
     };
     return routes;
+}
+
+const JsonRequestRouteEntry *findAuthenticatedJsonRequestRoute(const HttpRequest &request)
+{
+    for (const JsonRequestRouteEntry &entry : authenticatedJsonRequestRoutes()) {
+        if (entry.route->matches(request)) {
+            return &entry;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace http_request_processor_impl

@@ -35,11 +35,12 @@ private:
     QRegularExpression m_pathPattern;
 };
 
-// A route and the handler class it creates.
+// A route, the handler class it creates and the largest body it accepts.
 struct JsonRequestRouteEntry
 {
     const JsonRequestRoute *route;
     std::function<JsonRequestHandler *()> createHandler;
+    qint64 maxBodySize;
 };
 
 // The login route, which needs no authentication.
@@ -48,5 +49,7 @@ JsonRequestHandler *createLoginJsonRequestHandler();
 
 // Every route that needs authentication, in the order they are tested.
 const QList<JsonRequestRouteEntry> &authenticatedJsonRequestRoutes();
+// The first of them that matches the request, or null.
+const JsonRequestRouteEntry *findAuthenticatedJsonRequestRoute(const HttpRequest &request);
 
 } // namespace http_request_processor_impl

@@ -26,6 +26,14 @@ HttpRequest::HttpRequest(QIODevice *socket, HttpRequestMethod method, const QStr
 {
 }
 
+void HttpRequest::setBody(const QByteArray &body, const QString &multipartFormBoundary,
+                          const QList<HttpMultipartFormPart> &multipartFormParts)
+{
+    m_body = body;
+    m_multipartFormBoundary = multipartFormBoundary;
+    m_multipartFormParts = multipartFormParts;
+}
+
 bool HttpRequest::hasQueryItem(const QString &name) const
 {
     return !queryItem(name).isNull();

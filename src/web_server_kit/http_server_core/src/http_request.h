@@ -15,6 +15,10 @@
 
 // One parsed request. Created without parent by the request stream reader and
 // adopted by its context; main thread only.
+namespace http_server_core_impl {
+class HttpRequestStreamReader;
+}
+
 class HttpRequest : public QObject
 {
     Q_OBJECT
@@ -56,6 +60,12 @@ public:
     static QList<HttpCookie> parseCookies(const QString &cookieHeader);
 
 private:
+    friend class http_server_core_impl::HttpRequestStreamReader;
+
+    // The body arrives after the request was handed out with its head.
+    void setBody(const QByteArray &body, const QString &multipartFormBoundary,
+                 const QList<HttpMultipartFormPart> &multipartFormParts);
+
     QPointer<QIODevice> m_socket;
     HttpRequestMethod m_method;
     QString m_path;

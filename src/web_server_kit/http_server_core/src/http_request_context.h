@@ -23,6 +23,13 @@ public:
     HttpRequest *request() const { return m_request; }
     HttpResponse *response() const { return m_response; }
 
+    // While HttpServer::httpRequestHead is delivered: the largest body this
+    // request may carry. A larger announced body is answered 413 without being
+    // read; a body that turns out larger closes the connection. Unset (-1),
+    // the server's HttpLimits::maxBodySize holds, which is also the ceiling.
+    void setMaxBodySize(qint64 bytes) { m_maxBodySize = bytes; }
+    qint64 maxBodySize() const { return m_maxBodySize; }
+
 signals:
     void responseReady();
 
@@ -30,4 +37,5 @@ private:
     QPointer<HttpServer> m_server;
     HttpRequest *m_request;
     HttpResponse *m_response;
+    qint64 m_maxBodySize = -1;
 };

@@ -24,5 +24,6 @@ HttpRequestContext *HttpServer::createHttpRequestContext(HttpRequest *request)
 void HttpServer::handleIncomingConnection(QTcpSocket *socket)
 {
     auto *handler = new http_server_core_impl::ServerSocketHandler(this, socket);
+    connect(handler, &http_server_core_impl::ServerSocketHandler::httpRequestHead, this, &HttpServer::httpRequestHead);
     connect(handler, &http_server_core_impl::ServerSocketHandler::httpRequest, this, &HttpServer::httpRequest);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "web_server_kit/http_server_core/src/http_limits.h"
+
 #include <QtCore/QObject>
 
 class HttpRequest;
@@ -26,7 +28,19 @@ public:
 
     HttpSessionPool *sessionPool() const { return m_sessionPool; }
 
+    // Applies to connections handed over afterwards.
+    void setLimits(const HttpLimits &limits) { m_limits = limits; }
+    const HttpLimits &limits() const { return m_limits; }
+
 signals:
+    // A request's head is in and none of its body has been read. The
+    // receiver may, before it returns, limit the body
+    // (HttpRequestContext::setMaxBodySize) or answer at once (release the
+    // response): the body is then not handed on, httpRequest is not emitted
+    // for it, and unless the body is small (then read and dropped) the
+    // connection closes after the answer. Without a receiver, or when it does
+    // neither, the body is read and httpRequest follows with the same context.
+    void httpRequestHead(HttpRequestContext *context);
     // The receiver fills the context's response and releases it once
     // (HttpResponse::send or setMessageBody with a device), now or later; it
     // never deletes the context.
@@ -38,4 +52,5 @@ public slots:
 
 private:
     HttpSessionPool *m_sessionPool;
+    HttpLimits m_limits;
 };

@@ -8,8 +8,10 @@
 
 namespace http_server_core_impl {
 
-HttpContentMultipartFormBodyReader::HttpContentMultipartFormBodyReader(const MultipartBoundaryMarkers &markers)
+HttpContentMultipartFormBodyReader::HttpContentMultipartFormBodyReader(const MultipartBoundaryMarkers &markers,
+                                                                       qint64 maxBodySize)
     : m_markers(markers)
+    , m_bytesLeft(maxBodySize)
 {
 }
 

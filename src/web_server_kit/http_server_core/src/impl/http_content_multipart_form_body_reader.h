@@ -1,5 +1,6 @@
 #pragma once
 
+#include "web_server_kit/http_server_core/src/http_limits.h"
 #include "web_server_kit/http_server_core/src/http_multipart_form_part.h"
 #include "web_server_kit/http_server_core/src/impl/http_content_abstract_reader.h"
 #include "web_server_kit/http_server_core/src/impl/multipart_boundary_markers.h"
@@ -17,16 +18,17 @@ class HttpContentMultipartFormBodyPartReader;
 // then parts, each content streamed into a temporary file of its own. Bytes
 // after the close marker stay in the device for the next request.
 //
-// A body over kMaxBodySize bytes in all, or with more than kMaxParts parts,
-// is TooLarge. The files of a body that fails are removed with the reader;
+// A body over its maximum size in all (kMaxBodySize unless the owner asks
+// for less), or with more than kMaxParts parts, is TooLarge. The files of a body that fails are removed with the reader;
 // those of a finished body live as long as the request's parts hold them.
 class HttpContentMultipartFormBodyReader : public HttpContentAbstractBodyReader
 {
 public:
-    static constexpr qint64 kMaxBodySize = 209715200;
+    static constexpr qint64 kMaxBodySize = HttpLimits().maxBodySize;
     static constexpr int kMaxParts = 1000;
 
-    explicit HttpContentMultipartFormBodyReader(const MultipartBoundaryMarkers &markers);
+    explicit HttpContentMultipartFormBodyReader(const MultipartBoundaryMarkers &markers,
+                                                qint64 maxBodySize = kMaxBodySize);
     ~HttpContentMultipartFormBodyReader() override;
 
     HttpContentReadResult readFrom(QIODevice *device) override;
@@ -36,7 +38,7 @@ public:
 
 private:
     MultipartBoundaryMarkers m_markers;
-    qint64 m_bytesLeft = kMaxBodySize;
+    qint64 m_bytesLeft;
     bool m_finished = false;
     QList<HttpMultipartFormPart> m_parts;
     std::unique_ptr<HttpContentMultipartFormBodyPartReader> m_partReader;

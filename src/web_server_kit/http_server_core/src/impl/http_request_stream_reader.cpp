@@ -7,8 +7,11 @@
 #include "web_server_kit/http_server_core/src/impl/http_content_request_line_reader.h"
 #include "web_server_kit/http_server_core/src/impl/http_request_data.h"
 
+#include <QtCore/QDebug>
 #include <QtCore/QIODevice>
 #include <QtNetwork/QAbstractSocket>
+
+#include <limits>
 
 namespace http_server_core_impl {
 
@@ -27,26 +30,40 @@ bool isDecimalDigits(const QString &text)
 
 } // namespace http_request_stream_reader_util
 
-HttpRequestStreamReader::HttpRequestStreamReader(QIODevice *device, QObject *parent)
+HttpRequestStreamReader::HttpRequestStreamReader(QIODevice *device, QObject *parent, const HttpLimits &limits)
     : QObject(parent)
     , m_device(device)
+    , m_limits(limits)
 {
     m_headTimer.setSingleShot(true);
-    m_headTimer.setInterval(kRequestHeadTimeoutMs);
+    m_bodyTimer.setSingleShot(true);
     connect(&m_headTimer, &QTimer::timeout, this, &HttpRequestStreamReader::onRequestHeadTimeout);
+    connect(&m_bodyTimer, &QTimer::timeout, this, &HttpRequestStreamReader::onBodyTimeout);
     reset();
     connect(device, &QIODevice::readyRead, this, &HttpRequestStreamReader::onTcpSocketReadyRead);
     if (device->bytesAvailable() > 0)
         QTimer::singleShot(0, this, &HttpRequestStreamReader::onTcpSocketReadyRead);
 }
 
-HttpRequestStreamReader::~HttpRequestStreamReader() = default;
+HttpRequestStreamReader::~HttpRequestStreamReader()
+{
+    if (m_request && !m_request->parent())
+        delete m_request.data();
+}
 
 void HttpRequestStreamReader::reset()
 {
+    if (m_request && !m_request->parent())
+        delete m_request.data();
+    m_request = nullptr;
     m_data = std::make_unique<HttpRequestData>();
     m_contentReader = std::make_unique<HttpContentRequestLineReader>();
     m_headTimer.stop();
+    m_bodyTimer.stop();
+    m_bodyKind = BodyKind::None;
+    m_announcedBodySize = 0;
+    m_maxBodySize = m_limits.maxBodySize;
+    m_dropBody = false;
 }
 
 void HttpRequestStreamReader::fail()
@@ -57,20 +74,72 @@ void HttpRequestStreamReader::fail()
     emit error();
 }
 
+void HttpRequestStreamReader::stop()
+{
+    reset();
+    m_stopped = true;
+    m_contentReader.reset();
+    if (m_device)
+        disconnect(m_device, nullptr, this, nullptr);
+}
+
+void HttpRequestStreamReader::setMaxBodySize(qint64 bytes)
+{
+    m_maxBodySize = qBound<qint64>(0, bytes, m_limits.maxBodySize);
+}
+
+bool HttpRequestStreamReader::dropBody()
+{
+    if (m_announcedBodySize >= 0 && m_announcedBodySize <= m_limits.maxDroppedBodySize) {
+        m_dropBody = true;
+        return true;
+    }
+    stop();
+    return false;
+}
+
+void HttpRequestStreamReader::setPaused(bool paused)
+{
+    if (m_paused == paused)
+        return;
+    m_paused = paused;
+    if (!m_paused && m_device && m_device->isReadable() && m_device->bytesAvailable() > 0)
+        QTimer::singleShot(0, this, &HttpRequestStreamReader::onTcpSocketReadyRead);
+}
+
+bool HttpRequestStreamReader::isIdle() const
+{
+    return !m_stopped && m_contentReader && m_contentReader->stage() == HttpContentStage::RequestLine
+           && !m_headTimer.isActive() && (!m_device || m_device->bytesAvailable() == 0);
+}
+
 void HttpRequestStreamReader::onRequestHeadTimeout()
 {
-    if (m_contentReader && m_contentReader->stage() != HttpContentStage::Body)
+    if (m_contentReader && m_contentReader->stage() != HttpContentStage::Body) {
+        qWarning() << "Closing an HTTP connection whose request head was not complete in time";
         fail();
+    }
+}
+
+void HttpRequestStreamReader::onBodyTimeout()
+{
+    if (m_contentReader && m_contentReader->stage() == HttpContentStage::Body) {
+        qWarning() << "Closing an HTTP connection whose request body was not complete in time";
+        fail();
+    }
 }
 
 void HttpRequestStreamReader::onTcpSocketReadyRead()
 {
     if (!m_contentReader || !m_device)
         return;
+    const bool betweenRequests = m_contentReader->stage() == HttpContentStage::RequestLine && !m_headTimer.isActive();
+    if (m_paused && betweenRequests)
+        return;
     // The head's time starts with its first byte.
     if (m_contentReader->stage() != HttpContentStage::Body && !m_headTimer.isActive()
         && m_device->bytesAvailable() > 0)
-        m_headTimer.start();
+        m_headTimer.start(m_limits.requestHeadTimeoutMs);
 
     if (m_contentReader->readFrom(m_device) != HttpContentReadResult::Continue) {
         fail();
@@ -91,25 +160,17 @@ void HttpRequestStreamReader::onTcpSocketReadyRead()
         case HttpContentStage::Headers: {
             m_data->headers = static_cast<HttpContentHeadersReader *>(m_contentReader.get())->takeHeaders();
             m_headTimer.stop();
-            m_contentReader = createBodyReader();
-            if (!m_contentReader) {
+            if (!readBodyFraming()) {
                 fail();
                 return;
             }
+            if (!startBody())
+                return;
             break;
         }
-        case HttpContentStage::Body: {
-            if (!static_cast<HttpContentAbstractBodyReader *>(m_contentReader.get())->finish(this)) {
-                fail();
-                return;
-            }
-            HttpRequest *request = createRequest();
-            reset();
-            emit httpRequestReady(request);
-            if (m_device && m_device->isReadable() && m_device->bytesAvailable() > 0)
-                QTimer::singleShot(0, this, &HttpRequestStreamReader::onTcpSocketReadyRead);
+        case HttpContentStage::Body:
+            completeRequest();
             return;
-        }
         }
         if (m_contentReader->readFrom(m_device) != HttpContentReadResult::Continue) {
             fail();
@@ -118,8 +179,10 @@ void HttpRequestStreamReader::onTcpSocketReadyRead()
     }
 }
 
-std::unique_ptr<HttpContentAbstractBodyReader> HttpRequestStreamReader::createBodyReader() const
+bool HttpRequestStreamReader::readBodyFraming()
 {
+    m_bodyKind = BodyKind::None;
+    m_announcedBodySize = 0;
     switch (m_data->method.value()) {
     case HttpRequestMethod::Post:
     case HttpRequestMethod::Put:
@@ -127,25 +190,21 @@ std::unique_ptr<HttpContentAbstractBodyReader> HttpRequestStreamReader::createBo
     case HttpRequestMethod::Patch:
         break;
     default:
-        return std::make_unique<HttpContentDefinedSizeBodyReader>(0);
+        return true;
     }
 
     const HttpHeaders &headers = m_data->headers;
-    // A multipart form is read up to its close marker into temporary files,
-    // whatever its Content-Length says. The small read buffer (kept for the
-    // rest of the connection) lets TCP hold a fast client back.
+    // A multipart form is read up to its close marker, whatever its
+    // Content-Length says; a plain number there is only taken as the size announced.
     if (headers.isMultipartForm()) {
-        if (auto *socket = qobject_cast<QAbstractSocket *>(m_device.data()))
-            socket->setReadBufferSize(kMultipartReadBufferSize);
-        return std::make_unique<HttpContentMultipartFormBodyReader>(
-            MultipartBoundaryMarkers(headers.multipartFormBoundary()));
+        m_bodyKind = BodyKind::Multipart;
+        const QString length = headers.header(QStringLiteral("Content-Length"));
+        m_announcedBodySize = http_request_stream_reader_util::isDecimalDigits(length) ? headers.contentLength() : -1;
+        return true;
     }
     const QString lengthName = QStringLiteral("Content-Length");
-    if (!headers.hasHeader(lengthName)) {
-        if (!headers.contentType().isEmpty())
-            return nullptr;
-        return std::make_unique<HttpContentDefinedSizeBodyReader>(0);
-    }
+    if (!headers.hasHeader(lengthName))
+        return headers.contentType().isEmpty();
     // Every Content-Length line must hold the same plain decimal number: a
     // sign, a second opinion or anything but digits leaves the body's end unknown.
     QString lengthText;
@@ -153,21 +212,84 @@ std::unique_ptr<HttpContentAbstractBodyReader> HttpRequestStreamReader::createBo
         if (header.name().compare(lengthName, Qt::CaseInsensitive) != 0)
             continue;
         if (!http_request_stream_reader_util::isDecimalDigits(header.value()))
-            return nullptr;
+            return false;
         if (!lengthText.isNull() && header.value() != lengthText)
-            return nullptr;
+            return false;
         lengthText = header.value();
     }
     const qint64 length = headers.contentLength();
-    if (length < 0 || length > kMaxDefinedSizeBody)
-        return nullptr;
-    return std::make_unique<HttpContentDefinedSizeBodyReader>(length);
+    if (length < 0)
+        return false;
+    m_bodyKind = BodyKind::DefinedSize;
+    m_announcedBodySize = length;
+    return true;
 }
 
-HttpRequest *HttpRequestStreamReader::createRequest() const
+bool HttpRequestStreamReader::startBody()
 {
-    return new HttpRequest(m_device, m_data->method, m_data->requestTarget, m_data->headers, m_data->body,
-                           m_data->multipartFormBoundary, m_data->multipartFormParts);
+    m_maxBodySize = m_limits.maxBodySize;
+    m_dropBody = false;
+    m_request = new HttpRequest(m_device, m_data->method, m_data->requestTarget, m_data->headers);
+    const QPointer<HttpRequestStreamReader> self(this);
+    emit requestHeadReady(m_request);
+    if (!self || m_stopped)
+        return false;
+    if (!m_dropBody && m_announcedBodySize > m_maxBodySize) {
+        fail();
+        return false;
+    }
+    m_contentReader = createBodyReader();
+    if (m_bodyKind != BodyKind::None && m_announcedBodySize != 0) {
+        // A body of unknown size is given the time its largest allowed size needs.
+        const qint64 size = m_announcedBodySize >= 0 ? m_announcedBodySize : m_maxBodySize;
+        const qint64 ms = m_limits.bodyBaseTimeoutMs
+                          + size * 1000 / qMax<qint64>(1, m_limits.bodyMinBytesPerSecond);
+        m_bodyTimer.start(int(qMin<qint64>(ms, std::numeric_limits<int>::max())));
+    }
+    return true;
+}
+
+void HttpRequestStreamReader::completeRequest()
+{
+    m_bodyTimer.stop();
+    if (!static_cast<HttpContentAbstractBodyReader *>(m_contentReader.get())->finish(this)) {
+        fail();
+        return;
+    }
+    const bool dropped = m_dropBody;
+    HttpRequest *request = m_request.data();
+    m_request = nullptr;
+    if (request && !dropped)
+        request->setBody(m_data->body, m_data->multipartFormBoundary, m_data->multipartFormParts);
+    reset();
+    if (dropped) {
+        if (request && !request->parent())
+            delete request;
+    } else if (request) {
+        emit httpRequestReady(request);
+    }
+    if (m_device && m_device->isReadable() && m_device->bytesAvailable() > 0)
+        QTimer::singleShot(0, this, &HttpRequestStreamReader::onTcpSocketReadyRead);
+}
+
+std::unique_ptr<HttpContentAbstractBodyReader> HttpRequestStreamReader::createBodyReader() const
+{
+    if (m_dropBody)
+        return std::make_unique<HttpContentDefinedSizeBodyReader>(m_announcedBodySize);
+    switch (m_bodyKind) {
+    case BodyKind::None:
+        return std::make_unique<HttpContentDefinedSizeBodyReader>(0);
+    case BodyKind::DefinedSize:
+        return std::make_unique<HttpContentDefinedSizeBodyReader>(m_announcedBodySize);
+    case BodyKind::Multipart:
+        break;
+    }
+    // The small read buffer (kept for the rest of the connection) lets TCP
+    // hold a fast client back.
+    if (auto *socket = qobject_cast<QAbstractSocket *>(m_device.data()))
+        socket->setReadBufferSize(kMultipartReadBufferSize);
+    return std::make_unique<HttpContentMultipartFormBodyReader>(
+        MultipartBoundaryMarkers(m_data->headers.multipartFormBoundary()), m_maxBodySize);
 }
 
 } // namespace http_server_core_impl

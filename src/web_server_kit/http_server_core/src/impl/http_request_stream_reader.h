@@ -1,6 +1,7 @@
 #pragma once
 
 #include "web_server_kit/http_server_core/src/http_content_read_result.h"
+#include "web_server_kit/http_server_core/src/http_limits.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
@@ -18,9 +19,11 @@ class HttpContentAbstractBodyReader;
 struct HttpRequestData;
 
 // Turns the bytes arriving on one connection into requests, one after another:
-// request line, header block, body. Each complete request is emitted as soon as
-// its last byte is in, without waiting for earlier responses. Malformed or
-// over-limit input, and a request head not complete 30 s after its first byte,
+// request line, header block, body. Each request is announced with its head
+// (requestHeadReady), before any of its body is read, and emitted again as
+// soon as its last byte is in (httpRequestReady), without waiting for earlier
+// responses. Malformed or over-limit input, a request head not complete in
+// time from its first byte, and a body not complete in time from its head
 // discard what the device holds and end in error(); the owner closes the
 // connection. Main thread only.
 class HttpRequestStreamReader : public QObject
@@ -28,22 +31,47 @@ class HttpRequestStreamReader : public QObject
     Q_OBJECT
 
 public:
-    static constexpr qint64 kMaxDefinedSizeBody = 209715200;
-    static constexpr int kRequestHeadTimeoutMs = 30000;
-    static constexpr qint64 kMultipartReadBufferSize = 1048576;
+    static constexpr qint64 kMaxDefinedSizeBody = HttpLimits().maxBodySize;
+    static constexpr qint64 kMultipartReadBufferSize = kHttpReadBufferSize;
 
     // Reads from the device (not owned). When it already holds bytes, the
     // first parse runs on the next event-loop turn.
-    HttpRequestStreamReader(QIODevice *device, QObject *parent);
+    HttpRequestStreamReader(QIODevice *device, QObject *parent, const HttpLimits &limits = HttpLimits());
     ~HttpRequestStreamReader() override;
 
     // The time a request head may take from its first byte; for tests.
-    void setRequestHeadTimeout(int ms) { m_headTimer.setInterval(ms); }
+    void setRequestHeadTimeout(int ms) { m_limits.requestHeadTimeoutMs = ms; }
+    void setLimits(const HttpLimits &limits) { m_limits = limits; }
 
     HttpRequestData *requestData() const { return m_data.get(); }
 
+    // What a receiver of requestHeadReady may ask, before it returns.
+    // The body size the announced one must not exceed and the read one must
+    // not pass; the limits' maxBodySize until set, never above it.
+    void setMaxBodySize(qint64 bytes);
+    qint64 maxBodySize() const { return m_maxBodySize; }
+    // The body's size as its head announces it: 0 for none, -1 when unknown
+    // until it is read (a multipart form without Content-Length).
+    qint64 announcedBodySize() const { return m_announcedBodySize; }
+    // The request was answered from its head: its body is read and dropped
+    // when it is small (true: the connection goes on with the next request),
+    // otherwise reading stops for good (false).
+    bool dropBody();
+
+    // While paused, the reader starts no new request; the bytes wait in the
+    // device and no head time runs for them.
+    void setPaused(bool paused);
+    // No more requests will be read from this connection.
+    bool isStopped() const { return m_stopped; }
+    // Between requests, with no byte of the next one in.
+    bool isIdle() const;
+
 signals:
-    // The request is handed over without parent.
+    // The request's head; its body and parts are not there yet. The request
+    // stays the reader's unless the receiver adopts it (gives it a parent).
+    void requestHeadReady(HttpRequest *request);
+    // The complete request, handed over; without parent unless it was
+    // adopted at its head. Not emitted for a request whose body was dropped.
     void httpRequestReady(HttpRequest *request);
     void error();
 
@@ -51,16 +79,35 @@ public slots:
     void onTcpSocketReadyRead();
 
 private:
+    enum class BodyKind { None, DefinedSize, Multipart };
+
+    // Reads the body's framing from the head; false when it cannot be known.
+    bool readBodyFraming();
     std::unique_ptr<HttpContentAbstractBodyReader> createBodyReader() const;
-    HttpRequest *createRequest() const;
+    // Announces the head and starts the body; false when reading must end
+    // (an error was reported, or the body is not read).
+    bool startBody();
+    void completeRequest();
     void reset();
     void fail();
+    void stop();
     void onRequestHeadTimeout();
+    void onBodyTimeout();
 
     QPointer<QIODevice> m_device;
+    HttpLimits m_limits;
     std::unique_ptr<HttpRequestData> m_data;
     std::unique_ptr<HttpContentAbstractReader> m_contentReader;
+    // The request announced with its head; owned here until adopted or handed over.
+    QPointer<HttpRequest> m_request;
+    BodyKind m_bodyKind = BodyKind::None;
+    qint64 m_announcedBodySize = 0;
+    qint64 m_maxBodySize = 0;
+    bool m_dropBody = false;
+    bool m_stopped = false;
+    bool m_paused = false;
     QTimer m_headTimer;
+    QTimer m_bodyTimer;
 };
 
 } // namespace http_server_core_impl

@@ -4,16 +4,23 @@
 #include "web_server_kit/http_server_core/src/impl/http_response_body_reader.h"
 #include "web_server_kit/http_server_core/src/impl/http_response_headers_reader.h"
 
+#include <QtCore/QDebug>
 #include <QtCore/QScopedValueRollback>
 #include <QtNetwork/QSslSocket>
 #include <QtNetwork/QTcpSocket>
 
 namespace http_server_core_impl {
 
-HttpResponseStreamWriter::HttpResponseStreamWriter(QTcpSocket *socket, QObject *parent)
+HttpResponseStreamWriter::HttpResponseStreamWriter(QTcpSocket *socket, QObject *parent, int sendTimeoutMs)
     : QObject(parent)
     , m_socket(socket)
 {
+    m_sendTimer.setSingleShot(true);
+    m_sendTimer.setInterval(sendTimeoutMs);
+    connect(&m_sendTimer, &QTimer::timeout, this, [this] {
+        qWarning() << "Closing an HTTP connection whose client stopped reading its response";
+        emit error();
+    });
 }
 
 HttpResponseStreamWriter::~HttpResponseStreamWriter()
@@ -36,6 +43,7 @@ void HttpResponseStreamWriter::reset()
         m_headReader = nullptr;
     }
     m_headOnly = false;
+    m_sendTimer.stop();
     if (m_bytesWrittenConnection)
         disconnect(m_bytesWrittenConnection);
 }
@@ -65,6 +73,7 @@ bool HttpResponseStreamWriter::writeResponse(HttpRequestContext *context)
         return false;
     if (write() < 0)
         return false;
+    m_sendTimer.start();
     // Hand the first pieces to the system now rather than a loop turn later.
     // The flush reports the written bytes at once, which may already finish
     // this response. A response started while written bytes are being
@@ -105,6 +114,7 @@ void HttpResponseStreamWriter::onBytesWritten(qint64 count)
     if (!m_headReader)
         return;
     const QScopedValueRollback<bool> reporting(m_reportingBytesWritten, true);
+    m_sendTimer.start();
     if (count < 0 || !m_context) {
         emit error();
         return;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "web_server_kit/http_server_core/src/http_limits.h"
+
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtCore/QTimer>
 
 class HttpRequestContext;
 class QTcpSocket;
@@ -14,7 +17,9 @@ class HttpResponseHeadersReader;
 // Writes one response at a time to a connection: the head, then the body in
 // pieces of at most 16384 bytes, each added only while the socket holds at
 // most 8191 unsent bytes, driven by the socket's written-bytes signal. A Head
-// request gets the head only. Main thread only.
+// request gets the head only. A response none of whose bytes leave for the
+// send time-out ends in error(): a client that stops reading cannot hold the
+// connection. Main thread only.
 class HttpResponseStreamWriter : public QObject
 {
     Q_OBJECT
@@ -24,7 +29,7 @@ public:
     static constexpr qint64 kBodyPieceSize = 16384;
     static constexpr qint64 kMaxUnsentBytes = 8191;
 
-    HttpResponseStreamWriter(QTcpSocket *socket, QObject *parent);
+    HttpResponseStreamWriter(QTcpSocket *socket, QObject *parent, int sendTimeoutMs = HttpLimits().sendTimeoutMs);
     ~HttpResponseStreamWriter() override;
 
     // Starts writing the context's response; the writer takes the context and
@@ -56,6 +61,8 @@ private:
     HttpResponseBodyReader *m_bodyReader = nullptr;
     bool m_headOnly = false;
     bool m_reportingBytesWritten = false;
+    // Restarted whenever bytes leave; runs only while a response is written.
+    QTimer m_sendTimer;
     QMetaObject::Connection m_bytesWrittenConnection;
 };
 

@@ -9,37 +9,107 @@
 #include <QtCore/QTimer>
 #include <QtNetwork/QTcpSocket>
 
+#include <sys/socket.h>
+
 namespace http_server_core_impl {
 
 ServerSocketHandler::ServerSocketHandler(HttpServer *server, QTcpSocket *socket)
     : m_server(server)
     , m_socket(socket)
-    , m_reader(new HttpRequestStreamReader(socket, this))
-    , m_writer(new HttpResponseStreamWriter(socket, this))
+    , m_reader(new HttpRequestStreamReader(socket, this, server->limits()))
+    , m_writer(new HttpResponseStreamWriter(socket, this, server->limits().sendTimeoutMs))
+    , m_limits(server->limits())
 {
     socket->setParent(this);
+    socket->setReadBufferSize(kHttpReadBufferSize);
     connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
     connect(socket, &QObject::destroyed, this, &QObject::deleteLater);
+    connect(m_reader, &HttpRequestStreamReader::requestHeadReady, this,
+            &ServerSocketHandler::onHttpRequestStreamReaderRequestHeadReady);
     connect(m_reader, &HttpRequestStreamReader::httpRequestReady, this,
             &ServerSocketHandler::onHttpRequestStreamReaderHttpRequestReady);
     connect(m_writer, &HttpResponseStreamWriter::finished, this,
             &ServerSocketHandler::onHttpResponseStreamWriterFinished);
     connect(m_reader, &HttpRequestStreamReader::error, this, &ServerSocketHandler::onHttpRequestStreamReaderError);
     connect(m_writer, &HttpResponseStreamWriter::error, this, &ServerSocketHandler::onHttpResponseStreamWriterError);
+
+    m_idleTimer.setSingleShot(true);
+    connect(&m_idleTimer, &QTimer::timeout, this, &ServerSocketHandler::onIdleTimeout);
+    // After the reader has taken what it can of the new bytes.
+    connect(socket, &QIODevice::readyRead, this, &ServerSocketHandler::watchIdle);
+    watchIdle();
 }
 
 ServerSocketHandler::~ServerSocketHandler() = default;
 
+ServerSocketHandler::PendingResponse *ServerSocketHandler::findPending(const HttpRequestContext *context)
+{
+    for (PendingResponse &pending : m_pending) {
+        if (pending.context == context)
+            return &pending;
+    }
+    return nullptr;
+}
+
+void ServerSocketHandler::onHttpRequestStreamReaderRequestHeadReady(HttpRequest *request)
+{
+    m_idleTimer.stop();
+    if (!m_server)
+        return;
+    const QPointer<HttpRequestContext> context = m_server->createHttpRequestContext(request);
+    context->setParent(this);
+    connect(context, &HttpRequestContext::responseReady, this, &ServerSocketHandler::onHttpRequestContextResponseReady);
+    m_pending.append(PendingResponse{context, false});
+    pauseReaderWhileBusy();
+
+    // Responses wait until the decision on the body is taken, which may still change the head.
+    m_inRequestHead = true;
+    emit httpRequestHead(context);
+    if (!context) {
+        m_inRequestHead = false;
+        return;
+    }
+
+    const PendingResponse *pending = findPending(context);
+    bool answered = pending && pending->ready;
+    if (!answered) {
+        if (context->maxBodySize() >= 0)
+            m_reader->setMaxBodySize(context->maxBodySize());
+        if (m_reader->announcedBodySize() > m_reader->maxBodySize()) {
+            context->response()->setStatusCode(HttpResponseStatusCode(413));
+            context->response()->send(QByteArray());
+            answered = true;
+        }
+    }
+    if (answered && !m_reader->dropBody()) {
+        // The body stays unread, so nothing after it can be read either.
+        context->response()->headers().setHeader(QStringLiteral("Connection"), QStringLiteral("close"));
+        if (m_socket)
+            m_socket->setReadBufferSize(kHttpUnreadBodyReadBufferSize);
+    }
+    m_inRequestHead = false;
+    writeNextResponse();
+}
+
 void ServerSocketHandler::onHttpRequestStreamReaderHttpRequestReady(HttpRequest *request)
 {
+    m_idleTimer.stop();
     if (!m_server) {
         delete request;
         return;
     }
-    HttpRequestContext *context = m_server->createHttpRequestContext(request);
-    context->setParent(this);
-    connect(context, &HttpRequestContext::responseReady, this, &ServerSocketHandler::onHttpRequestContextResponseReady);
-    m_pending.append(PendingResponse{context, false});
+    // Normally the context made for the request's head.
+    HttpRequestContext *context = qobject_cast<HttpRequestContext *>(request->parent());
+    if (!context || !findPending(context)) {
+        if (request->parent())
+            return;
+        context = m_server->createHttpRequestContext(request);
+        context->setParent(this);
+        connect(context, &HttpRequestContext::responseReady, this,
+                &ServerSocketHandler::onHttpRequestContextResponseReady);
+        m_pending.append(PendingResponse{context, false});
+        pauseReaderWhileBusy();
+    }
     emit httpRequest(context);
 }
 
@@ -55,13 +125,15 @@ void ServerSocketHandler::onHttpRequestContextResponseReady()
 
 void ServerSocketHandler::writeNextResponse()
 {
-    if (m_closing || m_writer->isWriting())
+    if (m_closing || m_inRequestHead || m_writer->isWriting())
         return;
     while (!m_pending.isEmpty() && !m_pending.first().context)
         m_pending.removeFirst();
+    pauseReaderWhileBusy();
     if (m_pending.isEmpty() || !m_pending.first().ready)
         return;
     HttpRequestContext *context = m_pending.takeFirst().context;
+    pauseReaderWhileBusy();
     // The response may be released only once; later signals of it are ignored.
     disconnect(context, &HttpRequestContext::responseReady, this,
                &ServerSocketHandler::onHttpRequestContextResponseReady);
@@ -73,12 +145,64 @@ void ServerSocketHandler::writeNextResponse()
 
 void ServerSocketHandler::onHttpResponseStreamWriterFinished(bool keepAliveConnection)
 {
+    if (m_reader->isStopped() && m_pending.isEmpty()) {
+        lingerAndClose();
+        return;
+    }
     if (keepAliveConnection) {
         writeNextResponse();
+        watchIdle();
         return;
     }
     m_closing = true;
     QTimer::singleShot(0, this, &ServerSocketHandler::closeSocket);
+}
+
+void ServerSocketHandler::pauseReaderWhileBusy()
+{
+    m_reader->setPaused(m_pending.size() >= m_limits.maxPendingRequests);
+}
+
+bool ServerSocketHandler::isIdle() const
+{
+    return !m_closing && m_socket && m_reader->isIdle() && m_pending.isEmpty() && !m_writer->isWriting();
+}
+
+void ServerSocketHandler::watchIdle()
+{
+    if (!isIdle())
+        m_idleTimer.stop();
+    else if (!m_idleTimer.isActive())
+        m_idleTimer.start(m_limits.idleTimeoutMs);
+}
+
+void ServerSocketHandler::onIdleTimeout()
+{
+    if (!isIdle())
+        return;
+    qDebug() << "Closing an HTTP connection idle for" << m_limits.idleTimeoutMs << "ms";
+    closeSocket();
+}
+
+void ServerSocketHandler::lingerAndClose()
+{
+    m_closing = true;
+    m_idleTimer.stop();
+    if (!m_socket)
+        return;
+    if (m_socket->socketDescriptor() >= 0)
+        ::shutdown(int(m_socket->socketDescriptor()), SHUT_WR);
+    auto drop = [this] {
+        if (m_socket)
+            m_socket->skip(m_socket->bytesAvailable());
+    };
+    connect(m_socket, &QIODevice::readyRead, this, drop);
+    drop();
+    QTimer::singleShot(m_limits.lingeringCloseMs, this, [this] {
+        if (m_socket)
+            m_socket->abort();
+        closeSocket();
+    });
 }
 
 void ServerSocketHandler::onHttpRequestStreamReaderError()

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "web_server_kit/http_server_core/src/http_limits.h"
+
 #include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtCore/QTimer>
 
 class HttpRequest;
 class HttpRequestContext;
@@ -15,8 +18,10 @@ class HttpRequestStreamReader;
 class HttpResponseStreamWriter;
 
 // Serves one connection: parses requests, hands each to the application as a
-// context, and writes the responses whole and in request order, one at a
-// time. Lives as long as its socket. Main thread only.
+// context (first with its head, then complete), and writes the responses
+// whole and in request order, one at a time. A connection idle between
+// requests for the limits' idle time is closed. Lives as long as its socket.
+// Main thread only.
 class ServerSocketHandler : public QObject
 {
     Q_OBJECT
@@ -27,9 +32,11 @@ public:
     ~ServerSocketHandler() override;
 
 signals:
+    void httpRequestHead(HttpRequestContext *context);
     void httpRequest(HttpRequestContext *context);
 
 private slots:
+    void onHttpRequestStreamReaderRequestHeadReady(HttpRequest *request);
     void onHttpRequestStreamReaderHttpRequestReady(HttpRequest *request);
     void onHttpResponseStreamWriterFinished(bool keepAliveConnection);
     void onHttpRequestContextResponseReady();
@@ -43,8 +50,19 @@ private:
         bool ready = false;
     };
 
+    PendingResponse *findPending(const HttpRequestContext *context);
     // Starts the oldest response when it is ready and nothing is being written.
     void writeNextResponse();
+    // Holds the reader back while the application has too many requests to answer.
+    void pauseReaderWhileBusy();
+    // Nothing under way: no request begun, no response waiting or being written.
+    bool isIdle() const;
+    // Runs the idle time-out exactly while the connection is idle.
+    void watchIdle();
+    void onIdleTimeout();
+    // Ends sending, drops what the client still sends for a while, then closes:
+    // for a connection whose last request body was left unread.
+    void lingerAndClose();
     void closeSocket();
 
     QPointer<HttpServer> m_server;
@@ -53,6 +71,10 @@ private:
     HttpResponseStreamWriter *m_writer;
     // Contexts in request order whose responses have not started yet.
     QList<PendingResponse> m_pending;
+    HttpLimits m_limits;
+    QTimer m_idleTimer;
+    // While the application looks at a head, responses wait.
+    bool m_inRequestHead = false;
     bool m_closing = false;
 };
 

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QtCore/QtGlobal>
+
+namespace http_request_processor_impl {
+
+// The largest request body each kind of web API route accepts; a larger one is
+// refused with 413 from its Content-Length, before a byte of it is read.
+namespace web_api_body_limits {
+
+// A user name and a password in JSON, read before anyone is authenticated.
+inline constexpr qint64 kLogin = 64 * 1024;
+// A text message or comment in JSON; far beyond any text a person writes.
+inline constexpr qint64 kJsonText = 1024 * 1024;
+// Routes, pages and unknown paths that read no body: room for a stray small one only.
+inline constexpr qint64 kNoBody = 64 * 1024;
+// A share's files, streamed to temporary files once the sender is authenticated.
+inline constexpr qint64 kShareFiles = 200 * 1024 * 1024;
+
+} // namespace web_api_body_limits
+
+} // namespace http_request_processor_impl

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QtCore/QtGlobal>
+
+// The bounds and deadlines the kit holds every connection to. The defaults
+// serve a real server; tests shorten the times (HttpServer::setLimits).
+struct HttpLimits
+{
+    // A keep-alive connection with no request under way is closed after this
+    // long, so idle clients cannot hold descriptors for ever.
+    int idleTimeoutMs = 60000;
+    // A request head must be complete this long after its first byte;
+    // trickling bytes does not extend it.
+    int requestHeadTimeoutMs = 30000;
+    // A body gets this long from the end of its head, plus its size at the
+    // minimum rate below: a slow but honest upload finishes, a trickle does not.
+    int bodyBaseTimeoutMs = 60000;
+    qint64 bodyMinBytesPerSecond = 64 * 1024;
+    // The largest body read when the application sets no smaller limit for
+    // its request; a defined-size body is held in memory whole.
+    qint64 maxBodySize = 200 * 1024 * 1024;
+    // A request the application answers from its head alone has its body
+    // read and dropped when the body is this small (the connection then stays
+    // usable); a larger or unannounced body is not read and the connection closes.
+    qint64 maxDroppedBodySize = 64 * 1024;
+    // Requests of one connection handed to the application and not yet
+    // answered; while this many wait, the next ones stay unread in the kernel.
+    int maxPendingRequests = 16;
+    // A response none of whose bytes leave for this long is abandoned and its
+    // connection closed, so a client that stops reading cannot hold it.
+    int sendTimeoutMs = 60000;
+    // After an answer that left a body unread the server stops sending and
+    // drops what the client still sends for at most this long before it
+    // closes, so the answer is not lost to a reset.
+    int lingeringCloseMs = 5000;
+};
+
+// The most a connection's socket buffers of what the client sent; beyond it TCP
+// holds the client back.
+inline constexpr qint64 kHttpReadBufferSize = 1024 * 1024;
+
+// The read buffer of a connection whose body is not read (it only closes):
+// what the client still sends waits in the kernel, not in memory.
+inline constexpr qint64 kHttpUnreadBodyReadBufferSize = 64 * 1024;
