@@ -10,8 +10,9 @@ namespace web_api_body_limits {
 
 // A user name and a password in JSON, read before anyone is authenticated.
 inline constexpr qint64 kLogin = 64 * 1024;
-// A text message or comment in JSON; far beyond any text a person writes.
-inline constexpr qint64 kJsonText = 1024 * 1024;
+// A text message or comment in JSON: as large as a share's message part, so a
+// text the desktop clients can post is never refused here.
+inline constexpr qint64 kJsonText = 8 * 1024 * 1024;
 // Routes, pages and unknown paths that read no body: room for a stray small one only.
 inline constexpr qint64 kNoBody = 64 * 1024;
 // A share's files, streamed to temporary files once the sender is authenticated.
