@@ -20,6 +20,10 @@
 #include "client_server_protocol/src/rooms_by_room_ids_request.h"
 #include "client_server_protocol/src/rooms_by_room_ids_response.h"
 #include "client_server_protocol/src/server_error_event.h"
+#include "client_server_protocol/src/set_attachment_file_checksum_request.h"
+#include "client_server_protocol/src/set_issue_assignees_request.h"
+#include "client_server_protocol/src/set_text_message_user_reaction_request.h"
+#include "client_server_protocol/src/set_user_picture_request.h"
 #include "client_server_protocol/src/set_user_profile_fields_request.h"
 #include "client_server_protocol/src/text_messages_in_room_request.h"
 #include "client_server_protocol/src/text_messages_in_room_response.h"
@@ -267,6 +271,11 @@ TEST_F(AnswerFrameTest, RecordsTooLargeForTheirAnswersAreRefusedAndNothingIsStor
 {
     ProtocolClient *client = alice(false);
     const qint64 message = postMessage(kAlice, m_roomId, QStringLiteral("hello"));
+    const Attachment attachment = m_engine->attachmentEngine()->createNewAttachment(message, QStringLiteral("a"), 1);
+    QList<qint64> manyIds;
+    for (qint64 id = 1; id <= 4097; ++id) {
+        manyIds.append(id);
+    }
     UserProperties longProfile;
     longProfile.setJobDescription(QString(4097, QLatin1Char('j')));
     UserProperties longList;
@@ -304,6 +313,19 @@ TEST_F(AnswerFrameTest, RecordsTooLargeForTheirAnswersAreRefusedAndNothingIsStor
         {"attachment file name",
          std::make_shared<CreateAttachmentRequest>(nextRequestId(), m_roomId, message, QString(1025, QLatin1Char('f')), 1),
          NetworkMessageType::ServerErrorEvent, QStringLiteral("The file name is longer than 1024 characters.")},
+        {"reaction", std::make_shared<SetTextMessageUserReactionRequest>(nextRequestId(), message, QString(257, QLatin1Char('x'))),
+         NetworkMessageType::SetTextMessageUserReactionResponse,
+         QStringLiteral("The reaction is longer than 256 characters.")},
+        {"issue assignees", std::make_shared<SetIssueAssigneesRequest>(nextRequestId(), message, FlatSet<qint64>(manyIds)),
+         NetworkMessageType::SetIssueAssigneesResponse, QStringLiteral("More than 4096 issue assignees.")},
+        {"file checksum",
+         std::make_shared<SetAttachmentFileChecksumRequest>(nextRequestId(), attachment.attachmentId(), QByteArray(65, 'c')),
+         NetworkMessageType::SetAttachmentFileChecksumResponse,
+         QStringLiteral("The file checksum is larger than 64 bytes.")},
+        {"user picture",
+         std::make_shared<SetUserPictureRequest>(nextRequestId(), kAlice, QByteArray(4 * 1024 * 1024 + 1, 'p'),
+                                                 UserPictureProperties()),
+         NetworkMessageType::SetUserPictureResponse, QStringLiteral("The user picture is larger than 4194304 bytes.")},
         {"profile field", std::make_shared<SetUserProfileFieldsRequest>(nextRequestId(), kAlice, longProfile),
          NetworkMessageType::SetUserProfileFieldsResponse, userFieldError},
         {"profile list", std::make_shared<SetUserProfileFieldsRequest>(nextRequestId(), kAlice, longList),
@@ -326,7 +348,12 @@ TEST_F(AnswerFrameTest, RecordsTooLargeForTheirAnswersAreRefusedAndNothingIsStor
     }
     EXPECT_EQ(m_engine->roomEngine()->findRoomByRoomId(m_roomId).roomName(), QStringLiteral("big"));
     EXPECT_EQ(m_engine->textMessageEngine()->textMessageIdToLastModifiedMap(m_roomId).keys(), messagesBefore);
-    EXPECT_TRUE(m_engine->attachmentEngine()->selectAttachmentsByTextMessageId(message).isEmpty());
+    EXPECT_EQ(m_engine->attachmentEngine()->selectAttachmentsByTextMessageId(message).attachmentIds(),
+              FlatSet<qint64>{attachment.attachmentId()});
+    EXPECT_TRUE(m_engine->attachmentEngine()->findAttachmentByAttachmentId(attachment.attachmentId()).fileChecksum().isEmpty());
+    const TextMessage stored = storedMessage(message);
+    EXPECT_TRUE(stored.properties().issueAssignees().values().isEmpty());
+    EXPECT_EQ(stored.properties().textMessageUserReactions(), TextMessageProperties().textMessageUserReactions());
     EXPECT_TRUE(m_engine->userEngine()->findUserByUserId(kAlice).properties().jobDescription().isEmpty());
 
     // The longest name allowed is stored.

@@ -45,6 +45,24 @@ inline constexpr qsizetype kMaxUserFieldListCount = 64;
 // attachments and neighbours, so that a client can always page past it.
 inline constexpr qsizetype kMaxTextMessageBytes = 4 * 1024 * 1024;
 
+// A reaction is an emoji or a short word; each user's reaction is kept in
+// the message record.
+inline constexpr qsizetype kMaxReactionTextLength = 256;
+
+// Issue assignees are kept in the message record.
+inline constexpr qsizetype kMaxIssueAssigneeCount = 4096;
+
+// A file checksum is a digest (20 bytes for SHA-1); the attachment record
+// keeps it and attachment lists carry it.
+inline constexpr qsizetype kMaxFileChecksumSize = 64;
+
+// A user picture travels whole in one answer beside its properties.
+inline constexpr qsizetype kMaxUserPictureSize = 4 * 1024 * 1024;
+
+// Each room list of a user's intercom summary; summaries are listed for many
+// users at a time.
+inline constexpr qsizetype kMaxIntercomRoomCount = 4096;
+
 } // namespace answer_size_limits
 
 } // namespace network_message_processor_impl

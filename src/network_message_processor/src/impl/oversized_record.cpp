@@ -9,12 +9,19 @@
 #include "client_server_protocol/src/network_message.h"
 #include "client_server_protocol/src/rename_attachment_request.h"
 #include "client_server_protocol/src/rename_public_room_request.h"
+#include "client_server_protocol/src/set_attachment_file_checksum_request.h"
+#include "client_server_protocol/src/set_issue_assignees_request.h"
+#include "client_server_protocol/src/set_text_message_user_reaction_request.h"
+#include "client_server_protocol/src/set_user_intercom_summary_request.h"
 #include "client_server_protocol/src/set_user_name_request.h"
+#include "client_server_protocol/src/set_user_picture_request.h"
 #include "client_server_protocol/src/set_user_profile_fields_request.h"
 #include "client_server_protocol/src/update_text_message_request.h"
 #include "client_server_protocol/src/user_self_registration_request.h"
 #include "network_message_processor/src/impl/answer_size_limits.h"
 #include "persistent_data_entities/src/user/user_properties.h"
+
+#include <algorithm>
 
 namespace network_message_processor_impl {
 
@@ -72,6 +79,16 @@ QString textMessageText(const QString &text, const QByteArray &properties)
     if (text.size() * 3 <= maxTextBytes || text.toUtf8().size() <= maxTextBytes)
         return QString();
     return QStringLiteral("The text message with its properties is larger than %1 bytes.").arg(kMaxTextMessageBytes);
+}
+
+QString countText(qsizetype count, const QString &what, qsizetype maxCount)
+{
+    return count > maxCount ? QStringLiteral("More than %1 %2.").arg(maxCount).arg(what) : QString();
+}
+
+QString byteSizeText(qsizetype size, const QString &what, qsizetype maxSize)
+{
+    return size > maxSize ? QStringLiteral("The %1 is larger than %2 bytes.").arg(what).arg(maxSize) : QString();
 }
 
 template<typename Message>
@@ -132,6 +149,25 @@ QString oversizedRecordText(const client_server_protocol::NetworkMessage &messag
                 return text;
         }
         return QString();
+    case NetworkMessageType::SetTextMessageUserReactionRequest:
+        return nameText(as<SetTextMessageUserReactionRequest>(message).reactionUnicodeText(), QStringLiteral("reaction"),
+                        kMaxReactionTextLength);
+    case NetworkMessageType::SetIssueAssigneesRequest:
+        return countText(as<SetIssueAssigneesRequest>(message).issueAssigneesUserIds().values().size(),
+                         QStringLiteral("issue assignees"), kMaxIssueAssigneeCount);
+    case NetworkMessageType::SetAttachmentFileChecksumRequest:
+        return byteSizeText(as<SetAttachmentFileChecksumRequest>(message).attachmentFileChecksum().size(),
+                            QStringLiteral("file checksum"), kMaxFileChecksumSize);
+    case NetworkMessageType::SetUserPictureRequest:
+        return byteSizeText(as<SetUserPictureRequest>(message).userPictureData().size(), QStringLiteral("user picture"),
+                            kMaxUserPictureSize);
+    case NetworkMessageType::SetUserIntercomSummaryRequest: {
+        const auto &request = as<SetUserIntercomSummaryRequest>(message);
+        const qsizetype largest = std::max({request.listenInRoomIds().values().size(), request.talkToRoomIds().values().size(),
+                                            request.watchVideoInRoomIds().values().size(),
+                                            request.streamVideoToRoomIds().values().size()});
+        return countText(largest, QStringLiteral("rooms in an intercom list"), kMaxIntercomRoomCount);
+    }
     default:
         return QString();
     }
