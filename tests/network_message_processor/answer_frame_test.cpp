@@ -229,6 +229,49 @@ TEST(FrameFittedAnswer, AnIncompressibleAnswerJustBelowTheLimitIsMeasuredCompres
     EXPECT_TRUE(static_cast<const LatestTextMessagesInRoomResponse &>(*compressed).textMessages().isEmpty());
 }
 
+TEST(FrameFittedAnswer, AListIsCutToTheMostEntriesThatFit)
+{
+    // Users whose names take the given number of characters each.
+    const auto users = [](const QList<qsizetype> &nameLengths) {
+        QList<User> list;
+        for (qsizetype i = 0; i < nameLengths.size(); ++i) {
+            list.append(User(i + 1, QString(nameLengths.at(i), QLatin1Char('u')), QString(), UserStatus::Active,
+                             false, UserProperties(), 1, 1));
+        }
+        return list;
+    };
+    struct Case
+    {
+        const char *name;
+        QList<User> users;
+        // -1: not known beforehand.
+        qsizetype count;
+    };
+    const std::vector<Case> cases{
+        {"many small entries", users(QList<qsizetype>(2000, 10000)), -1},
+        {"one entry too large", users({kFrameLimit, 10}), 0},
+        {"a large one after small ones", users({1000, 1000, kFrameLimit - 1000}), 2},
+        {"everything fits", users({1000, 1000}), 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto build = [&](qsizetype count) -> Response * {
+            return new UsersByUserIdsResponse(5, UserSet(c.users.first(count)));
+        };
+        const std::unique_ptr<Response> answer(FrameFittedAnswer::build(c.users.size(), build, false));
+        const qsizetype count = static_cast<const UsersByUserIdsResponse &>(*answer).users().users().size();
+        EXPECT_TRUE(FrameFittedAnswer::fits(*answer, false));
+        if (count < c.users.size()) {
+            // One more would not fit.
+            const std::unique_ptr<Response> oneMore(build(count + 1));
+            EXPECT_FALSE(FrameFittedAnswer::fits(*oneMore, false)) << count;
+        }
+        if (c.count >= 0) {
+            EXPECT_EQ(count, c.count);
+        }
+    }
+}
+
 TEST_F(AnswerFrameTest, ListsOfLargeRecordsKeepTheirLowestIdsAndPageOnToAll)
 {
     // Records stored before their size was bounded: two rooms with 4.5 MB

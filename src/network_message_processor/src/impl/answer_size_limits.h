@@ -23,8 +23,11 @@ inline constexpr qsizetype kMaxFramePayloadSize = DataFrame::kDefaultMaxDataLeng
 inline constexpr qsizetype kCompressionGrowthAllowance = kMaxFramePayloadSize / 4096 + kMaxFramePayloadSize / 16384 + 64;
 
 // Compressing on the main thread costs time: a cut answer for a client that
-// takes compression tries at most this many compressed sizes.
-inline constexpr int kMaxCompressedTrials = 5;
+// takes compression tries at most this many compressed sizes ...
+inline constexpr int kMaxCompressedTrials = 4;
+// ... each of at most three frames of plain bytes, about what real messages
+// compress into one frame; larger plain forms count as too large.
+inline constexpr qsizetype kMaxCompressedTrialSize = 3 * kMaxFramePayloadSize;
 
 // Room names are shown in lists; a few thousand characters is far beyond
 // any real name and keeps hundreds of rooms in one answer.
