@@ -7,6 +7,8 @@
 
 #include "room_message_test_support.h"
 
+#include "client_server_protocol/src/attachments_request.h"
+#include "client_server_protocol/src/attachments_response.h"
 #include "client_server_protocol/src/clone_public_room_request.h"
 #include "client_server_protocol/src/create_attachment_request.h"
 #include "client_server_protocol/src/create_public_room_response.h"
@@ -275,13 +277,21 @@ TEST(FrameFittedAnswer, AListIsCutToTheMostEntriesThatFit)
 TEST_F(AnswerFrameTest, ListsOfLargeRecordsKeepTheirLowestIdsAndPageOnToAll)
 {
     // Records stored before their size was bounded: two rooms with 4.5 MB
-    // names, three users with 3 MB names.
+    // names, three users with 3 MB names, three attachments with 3 MB file
+    // names.
     const qint64 first = createPublicRoom(randomText(4500 * 1000, 16, 1), {kAlice, kBob});
     const qint64 second = createPublicRoom(randomText(4500 * 1000, 16, 2), {kAlice, kCarol});
     QList<qint64> userIds;
     for (qint64 userId = 10; userId < 13; ++userId) {
         createUser(userId, randomText(3000 * 1000, 16, quint32(userId)), QStringLiteral("pw"));
         userIds.append(userId);
+    }
+    const qint64 message = postMessage(kAlice, m_roomId, QStringLiteral("files"));
+    QList<qint64> attachmentIds;
+    for (quint32 i = 0; i < 3; ++i) {
+        attachmentIds.append(m_engine->attachmentEngine()
+                                 ->createNewAttachment(message, randomText(3000 * 1000, 16, 20 + i), 1)
+                                 .attachmentId());
     }
     ProtocolClient *client = alice(false);
 
@@ -308,6 +318,15 @@ TEST_F(AnswerFrameTest, ListsOfLargeRecordsKeepTheirLowestIdsAndPageOnToAll)
     ASSERT_TRUE(lastUsers);
     ASSERT_EQ(lastUsers->users().users().size(), 1);
     EXPECT_EQ(lastUsers->users().users().at(0).userId(), userIds.at(2));
+
+    const auto firstAttachments = client->ask<AttachmentsResponse>(
+        AttachmentsRequest(nextRequestId(), FlatSet<qint64>(attachmentIds)), NetworkMessageType::AttachmentsResponse);
+    ASSERT_TRUE(firstAttachments) << "no answer in one frame";
+    EXPECT_EQ(firstAttachments->attachments().attachmentIds(), FlatSet<qint64>(attachmentIds.mid(0, 2)));
+    const auto lastAttachments = client->ask<AttachmentsResponse>(
+        AttachmentsRequest(nextRequestId(), FlatSet<qint64>{attachmentIds.at(2)}), NetworkMessageType::AttachmentsResponse);
+    ASSERT_TRUE(lastAttachments);
+    EXPECT_EQ(lastAttachments->attachments().attachmentIds(), FlatSet<qint64>{attachmentIds.at(2)});
 }
 
 TEST_F(AnswerFrameTest, RecordsTooLargeForTheirAnswersAreRefusedAndNothingIsStored)
