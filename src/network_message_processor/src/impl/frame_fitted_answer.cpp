@@ -3,6 +3,7 @@
 #include "client_server_protocol/src/message_args_compression.h"
 #include "client_server_protocol/src/response.h"
 #include "network_message_processor/src/impl/answer_size_limits.h"
+#include "network_message_processor/src/request_handler.h"
 
 #include <QtCore/QDebug>
 
@@ -124,6 +125,14 @@ client_server_protocol::Response *FrameFittedAnswer::build(qsizetype entryCount,
                              .arg(entryCount)
                              .arg(answer->type().name());
     return answer.release();
+}
+
+client_server_protocol::Response *FrameFittedAnswer::build(const RequestHandler &handler, qsizetype entryCount,
+                                                           const Build &build)
+{
+    if (handler.connectionId().isEmpty())
+        return build(entryCount);
+    return FrameFittedAnswer::build(entryCount, build, handler.isAnswerCompressed());
 }
 
 } // namespace network_message_processor_impl

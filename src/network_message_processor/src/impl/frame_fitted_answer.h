@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class RequestHandler;
+
 namespace client_server_protocol {
 class NetworkMessage;
 class Response;
@@ -33,6 +35,12 @@ public:
     // when it fits, else the largest fitting count found (at least the empty
     // answer). When entries are left out, logs at info level how many.
     static client_server_protocol::Response *build(qsizetype entryCount, const Build &build, bool compressed);
+
+    // The same for the handler's answer, measured in the form its connection
+    // sends; an answer to a request made in process (no connection, as the
+    // web API's) never travels as a frame and is built whole.
+    static client_server_protocol::Response *build(const RequestHandler &handler, qsizetype entryCount,
+                                                   const Build &build);
 
     // Whether the message's byte form, compressed or plain, fits one frame.
     static bool fits(const client_server_protocol::NetworkMessage &message, bool compressed);

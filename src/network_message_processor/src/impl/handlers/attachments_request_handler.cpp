@@ -19,9 +19,7 @@ client_server_protocol::Response *AttachmentsRequestHandler::handle()
             count >= attachments.size() ? attachments : AttachmentSet(attachments.attachments().first(count)));
     };
     // The lowest ids travel first; the client asks again for the ones it lacks.
-    if (connectionId().isEmpty())
-        return build(attachments.size());
-    return FrameFittedAnswer::build(attachments.size(), build, isAnswerCompressed());
+    return FrameFittedAnswer::build(*this, attachments.size(), build);
 }
 
 } // namespace network_message_processor_impl

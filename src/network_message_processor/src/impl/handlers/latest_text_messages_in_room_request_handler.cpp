@@ -34,10 +34,7 @@ client_server_protocol::Response *LatestTextMessagesInRoomRequestHandler::create
         return new client_server_protocol::LatestTextMessagesInRoomResponse(
             m_request.requestId(), m_request.roomId(), window.textMessages(count), window.attachments(count));
     };
-    // An answer in process never travels as a frame.
-    if (connectionId().isEmpty())
-        return build(window.size());
-    return FrameFittedAnswer::build(window.size(), build, isAnswerCompressed());
+    return FrameFittedAnswer::build(*this, window.size(), build);
 }
 
 } // namespace network_message_processor_impl

@@ -36,9 +36,7 @@ client_server_protocol::Response *RoomsByRoomIdsRequestHandler::handle()
             m_request.requestId(), count >= rooms.size() ? rooms : RoomSet(rooms.rooms().first(count)),
             UserToRoomRelationSet(memberships));
     };
-    if (connectionId().isEmpty())
-        return build(rooms.size());
-    return FrameFittedAnswer::build(rooms.size(), build, isAnswerCompressed());
+    return FrameFittedAnswer::build(*this, rooms.size(), build);
 }
 
 } // namespace network_message_processor_impl

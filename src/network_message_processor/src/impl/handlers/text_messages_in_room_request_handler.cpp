@@ -50,10 +50,7 @@ client_server_protocol::Response *TextMessagesInRoomRequestHandler::createRespon
             m_request.requestId(), m_request.roomId(), m_request.parentTextMessageId(), window.textMessages(count),
             window.attachments(count), window.commentCounts(count));
     };
-    // An answer in process never travels as a frame.
-    if (connectionId().isEmpty())
-        return build(window.size());
-    return FrameFittedAnswer::build(window.size(), build, isAnswerCompressed());
+    return FrameFittedAnswer::build(*this, window.size(), build);
 }
 
 } // namespace network_message_processor_impl

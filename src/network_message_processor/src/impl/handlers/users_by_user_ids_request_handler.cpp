@@ -19,9 +19,7 @@ client_server_protocol::Response *UsersByUserIdsRequestHandler::handle()
             m_request.requestId(), count >= users.users().size() ? users : UserSet(users.users().first(count)));
     };
     // The lowest ids travel first; the client asks again for the ones it lacks.
-    if (connectionId().isEmpty())
-        return build(users.users().size());
-    return FrameFittedAnswer::build(users.users().size(), build, isAnswerCompressed());
+    return FrameFittedAnswer::build(*this, users.users().size(), build);
 }
 
 } // namespace network_message_processor_impl
