@@ -354,46 +354,6 @@ TEST(TextMessageSyncMessages, TextMessagesResponseStaysWithinItsBudget)
     }
 }
 
-TEST(TextMessageSyncMessages, WindowsStayWithinTheFrame)
-{
-    // Two messages that fit alone, but not beside the attachments of both.
-    const AttachmentSet attachments({sync_message_samples::sampleAttachment(41, 1),
-                                     sync_message_samples::sampleAttachment(42, 2)});
-    const qsizetype attachmentsBytes = AttachmentSerializer::toByteArray(attachments).size();
-    const TextMessageSet set = twoMessagesOfBytes(4000000, kTextMessageBudget - attachmentsBytes + 1);
-    const QMap<qint64, int> counts{{1, 4}, {2, 0}};
-
-    LogCapture log;
-    const LatestTextMessagesInRoomResponse latest(5, 3, set, attachments);
-    const QByteArray latestBytes = latest.toByteArray(false);
-    EXPECT_LE(latestBytes.size(), kFramePayloadLimit);
-    EXPECT_TRUE(log.contains(QtWarningMsg, QStringLiteral("1 TextMessages were not serialized due to buffer overflow.")));
-    const std::unique_ptr<NetworkMessage> latestRead(NetworkMessage::createFromByteArray(latestBytes));
-    ASSERT_TRUE(latestRead);
-    const auto &latestResponse = static_cast<const LatestTextMessagesInRoomResponse &>(*latestRead);
-    ASSERT_EQ(latestResponse.textMessages().size(), 1);
-    EXPECT_EQ(latestResponse.textMessages().at(0).textMessageId(), 1);
-    ASSERT_EQ(latestResponse.attachments().size(), 1);
-    EXPECT_EQ(latestResponse.attachments().at(0).attachmentId(), 41);
-
-    // The comment counts take their share of the budget too.
-    const TextMessageSet fitsBesideAttachments = twoMessagesOfBytes(4000000, kTextMessageBudget - attachmentsBytes);
-    const TextMessagesInRoomResponse window(5, 3, 0, fitsBesideAttachments, attachments, counts);
-    const QByteArray windowBytes = window.toByteArray(false);
-    EXPECT_LE(windowBytes.size(), kFramePayloadLimit);
-    const std::unique_ptr<NetworkMessage> windowRead(NetworkMessage::createFromByteArray(windowBytes));
-    ASSERT_TRUE(windowRead);
-    const auto &windowResponse = static_cast<const TextMessagesInRoomResponse &>(*windowRead);
-    EXPECT_EQ(windowResponse.textMessages().size(), 1);
-    EXPECT_EQ(windowResponse.attachments().size(), 1);
-    EXPECT_EQ(windowResponse.commentCountByMessageId(), (QMap<qint64, int>{{1, 4}}));
-
-    // What fits is written whole, without a warning.
-    LogCapture quiet;
-    EXPECT_EQ(messagesRead(LatestTextMessagesInRoomResponse(5, 3, fitsBesideAttachments, attachments)), 2);
-    EXPECT_TRUE(quiet.messages().isEmpty());
-}
-
 TEST(AttachmentSyncMessages, ReadingRules)
 {
     const QByteArray pages = client_server_protocol_impl::NetworkMessageUtil::toByteArray(sync_message_samples::samplePages());

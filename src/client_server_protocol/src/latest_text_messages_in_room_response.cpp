@@ -2,9 +2,10 @@
 
 #include "client_server_protocol/src/impl/attachment_serializer.h"
 #include "client_server_protocol/src/impl/text_message_serializer.h"
-#include "client_server_protocol/src/impl/text_message_window_writer.h"
 
 #include <QtCore/QDebug>
+
+#include <limits>
 
 namespace client_server_protocol {
 
@@ -44,14 +45,12 @@ LatestTextMessagesInRoomResponse LatestTextMessagesInRoomResponse::fromArgs(cons
 
 ArgList LatestTextMessagesInRoomResponse::toArgs() const
 {
-    const client_server_protocol_impl::TextMessageWindowWriter::Window window =
-        client_server_protocol_impl::TextMessageWindowWriter::window(m_textMessages, m_attachments, nullptr);
     ArgList args;
     args.appendInt32(requestId());
     args.appendInt64(m_roomId);
-    args.appendByteArray(window.textMessages);
+    args.appendByteArray(TextMessageSerializer::toByteArray(m_textMessages, std::numeric_limits<int>::max()));
     args.appendByteArray(QByteArray());
-    args.appendByteArray(window.attachments);
+    args.appendByteArray(AttachmentSerializer::toByteArray(m_attachments));
     return args;
 }
 

@@ -14,9 +14,8 @@ namespace client_server_protocol {
 //
 // Arguments: Int32 request id, Int64 room id, ByteArray text message set,
 // ByteArray always empty (any element is accepted there on reading),
-// ByteArray attachment set. The two sets are written within the frame budget:
-// when they do not fit, the highest message ids are left out with their
-// attachments, and a warning is logged.
+// ByteArray attachment set. Written whole: the handler cuts the window to one
+// frame, keeping the newest messages.
 class LatestTextMessagesInRoomResponse : public Response
 {
 public:

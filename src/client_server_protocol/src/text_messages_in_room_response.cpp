@@ -3,9 +3,10 @@
 #include "client_server_protocol/src/impl/attachment_serializer.h"
 #include "client_server_protocol/src/impl/comment_count_map_codec.h"
 #include "client_server_protocol/src/impl/text_message_serializer.h"
-#include "client_server_protocol/src/impl/text_message_window_writer.h"
 
 #include <QtCore/QDebug>
+
+#include <limits>
 
 namespace client_server_protocol {
 
@@ -56,16 +57,13 @@ TextMessagesInRoomResponse TextMessagesInRoomResponse::fromArgs(const ArgList &a
 
 ArgList TextMessagesInRoomResponse::toArgs() const
 {
-    const client_server_protocol_impl::TextMessageWindowWriter::Window window =
-        client_server_protocol_impl::TextMessageWindowWriter::window(m_textMessages, m_attachments,
-                                                                     &m_commentCountByMessageId);
     ArgList args;
     args.appendInt32(requestId());
     args.appendInt64(m_roomId);
     args.appendInt64(m_parentMessageId);
-    args.appendByteArray(window.textMessages);
-    args.appendByteArray(window.attachments);
-    args.appendByteArray(window.commentCounts);
+    args.appendByteArray(TextMessageSerializer::toByteArray(m_textMessages, std::numeric_limits<int>::max()));
+    args.appendByteArray(AttachmentSerializer::toByteArray(m_attachments));
+    args.appendByteArray(client_server_protocol_impl::CommentCountMapCodec::toByteArray(m_commentCountByMessageId));
     return args;
 }
 

@@ -16,10 +16,9 @@ namespace client_server_protocol {
 //
 // Arguments: Int32 request id, Int64 room id, Int64 parent id, ByteArray text
 // message set, ByteArray attachment set, ByteArray comment counts (an ArgList
-// of Int32 count, then Int64 id and Int32 count per message). The three sets
-// are written within the frame budget: when they do not fit, the highest
-// message ids are left out with their attachments and counts, and a warning
-// is logged.
+// of Int32 count, then Int64 id and Int32 count per message). Written whole:
+// the handler that builds the window cuts it to one frame, keeping the
+// messages nearest the boundary the client paged from.
 class TextMessagesInRoomResponse : public Response
 {
 public:

@@ -1,6 +1,7 @@
 #include "network_message_processor/src/network_message_processor.h"
 
 #include "network_message_processor/src/impl/network_message_processor_impl.h"
+#include "network_message_processor/src/impl/oversized_record.h"
 
 NetworkMessageProcessor::NetworkMessageProcessor(KestroServer *server, QObject *parent)
     : QObject(parent)
@@ -33,6 +34,11 @@ RequestHandler *NetworkMessageProcessor::createPostLoginRequestHandler(const cli
 KestroServer *NetworkMessageProcessor::server() const
 {
     return m_impl->server();
+}
+
+QString NetworkMessageProcessor::oversizedRecordText(const client_server_protocol::NetworkMessage &networkMessage)
+{
+    return network_message_processor_impl::oversizedRecordText(networkMessage);
 }
 
 void NetworkMessageProcessor::onNetworkMessage(const client_server_protocol::NetworkMessage &networkMessage,

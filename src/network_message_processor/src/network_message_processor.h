@@ -5,6 +5,7 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QObject>
+#include <QtCore/QString>
 
 class KestroServer;
 class RequestHandler;
@@ -54,6 +55,12 @@ public:
     RequestHandler *createPostLoginRequestHandler(const client_server_protocol::Request &request, qint64 userId,
                                                   const QByteArray &userSessionId);
     KestroServer *server() const;
+    // The refusal text for a request that would store a record too large for
+    // the answers that list it (room or file name, user field, text message);
+    // empty when it is within the bounds. Messages from connections are
+    // checked before their handlers; the web API may check the requests it
+    // builds the same way.
+    static QString oversizedRecordText(const client_server_protocol::NetworkMessage &networkMessage);
 
 public slots:
     void onNetworkMessage(const client_server_protocol::NetworkMessage &networkMessage, TcpConnection *connection);

@@ -65,6 +65,11 @@ public:
     qint64 userId() const { return m_userId; }
     KestroServer *server() const { return m_server; }
 
+    // Whether the answer travels compressed: its connection's client takes
+    // compressed messages. False until set, as for in-process requests.
+    bool isAnswerCompressed() const { return m_isAnswerCompressed; }
+    void setAnswerCompressed(bool isAnswerCompressed) { m_isAnswerCompressed = isAnswerCompressed; }
+
     // The text a client reads when the storage failed its request.
     static QString storageFailureText();
 
@@ -96,4 +101,5 @@ private:
     qint64 m_userId = 0;
     KestroServer *m_server = nullptr;
     bool m_isResponseEmitted = false;
+    bool m_isAnswerCompressed = false;
 };

@@ -1,20 +1,17 @@
 #pragma once
 
-#include "persistent_data_entities/src/attachment/attachment_set.h"
 #include "persistent_data_entities/src/text_message/text_message_set.h"
 
 #include <QtCore/QByteArray>
-#include <QtCore/QMap>
 #include <QtCore/QtGlobal>
 
 namespace client_server_protocol_impl {
 
-// Writes the text message sets of responses so that one response fits in one
-// frame (8,388,608 payload bytes): the set's elements, with what travels
-// beside them, stay within kByteBudget bytes. Messages are written in
-// ascending id order; the first that does not fit and every later one are
-// left out, and the warning "<k> TextMessages were not serialized due to
-// buffer overflow." is logged. The reader finds the missing ones, the highest
+// Writes the text message set of the answer to a request by ids so that it
+// fits in one frame (8,388,608 payload bytes): the set's elements stay within
+// kByteBudget bytes. Messages are written in ascending id order; the first
+// that does not fit and every later one are left out, and the warning "<k>
+// TextMessages were not serialized due to buffer overflow." is logged. The reader finds the missing ones, the highest
 // ids, by comparing ids.
 //
 // Stateless; any thread.
@@ -29,22 +26,6 @@ public:
 
     // The text message set form within byteBudget bytes.
     static QByteArray textMessages(const TextMessageSet &textMessages, int byteBudget = kByteBudget);
-
-    struct Window
-    {
-        QByteArray textMessages;
-        QByteArray attachments;
-        // Empty when no comment counts were given.
-        QByteArray commentCounts;
-    };
-
-    // A window of messages with their attachments and, when commentCounts is
-    // given, their comment counts. The budget left for the messages is
-    // kByteBudget less the bytes of all the attachments and comment counts.
-    // When every message fits, all three are written as given; otherwise
-    // only the attachments and comment counts of the messages written.
-    static Window window(const TextMessageSet &textMessages, const AttachmentSet &attachments,
-                         const QMap<qint64, int> *commentCounts);
 };
 
 } // namespace client_server_protocol_impl

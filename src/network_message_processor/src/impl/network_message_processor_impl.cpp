@@ -1,6 +1,7 @@
 #include "network_message_processor/src/impl/network_message_processor_impl.h"
 
 #include "attachment_file_storage/src/attachment_file_storage.h"
+#include "client_server_protocol/src/handshake_request.h"
 #include "client_server_protocol/src/network_message.h"
 #include "client_server_protocol/src/request.h"
 #include "client_server_protocol/src/response.h"
@@ -13,7 +14,9 @@
 #include "kestro_server_core/src/user_session_expirer.h"
 #include "kestro_server_core/src/user_session_pool.h"
 #include "network_message_processor/src/impl/broadcast_handler_dispatch.h"
+#include "network_message_processor/src/impl/compression_offers.h"
 #include "network_message_processor/src/impl/network_message_processor_stats.h"
+#include "network_message_processor/src/impl/oversized_record.h"
 #include "network_message_processor/src/impl/request_handler_factories.h"
 #include "network_message_processor/src/permission_checker.h"
 #include "network_message_processor/src/request_handler.h"
@@ -29,6 +32,7 @@ NetworkMessageProcessorImpl::NetworkMessageProcessorImpl(KestroServer *server, Q
     : QObject(parent)
     , m_server(server)
     , m_stats(new NetworkMessageProcessorStats(this))
+    , m_compressionOffers(new CompressionOffers(this))
 {
     // Before the first request, so that the storage removes the file of every
     // attachment the engine deletes.
@@ -67,6 +71,18 @@ void NetworkMessageProcessorImpl::dispatch(const client_server_protocol::Network
 {
     const bool isRequest = networkMessage.isRequest();
     const auto *request = isRequest ? static_cast<const client_server_protocol::Request *>(&networkMessage) : nullptr;
+    if (networkMessage.type() == client_server_protocol::NetworkMessageType::HandshakeRequest) {
+        // The connection has switched its compression by the same list before passing the message on.
+        const auto &handshake = static_cast<const client_server_protocol::HandshakeRequest &>(networkMessage);
+        m_compressionOffers->setOffered(
+            connection, CompressionOffers::offersCompression(handshake.networkMessageTypesSupportedByClient()));
+    }
+    // A record too large for the answers that list it is never stored.
+    if (const QString text = oversizedRecordText(networkMessage); !text.isEmpty()) {
+        qWarning() << "Refused a record too large for its answers:" << networkMessage.type().name() << text;
+        answerError(networkMessage, connection, text);
+        return;
+    }
     if (request) {
         if (RequestHandler *handler =
                 network_message_processor_impl::createPreLoginRequestHandler(*request, m_server, connection->connectionId())) {
@@ -142,6 +158,7 @@ RequestHandler *NetworkMessageProcessorImpl::createPostLoginRequestHandler(
 
 void NetworkMessageProcessorImpl::startHandler(RequestHandler *handler, TcpConnection *connection)
 {
+    handler->setAnswerCompressed(m_compressionOffers->isOffered(connection));
     connect(handler, &RequestHandler::responseCreated, connection, &TcpConnection::sendToClientWithDeletion);
     handler->start();
 }

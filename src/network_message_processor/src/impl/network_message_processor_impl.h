@@ -17,6 +17,7 @@ class Request;
 
 namespace network_message_processor_impl {
 
+class CompressionOffers;
 class NetworkMessageProcessorStats;
 
 // What NetworkMessageProcessor promises, done here. Main thread only; keeps
@@ -46,7 +47,8 @@ public:
 
 private:
     void dispatch(const client_server_protocol::NetworkMessage &networkMessage, TcpConnection *connection);
-    static void startHandler(RequestHandler *handler, TcpConnection *connection);
+    // Tells the handler the form its answer travels in, connects it and starts it.
+    void startHandler(RequestHandler *handler, TcpConnection *connection);
     // The request's typed error response with the text when it has one, else
     // a ServerErrorEvent with the text.
     static void answerError(const client_server_protocol::NetworkMessage &networkMessage, TcpConnection *connection,
@@ -54,6 +56,7 @@ private:
 
     KestroServer *m_server;
     NetworkMessageProcessorStats *m_stats;
+    CompressionOffers *m_compressionOffers;
 };
 
 } // namespace network_message_processor_impl

@@ -4,15 +4,22 @@
 #include "engine/src/attachment_engine.h"
 #include "engine/src/engine.h"
 #include "kestro_server_core/src/kestro_server.h"
+#include "network_message_processor/src/impl/frame_fitted_answer.h"
 #include "persistent_data_entities/src/attachment/attachment_set.h"
 
 namespace network_message_processor_impl {
 
 client_server_protocol::Response *AttachmentsRequestHandler::handle()
 {
-    return new client_server_protocol::AttachmentsResponse(
-        m_request.requestId(),
-        server()->engine()->attachmentEngine()->selectAttachmentsByAttachmentIds(m_request.attachmentIds()));
+    const AttachmentSet attachments =
+        server()->engine()->attachmentEngine()->selectAttachmentsByAttachmentIds(m_request.attachmentIds());
+    const auto build = [this, &attachments](qsizetype count) -> client_server_protocol::Response * {
+        return new client_server_protocol::AttachmentsResponse(
+            m_request.requestId(),
+            count >= attachments.size() ? attachments : AttachmentSet(attachments.attachments().first(count)));
+    };
+    // The lowest ids travel first; the client asks again for the ones it lacks.
+    return FrameFittedAnswer::build(*this, attachments.size(), build);
 }
 
 } // namespace network_message_processor_impl

@@ -5,7 +5,9 @@
 #include "engine/src/engine.h"
 #include "engine/src/text_message_engine.h"
 #include "kestro_server_core/src/kestro_server.h"
+#include "network_message_processor/src/impl/frame_fitted_answer.h"
 #include "network_message_processor/src/impl/handlers/text_message_attachments.h"
+#include "network_message_processor/src/impl/handlers/text_message_window.h"
 
 namespace network_message_processor_impl {
 
@@ -25,9 +27,14 @@ client_server_protocol::Response *LatestTextMessagesInRoomRequestHandler::create
     Engine *engine = server()->engine();
     const TextMessageSet textMessages = engine->textMessageEngine()->selectLatestTextMessagesInRoom(
         m_request.roomId(), m_request.greaterThanTextMessageId(), m_request.maxTextMessagesLimit());
-    return new client_server_protocol::LatestTextMessagesInRoomResponse(
-        m_request.requestId(), m_request.roomId(), textMessages,
-        attachmentsOfTextMessages(engine->attachmentEngine(), textMessages));
+    // The newest messages are the ones asked for: a cut leaves out the oldest.
+    const TextMessageWindow window(textMessages, attachmentsOfTextMessages(engine->attachmentEngine(), textMessages),
+                                   QMap<qint64, int>(), TextMessageWindow::NearEnd::HighestIds);
+    const auto build = [this, &window](qsizetype count) -> client_server_protocol::Response * {
+        return new client_server_protocol::LatestTextMessagesInRoomResponse(
+            m_request.requestId(), m_request.roomId(), window.textMessages(count), window.attachments(count));
+    };
+    return FrameFittedAnswer::build(*this, window.size(), build);
 }
 
 } // namespace network_message_processor_impl

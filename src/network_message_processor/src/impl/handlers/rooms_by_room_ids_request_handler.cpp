@@ -6,6 +6,7 @@
 #include "engine/src/room_engine.h"
 #include "engine/src/user_to_room_relation_engine.h"
 #include "kestro_server_core/src/kestro_server.h"
+#include "network_message_processor/src/impl/frame_fitted_answer.h"
 #include "persistent_data_entities/src/room/room.h"
 #include "persistent_data_entities/src/room/room_set.h"
 #include "persistent_data_entities/src/room/user_to_room_relation.h"
@@ -20,12 +21,22 @@ client_server_protocol::Response *RoomsByRoomIdsRequestHandler::handle()
     const RoomSet rooms = engine->roomEngine()
                               ->selectRoomsByRoomIds(m_request.roomIds())
                               .roomsByRoomIds(relations->roomIdsByUserId(userId()));
-    QList<UserToRoomRelation> memberships;
+    QList<QList<UserToRoomRelation>> membershipsByRoom;
     for (const Room &room : rooms) {
-        memberships.append(relations->selectUserToRoomRelationsByRoomId(room.roomId()).relations());
+        membershipsByRoom.append(relations->selectUserToRoomRelationsByRoomId(room.roomId()).relations());
     }
-    return new client_server_protocol::RoomsByRoomIdsResponse(m_request.requestId(), rooms,
-                                                              UserToRoomRelationSet(memberships));
+    // The lowest room ids travel first, each with all its members; the client
+    // asks again for the rooms it lacks.
+    const auto build = [this, &rooms, &membershipsByRoom](qsizetype count) -> client_server_protocol::Response * {
+        QList<UserToRoomRelation> memberships;
+        for (qsizetype i = 0; i < count && i < membershipsByRoom.size(); ++i) {
+            memberships.append(membershipsByRoom.at(i));
+        }
+        return new client_server_protocol::RoomsByRoomIdsResponse(
+            m_request.requestId(), count >= rooms.size() ? rooms : RoomSet(rooms.rooms().first(count)),
+            UserToRoomRelationSet(memberships));
+    };
+    return FrameFittedAnswer::build(*this, rooms.size(), build);
 }
 
 } // namespace network_message_processor_impl

@@ -5,7 +5,9 @@
 #include "engine/src/engine.h"
 #include "engine/src/text_message_engine.h"
 #include "kestro_server_core/src/kestro_server.h"
+#include "network_message_processor/src/impl/frame_fitted_answer.h"
 #include "network_message_processor/src/impl/handlers/text_message_attachments.h"
+#include "network_message_processor/src/impl/handlers/text_message_window.h"
 #include "persistent_data_entities/src/discussion_chart/discussion_chart.h"
 
 namespace network_message_processor_impl {
@@ -39,9 +41,16 @@ client_server_protocol::Response *TextMessagesInRoomRequestHandler::createRespon
         commentCounts.insert(textMessage.textMessageId(),
                              int(discussions.childTextMessageIds(textMessage.textMessageId()).values().size()));
     }
-    return new client_server_protocol::TextMessagesInRoomResponse(
-        m_request.requestId(), m_request.roomId(), m_request.parentTextMessageId(), textMessages,
-        attachmentsOfTextMessages(engine->attachmentEngine(), textMessages), commentCounts);
+    const bool isNext = m_request.direction() == client_server_protocol::TextMessagesInRoomRequest::Next;
+    const TextMessageWindow window(textMessages, attachmentsOfTextMessages(engine->attachmentEngine(), textMessages),
+                                   commentCounts,
+                                   isNext ? TextMessageWindow::NearEnd::LowestIds : TextMessageWindow::NearEnd::HighestIds);
+    const auto build = [this, &window](qsizetype count) -> client_server_protocol::Response * {
+        return new client_server_protocol::TextMessagesInRoomResponse(
+            m_request.requestId(), m_request.roomId(), m_request.parentTextMessageId(), window.textMessages(count),
+            window.attachments(count), window.commentCounts(count));
+    };
+    return FrameFittedAnswer::build(*this, window.size(), build);
 }
 
 } // namespace network_message_processor_impl

@@ -4,6 +4,7 @@
 #include "engine/src/engine.h"
 #include "engine/src/user_engine.h"
 #include "kestro_server_core/src/kestro_server.h"
+#include "network_message_processor/src/impl/frame_fitted_answer.h"
 #include "network_message_processor/src/impl/user_set_for_requester.h"
 
 namespace network_message_processor_impl {
@@ -13,7 +14,12 @@ client_server_protocol::Response *UsersByUserIdsRequestHandler::handle()
     Engine *engine = server()->engine();
     UserSet users = engine->userEngine()->selectUsersByUserIds(m_request.userIds());
     UserSetForRequester::strip(&users, userId(), engine);
-    return new client_server_protocol::UsersByUserIdsResponse(m_request.requestId(), users);
+    const auto build = [this, &users](qsizetype count) -> client_server_protocol::Response * {
+        return new client_server_protocol::UsersByUserIdsResponse(
+            m_request.requestId(), count >= users.users().size() ? users : UserSet(users.users().first(count)));
+    };
+    // The lowest ids travel first; the client asks again for the ones it lacks.
+    return FrameFittedAnswer::build(*this, users.users().size(), build);
 }
 
 } // namespace network_message_processor_impl

@@ -1,0 +1,430 @@
+// Answers that would outgrow one frame: text message windows keep the
+// messages nearest the boundary the client paged from, lists keep their
+// lowest ids, the cut is measured on the form that travels, and records too
+// large for the answers that list them are refused before they are stored.
+// The test client reads frames with the same 8 MiB limit as every reader: an
+// answer over it would never arrive.
+
+#include "room_message_test_support.h"
+
+#include "client_server_protocol/src/attachments_request.h"
+#include "client_server_protocol/src/attachments_response.h"
+#include "client_server_protocol/src/clone_public_room_request.h"
+#include "client_server_protocol/src/create_attachment_request.h"
+#include "client_server_protocol/src/create_public_room_response.h"
+#include "client_server_protocol/src/create_public_room_request.h"
+#include "client_server_protocol/src/create_text_message_request.h"
+#include "client_server_protocol/src/handshake_request.h"
+#include "client_server_protocol/src/handshake_response.h"
+#include "client_server_protocol/src/latest_text_messages_in_room_request.h"
+#include "client_server_protocol/src/latest_text_messages_in_room_response.h"
+#include "client_server_protocol/src/rename_public_room_request.h"
+#include "client_server_protocol/src/rooms_by_room_ids_request.h"
+#include "client_server_protocol/src/rooms_by_room_ids_response.h"
+#include "client_server_protocol/src/server_error_event.h"
+#include "client_server_protocol/src/set_attachment_file_checksum_request.h"
+#include "client_server_protocol/src/set_issue_assignees_request.h"
+#include "client_server_protocol/src/set_text_message_user_reaction_request.h"
+#include "client_server_protocol/src/set_user_picture_request.h"
+#include "client_server_protocol/src/set_user_profile_fields_request.h"
+#include "client_server_protocol/src/text_messages_in_room_request.h"
+#include "client_server_protocol/src/text_messages_in_room_response.h"
+#include "client_server_protocol/src/users_by_user_ids_request.h"
+#include "client_server_protocol/src/users_by_user_ids_response.h"
+#include "engine/src/attachment_engine.h"
+#include "persistent_data_entities/src/entity_ids/entity_id_to_last_modified_map.h"
+#include "network_message_processor/src/impl/frame_fitted_answer.h"
+#include "persistent_data_entities/src/user/user_set.h"
+
+#include <QtCore/QRandomGenerator>
+
+#include <limits>
+
+namespace answer_frame_test {
+
+using namespace client_server_protocol;
+using network_message_processor_impl::FrameFittedAnswer;
+using processor_test::ProtocolClient;
+using Direction = TextMessagesInRoomRequest::Direction;
+
+constexpr qsizetype kFrameLimit = 8 * 1024 * 1024;
+
+// Reproducible text drawn from the first alphabetSize letters of a 64-letter
+// alphabet: 16 letters compress to about half, 64 to about three quarters.
+QString randomText(qsizetype length, int alphabetSize, quint32 seed)
+{
+    static const char alphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+/";
+    QRandomGenerator random(seed);
+    QString text(length, Qt::Uninitialized);
+    for (QChar &c : text) {
+        c = QLatin1Char(alphabet[random.bounded(alphabetSize)]);
+    }
+    return text;
+}
+
+QList<qint64> idsOf(const TextMessageSet &set)
+{
+    QList<qint64> ids;
+    for (const TextMessage &textMessage : set) {
+        ids.append(textMessage.textMessageId());
+    }
+    return ids;
+}
+
+class AnswerFrameTest : public room_message_test::RoomMessageFixture
+{
+protected:
+    void SetUp() override
+    {
+        RoomMessageFixture::SetUp();
+        m_roomId = createPublicRoom(QStringLiteral("big"), {kAlice, kBob});
+    }
+
+    // Alice logged in; when compressed, her client first offers compressed
+    // messages in its handshake.
+    ProtocolClient *alice(bool compressed)
+    {
+        ProtocolClient *client = connectProtocolClient();
+        QList<qint16> types{1, 2};
+        if (compressed) {
+            types.append(NetworkMessageType::NetworkMessageWithCompressedArgsDataMark);
+        }
+        EXPECT_TRUE(client->ask<HandshakeResponse>(HandshakeRequest(nextRequestId(), 21, HostPort(), types),
+                                                   NetworkMessageType::HandshakeResponse));
+        const auto login = client->ask<Response>(LoginRequest(nextRequestId(), QStringLiteral("alice"),
+                                                              QStringLiteral("alice-password"), ClientType::Windows,
+                                                              QString(), false),
+                                                 NetworkMessageType::LoginResponse);
+        EXPECT_TRUE(login);
+        return client;
+    }
+
+    // Four messages of 2.5 MB: any three fit one plain frame, all four do not.
+    QList<qint64> postLargeMessages(int alphabetSize, qsizetype length)
+    {
+        QList<qint64> ids;
+        for (int i = 0; i < 4; ++i) {
+            ids.append(postMessage(kAlice, m_roomId, randomText(length, alphabetSize, quint32(i + 1))));
+        }
+        return ids;
+    }
+
+    qint64 m_roomId = 0;
+};
+
+struct WindowCase
+{
+    const char *name;
+    bool compressed;
+    // Latest when false.
+    bool isPage;
+    Direction direction;
+    qint64 boundary;
+    QList<qint64> ids;
+};
+
+// Asks the window and checks that what came fits together: the attachments
+// and comment counts are those of the listed messages.
+void checkWindow(ProtocolClient *client, qint32 requestId, qint64 roomId, const WindowCase &c,
+                 const QMap<qint64, qint64> &attachmentIdByMessageId)
+{
+    SCOPED_TRACE(c.name);
+    TextMessageSet textMessages;
+    AttachmentSet attachments;
+    if (c.isPage) {
+        const auto page = client->ask<TextMessagesInRoomResponse>(
+            TextMessagesInRoomRequest(requestId, roomId, 0, c.boundary, 10, c.direction),
+            NetworkMessageType::TextMessagesInRoomResponse);
+        ASSERT_TRUE(page) << "no answer in one frame";
+        textMessages = page->textMessages();
+        attachments = page->attachments();
+        EXPECT_EQ(page->commentCountByMessageId().keys(), idsOf(textMessages));
+    } else {
+        const auto latest = client->ask<LatestTextMessagesInRoomResponse>(
+            LatestTextMessagesInRoomRequest(requestId, roomId, c.boundary, 10),
+            NetworkMessageType::LatestTextMessagesInRoomResponse);
+        ASSERT_TRUE(latest) << "no answer in one frame";
+        textMessages = latest->textMessages();
+        attachments = latest->attachments();
+    }
+    EXPECT_EQ(idsOf(textMessages), c.ids);
+    FlatSet<qint64> expectedAttachmentIds;
+    for (const qint64 id : c.ids) {
+        if (attachmentIdByMessageId.contains(id)) {
+            expectedAttachmentIds.insert(attachmentIdByMessageId.value(id));
+        }
+    }
+    EXPECT_EQ(attachments.attachmentIds(), expectedAttachmentIds);
+}
+
+TEST_F(AnswerFrameTest, WindowsKeepTheMessagesNearestTheBoundaryAndPageOnToAll)
+{
+    // Compressible text: four messages fit one compressed frame.
+    const QList<qint64> m = postLargeMessages(16, 2500 * 1000);
+    QMap<qint64, qint64> attachments;
+    for (const qint64 id : {m.at(0), m.at(3)}) {
+        attachments.insert(id,
+                           m_engine->attachmentEngine()->createNewAttachment(id, QStringLiteral("f.txt"), 1).attachmentId());
+    }
+    const qint64 top = std::numeric_limits<qint64>::max();
+    const std::vector<WindowCase> cases{
+        {"previous from the top", false, true, Direction::Previous, top, {m.at(1), m.at(2), m.at(3)}},
+        {"previous from the oldest received", false, true, Direction::Previous, m.at(1), {m.at(0)}},
+        {"next from the start", false, true, Direction::Next, 0, {m.at(0), m.at(1), m.at(2)}},
+        {"next from the newest received", false, true, Direction::Next, m.at(2), {m.at(3)}},
+        {"latest", false, false, Direction::Next, 0, {m.at(1), m.at(2), m.at(3)}},
+        {"previous from the top, compressed", true, true, Direction::Previous, top, m},
+        {"next from the start, compressed", true, true, Direction::Next, 0, m},
+        {"latest, compressed", true, false, Direction::Next, 0, m},
+    };
+    ProtocolClient *plain = alice(false);
+    ProtocolClient *compressed = alice(true);
+    for (const WindowCase &c : cases) {
+        checkWindow(c.compressed ? compressed : plain, nextRequestId(), m_roomId, c, attachments);
+    }
+}
+
+TEST_F(AnswerFrameTest, ACompressedWindowIsCutWhenItsCompressedFormIsTooLarge)
+{
+    // Four messages of 3 MB that compress to about three quarters: about
+    // 9 MB together, three of them fit.
+    const QList<qint64> m = postLargeMessages(64, 3000 * 1000);
+    const std::vector<WindowCase> cases{
+        {"previous from the top", true, true, Direction::Previous, std::numeric_limits<qint64>::max(),
+         {m.at(1), m.at(2), m.at(3)}},
+        {"next from the start", true, true, Direction::Next, 0, {m.at(0), m.at(1), m.at(2)}},
+        {"latest", true, false, Direction::Next, 0, {m.at(1), m.at(2), m.at(3)}},
+    };
+    ProtocolClient *client = alice(true);
+    for (const WindowCase &c : cases) {
+        checkWindow(client, nextRequestId(), m_roomId, c, {});
+    }
+}
+
+TEST(FrameFittedAnswer, AnIncompressibleAnswerJustBelowTheLimitIsMeasuredCompressed)
+{
+    // Random checksum bytes do not compress: the compressed form is a little
+    // larger than the plain one, which is just within the frame.
+    QRandomGenerator random(7);
+    QByteArray noise(kFrameLimit - 1000, Qt::Uninitialized);
+    for (char &byte : noise) {
+        byte = char(random.bounded(256));
+    }
+    const TextMessage textMessage(1, 1, 1, 0, TextMessageType::Regular, TextMarkupType::TextPlain, QStringLiteral("t"),
+                                  TextMessageProperties(), 1, 1);
+    const Attachment attachment(2, 1, 1, AttachmentState::Initial, QStringLiteral("n"), 1, noise,
+                                AttachmentProperties(), 1, 1);
+    const auto build = [&](qsizetype count) -> Response * {
+        return count == 0 ? new LatestTextMessagesInRoomResponse(5, 1, TextMessageSet(), AttachmentSet())
+                          : new LatestTextMessagesInRoomResponse(5, 1, TextMessageSet(textMessage),
+                                                                 AttachmentSet({attachment}));
+    };
+    const std::unique_ptr<Response> whole(build(1));
+    ASSERT_LE(whole->toByteArray(false).size(), kFrameLimit);
+    ASSERT_GT(whole->toByteArray(true).size(), kFrameLimit);
+
+    EXPECT_TRUE(FrameFittedAnswer::fits(*whole, false));
+    EXPECT_FALSE(FrameFittedAnswer::fits(*whole, true));
+    const std::unique_ptr<Response> plain(FrameFittedAnswer::build(1, build, false));
+    EXPECT_EQ(static_cast<const LatestTextMessagesInRoomResponse &>(*plain).textMessages().size(), 1);
+    const std::unique_ptr<Response> compressed(FrameFittedAnswer::build(1, build, true));
+    EXPECT_TRUE(static_cast<const LatestTextMessagesInRoomResponse &>(*compressed).textMessages().isEmpty());
+}
+
+TEST(FrameFittedAnswer, AListIsCutToTheMostEntriesThatFit)
+{
+    // Users whose names take the given number of characters each.
+    const auto users = [](const QList<qsizetype> &nameLengths) {
+        QList<User> list;
+        for (qsizetype i = 0; i < nameLengths.size(); ++i) {
+            list.append(User(i + 1, QString(nameLengths.at(i), QLatin1Char('u')), QString(), UserStatus::Active,
+                             false, UserProperties(), 1, 1));
+        }
+        return list;
+    };
+    struct Case
+    {
+        const char *name;
+        QList<User> users;
+        // -1: not known beforehand.
+        qsizetype count;
+    };
+    const std::vector<Case> cases{
+        {"many small entries", users(QList<qsizetype>(2000, 10000)), -1},
+        {"one entry too large", users({kFrameLimit, 10}), 0},
+        {"a large one after small ones", users({1000, 1000, kFrameLimit - 1000}), 2},
+        {"everything fits", users({1000, 1000}), 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto build = [&](qsizetype count) -> Response * {
+            return new UsersByUserIdsResponse(5, UserSet(c.users.first(count)));
+        };
+        const std::unique_ptr<Response> answer(FrameFittedAnswer::build(c.users.size(), build, false));
+        const qsizetype count = static_cast<const UsersByUserIdsResponse &>(*answer).users().users().size();
+        EXPECT_TRUE(FrameFittedAnswer::fits(*answer, false));
+        if (count < c.users.size()) {
+            // One more would not fit.
+            const std::unique_ptr<Response> oneMore(build(count + 1));
+            EXPECT_FALSE(FrameFittedAnswer::fits(*oneMore, false)) << count;
+        }
+        if (c.count >= 0) {
+            EXPECT_EQ(count, c.count);
+        }
+    }
+}
+
+TEST_F(AnswerFrameTest, ListsOfLargeRecordsKeepTheirLowestIdsAndPageOnToAll)
+{
+    // Records stored before their size was bounded: two rooms with 4.5 MB
+    // names, three users with 3 MB names, three attachments with 3 MB file
+    // names.
+    const qint64 first = createPublicRoom(randomText(4500 * 1000, 16, 1), {kAlice, kBob});
+    const qint64 second = createPublicRoom(randomText(4500 * 1000, 16, 2), {kAlice, kCarol});
+    QList<qint64> userIds;
+    for (qint64 userId = 10; userId < 13; ++userId) {
+        createUser(userId, randomText(3000 * 1000, 16, quint32(userId)), QStringLiteral("pw"));
+        userIds.append(userId);
+    }
+    const qint64 message = postMessage(kAlice, m_roomId, QStringLiteral("files"));
+    QList<qint64> attachmentIds;
+    for (quint32 i = 0; i < 3; ++i) {
+        attachmentIds.append(m_engine->attachmentEngine()
+                                 ->createNewAttachment(message, randomText(3000 * 1000, 16, 20 + i), 1)
+                                 .attachmentId());
+    }
+    ProtocolClient *client = alice(false);
+
+    const auto firstRooms = client->ask<RoomsByRoomIdsResponse>(
+        RoomsByRoomIdsRequest(nextRequestId(), FlatSet<qint64>{first, second}), NetworkMessageType::RoomsByRoomIdsResponse);
+    ASSERT_TRUE(firstRooms) << "no answer in one frame";
+    EXPECT_EQ(firstRooms->rooms().roomIds(), FlatSet<qint64>{first});
+    EXPECT_EQ(firstRooms->userToRoomRelations().relations().size(), 2);
+    const auto secondRooms = client->ask<RoomsByRoomIdsResponse>(
+        RoomsByRoomIdsRequest(nextRequestId(), FlatSet<qint64>{second}), NetworkMessageType::RoomsByRoomIdsResponse);
+    ASSERT_TRUE(secondRooms);
+    EXPECT_EQ(secondRooms->rooms().roomIds(), FlatSet<qint64>{second});
+
+    const auto firstUsers = client->ask<UsersByUserIdsResponse>(
+        UsersByUserIdsRequest(nextRequestId(), FlatSet<qint64>(userIds)), NetworkMessageType::UsersByUserIdsResponse);
+    ASSERT_TRUE(firstUsers) << "no answer in one frame";
+    QList<qint64> received;
+    for (const User &user : firstUsers->users()) {
+        received.append(user.userId());
+    }
+    EXPECT_EQ(received, userIds.mid(0, 2));
+    const auto lastUsers = client->ask<UsersByUserIdsResponse>(
+        UsersByUserIdsRequest(nextRequestId(), FlatSet<qint64>{userIds.at(2)}), NetworkMessageType::UsersByUserIdsResponse);
+    ASSERT_TRUE(lastUsers);
+    ASSERT_EQ(lastUsers->users().users().size(), 1);
+    EXPECT_EQ(lastUsers->users().users().at(0).userId(), userIds.at(2));
+
+    const auto firstAttachments = client->ask<AttachmentsResponse>(
+        AttachmentsRequest(nextRequestId(), FlatSet<qint64>(attachmentIds)), NetworkMessageType::AttachmentsResponse);
+    ASSERT_TRUE(firstAttachments) << "no answer in one frame";
+    EXPECT_EQ(firstAttachments->attachments().attachmentIds(), FlatSet<qint64>(attachmentIds.mid(0, 2)));
+    const auto lastAttachments = client->ask<AttachmentsResponse>(
+        AttachmentsRequest(nextRequestId(), FlatSet<qint64>{attachmentIds.at(2)}), NetworkMessageType::AttachmentsResponse);
+    ASSERT_TRUE(lastAttachments);
+    EXPECT_EQ(lastAttachments->attachments().attachmentIds(), FlatSet<qint64>{attachmentIds.at(2)});
+}
+
+TEST_F(AnswerFrameTest, RecordsTooLargeForTheirAnswersAreRefusedAndNothingIsStored)
+{
+    ProtocolClient *client = alice(false);
+    const qint64 message = postMessage(kAlice, m_roomId, QStringLiteral("hello"));
+    const Attachment attachment = m_engine->attachmentEngine()->createNewAttachment(message, QStringLiteral("a"), 1);
+    QList<qint64> manyIds;
+    for (qint64 id = 1; id <= 4097; ++id) {
+        manyIds.append(id);
+    }
+    UserProperties longProfile;
+    longProfile.setJobDescription(QString(4097, QLatin1Char('j')));
+    UserProperties longList;
+    longList.setPhoneNumbers(QStringList(65, QStringLiteral("1")));
+    const QString roomNameError = QStringLiteral("The room name is longer than 4096 characters.");
+    const QString userFieldError = QStringLiteral("The user field is longer than 4096 characters.");
+    const QString tooLargeText = QString(4 * 1024 * 1024 + 1, QLatin1Char('t'));
+    // Three bytes a character in UTF-8: short in characters, too large in bytes.
+    const QString tooLargeInUtf8 = QString(1500 * 1000, QChar(0x20AC));
+    struct Case
+    {
+        const char *name;
+        std::shared_ptr<NetworkMessage> request;
+        NetworkMessageType answerType;
+        QString error;
+    };
+    const std::vector<Case> cases{
+        {"create a public room", std::make_shared<CreatePublicRoomRequest>(nextRequestId(), QString(4097, QLatin1Char('r'))),
+         NetworkMessageType::CreatePublicRoomResponse, roomNameError},
+        {"rename a public room",
+         std::make_shared<RenamePublicRoomRequest>(nextRequestId(), m_roomId, QString(4097, QLatin1Char('r'))),
+         NetworkMessageType::RenamePublicRoomResponse, roomNameError},
+        {"clone a public room",
+         std::make_shared<ClonePublicRoomRequest>(nextRequestId(), m_roomId, QString(4097, QLatin1Char('r'))),
+         NetworkMessageType::ServerErrorEvent, roomNameError},
+        {"text message", std::make_shared<CreateTextMessageRequest>(nextRequestId(), m_roomId, 0, TextMessageType::Regular,
+                                                                    TextMarkupType::TextPlain, tooLargeText, QByteArray()),
+         NetworkMessageType::CreateTextMessageResponse,
+         QStringLiteral("The text message with its properties is larger than 4194304 bytes.")},
+        {"text message in UTF-8",
+         std::make_shared<CreateTextMessageRequest>(nextRequestId(), m_roomId, 0, TextMessageType::Regular,
+                                                    TextMarkupType::TextPlain, tooLargeInUtf8, QByteArray()),
+         NetworkMessageType::CreateTextMessageResponse,
+         QStringLiteral("The text message with its properties is larger than 4194304 bytes.")},
+        {"attachment file name",
+         std::make_shared<CreateAttachmentRequest>(nextRequestId(), m_roomId, message, QString(1025, QLatin1Char('f')), 1),
+         NetworkMessageType::ServerErrorEvent, QStringLiteral("The file name is longer than 1024 characters.")},
+        {"reaction", std::make_shared<SetTextMessageUserReactionRequest>(nextRequestId(), message, QString(257, QLatin1Char('x'))),
+         NetworkMessageType::SetTextMessageUserReactionResponse,
+         QStringLiteral("The reaction is longer than 256 characters.")},
+        {"issue assignees", std::make_shared<SetIssueAssigneesRequest>(nextRequestId(), message, FlatSet<qint64>(manyIds)),
+         NetworkMessageType::SetIssueAssigneesResponse, QStringLiteral("More than 4096 issue assignees.")},
+        {"file checksum",
+         std::make_shared<SetAttachmentFileChecksumRequest>(nextRequestId(), attachment.attachmentId(), QByteArray(65, 'c')),
+         NetworkMessageType::SetAttachmentFileChecksumResponse,
+         QStringLiteral("The file checksum is larger than 64 bytes.")},
+        {"user picture",
+         std::make_shared<SetUserPictureRequest>(nextRequestId(), kAlice, QByteArray(4 * 1024 * 1024 + 1, 'p'),
+                                                 UserPictureProperties()),
+         NetworkMessageType::SetUserPictureResponse, QStringLiteral("The user picture is larger than 4194304 bytes.")},
+        {"profile field", std::make_shared<SetUserProfileFieldsRequest>(nextRequestId(), kAlice, longProfile),
+         NetworkMessageType::SetUserProfileFieldsResponse, userFieldError},
+        {"profile list", std::make_shared<SetUserProfileFieldsRequest>(nextRequestId(), kAlice, longList),
+         NetworkMessageType::SetUserProfileFieldsResponse,
+         QStringLiteral("A user field lists more than 64 entries.")},
+    };
+    const QList<qint64> messagesBefore = m_engine->textMessageEngine()->textMessageIdToLastModifiedMap(m_roomId).keys();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        client->send(*c.request);
+        if (c.answerType == NetworkMessageType::ServerErrorEvent) {
+            const auto event = client->take<ServerErrorEvent>(c.answerType);
+            ASSERT_TRUE(event);
+            EXPECT_EQ(event->explanation(), c.error);
+        } else {
+            const auto response = client->take<Response>(c.answerType);
+            ASSERT_TRUE(response);
+            EXPECT_EQ(response->error().errorText(), c.error);
+        }
+    }
+    EXPECT_EQ(m_engine->roomEngine()->findRoomByRoomId(m_roomId).roomName(), QStringLiteral("big"));
+    EXPECT_EQ(m_engine->textMessageEngine()->textMessageIdToLastModifiedMap(m_roomId).keys(), messagesBefore);
+    EXPECT_EQ(m_engine->attachmentEngine()->selectAttachmentsByTextMessageId(message).attachmentIds(),
+              FlatSet<qint64>{attachment.attachmentId()});
+    EXPECT_TRUE(m_engine->attachmentEngine()->findAttachmentByAttachmentId(attachment.attachmentId()).fileChecksum().isEmpty());
+    const TextMessage stored = storedMessage(message);
+    EXPECT_TRUE(stored.properties().issueAssignees().values().isEmpty());
+    EXPECT_EQ(stored.properties().textMessageUserReactions(), TextMessageProperties().textMessageUserReactions());
+    EXPECT_TRUE(m_engine->userEngine()->findUserByUserId(kAlice).properties().jobDescription().isEmpty());
+
+    // The longest name allowed is stored.
+    const QString longestName(4096, QLatin1Char('n'));
+    const auto created = client->ask<CreatePublicRoomResponse>(CreatePublicRoomRequest(nextRequestId(), longestName),
+                                                              NetworkMessageType::CreatePublicRoomResponse);
+    ASSERT_TRUE(created);
+    EXPECT_TRUE(created->error().errorText().isEmpty());
+    EXPECT_EQ(m_engine->roomEngine()->findRoomByRoomId(created->createdRoomId()).roomName(), longestName);
+}
+
+} // namespace answer_frame_test
