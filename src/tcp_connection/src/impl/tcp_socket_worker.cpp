@@ -118,6 +118,15 @@ void TcpSocketWorker::readAndDecode()
         const qsizetype sizeBefore = m_inBuffer.size();
         const DataFrame frame = DataFrame::readFrom(&m_inBuffer, maxDataLength);
         if (!frame.isNull()) {
+            // What came between the last frame and this one, damaged frames
+            // included, counts even when a good frame follows in the same read.
+            const qint64 skipped = m_bytesSinceLastFrame - m_inBuffer.size() - DataFrame::kHeaderSize
+                                   - frame.data().size();
+            if (skipped > qint64(maxDataLength) + DataFrame::kHeaderSize) {
+                m_bytesSinceLastFrame = skipped;
+                closeForBytesWithoutFrame();
+                return;
+            }
             m_bytesSinceLastFrame = m_inBuffer.size();
             frameCompleted = true;
             decodeAndQueue(frame.data());
@@ -130,9 +139,7 @@ void TcpSocketWorker::readAndDecode()
             continue; // damaged bytes went; what follows may be whole
         }
         if (m_bytesSinceLastFrame > qint64(maxDataLength) + DataFrame::kHeaderSize) {
-            qWarning() << "Closing a connection that sent" << m_bytesSinceLastFrame
-                       << "bytes without completing a frame";
-            closeConnection();
+            closeForBytesWithoutFrame();
             return;
         }
         const QByteArray chunk = m_socket->read(m_limits.socketReadBufferSize);
@@ -212,6 +219,12 @@ void TcpSocketWorker::stopTimers()
     if (m_frameTimer) {
         m_frameTimer->stop();
     }
+}
+
+void TcpSocketWorker::closeForBytesWithoutFrame()
+{
+    qWarning() << "Closing a connection that sent" << m_bytesSinceLastFrame << "bytes without completing a frame";
+    closeConnection();
 }
 
 void TcpSocketWorker::onFrameDeadline()

@@ -91,6 +91,7 @@ private:
     void updateFrameDeadline(bool frameCompleted);
     // Drops the connection at once (the socket reports its disconnection).
     void closeConnection();
+    void closeForBytesWithoutFrame();
     void stopTimers();
 
     QTcpSocket *m_socket;
