@@ -199,13 +199,13 @@ QString storedItemsText(const char *source, qint32 count)
     return text;
 }
 
-// Text of one stored UTF-8 value: whole up to the value limit, else its
-// first bytes (not splitting a character) and its length.
-QString storedText(const char *source, qint32 length)
+// Text of one stored UTF-8 value: whole up to the limit, else its first
+// bytes (not splitting a character) and its length.
+QString storedText(const char *source, qint32 length, qsizetype limit = ArgList::kDebugTextValueLimit)
 {
-    if (length <= ArgList::kDebugTextValueLimit)
+    if (length <= limit)
         return QString::fromUtf8(source, length);
-    qsizetype cut = ArgList::kDebugTextValueLimit;
+    qsizetype cut = limit;
     while (cut > 0 && (quint8(source[cut]) & 0xC0) == 0x80)
         --cut;
     return QString::fromUtf8(source, cut) + QLatin1String(" .. (") + QString::number(length)
@@ -704,7 +704,10 @@ QString ArgList::stringListText(qsizetype index) const
             shown.append(pos);
         pos += 4 + qint64(length);
     }
-    auto stringAt = [&](qint64 at) { return storedText(span.begin + at + 4, readInt32(span.begin + at)); };
+    // Six strings of a long list share one value's room.
+    auto stringAt = [&](qint64 at) {
+        return storedText(span.begin + at + 4, readInt32(span.begin + at), kDebugTextValueLimit / 8);
+    };
     // A short list prints every string, without its count.
     if (span.size <= kDebugTextValueLimit) {
         QString text = name + QLatin1Char('[');
