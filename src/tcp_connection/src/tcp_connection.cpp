@@ -52,10 +52,10 @@ void TcpConnection::setUserSessionId(const QByteArray &userSessionId)
         return;
     }
     m_userSessionId = userSessionId;
-    if (m_inbound->setLoggedIn()) {
-        QMetaObject::invokeMethod(m_worker, &tcp_connection_impl::TcpSocketWorker::resumeReading,
-                                  Qt::QueuedConnection);
-    }
+    const bool resume = m_inbound->setLoggedIn();
+    tcp_connection_impl::TcpSocketWorker *worker = m_worker;
+    QMetaObject::invokeMethod(
+        m_worker, [worker, resume] { worker->onLoggedIn(resume); }, Qt::QueuedConnection);
     emit userSessionIdSet(this);
 }
 

@@ -89,6 +89,19 @@ void TcpSocketWorker::resumeReading()
     readAndDecode();
 }
 
+void TcpSocketWorker::onLoggedIn(bool resume)
+{
+    if (m_isClosed) {
+        return;
+    }
+    if (m_frameTimer && m_frameTimer->isActive()) {
+        m_frameTimer->start(m_limits.frameDeadlineMs);
+    }
+    if (resume) {
+        resumeReading();
+    }
+}
+
 void TcpSocketWorker::readAndDecode()
 {
     if (m_isClosed || m_isReadingPaused) {

@@ -32,8 +32,9 @@ class InboundQueue;
 //
 // Threads: made in the main thread by its TcpConnection, then moved with its
 // socket to a worker thread; from init() on every member is touched only
-// there. It talks to the main thread only through its two signals and the
-// queued sendToClient call.
+// there. It talks to the main thread through its two signals, the queue
+// (which has its own lock) and the queued sendToClient, resumeReading and
+// onLoggedIn calls.
 class TcpSocketWorker : public QObject
 {
     Q_OBJECT
@@ -63,6 +64,9 @@ public:
     // Reads on after the main thread has handled enough of the waiting
     // messages (or the connection logged in). Queued from the main thread.
     void resumeReading();
+    // The connection was bound to a user session: a frame begun before gets
+    // the looser deadline, and reading goes on when the queue said so.
+    void onLoggedIn(bool resume);
 
     // Whether 0x7F00 is in a list read as ascending (binary search).
     static bool offersCompression(const QList<qint16> &networkMessageTypesSupportedByClient);
