@@ -8,6 +8,8 @@
 #include "tcp_connection/src/impl/inbound_queue.h"
 
 #include <QtCore/QDeadlineTimer>
+#include <QtCore/QEventLoop>
+#include <QtCore/QTimer>
 #include <QtCore/QSet>
 #include <QtCore/QtEndian>
 
@@ -38,6 +40,26 @@ bool waitWithoutEvents(const std::function<bool()> &condition, int timeoutMs = 2
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
+}
+
+// Runs the event loop until the condition holds. Unlike QTest::qWaitFor it
+// does not sleep when the loop runs dry, so message after message arriving
+// from the worker threads is not slowed to one batch per sleep.
+bool runUntil(const std::function<bool()> &condition, int timeoutMs)
+{
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (condition()) {
+            loop.quit();
+        }
+    });
+    check.start(1);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    if (!condition()) {
+        loop.exec();
+    }
+    return condition();
 }
 
 // Sends what the system takes now, past the client socket's own buffer.
@@ -176,7 +198,7 @@ TEST_F(InboundBoundsTest, ReadingStopsAtTheBoundAndGoesOnOnceMessagesAreHandled)
         EXPECT_GT(flood.completeFrames(), 10 * c.bound);
 
         flood.completeLastFrame(client);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return receivedFrom(connection) >= flood.completeFrames(); }, 120000))
+        ASSERT_TRUE(runUntil([&] { return receivedFrom(connection) >= flood.completeFrames(); }, 120000))
             << receivedFrom(connection) << " of " << flood.completeFrames();
         EXPECT_EQ(receivedFrom(connection), flood.completeFrames());
         EXPECT_EQ(m_received.types.count(NetworkMessageType::ServerErrorEvent), m_received.types.size());
