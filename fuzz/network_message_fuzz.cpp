@@ -46,8 +46,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     (void)quiet;
     const QByteArray input(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
 
+    // Held to a client's budget before login: nothing beyond it is read (a
+    // compressed body over it reads as empty, like a damaged one).
+    constexpr qsizetype kBudget = 64 * 1024;
+    qsizetype argsSize = -1;
+    const std::unique_ptr<client_server_protocol::NetworkMessage> budgeted(
+        client_server_protocol::NetworkMessage::createFromByteArray(input, kBudget, &argsSize));
+
     const std::unique_ptr<client_server_protocol::NetworkMessage> message(
         client_server_protocol::NetworkMessage::createFromByteArray(input));
+    if (budgeted && (argsSize < 0 || argsSize > kBudget))
+        std::abort();
     if (!message)
         return 0;
     if (message->isNull())

@@ -160,4 +160,65 @@ TEST(NetworkMessageByteForm, Refused)
     }
 }
 
+// A client's message inflating to more than its budget is refused before the
+// budget is inflated; one within the budget reports what it weighs.
+TEST(NetworkMessageByteForm, ArgumentBudgetOfAClient)
+{
+    constexpr qsizetype kBudget = 64 * 1024;
+    ArgList hugeText;
+    hugeText.appendInt32(1);
+    hugeText.appendString(QString(12 * 1024 * 1024, QLatin1Char('x')));
+    const QByteArray hugeTextArgs = hugeText.toByteArray();
+    // A compressed request whose second argument is a 12 MiB string: some KiB on the wire.
+    const QByteArray compressedHuge = compressedLogoutRequest(MessageArgsCompression::compress(hugeTextArgs));
+    ASSERT_LT(compressedHuge.size(), 100 * 1024);
+    const QByteArray plainLogout = LogoutRequest(7).toByteArray(false);
+    const QByteArray plainTooLong = QByteArray::fromHex("9F00") + hugeTextArgs.left(kBudget + 1);
+
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        qsizetype maxArgsSize;
+        bool accepted;
+        QString log;
+        qsizetype argsSize;
+    } cases[] = {
+        {"plain within the budget", plainLogout, kBudget, true, QString(), plainLogout.size() - 2},
+        {"plain over the budget", plainTooLong, kBudget, false, "exceed", 0},
+        {"compressed over the budget", compressedHuge, kBudget, false, "exceeds", 0},
+        {"compressed over the largest budget", compressedHuge, 8 * 1024 * 1024, false, "exceeds", 0},
+        {"compressed within the budget", compressedLogoutRequest(MessageArgsCompression::compress(LogoutRequest(7).toArgs().toByteArray())),
+         kBudget, true, QString(), plainLogout.size() - 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        qsizetype argsSize = -1;
+        const std::unique_ptr<NetworkMessage> read(NetworkMessage::createFromByteArray(c.bytes, c.maxArgsSize, &argsSize));
+        EXPECT_EQ(bool(read), c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(argsSize, c.argsSize);
+        }
+        if (!c.log.isEmpty()) {
+            EXPECT_TRUE(log.contains(c.log)) << log.messages().join(QLatin1Char('\n')).toStdString();
+        }
+    }
+}
+
+// Arguments a class refuses are logged with their text, which stays a few
+// KiB however large the value inside them.
+TEST(NetworkMessageByteForm, RefusedArgumentsAreLoggedInAFewKiB)
+{
+    ArgList args;
+    args.appendString(QString(12 * 1024 * 1024, QLatin1Char('x')));
+    const QByteArray bytes = compressedLogoutRequest(MessageArgsCompression::compress(args.toByteArray()));
+    LogCapture log;
+    EXPECT_FALSE(decode(bytes));
+    ASSERT_TRUE(log.contains("Wrong args:"));
+    for (const QString &message : log.messages())
+        EXPECT_LT(message.size(), 8 * 1024) << message.left(100).toStdString();
+    EXPECT_TRUE(log.contains("(12582912 bytes)"));
+}
+
 } // namespace client_server_protocol::network_message_byte_form_test

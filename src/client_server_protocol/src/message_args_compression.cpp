@@ -43,16 +43,16 @@ QByteArray MessageArgsCompression::compress(QByteArrayView uncompressed)
     return qCompress(reinterpret_cast<const uchar *>(uncompressed.data()), uncompressed.size(), -1);
 }
 
-bool MessageArgsCompression::uncompress(QByteArrayView compressed, QByteArray *uncompressed)
+bool MessageArgsCompression::uncompress(QByteArrayView compressed, QByteArray *uncompressed, qsizetype maxSize)
 {
+    const quint32 limit = quint32(std::clamp<qsizetype>(maxSize, 0, kMaxUncompressedSize));
     if (compressed.size() < 4) {
         qWarning() << "Cannot uncompress message args: only" << compressed.size() << "bytes";
         return false;
     }
     const quint32 declaredSize = qFromBigEndian<quint32>(compressed.data());
-    if (declaredSize > kMaxUncompressedSize) {
-        qWarning() << "Cannot uncompress message args: declared size" << declaredSize << "exceeds"
-                   << kMaxUncompressedSize;
+    if (declaredSize > limit) {
+        qWarning() << "Cannot uncompress message args: declared size" << declaredSize << "exceeds" << limit;
         return false;
     }
 
@@ -73,9 +73,9 @@ bool MessageArgsCompression::uncompress(QByteArrayView compressed, QByteArray *u
 
     // One spare byte, so that a stream that yields more than it declared is
     // caught even when the count is 0 or the buffer is exactly full.
-    const qsizetype limit = qsizetype(declaredSize) + 1;
+    const qsizetype outputLimit = qsizetype(declaredSize) + 1;
     QByteArray output;
-    output.resize(std::min(limit, message_args_compression::kInitialOutputSize));
+    output.resize(std::min(outputLimit, message_args_compression::kInitialOutputSize));
     qsizetype produced = 0;
     for (;;) {
         if (stream->avail_in == 0 && inputLeft > 0) {
@@ -86,12 +86,12 @@ bool MessageArgsCompression::uncompress(QByteArrayView compressed, QByteArray *u
             inputLeft -= chunk;
         }
         if (produced == output.size()) {
-            if (output.size() == limit) {
+            if (output.size() == outputLimit) {
                 qWarning() << "Cannot uncompress message args: more data than the declared" << declaredSize
                            << "bytes";
                 return false;
             }
-            output.resize(std::min(limit, output.size() * 2));
+            output.resize(std::min(outputLimit, output.size() * 2));
         }
         stream->next_out = reinterpret_cast<Bytef *>(output.data() + produced);
         stream->avail_out = uInt(output.size() - produced);

@@ -129,6 +129,12 @@ QByteArray NetworkMessage::toByteArray(bool allowCompression) const
 
 NetworkMessage *NetworkMessage::createFromByteArray(const QByteArray &serializedNetworkMessage)
 {
+    return createFromByteArray(serializedNetworkMessage, MessageArgsCompression::kMaxUncompressedSize);
+}
+
+NetworkMessage *NetworkMessage::createFromByteArray(const QByteArray &serializedNetworkMessage, qsizetype maxArgsSize,
+                                                    qsizetype *argsSize)
+{
     const QByteArrayView input(serializedNetworkMessage);
     if (input.size() < 2) {
         qCritical() << "Cannot read quint16 from serializedNetworkMessage";
@@ -158,10 +164,16 @@ NetworkMessage *NetworkMessage::createFromByteArray(const QByteArray &serialized
 
     // A body that does not uncompress is read on as an empty one.
     QByteArray body;
-    if (isCompressed)
-        MessageArgsCompression::uncompress(input.sliced(bodyOffset), &body);
-    else
+    if (isCompressed) {
+        MessageArgsCompression::uncompress(input.sliced(bodyOffset), &body, maxArgsSize);
+    } else if (input.size() - bodyOffset > maxArgsSize) {
+        qCritical() << "Cannot create args:" << (input.size() - bodyOffset) << "bytes exceed" << maxArgsSize;
+        return nullptr;
+    } else {
         body = serializedNetworkMessage.sliced(bodyOffset);
+    }
+    if (argsSize)
+        *argsSize = body.size();
 
     ArgList args;
     if (!ArgList::fromByteArray(body, &args)) {

@@ -66,6 +66,12 @@ public:
     // class the type id names, owned by the caller, or nullptr after a critical
     // log when the bytes cannot be read. Reentrant.
     static NetworkMessage *createFromByteArray(const QByteArray &serializedNetworkMessage);
+    // The same for bytes from a client whose messages are held to a smaller
+    // budget: argument bytes beyond maxArgsSize are refused, a compressed body
+    // without inflating more than that. *argsSize, when given, receives the
+    // size of the argument bytes read (what the decoded message weighs).
+    static NetworkMessage *createFromByteArray(const QByteArray &serializedNetworkMessage, qsizetype maxArgsSize,
+                                               qsizetype *argsSize = nullptr);
 
     // The answer to a refused request: a new response of the class that the
     // type list names for the request's type (ErrorResponse), with the

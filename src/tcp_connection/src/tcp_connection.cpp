@@ -2,6 +2,8 @@
 
 #include "qtaux/qtaux_core/src/prime/random_util.h"
 #include "tcp_connection/src/commit_gate.h"
+#include "tcp_connection/src/impl/inbound_limits.h"
+#include "tcp_connection/src/impl/inbound_queue.h"
 #include "tcp_connection/src/impl/tcp_socket_worker.h"
 #include "tcp_connection/src/impl/tcp_socket_worker_thread.h"
 
@@ -11,13 +13,15 @@
 TcpConnection::TcpConnection(QTcpSocket *socket, QObject *parent)
     : QObject(parent)
     , m_connectionId(RandomUtil::randomBytes(kConnectionIdSize))
-    , m_worker(new tcp_connection_impl::TcpSocketWorker(socket))
+    , m_inbound(std::make_shared<tcp_connection_impl::InboundQueue>(tcp_connection_impl::InboundLimits::current()))
+    , m_messagesPerTurn(qMax(1, tcp_connection_impl::InboundLimits::current().messagesPerTurn))
+    , m_worker(new tcp_connection_impl::TcpSocketWorker(socket, m_inbound, tcp_connection_impl::InboundLimits::current()))
     , m_peerAddress(socket->peerAddress())
 {
     connect(this, &TcpConnection::sendToClientRequested, m_worker, &tcp_connection_impl::TcpSocketWorker::sendToClient,
             Qt::QueuedConnection);
-    connect(m_worker, &tcp_connection_impl::TcpSocketWorker::networkMessageCreated, this,
-            &TcpConnection::onNetworkMessageCreated, Qt::QueuedConnection);
+    connect(m_worker, &tcp_connection_impl::TcpSocketWorker::networkMessagesQueued, this,
+            &TcpConnection::deliverWaitingMessages, Qt::QueuedConnection);
     connect(m_worker, &tcp_connection_impl::TcpSocketWorker::disconnectedFromHost, this,
             &TcpConnection::onDisconnectedFromHost, Qt::QueuedConnection);
     tcp_connection_impl::TcpSocketWorkerThread::assignWorker(tcp_connection_impl::TcpSocketWorkerThread::threadPool(),
@@ -28,6 +32,7 @@ TcpConnection::TcpConnection(QTcpSocket *socket, QObject *parent)
 TcpConnection::~TcpConnection()
 {
     emit isAboutToBeDestroyed(this);
+    m_inbound->close();
     m_worker->deleteLater();
     qDebug() << "TcpConnection destroyed";
 }
@@ -47,6 +52,10 @@ void TcpConnection::setUserSessionId(const QByteArray &userSessionId)
         return;
     }
     m_userSessionId = userSessionId;
+    const bool resume = m_inbound->setLoggedIn();
+    tcp_connection_impl::TcpSocketWorker *worker = m_worker;
+    QMetaObject::invokeMethod(
+        m_worker, [worker, resume] { worker->onLoggedIn(resume); }, Qt::QueuedConnection);
     emit userSessionIdSet(this);
 }
 
@@ -84,10 +93,35 @@ void TcpConnection::sendSharedToClient(const SharedNetworkMessage &networkMessag
         });
 }
 
-void TcpConnection::onNetworkMessageCreated(client_server_protocol::NetworkMessage *networkMessage)
+int TcpConnection::waitingInboundMessageCount() const
 {
-    const std::unique_ptr<client_server_protocol::NetworkMessage> owned(networkMessage);
-    emit this->networkMessage(*owned, this);
+    return m_inbound->waitingCount();
+}
+
+void TcpConnection::deliverWaitingMessages()
+{
+    // Handling a message may delete this connection; the queue outlives it.
+    const std::shared_ptr<tcp_connection_impl::InboundQueue> inbound = m_inbound;
+    const QPointer<TcpConnection> alive(this);
+    for (int i = 0; i < m_messagesPerTurn; ++i) {
+        qint64 cost = 0;
+        const tcp_connection_impl::InboundQueue::MessagePointer message = inbound->take(&cost);
+        if (!message) {
+            break;
+        }
+        emit networkMessage(*message, this);
+        const bool resume = inbound->release(cost);
+        if (!alive) {
+            return;
+        }
+        if (resume) {
+            QMetaObject::invokeMethod(m_worker, &tcp_connection_impl::TcpSocketWorker::resumeReading,
+                                      Qt::QueuedConnection);
+        }
+    }
+    if (inbound->keepDeliveryScheduled()) {
+        QMetaObject::invokeMethod(this, &TcpConnection::deliverWaitingMessages, Qt::QueuedConnection);
+    }
 }
 
 void TcpConnection::onDisconnectedFromHost()

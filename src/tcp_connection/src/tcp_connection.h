@@ -13,6 +13,7 @@ class CommitGate;
 class QTcpSocket;
 
 namespace tcp_connection_impl {
+class InboundQueue;
 class TcpSocketWorker;
 }
 
@@ -21,6 +22,12 @@ class TcpSocketWorker;
 // object relays the messages it decodes, queues messages to it, and carries a
 // random 16-byte connection id, the client's protocol version (-1 before its
 // handshake) and the user session the connection is bound to (at most once).
+//
+// The decoded messages wait in a bounded queue shared with the worker; the
+// main thread takes a few of them per turn (inbound_limits.h) and then lets
+// the other connections' turns go first, so a busy client cannot hold up the
+// others. Once a connection is bound to a user session its worker uses the
+// looser bounds. A closed connection's waiting messages are dropped.
 //
 // Main thread only; the worker is reached only through queued connections.
 class TcpConnection : public QObject
@@ -54,6 +61,8 @@ public:
     // they may report, and when those writes are lost they are dropped and
     // the connection is closed. Without a gate they go out at once.
     void setCommitGate(CommitGate *commitGate);
+    // Decoded messages waiting for the main thread, those being handled included.
+    int waitingInboundMessageCount() const;
 
 signals:
     void sendToClientRequested(const std::shared_ptr<const client_server_protocol::NetworkMessage> &networkMessage);
@@ -73,13 +82,17 @@ public slots:
     void sendSharedToClient(const SharedNetworkMessage &networkMessage);
 
 private slots:
-    void onNetworkMessageCreated(client_server_protocol::NetworkMessage *networkMessage);
+    // One turn: handles a few waiting messages, then, when more wait, queues
+    // the next turn behind whatever else is pending.
+    void deliverWaitingMessages();
     void onDisconnectedFromHost();
 
 private:
     QByteArray m_connectionId;
     qint32 m_clientProtocolVersion = -1;
     QByteArray m_userSessionId;
+    std::shared_ptr<tcp_connection_impl::InboundQueue> m_inbound;
+    int m_messagesPerTurn;
     tcp_connection_impl::TcpSocketWorker *m_worker;
     QHostAddress m_peerAddress;
     QPointer<CommitGate> m_commitGate;

@@ -1,10 +1,13 @@
 #include "tcp_connection/src/impl/tcp_socket_worker.h"
 
 #include "client_server_protocol/src/handshake_request.h"
+#include "client_server_protocol/src/message_args_compression.h"
 #include "qtaux/qtaux_core/src/prime/green_timer.h"
 #include "qtaux/qtaux_core/src/serialization/data_frame.h"
+#include "tcp_connection/src/impl/inbound_queue.h"
 
 #include <QtCore/QDebug>
+#include <QtCore/QtEndian>
 #include <QtNetwork/QAbstractSocket>
 #include <QtNetwork/QTcpSocket>
 
@@ -12,8 +15,11 @@
 
 namespace tcp_connection_impl {
 
-TcpSocketWorker::TcpSocketWorker(QTcpSocket *socket)
+TcpSocketWorker::TcpSocketWorker(QTcpSocket *socket, std::shared_ptr<InboundQueue> inbound,
+                                 const InboundLimits &limits)
     : m_socket(socket)
+    , m_inbound(std::move(inbound))
+    , m_limits(limits)
 {
     m_socket->setParent(this);
 }
@@ -28,12 +34,18 @@ TcpSocketWorker::~TcpSocketWorker()
 void TcpSocketWorker::init()
 {
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    // What the socket keeps for us is bounded; the rest waits in the kernel.
+    m_socket->setReadBufferSize(m_limits.socketReadBufferSize);
 
     m_pingTimer = new GreenTimer(this);
     m_pingTimer->setSingleShot(true);
     m_pingTimer->setInterval(kPingTimeoutMs);
     connect(m_pingTimer, &GreenTimer::timeout, this, &TcpSocketWorker::onPingTimeout);
     m_pingTimer->start();
+
+    m_frameTimer = new GreenTimer(this);
+    m_frameTimer->setSingleShot(true);
+    connect(m_frameTimer, &GreenTimer::timeout, this, &TcpSocketWorker::onFrameDeadline);
 
     connect(m_socket, &QTcpSocket::readyRead, this, &TcpSocketWorker::onSocketReadyRead);
     connect(m_socket, &QTcpSocket::disconnected, this, &TcpSocketWorker::onSocketDisconnectedFromHost);
@@ -63,28 +75,188 @@ bool TcpSocketWorker::offersCompression(const QList<qint16> &networkMessageTypes
 void TcpSocketWorker::onSocketReadyRead()
 {
     m_pingTimer->start();
-    m_inBuffer.append(m_socket->readAll());
+    readAndDecode();
+}
+
+void TcpSocketWorker::resumeReading()
+{
+    if (!m_isReadingPaused || m_isClosed) {
+        return;
+    }
+    m_isReadingPaused = false;
+    // Bytes held back while paused are the client's, not its silence.
+    m_pingTimer->start();
+    readAndDecode();
+}
+
+void TcpSocketWorker::onLoggedIn(bool resume)
+{
+    if (m_isClosed) {
+        return;
+    }
+    if (m_frameTimer && m_frameTimer->isActive()) {
+        m_frameTimer->start(m_limits.frameDeadlineMs);
+    }
+    if (resume) {
+        resumeReading();
+    }
+}
+
+void TcpSocketWorker::readAndDecode()
+{
+    if (m_isClosed || m_isReadingPaused) {
+        return;
+    }
+    bool frameCompleted = false;
     for (;;) {
-        const DataFrame frame = DataFrame::readFrom(&m_inBuffer, kMaxFrameDataLength);
-        if (frame.isNull()) {
+        if (m_inbound->pauseIfFull()) {
+            m_isReadingPaused = true;
             break;
         }
-        client_server_protocol::NetworkMessage *message =
-            client_server_protocol::NetworkMessage::createFromByteArray(frame.data());
-        if (!message) {
-            qCritical() << "Cannot create NetworkMessage from DataFrame.";
+        const bool isLoggedIn = m_inbound->isLoggedIn();
+        const int maxDataLength = isLoggedIn ? m_limits.maxFrameDataLength : m_limits.preLoginMaxFrameDataLength;
+        if (!isLoggedIn) {
+            if (const qint64 announced = oversizedPreLoginFrameLength()) {
+                // A login may wait among the messages not handled yet.
+                if (m_inbound->pauseUntilDrained()) {
+                    m_isReadingPaused = true;
+                    break;
+                }
+                qWarning() << "Closing a connection that announced a frame of" << announced
+                           << "bytes before login";
+                closeConnection();
+                return;
+            }
+        }
+        const qsizetype sizeBefore = m_inBuffer.size();
+        const DataFrame frame = DataFrame::readFrom(&m_inBuffer, maxDataLength);
+        if (!frame.isNull()) {
+            // What came between the last frame and this one, damaged frames
+            // included, counts even when a good frame follows in the same read.
+            const qint64 skipped = m_bytesSinceLastFrame - m_inBuffer.size() - DataFrame::kHeaderSize
+                                   - frame.data().size();
+            if (skipped > qint64(maxDataLength) + DataFrame::kHeaderSize) {
+                m_bytesSinceLastFrame = skipped;
+                closeForBytesWithoutFrame();
+                return;
+            }
+            m_bytesSinceLastFrame = m_inBuffer.size();
+            frameCompleted = true;
+            decodeAndQueue(frame.data());
+            if (m_isClosed) {
+                return;
+            }
             continue;
         }
-        if (message->type() == client_server_protocol::NetworkMessageType::HandshakeRequest) {
-            const auto *handshake = static_cast<const client_server_protocol::HandshakeRequest *>(message);
-            m_isNetworkMessageCompressionAllowed = offersCompression(handshake->networkMessageTypesSupportedByClient());
+        if (m_inBuffer.size() != sizeBefore) {
+            continue; // damaged bytes went; what follows may be whole
         }
-        emit networkMessageCreated(message);
+        if (m_bytesSinceLastFrame > qint64(maxDataLength) + DataFrame::kHeaderSize) {
+            closeForBytesWithoutFrame();
+            return;
+        }
+        const QByteArray chunk = m_socket->read(m_limits.socketReadBufferSize);
+        if (chunk.isEmpty()) {
+            break;
+        }
+        m_inBuffer.append(chunk);
+        m_bytesSinceLastFrame += chunk.size();
     }
     // Most reads hold whole frames: an idle connection keeps no buffer.
     if (m_inBuffer.isEmpty()) {
         m_inBuffer = QByteArray();
     }
+    updateFrameDeadline(frameCompleted);
+}
+
+void TcpSocketWorker::decodeAndQueue(const QByteArray &frameData)
+{
+    const qsizetype maxArgsSize = m_inbound->isLoggedIn() ? qsizetype(client_server_protocol::MessageArgsCompression::kMaxUncompressedSize)
+                                                          : qsizetype(m_limits.preLoginMaxFrameDataLength);
+    qsizetype argsSize = 0;
+    std::unique_ptr<client_server_protocol::NetworkMessage> message(
+        client_server_protocol::NetworkMessage::createFromByteArray(frameData, maxArgsSize, &argsSize));
+    if (!message) {
+        qCritical() << "Cannot create NetworkMessage from DataFrame.";
+        return;
+    }
+    if (message->type() == client_server_protocol::NetworkMessageType::HandshakeRequest) {
+        const auto *handshake = static_cast<const client_server_protocol::HandshakeRequest *>(message.get());
+        m_isNetworkMessageCompressionAllowed = offersCompression(handshake->networkMessageTypesSupportedByClient());
+    }
+    bool wakeConsumer = false;
+    if (!m_inbound->push(std::move(message), qMax(qint64(frameData.size()), qint64(argsSize)), &wakeConsumer)) {
+        // The connection is gone on the main thread; nothing more to read.
+        closeConnection();
+        return;
+    }
+    if (wakeConsumer) {
+        emit networkMessagesQueued();
+    }
+}
+
+qint64 TcpSocketWorker::oversizedPreLoginFrameLength() const
+{
+    const qsizetype start = m_inBuffer.indexOf(dataFrameSignature);
+    if (start < 0 || m_inBuffer.size() - start < 12) {
+        return 0;
+    }
+    const qint32 dataLength = qFromLittleEndian<qint32>(m_inBuffer.constData() + start + 8);
+    // Longer than any frame: the framing drops it as damaged.
+    if (dataLength <= m_limits.preLoginMaxFrameDataLength || dataLength > m_limits.maxFrameDataLength) {
+        return 0;
+    }
+    return dataLength;
+}
+
+void TcpSocketWorker::updateFrameDeadline(bool frameCompleted)
+{
+    if (m_inBuffer.isEmpty()) {
+        m_frameTimer->stop();
+        return;
+    }
+    // The bytes left after a frame begin the next one: their first byte came
+    // with this read. Otherwise the running deadline stays, however many
+    // bytes trickled in since.
+    if (frameCompleted || !m_frameTimer->isActive()) {
+        m_frameTimer->start(m_inbound->isLoggedIn() ? m_limits.frameDeadlineMs : m_limits.preLoginFrameDeadlineMs);
+    }
+}
+
+void TcpSocketWorker::stopTimers()
+{
+    // Both exist from init() on.
+    if (m_pingTimer) {
+        m_pingTimer->stop();
+    }
+    if (m_frameTimer) {
+        m_frameTimer->stop();
+    }
+}
+
+void TcpSocketWorker::closeForBytesWithoutFrame()
+{
+    qWarning() << "Closing a connection that sent" << m_bytesSinceLastFrame << "bytes without completing a frame";
+    closeConnection();
+}
+
+void TcpSocketWorker::onFrameDeadline()
+{
+    if (m_isClosed) {
+        return;
+    }
+    qWarning() << "Closing a connection whose frame did not complete within"
+               << m_frameTimer->interval() << "ms of its first byte";
+    closeConnection();
+}
+
+void TcpSocketWorker::closeConnection()
+{
+    m_isClosed = true;
+    stopTimers();
+    m_inBuffer = QByteArray();
+    m_outBuffer = QByteArray();
+    m_socket->abort();
 }
 
 void TcpSocketWorker::sendToClient(
@@ -100,9 +272,7 @@ void TcpSocketWorker::sendToClient(
     const qint64 pending = qint64(m_outBuffer.size()) + m_socket->bytesToWrite();
     if (pending + frameBytes.size() > kOutBufferLimit) {
         qCritical() << "Unable to send networkMessage to client because m_outBuffer is full.";
-        m_inBuffer.clear();
-        m_outBuffer.clear();
-        m_socket->abort();
+        closeConnection();
         return;
     }
     m_outBuffer.append(frameBytes);
@@ -134,9 +304,7 @@ void TcpSocketWorker::flushOutBuffer()
 void TcpSocketWorker::onPingTimeout()
 {
     qDebug() << "Ping timeout.";
-    m_socket->abort();
-    m_inBuffer.clear();
-    m_outBuffer.clear();
+    closeConnection();
 }
 
 void TcpSocketWorker::onSocketDisconnectedFromHost()
@@ -145,6 +313,11 @@ void TcpSocketWorker::onSocketDisconnectedFromHost()
         return;
     }
     m_disconnectionReported = true;
+    // What was not decoded yet goes; the few messages already waiting are
+    // handled until the connection is deleted, which drops the rest.
+    m_isClosed = true;
+    m_inBuffer = QByteArray();
+    stopTimers();
     qDebug() << "Disconnected From Host.";
     emit disconnectedFromHost();
 }

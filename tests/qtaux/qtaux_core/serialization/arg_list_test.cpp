@@ -519,3 +519,80 @@ TEST(ArgList, DebugText)
         EXPECT_EQ(list.toString(), QString::fromUtf8(c.text));
     }
 }
+
+// A value a client sent may be megabytes; its debug text ends up in one log
+// line. Long values print their start and their length, the whole text stays
+// a few KiB, and values at the limit still print whole.
+TEST(ArgList, DebugTextOfLargeValuesIsCutWithTheirLength)
+{
+    const qsizetype limit = ArgList::kDebugTextValueLimit;
+    auto stringList = [](int count, int length) {
+        QStringList strings;
+        for (int i = 0; i < count; ++i)
+            strings.append(QString::number(i).rightJustified(length, QLatin1Char('s')));
+        ArgList list;
+        list.appendStringList(strings);
+        return list;
+    };
+    auto nested = [](const ArgList &inner, int levels) {
+        ArgList list = inner;
+        for (int i = 0; i < levels; ++i) {
+            ArgList outer;
+            outer.appendArgList(list);
+            list = outer;
+        }
+        return list;
+    };
+    ArgList hugeString;
+    hugeString.appendString(QString(5 * 1024 * 1024, QLatin1Char('a')));
+    ArgList stringAtLimit;
+    stringAtLimit.appendString(QString(limit, QLatin1Char('b')));
+    ArgList stringOverLimit;
+    stringOverLimit.appendString(QString(limit + 1, QLatin1Char('b')));
+    // Three UTF-8 bytes each: the cut falls inside a character and moves before it.
+    ArgList euros;
+    euros.appendString(QString(limit, QChar(0x20AC)));
+    ArgList manyInt32;
+    for (int i = 0; i < 100000; ++i)
+        manyInt32.appendInt32(i);
+    ArgList longInt64List;
+    longInt64List.appendInt64List(QList<qint64>(1000000, 7));
+
+    const struct
+    {
+        const char *name;
+        ArgList list;
+        QString expectedStart;
+        QString expectedEnd;
+    } cases[] = {
+        {"huge string", hugeString, "ArgList[String[" + QString(limit, QLatin1Char('a')) + " .. (5242880 bytes)]]",
+         QString()},
+        {"string at the limit", stringAtLimit, "ArgList[String[" + QString(limit, QLatin1Char('b')) + "]]", QString()},
+        {"string over the limit", stringOverLimit,
+         "ArgList[String[" + QString(limit, QLatin1Char('b')) + " .. (1025 bytes)]]", QString()},
+        {"cut between characters", euros,
+         "ArgList[String[" + QString(limit / 3, QChar(0x20AC)) + " .. (3072 bytes)]]", QString()},
+        {"short string list whole", stringList(9, 2), "ArgList[StringList[s0, s1, s2, s3, s4, s5, s6, s7, s8]]",
+         QString()},
+        {"long string list", stringList(100000, 6),
+         "ArgList[StringList(100000)[sssss0, sssss1, sssss2 .. s99997, s99998, s99999]]", QString()},
+        {"many elements", manyInt32, "ArgList[Int32:0, Int32:1, ", " more]"},
+        {"long list", longInt64List, "ArgList[Int64List(1000000)[7, 7, 7 .. 7, 7, 7]]", QString()},
+        {"deeply nested huge string", nested(hugeString, ArgList::kMaxNestingDepth - 1),
+         QString("ArgList[").repeated(ArgList::kMaxNestingDepth) + "String[aaa", " .. (5242880 bytes)]"
+                                                                                     + QString("]").repeated(ArgList::kMaxNestingDepth)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ArgList parsed;
+        ASSERT_TRUE(ArgList::fromByteArray(c.list.toByteArray(), &parsed));
+        const QString text = parsed.toString();
+        EXPECT_LE(text.size(), ArgList::kDebugTextLimit + 2 * limit);
+        if (c.expectedEnd.isEmpty()) {
+            EXPECT_EQ(text.toStdString(), c.expectedStart.toStdString());
+        } else {
+            EXPECT_TRUE(text.startsWith(c.expectedStart)) << text.left(200).toStdString();
+            EXPECT_TRUE(text.endsWith(c.expectedEnd)) << text.right(200).toStdString();
+        }
+    }
+}

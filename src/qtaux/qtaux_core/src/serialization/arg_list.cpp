@@ -94,13 +94,18 @@ int fixedPayloadSize(ArgType type)
 // 64 bits and checked against size before anything is read, negative counts
 // and lengths are refused (a string list's count of zero or less means no
 // strings), and every step moves forward, so no input can loop or read past
-// the end. Nested lists are checked recursively up to the depth cap.
-bool parseElements(const char *data, qint64 size, int depth, QList<qint64> *offsets)
+// the end. Nested lists are checked recursively up to the depth cap, unless
+// checkNested is false (the bytes came from a list that was checked already).
+// At most maxOffsets offsets are recorded; *count receives the element count.
+bool parseElements(const char *data, qint64 size, int depth, QList<qint64> *offsets, bool checkNested = true,
+                   qsizetype maxOffsets = std::numeric_limits<qsizetype>::max(), qint64 *count = nullptr)
 {
     qint64 pos = 0;
+    qint64 elements = 0;
     while (pos < size) {
-        if (offsets)
+        if (offsets && offsets->size() < maxOffsets)
             offsets->append(pos);
+        ++elements;
         const ArgType type = ArgType::fromInt(static_cast<qint8>(data[pos]));
         qint64 end = 0;
 
@@ -136,7 +141,7 @@ bool parseElements(const char *data, qint64 size, int depth, QList<qint64> *offs
                 return false;
             if (depth >= ArgList::kMaxNestingDepth)
                 return false;
-            if (!parseElements(data + pos + 5, length, depth + 1, nullptr))
+            if (checkNested && !parseElements(data + pos + 5, length, depth + 1, nullptr))
                 return false;
             end = pos + 5 + length;
         } else {
@@ -148,6 +153,8 @@ bool parseElements(const char *data, qint64 size, int depth, QList<qint64> *offs
             return false;
         pos = end;
     }
+    if (count)
+        *count = elements;
     return true;
 }
 
@@ -167,28 +174,42 @@ QString itemText(T value)
         return QString::number(quint64(value));
 }
 
-// "[1, 2, 3 .. 7, 8, 9]": more than seven items show the first and last three.
-template<typename Items>
-QString itemsText(const Items &items)
+// "[1, 2, 3 .. 7, 8, 9]" for count items of T stored little-endian from
+// source: more than seven items show the first and last three. Only the
+// items shown are read, so a long list costs nothing to print.
+template<typename T>
+QString storedItemsText(const char *source, qint32 count)
 {
-    const qsizetype n = items.size();
     QString text = QStringLiteral("[");
-    auto appendRange = [&](qsizetype from, qsizetype to) {
-        for (qsizetype i = from; i < to; ++i) {
+    auto appendRange = [&](qint32 from, qint32 to) {
+        for (qint32 i = from; i < to; ++i) {
             if (i > from)
                 text += QLatin1String(", ");
-            text += itemText(items.at(i));
+            text += itemText(readLittleEndian<T>(source + qsizetype(i) * qsizetype(sizeof(T))));
         }
     };
-    if (n > 7) {
+    if (count > 7) {
         appendRange(0, 3);
         text += QLatin1String(" .. ");
-        appendRange(n - 3, n);
+        appendRange(count - 3, count);
     } else {
-        appendRange(0, n);
+        appendRange(0, count);
     }
     text += QLatin1Char(']');
     return text;
+}
+
+// Text of one stored UTF-8 value: whole up to the limit, else its first
+// bytes (not splitting a character) and its length.
+QString storedText(const char *source, qint32 length, qsizetype limit = ArgList::kDebugTextValueLimit)
+{
+    if (length <= limit)
+        return QString::fromUtf8(source, length);
+    qsizetype cut = limit;
+    while (cut > 0 && (quint8(source[cut]) & 0xC0) == 0x80)
+        --cut;
+    return QString::fromUtf8(source, cut) + QLatin1String(" .. (") + QString::number(length)
+            + QLatin1String(" bytes)");
 }
 
 } // namespace
@@ -565,12 +586,17 @@ QString ArgList::elementToString(qsizetype index) const
         return getScalar(index, type, &value) ? name + QLatin1Char(':') + itemText(value)
                                               : name + QLatin1String(":?");
     };
+    // Counted items, read in place: "Name(count)[items]".
     auto list = [&](auto sample) {
         using T = decltype(sample);
-        QList<T> items;
-        if (!getList(index, type, &items))
+        const Span span = payload(index, type);
+        if (!span.begin || span.size < 4)
             return name + QLatin1String("[?]");
-        return name + QLatin1Char('(') + QString::number(items.size()) + QLatin1Char(')') + itemsText(items);
+        const qint32 count = readInt32(span.begin);
+        if (count < 0 || 4 + qint64(count) * qint64(sizeof(T)) > span.size)
+            return name + QLatin1String("[?]");
+        return name + QLatin1Char('(') + QString::number(count) + QLatin1Char(')')
+                + storedItemsText<T>(span.begin + 4, count);
     };
     // Point and Size: "[x, y]"; Rect: "[x, y, widthxheight]".
     auto numbers = [&](int fields) {
@@ -631,30 +657,23 @@ QString ArgList::elementToString(qsizetype index) const
         return list(float());
     case ArgType::DoubleList:
         return list(double());
-    case ArgType::ArgList: {
-        ArgList nested;
-        return getArgList(index, &nested) ? nested.toString() : name + QLatin1String("[?]");
-    }
-    case ArgType::ByteArray: {
-        QByteArray bytes;
-        if (!getByteArray(index, &bytes))
-            return name + QLatin1String("[?]");
-        QList<qint8> items(bytes.size());
-        if (!bytes.isEmpty())
-            std::memcpy(items.data(), bytes.constData(), size_t(bytes.size()));
-        return name + QLatin1Char('(') + QString::number(bytes.size()) + QLatin1Char(')') + itemsText(items);
-    }
+    case ArgType::ArgList:
+        // Printed into the caller's text by appendElementText.
+        return name + QLatin1String("[?]");
+    case ArgType::ByteArray:
+        // The same form as an Int8List.
+        return list(qint8());
     case ArgType::String: {
-        QString text;
-        return getString(index, &text) ? name + QLatin1Char('[') + text + QLatin1Char(']')
-                                       : name + QLatin1String("[?]");
+        const Span span = payload(index, type);
+        if (!span.begin || span.size < 4)
+            return name + QLatin1String("[?]");
+        const qint32 length = readInt32(span.begin);
+        if (length < 0 || 4 + qint64(length) > span.size)
+            return name + QLatin1String("[?]");
+        return name + QLatin1Char('[') + storedText(span.begin + 4, length) + QLatin1Char(']');
     }
-    case ArgType::StringList: {
-        QStringList strings;
-        return getStringList(index, &strings)
-                ? name + QLatin1Char('[') + strings.join(QLatin1String(", ")) + QLatin1Char(']')
-                : name + QLatin1String("[?]");
-    }
+    case ArgType::StringList:
+        return stringListText(index);
     case ArgType::Point:
     case ArgType::Size:
         return numbers(2);
@@ -665,14 +684,90 @@ QString ArgList::elementToString(qsizetype index) const
     }
 }
 
+QString ArgList::stringListText(qsizetype index) const
+{
+    const QString name = ArgType(ArgType::StringList).name();
+    const Span span = payload(index, ArgType::StringList);
+    if (!span.begin || span.size < 4)
+        return name + QLatin1String("[?]");
+    const qint32 count = qMax(0, readInt32(span.begin));
+    // Where each string shown starts: all of them, or the first and last three.
+    QList<qint64> shown;
+    qint64 pos = 4;
+    for (qint32 i = 0; i < count; ++i) {
+        if (pos + 4 > span.size)
+            return name + QLatin1String("[?]");
+        const qint32 length = readInt32(span.begin + pos);
+        if (length < 0 || pos + 4 + qint64(length) > span.size)
+            return name + QLatin1String("[?]");
+        if (i < 3 || i >= count - 3 || span.size <= kDebugTextValueLimit)
+            shown.append(pos);
+        pos += 4 + qint64(length);
+    }
+    // Six strings of a long list share one value's room.
+    auto stringAt = [&](qint64 at) {
+        return storedText(span.begin + at + 4, readInt32(span.begin + at), kDebugTextValueLimit / 8);
+    };
+    // A short list prints every string, without its count.
+    if (span.size <= kDebugTextValueLimit) {
+        QString text = name + QLatin1Char('[');
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            if (i > 0)
+                text += QLatin1String(", ");
+            text += stringAt(shown.at(i));
+        }
+        return text + QLatin1Char(']');
+    }
+    QString text = name + QLatin1Char('(') + QString::number(count) + QLatin1String(")[");
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        if (i > 0)
+            text += (count > 6 && i == 3) ? QLatin1String(" .. ") : QLatin1String(", ");
+        text += stringAt(shown.at(i));
+    }
+    return text + QLatin1Char(']');
+}
+
+void ArgList::appendElementText(QString *text, qsizetype index, qsizetype limit) const
+{
+    if (typeAt(index) != ArgType::ArgList) {
+        *text += elementToString(index);
+        return;
+    }
+    // A nested list is printed in place from the parent's bytes: no copy of
+    // them, and offsets only for the elements that can still be shown. The
+    // bytes were checked with the parent, so only this level is walked.
+    const Span span = payload(index, ArgType::ArgList);
+    const qint32 length = span.begin && span.size >= 4 ? readInt32(span.begin) : -1;
+    ArgList nested;
+    qint64 count = 0;
+    if (length < 0 || 4 + qint64(length) > span.size
+        || !parseElements(span.begin + 4, length, 0, &nested.m_offsets, false, qMax<qsizetype>(0, limit - text->size()),
+                          &count)) {
+        *text += QLatin1String("ArgList[?]");
+        return;
+    }
+    nested.m_buffer = QByteArray::fromRawData(span.begin + 4, length);
+    nested.appendText(text, count, limit);
+}
+
+void ArgList::appendText(QString *text, qint64 count, qsizetype limit) const
+{
+    *text += QLatin1String("ArgList[");
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i > 0)
+            *text += QLatin1String(", ");
+        if (text->size() >= limit || i >= m_offsets.size()) {
+            *text += QLatin1String(".. ") + QString::number(count - i) + QLatin1String(" more");
+            break;
+        }
+        appendElementText(text, i, limit);
+    }
+    *text += QLatin1Char(']');
+}
+
 QString ArgList::toString() const
 {
-    QString text = QStringLiteral("ArgList[");
-    for (qsizetype i = 0; i < m_offsets.size(); ++i) {
-        if (i > 0)
-            text += QLatin1String(", ");
-        text += elementToString(i);
-    }
-    text += QLatin1Char(']');
+    QString text;
+    appendText(&text, m_offsets.size(), kDebugTextLimit);
     return text;
 }

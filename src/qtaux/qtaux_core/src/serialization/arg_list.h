@@ -76,8 +76,16 @@ public:
     // untouched. Accepts at most kMaxNestingDepth levels of nested lists.
     static bool fromByteArray(const QByteArray &bytes, ArgList *list);
 
-    // "ArgList[Int32:5, String[abc]]"
+    // "ArgList[Int32:5, String[abc]]". Bounded for log lines: a string value
+    // longer than kDebugTextValueLimit bytes prints its first bytes and its
+    // length ("String[abc .. (5000 bytes)]"), a long string list its count
+    // and first and last three strings, and once the text reaches
+    // kDebugTextLimit characters the remaining elements print as
+    // ".. N more". Only what is shown is read: no value is copied.
     QString toString() const;
+
+    static constexpr qsizetype kDebugTextValueLimit = 1024;
+    static constexpr qsizetype kDebugTextLimit = 4096;
 
     static constexpr int kMaxNestingDepth = 64;
 
@@ -96,6 +104,11 @@ private:
     Span payload(qsizetype index, ArgType type) const;
     qsizetype elementEnd(qsizetype index) const;
     QString elementToString(qsizetype index) const;
+    QString stringListText(qsizetype index) const;
+    // The debug text of count elements (offsets may hold fewer: the rest is
+    // past the limit) and of one element, appended to *text.
+    void appendText(QString *text, qint64 count, qsizetype limit) const;
+    void appendElementText(QString *text, qsizetype index, qsizetype limit) const;
 
     template<typename T>
     void appendScalar(ArgType type, T value);
