@@ -4,20 +4,36 @@
 #include "kestro_server_core/src/user_session.h"
 #include "tcp_connection/src/commit_gate.h"
 
+#include <QtCore/QDebug>
+#include <QtNetwork/QAbstractSocket>
 #include <QtWebSockets/QWebSocket>
 
 namespace http_request_processor_impl {
 
-WebSocketConnection::WebSocketConnection(QWebSocket *socket, UserSession *userSession, Engine *engine,
-                                         CommitGate *commitGate, QObject *parent)
+WebSocketConnection::WebSocketConnection(QWebSocket *socket, QAbstractSocket *transport, UserSession *userSession,
+                                         Engine *engine, CommitGate *commitGate, const WebSocketLimits &limits,
+                                         QObject *parent)
     : QObject(parent)
     , m_socket(socket)
     , m_userSession(userSession)
     , m_eventMapper(engine, userSession->userId())
     , m_commitGate(commitGate)
+    , m_maxUnsentBytes(limits.maxUnsentEventBytes)
+    , m_closeTimeoutMs(limits.closeTimeoutMs)
 {
     m_socket->setParent(this);
     connect(m_socket, &QWebSocket::disconnected, this, &WebSocketConnection::disconnected);
+    if (transport) {
+        // Made after the library's own connection, so this runs once it has
+        // handled what arrived: a client that pings and never reads the
+        // answers falls behind like one that never reads its events.
+        connect(transport, &QIODevice::readyRead, this, &WebSocketConnection::checkUnsentBytes);
+    }
+}
+
+qint64 WebSocketConnection::unsentBytes() const
+{
+    return m_socket->bytesToWrite() + m_heldBytes;
 }
 
 void WebSocketConnection::onEngineEvent(const EngineEvent &event, JsonEventMappingCache &cache)
@@ -27,6 +43,9 @@ void WebSocketConnection::onEngineEvent(const EngineEvent &event, JsonEventMappi
     }
     for (const JsonEvent &jsonEvent : m_eventMapper.map(event, cache)) {
         send(jsonEvent.toJsonText());
+        if (m_isClosing) {
+            return;
+        }
     }
 }
 
@@ -38,17 +57,58 @@ void WebSocketConnection::onUserSessionEnded()
 void WebSocketConnection::send(const QString &text)
 {
     if (!m_commitGate || m_commitGate->isOpen()) {
-        m_socket->sendTextMessage(text);
+        write(text);
         return;
     }
+    const qint64 size = text.size();
+    if (!admit(size)) {
+        return;
+    }
+    m_heldBytes += size;
     m_commitGate->pass(
         this,
-        [this, text] {
-            if (!m_isClosing) {
-                m_socket->sendTextMessage(text);
-            }
+        [this, text, size] {
+            m_heldBytes -= size;
+            write(text);
         },
-        [this] { close(QWebSocketProtocol::CloseCodeBadOperation, QStringLiteral("Events were lost")); });
+        [this, size] {
+            m_heldBytes -= size;
+            close(QWebSocketProtocol::CloseCodeBadOperation, QStringLiteral("Events were lost"));
+        });
+}
+
+void WebSocketConnection::write(const QString &text)
+{
+    if (m_isClosing || !admit(text.size())) {
+        return;
+    }
+    m_socket->sendTextMessage(text);
+}
+
+bool WebSocketConnection::admit(qint64 size)
+{
+    if (unsentBytes() + size <= m_maxUnsentBytes) {
+        return true;
+    }
+    closeFallenBehind();
+    return false;
+}
+
+void WebSocketConnection::checkUnsentBytes()
+{
+    if (!m_isClosing && unsentBytes() > m_maxUnsentBytes) {
+        closeFallenBehind();
+    }
+}
+
+void WebSocketConnection::closeFallenBehind()
+{
+    if (m_isClosing) {
+        return;
+    }
+    qWarning().noquote() << "Closing an event stream of user" << userId() << "that does not read:" << unsentBytes()
+                         << "bytes wait for it";
+    close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("Too many unsent events"));
 }
 
 void WebSocketConnection::close(QWebSocketProtocol::CloseCode closeCode, const QString &reason)
@@ -57,7 +117,7 @@ void WebSocketConnection::close(QWebSocketProtocol::CloseCode closeCode, const Q
         return;
     }
     m_isClosing = true;
-    closeWebSocket(m_socket, closeCode, reason);
+    closeWebSocket(m_socket, closeCode, reason, m_closeTimeoutMs);
 }
 
 } // namespace http_request_processor_impl
