@@ -31,7 +31,7 @@ void WebSocketHandshakes::watch(QTcpSocket *socket, qint64 maxHeadBytes, int tim
     deadline->start(timeoutMs);
 }
 
-QTcpSocket *WebSocketHandshakes::take(const QWebSocket *webSocket)
+QTcpSocket *WebSocketHandshakes::take(const QWebSocket *webSocket, qint64 readBufferBytes)
 {
     // The WebSocket reports the addresses of the socket it took over.
     for (auto it = m_deadlines.cbegin(); it != m_deadlines.cend(); ++it) {
@@ -40,7 +40,7 @@ QTcpSocket *WebSocketHandshakes::take(const QWebSocket *webSocket)
             && socket->peerAddress() == webSocket->peerAddress()
             && socket->localAddress() == webSocket->localAddress()) {
             forget(socket);
-            socket->setReadBufferSize(0);
+            socket->setReadBufferSize(readBufferBytes);
             return socket;
         }
     }

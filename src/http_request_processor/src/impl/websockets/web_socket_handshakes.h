@@ -27,8 +27,9 @@ public:
     void watch(QTcpSocket *socket, qint64 maxHeadBytes, int timeoutMs);
 
     // The socket under a WebSocket the library has just accepted, with its
-    // bound and deadline lifted; null when none of the watched ones is.
-    QTcpSocket *take(const QWebSocket *webSocket);
+    // deadline lifted and its read buffer set to readBufferBytes; null when
+    // none of the watched ones is.
+    QTcpSocket *take(const QWebSocket *webSocket, qint64 readBufferBytes);
 
     int count() const { return int(m_deadlines.size()); }
 

@@ -19,6 +19,10 @@ constexpr qint64 kMaxWebSocketHandshakeBytes = 32 * 1024;
 constexpr int kWebSocketCloseTimeoutMs = 5000;
 // The stream reads nothing of its clients: their frames stay small.
 constexpr quint64 kMaxIncomingWebSocketMessageSize = 64 * 1024;
+// What is read ahead of an accepted client: one largest frame with its
+// header, so what the library answers by itself (pongs) grows by little
+// more than that between two checks of the unsent bytes.
+constexpr qint64 kWebSocketReadBufferBytes = qint64(kMaxIncomingWebSocketMessageSize) + 1024;
 
 // The bounds one WebSocketServer applies; tests may shorten them.
 struct WebSocketLimits

@@ -94,7 +94,7 @@ void WebSocketServer::onNewConnection()
     while (QWebSocket *socket = nextPendingConnection()) {
         // Held by the server until released, so none outlives it.
         socket->setParent(this);
-        QTcpSocket *transport = m_handshakes->take(socket);
+        QTcpSocket *transport = m_handshakes->take(socket, kWebSocketReadBufferBytes);
         UserSession *userSession = nullptr;
         try {
             userSession = authenticate(socket);
