@@ -254,6 +254,26 @@ TEST_F(WebEventStreamBacklogTest, StreamsThatNeverReadAgainAreCutOffAndReleased)
     EXPECT_NE(stalled->waitForLine(QStringLiteral("CLOSED ")), kFellBehind) << stalled->diagnostics().toStdString();
 }
 
+TEST_F(WebEventStreamBacklogTest, OneChangeLargerThanTheLimitReachesAReadingStream)
+{
+    WebSocketLimits limits;
+    limits.maxUnsentEventBytes = 64 * 1024;
+    webSocketServer()->setLimits(limits);
+    ScriptedStream *reader = openStream("--summary", bobCookie());
+    LogCapture logs;
+
+    // Its message and room events together are far more than the limit.
+    const QString created = QStringLiteral("TextMessagesCreated");
+    const qint64 large = postFromBob(m_welcomeRoomId, QString(1024 * 1024, QLatin1Char('L')));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reader->messageIds(created).contains(large); }, 30000))
+        << reader->diagnostics().toStdString();
+    const qint64 next = postFromBob(m_welcomeRoomId, QStringLiteral("next"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reader->messageIds(created).contains(next); }, 30000))
+        << reader->diagnostics().toStdString();
+    EXPECT_EQ(reader->line(QStringLiteral("CLOSED ")), QString());
+    EXPECT_FALSE(logs.contains(QStringLiteral("Closing an event stream")));
+}
+
 TEST_F(WebEventStreamBacklogTest, AnUpgradeRequestThatDoesNotCompleteInTimeIsClosed)
 {
     WebSocketLimits limits;

@@ -41,11 +41,14 @@ void WebSocketConnection::onEngineEvent(const EngineEvent &event, JsonEventMappi
     if (m_isClosing || !m_userSession) {
         return;
     }
+    // Checked once per change, so that the events of one change (a large
+    // message, then its room) reach a client that reads, however long.
+    checkUnsentBytes();
+    if (m_isClosing) {
+        return;
+    }
     for (const JsonEvent &jsonEvent : m_eventMapper.map(event, cache)) {
         send(jsonEvent.toJsonText());
-        if (m_isClosing) {
-            return;
-        }
     }
 }
 
@@ -57,41 +60,23 @@ void WebSocketConnection::onUserSessionEnded()
 void WebSocketConnection::send(const QString &text)
 {
     if (!m_commitGate || m_commitGate->isOpen()) {
-        write(text);
+        m_socket->sendTextMessage(text);
         return;
     }
     const qint64 size = text.size();
-    if (!admit(size)) {
-        return;
-    }
     m_heldBytes += size;
     m_commitGate->pass(
         this,
         [this, text, size] {
             m_heldBytes -= size;
-            write(text);
+            if (!m_isClosing) {
+                m_socket->sendTextMessage(text);
+            }
         },
         [this, size] {
             m_heldBytes -= size;
             close(QWebSocketProtocol::CloseCodeBadOperation, QStringLiteral("Events were lost"));
         });
-}
-
-void WebSocketConnection::write(const QString &text)
-{
-    if (m_isClosing || !admit(text.size())) {
-        return;
-    }
-    m_socket->sendTextMessage(text);
-}
-
-bool WebSocketConnection::admit(qint64 size)
-{
-    if (unsentBytes() + size <= m_maxUnsentBytes) {
-        return true;
-    }
-    closeFallenBehind();
-    return false;
 }
 
 void WebSocketConnection::checkUnsentBytes()

@@ -25,9 +25,11 @@ namespace http_request_processor_impl {
 // closed (1011), and the client reloads on reconnecting.
 //
 // What waits for the client (the socket's unsent bytes and the events kept
-// at the gate) is bounded: a client that falls behind by more than the
-// limit is closed with 1008 "Too many unsent events", and a close it does
-// not complete in time aborts the socket, so its memory is freed either way.
+// at the gate) is bounded: a client that is more than the limit behind when
+// the next change comes, or when it has sent something the library answers,
+// is closed with 1008 "Too many unsent events", and a close it does not
+// complete in time aborts the socket, so its memory is freed either way. At
+// most the limit and the events of one change wait for a client.
 //
 // Made and owned by the WebSocketServer. Main thread only.
 class WebSocketConnection : public QObject
@@ -61,9 +63,7 @@ signals:
 
 private:
     void send(const QString &text);
-    void write(const QString &text);
-    // False, and the stream closed, when size more bytes would pass the limit.
-    bool admit(qint64 size);
+    // Closes the stream when more than the limit waits for it.
     void checkUnsentBytes();
     void closeFallenBehind();
     void close(QWebSocketProtocol::CloseCode closeCode, const QString &reason);

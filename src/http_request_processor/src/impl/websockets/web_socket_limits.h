@@ -6,9 +6,10 @@ namespace http_request_processor_impl {
 
 // What one event-stream client may hold of the server, and for how long.
 
-// A stream closes (1008) once this much waits to be written to it: a client
-// that reads keeps it near zero, and a burst of thousands of events passes.
-constexpr qint64 kMaxUnsentEventBytes = 4 * 1024 * 1024;
+// A stream closes (1008) when more than this waits to be written to it as
+// the next change comes: a client that reads keeps it near zero, a burst of
+// thousands of events passes, and twenty stalled streams cost 40 MiB.
+constexpr qint64 kMaxUnsentEventBytes = 2 * 1024 * 1024;
 // The upgrade request must be complete within this time of the socket's
 // handover, however slowly its bytes come.
 constexpr int kWebSocketHandshakeTimeoutMs = 10000;
