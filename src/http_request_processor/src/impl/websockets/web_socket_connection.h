@@ -49,7 +49,6 @@ public:
     qint64 userId() const { return m_eventMapper.userId(); }
     // Bytes that wait for the client: the socket's and those of kept events.
     qint64 unsentBytes() const;
-    bool isClosing() const { return m_isClosing; }
 
     // Maps the event for this user and sends the result, in order.
     void onEngineEvent(const EngineEvent &event, JsonEventMappingCache &cache);

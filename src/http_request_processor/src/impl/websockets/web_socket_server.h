@@ -40,12 +40,12 @@ public:
     ~WebSocketServer() override;
 
     // Hands a connected socket to the library, which reads its upgrade
-    // request, with the bounds on that request set.
+    // request, with the bounds on that request set. Sockets must come through
+    // here, not through the library's function of the same name.
     void handleConnection(QTcpSocket *socket);
 
     // For sockets handed over and streams accepted from now on.
     void setLimits(const WebSocketLimits &limits) { m_limits = limits; }
-    const WebSocketLimits &limits() const { return m_limits; }
 
     // The session the handshake's cookies name: the first cookie named
     // "KestroUserSessionId" that is a live session of an active user. Null
