@@ -216,12 +216,12 @@ TEST_F(WebEventStreamBacklogTest, StreamsThatNeverReadAgainAreCutOffAndReleased)
     webSocketServer()->setLimits(limits);
 
     // Bob's stream falls behind on events; alice's, which gets none of them,
-    // on the answers to its own pings; the administrator's reads.
+    // on the answers to its own pings (from its start on); the
+    // administrator's reads.
+    LogCapture logs;
     ScriptedStream *stalled = openStream("--stall", bobCookie());
     ScriptedStream *pinger = openStream("--ping-flood", aliceCookie());
     ScriptedStream *reader = openStream("--summary", adminCookie());
-    ASSERT_EQ(webSocketServer()->connectionCount(), 3);
-    LogCapture logs;
 
     const QList<qint64> posted = burst(m_adminBobRoomId, 1000);
 

@@ -24,10 +24,10 @@ WebSocketConnection::WebSocketConnection(QWebSocket *socket, QAbstractSocket *tr
     m_socket->setParent(this);
     connect(m_socket, &QWebSocket::disconnected, this, &WebSocketConnection::disconnected);
     if (transport) {
-        // Made after the library's own connection, so this runs once it has
+        // Queued after the library's own reaction, so this runs once it has
         // handled what arrived: a client that pings and never reads the
         // answers falls behind like one that never reads its events.
-        connect(transport, &QIODevice::readyRead, this, &WebSocketConnection::checkUnsentBytes);
+        connect(transport, &QIODevice::readyRead, this, &WebSocketConnection::checkUnsentBytes, Qt::QueuedConnection);
     }
 }
 
