@@ -128,7 +128,7 @@ protected:
     {
         m_scripted.push_back(std::make_unique<ScriptedStream>(QString::fromLatin1(mode), eventsUrl(), cookieHeader));
         ScriptedStream *stream = m_scripted.back().get();
-        EXPECT_EQ(stream->waitForLine(QStringLiteral("OPEN")), QString()) << stream->diagnostics().toStdString();
+        EXPECT_FALSE(stream->waitForLine(QStringLiteral("OPEN")).isNull()) << stream->diagnostics().toStdString();
         return stream;
     }
 
@@ -188,7 +188,7 @@ TEST_F(WebEventStreamBacklogTest, AStreamThatStopsReadingIsClosedWhileTheReading
     EXPECT_TRUE(QTest::qWaitFor([&] { return reader->messageIds(created).size() >= posted.size(); }, 240000))
         << reader->diagnostics().toStdString();
     EXPECT_EQ(reader->messageIds(created), posted);
-    EXPECT_EQ(reader->line(QStringLiteral("CLOSED ")), QString()) << reader->diagnostics().toStdString();
+    EXPECT_TRUE(reader->line(QStringLiteral("CLOSED ")).isNull()) << reader->diagnostics().toStdString();
 
     EXPECT_EQ(logs.count(QStringLiteral("Closing an event stream of user %1 that does not read").arg(m_bobId)), 1);
     EXPECT_GT(m_mostUnsentBytes, http_request_processor_impl::kMaxUnsentEventBytes / 2);
@@ -270,7 +270,7 @@ TEST_F(WebEventStreamBacklogTest, OneChangeLargerThanTheLimitReachesAReadingStre
     const qint64 next = postFromBob(m_welcomeRoomId, QStringLiteral("next"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return reader->messageIds(created).contains(next); }, 30000))
         << reader->diagnostics().toStdString();
-    EXPECT_EQ(reader->line(QStringLiteral("CLOSED ")), QString());
+    EXPECT_TRUE(reader->line(QStringLiteral("CLOSED ")).isNull());
     EXPECT_FALSE(logs.contains(QStringLiteral("Closing an event stream")));
 }
 
