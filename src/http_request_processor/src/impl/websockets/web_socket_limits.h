@@ -6,23 +6,17 @@ namespace http_request_processor_impl {
 
 // What one event-stream client may hold of the server, and for how long.
 
-// A stream closes (1008) when more than this waits to be written to it as
-// the next change comes: a client that reads keeps it near zero, a burst of
-// thousands of events passes, and twenty stalled streams cost 40 MiB.
+// Unsent bytes past which the next change closes a stream (1008): readers stay near 0, 20 stalled cost 40 MiB.
 constexpr qint64 kMaxUnsentEventBytes = 2 * 1024 * 1024;
-// The upgrade request must be complete within this time of the socket's
-// handover, however slowly its bytes come.
+// A handed-over socket must complete its upgrade request in this time, however slowly its bytes come.
 constexpr int kWebSocketHandshakeTimeoutMs = 10000;
-// What is read of a socket whose upgrade request is not complete; a longer
-// head is held back by TCP until the deadline closes the socket.
+// Read of a socket before its upgrade request is complete; TCP holds back the rest of a longer head.
 constexpr qint64 kMaxWebSocketHandshakeBytes = 32 * 1024;
-// A close the peer does not complete within this time ends with an abort.
+// A close the peer does not complete in this time aborts the socket, freeing what waited for it.
 constexpr int kWebSocketCloseTimeoutMs = 5000;
-// The stream reads nothing of its clients: their frames stay small.
+// The largest frame or message a client may send: the stream reads nothing of it.
 constexpr quint64 kMaxIncomingWebSocketMessageSize = 64 * 1024;
-// What is read ahead of an accepted client: one largest frame with its
-// header, so what the library answers by itself (pongs) grows by little
-// more than that between two checks of the unsent bytes.
+// Read ahead of an accepted client: one largest frame, so pongs grow little between two checks.
 constexpr qint64 kWebSocketReadBufferBytes = qint64(kMaxIncomingWebSocketMessageSize) + 1024;
 
 // The bounds one WebSocketServer applies; tests may shorten them.
