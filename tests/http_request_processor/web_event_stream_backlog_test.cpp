@@ -181,11 +181,11 @@ TEST_F(WebEventStreamBacklogTest, AStreamThatStopsReadingIsClosedWhileTheReading
     ScriptedStream *stalled = openStream("--stall", session);
     LogCapture logs;
 
-    // About 15 MB of events for each stream of bob's.
-    const QList<qint64> posted = burst(m_welcomeRoomId, 3000);
+    // About 10 MB of events for each stream of bob's, five times the limit.
+    const QList<qint64> posted = burst(m_welcomeRoomId, 2000);
 
     const QString created = QStringLiteral("TextMessagesCreated");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return reader->messageIds(created).size() >= posted.size(); }, 240000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reader->messageIds(created).size() >= posted.size(); }, 120000))
         << reader->diagnostics().toStdString();
     EXPECT_EQ(reader->messageIds(created), posted);
     EXPECT_TRUE(reader->line(QStringLiteral("CLOSED ")).isNull()) << reader->diagnostics().toStdString();
