@@ -12,6 +12,16 @@
 // BM_PostOneMessage: the whole post through the engine (storage write,
 // every listener, the 200 streams) as a reference. Counter "postsPerSecond".
 //
+// BM_PostsWhileStreamsStall/20: 20 streams of one user that stop reading (raw
+// TLS sockets after the upgrade, reading nothing) and one stream of the same
+// user that reads, in a room of that user alone; 3,000 posts of 4 KB into it,
+// ten per turn of the event loop; /0 is the same without stalled streams.
+// Counters: "residentGrowthMB" (the largest growth of the resident size
+// during the posts), "stalledCutOff" (stalled streams the server has cut off
+// once the posts are done and its close time-out has passed),
+// "readerMissed" (texts the reading stream lacks), "readerMostUnsentKB" (the
+// most that waited for the reading stream between two turns).
+//
 // Each iteration waits, untimed, until every client has read what was sent,
 // so the socket buffers do not grow across iterations. Counter "loadAverage":
 // the machine's one-minute load when the run began.
@@ -24,6 +34,7 @@
 #include "http_request_processor/src/impl/http_request_processor_impl.h"
 #include "http_request_processor/src/impl/websockets/json_event.h"
 #include "http_request_processor/src/impl/websockets/json_event_mapper.h"
+#include "http_request_processor/src/impl/websockets/web_socket_connection.h"
 #include "http_request_processor/src/impl/websockets/web_socket_server.h"
 #include "kestro_server_core/src/kestro_server.h"
 #include "kestro_server_core/src/user_session.h"
@@ -42,9 +53,11 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtNetwork/QNetworkRequest>
 #include <QtNetwork/QSslConfiguration>
+#include <QtNetwork/QSslSocket>
 #include <QtWebSockets/QWebSocket>
 
 #include <benchmark/benchmark.h>
@@ -91,6 +104,7 @@ public:
         const QUrl url(QStringLiteral("wss://127.0.0.1:%1/api/v1/events").arg(m_server->listeningHostPort().port()));
         for (int i = 1; i <= kStreams; ++i) {
             const QByteArray sessionId = UserSession::generateUserSessionId();
+            m_sessionIds.append(sessionId);
             m_server->userSessionPool()->createUserSession(i, sessionId, ClientType::Web, QString(), QString(),
                                                            QByteArray(), false);
             auto client = std::make_unique<QWebSocket>();
@@ -126,6 +140,19 @@ public:
 
     http_request_processor_impl::WebSocketServer *webSocketServer() const { return m_webFront->webSocketServer(); }
     Engine *engine() const { return m_engine; }
+    quint16 port() const { return m_server->listeningHostPort().port(); }
+    QByteArray sessionId(int userId) const { return m_sessionIds.at(userId - 1); }
+    qint64 received() const { return m_received; }
+    // What waits for user 1's reading client.
+    qint64 readerUnsentBytes() const
+    {
+        for (const http_request_processor_impl::WebSocketConnection *connection : webSocketServer()->connections()) {
+            if (connection->socket()->peerPort() == m_clients.front()->localPort()) {
+                return connection->unsentBytes();
+            }
+        }
+        return 0;
+    }
     qint64 textMessageId() const { return m_textMessageId; }
 
     // Waits, serving the event loop, until the clients have read count more texts.
@@ -151,6 +178,7 @@ private:
     KestroServer *m_server = nullptr;
     http_request_processor_impl::HttpRequestProcessorImpl *m_webFront = nullptr;
     std::vector<std::unique_ptr<QWebSocket>> m_clients;
+    QList<QByteArray> m_sessionIds; // of user i at i - 1
     qint64 m_received = 0;
     qint64 m_textMessageId = 0;
 };
@@ -244,6 +272,86 @@ void BM_PostOneMessage(benchmark::State &state)
     state.counters["postsPerSecond"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PostOneMessage)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+qint64 residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    return statm.readAll().split(' ').value(1).toLongLong() * 4096;
+}
+
+// A stream that reads nothing after its upgrade: TCP soon holds the server back.
+std::unique_ptr<QSslSocket> openStalledStream(quint16 port, const QByteArray &sessionId)
+{
+    auto socket = std::make_unique<QSslSocket>();
+    socket->setPeerVerifyMode(QSslSocket::VerifyNone);
+    socket->setReadBufferSize(4096);
+    socket->connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
+    QSslSocket *raw = socket.get();
+    StreamsWorld::waitFor([raw] { return raw->isEncrypted(); });
+    raw->write("GET /api/v1/events HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+               "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n"
+               "Cookie: KestroUserSessionId="
+               + sessionId.toHex() + "\r\n\r\n");
+    return socket;
+}
+
+void BM_PostsWhileStreamsStall(benchmark::State &state)
+{
+    const int stalledStreams = int(state.range(0));
+    constexpr int kPosts = 3000;
+    constexpr qint64 kOwnRoomId = 2;
+    StreamsWorld *w = world();
+    if (!w->isReady()) {
+        state.SkipWithError(("the streams did not open: " + w->state()).toStdString().c_str());
+        return;
+    }
+    Engine *engine = w->engine();
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (engine->roomEngine()->findRoomByRoomId(kOwnRoomId).isNull()) {
+        const qint64 receivedBefore = w->received();
+        engine->roomEngine()->createRoom(Room(kOwnRoomId, RoomType::Public, QStringLiteral("own"), RoomProperties(), now, now),
+                                         {UserToRoomRelation(1, kOwnRoomId, UserToRoomRelationProperties())});
+        StreamsWorld::waitFor([&] { return w->received() > receivedBefore; });
+    }
+    state.counters["loadAverage"] = loadAverage();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<std::unique_ptr<QSslSocket>> stalled;
+        for (int i = 0; i < stalledStreams; ++i) {
+            stalled.push_back(openStalledStream(w->port(), w->sessionId(1)));
+        }
+        StreamsWorld::waitFor([w, stalledStreams] { return w->webSocketServer()->connectionCount() == kStreams + stalledStreams; });
+        const qint64 receivedBefore = w->received();
+        const qint64 residentBefore = residentBytes();
+        qint64 residentPeak = residentBefore;
+        qint64 readerMostUnsent = 0;
+        const QString text(4096, QLatin1Char('w'));
+        state.ResumeTiming();
+        for (int posted = 0; posted < kPosts;) {
+            for (int i = 0; i < 10; ++i, ++posted) {
+                engine->textMessageEngine()->createNewTextMessage(1, kOwnRoomId, 0, TextMessageType::Regular,
+                                                                  TextMarkupType::TextPlain, text, TextMessageProperties());
+            }
+            readerMostUnsent = qMax(readerMostUnsent, w->readerUnsentBytes());
+            QCoreApplication::processEvents();
+            residentPeak = qMax(residentPeak, residentBytes());
+        }
+        state.PauseTiming();
+        // The reader gets two texts a post; the stalled ones end with the close time-out.
+        StreamsWorld::waitFor([&] { return w->received() - receivedBefore >= 2 * kPosts; });
+        StreamsWorld::waitFor([w] { return w->webSocketServer()->connectionCount() == kStreams; });
+        state.counters["residentGrowthMB"] = double(residentPeak - residentBefore) / (1024 * 1024);
+        state.counters["stalledCutOff"] = stalledStreams - (w->webSocketServer()->connectionCount() - kStreams);
+        state.counters["readerMostUnsentKB"] = double(readerMostUnsent) / 1024;
+        state.counters["readerMissed"] = double(qMax<qint64>(0, 2 * kPosts - (w->received() - receivedBefore)));
+        stalled.clear();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PostsWhileStreamsStall)->Arg(0)->Arg(20)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace web_event_stream_bench
 

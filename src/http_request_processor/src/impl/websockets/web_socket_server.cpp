@@ -8,6 +8,7 @@
 #include "http_request_processor/src/impl/websockets/json_event_mapper.h"
 #include "http_request_processor/src/impl/websockets/web_socket_closing.h"
 #include "http_request_processor/src/impl/websockets/web_socket_connection.h"
+#include "http_request_processor/src/impl/websockets/web_socket_handshakes.h"
 #include "kestro_server_core/src/kestro_server.h"
 #include "kestro_server_core/src/user_session.h"
 #include "kestro_server_core/src/user_session_pool.h"
@@ -26,6 +27,7 @@ namespace http_request_processor_impl {
 WebSocketServer::WebSocketServer(KestroServer *server, QObject *parent)
     : QWebSocketServer(QStringLiteral("Kestro WebSocket Server"), QWebSocketServer::SecureMode, parent)
     , m_server(server)
+    , m_handshakes(new WebSocketHandshakes(this))
 {
     connect(this, &QWebSocketServer::newConnection, this, &WebSocketServer::onNewConnection);
     if (m_server) {
@@ -44,6 +46,17 @@ WebSocketServer::~WebSocketServer()
         connection->socket()->abort();
         delete connection;
     }
+}
+
+void WebSocketServer::handleConnection(QTcpSocket *socket)
+{
+    m_handshakes->watch(socket, m_limits.maxHandshakeBytes, m_limits.handshakeTimeoutMs);
+    QWebSocketServer::handleConnection(socket);
+}
+
+int WebSocketServer::handshakeCount() const
+{
+    return m_handshakes->count();
 }
 
 UserSession *WebSocketServer::authenticate(QWebSocket *socket) const
@@ -81,6 +94,7 @@ void WebSocketServer::onNewConnection()
     while (QWebSocket *socket = nextPendingConnection()) {
         // Held by the server until released, so none outlives it.
         socket->setParent(this);
+        QTcpSocket *transport = m_handshakes->take(socket, kWebSocketReadBufferBytes);
         UserSession *userSession = nullptr;
         try {
             userSession = authenticate(socket);
@@ -89,12 +103,13 @@ void WebSocketServer::onNewConnection()
         }
         if (!userSession || socket->state() != QAbstractSocket::ConnectedState) {
             closeAndReleaseWebSocket(socket, QWebSocketProtocol::CloseCodePolicyViolated,
-                                     QStringLiteral("Authentication failed"));
+                                     QStringLiteral("Authentication failed"), m_limits.closeTimeoutMs);
             continue;
         }
-        socket->setMaxAllowedIncomingFrameSize(kMaxIncomingMessageSize);
-        socket->setMaxAllowedIncomingMessageSize(kMaxIncomingMessageSize);
-        auto *connection = new WebSocketConnection(socket, userSession, m_server->engine(), m_server->commitGate(), this);
+        socket->setMaxAllowedIncomingFrameSize(kMaxIncomingWebSocketMessageSize);
+        socket->setMaxAllowedIncomingMessageSize(kMaxIncomingWebSocketMessageSize);
+        auto *connection = new WebSocketConnection(socket, transport, userSession, m_server->engine(),
+                                                   m_server->commitGate(), m_limits, this);
         connect(connection, &WebSocketConnection::disconnected, this,
                 [this, connection] { removeConnection(connection); });
         m_connections.insert(connection);

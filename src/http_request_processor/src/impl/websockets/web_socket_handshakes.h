@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QtCore/QHash>
+#include <QtCore/QObject>
+
+class QTcpSocket;
+class QTimer;
+class QWebSocket;
+
+namespace http_request_processor_impl {
+
+// The sockets handed to the WebSocket library whose upgrade request has not
+// been read yet. The library times out only the sockets it accepts itself,
+// so this keeps the handed-over ones in check: while a socket waits, what is
+// read of it is bounded (TCP holds the rest back), and a socket whose request
+// is not complete by its deadline is aborted, however slowly its bytes came.
+//
+// Owned by the WebSocketServer. Main thread only.
+class WebSocketHandshakes : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit WebSocketHandshakes(QObject *parent);
+
+    // Bounds the read buffer of a socket just handed over and starts its deadline.
+    void watch(QTcpSocket *socket, qint64 maxHeadBytes, int timeoutMs);
+
+    // The socket under a WebSocket the library has just accepted, with its
+    // deadline lifted and its read buffer set to readBufferBytes; null when
+    // none of the watched ones is.
+    QTcpSocket *take(const QWebSocket *webSocket, qint64 readBufferBytes);
+
+    int count() const { return int(m_deadlines.size()); }
+
+private:
+    void forget(QTcpSocket *socket);
+
+    QHash<QTcpSocket *, QTimer *> m_deadlines; // each timer a child of its socket
+};
+
+} // namespace http_request_processor_impl

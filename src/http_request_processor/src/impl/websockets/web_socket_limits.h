@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QtCore/QtGlobal>
+
+namespace http_request_processor_impl {
+
+// What one event-stream client may hold of the server, and for how long.
+
+// Unsent bytes past which the next change closes a stream (1008): readers stay near 0, 20 stalled cost 40 MiB.
+constexpr qint64 kMaxUnsentEventBytes = 2 * 1024 * 1024;
+// A handed-over socket must complete its upgrade request in this time, however slowly its bytes come.
+constexpr int kWebSocketHandshakeTimeoutMs = 10000;
+// Read of a socket before its upgrade request is complete; TCP holds back the rest of a longer head.
+constexpr qint64 kMaxWebSocketHandshakeBytes = 32 * 1024;
+// A close the peer does not complete in this time aborts the socket, freeing what waited for it.
+constexpr int kWebSocketCloseTimeoutMs = 5000;
+// The largest frame or message a client may send: the stream reads nothing of it.
+constexpr quint64 kMaxIncomingWebSocketMessageSize = 64 * 1024;
+// Read ahead of an accepted client: one largest frame, so pongs grow little between two checks.
+constexpr qint64 kWebSocketReadBufferBytes = qint64(kMaxIncomingWebSocketMessageSize) + 1024;
+
+// The bounds one WebSocketServer applies; tests may shorten them.
+struct WebSocketLimits
+{
+    qint64 maxUnsentEventBytes = kMaxUnsentEventBytes;
+    int handshakeTimeoutMs = kWebSocketHandshakeTimeoutMs;
+    qint64 maxHandshakeBytes = kMaxWebSocketHandshakeBytes;
+    int closeTimeoutMs = kWebSocketCloseTimeoutMs;
+};
+
+} // namespace http_request_processor_impl
