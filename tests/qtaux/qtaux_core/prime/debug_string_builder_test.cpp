@@ -173,4 +173,51 @@ TEST(DebugStringBuilderTest, LabelsAndTypedValues)
                                 "m_types={-32768,0,32767}]"));
 }
 
+// A client's text reaches log lines through these texts: a long value keeps
+// its start and notes its length, and a text with many entries stops a little
+// past its limit.
+TEST(DebugStringBuilderTest, LongValuesAndManyEntriesAreCut)
+{
+    const qsizetype limit = DebugStringBuilder::kTextLimit;
+    const QString prefix = QStringLiteral("C[m_text=");
+
+    // Just within the limit: printed whole.
+    const qsizetype valueLimit = DebugStringBuilder::kValueLimit;
+    DebugStringBuilder atLimit(QStringLiteral("C"));
+    atLimit.add(QStringLiteral("m_text"), QString(valueLimit, QLatin1Char('a')));
+    EXPECT_EQ(atLimit.toString(), prefix + QString(valueLimit, QLatin1Char('a')) + QStringLiteral("]"));
+
+    // A huge value keeps its start and notes its length; nothing after it
+    // pushes the text past the limit.
+    DebugStringBuilder huge(QStringLiteral("C"));
+    huge.add(QStringLiteral("m_text"), QString(16 * 1024 * 1024, QLatin1Char('a')));
+    huge.add(QStringLiteral("m_id"), QStringLiteral("7"));
+    const QString hugeText = huge.toString();
+    EXPECT_TRUE(hugeText.startsWith(prefix + QStringLiteral("aaaa")));
+    EXPECT_TRUE(hugeText.contains(QStringLiteral(".. (16777216 characters)")));
+    EXPECT_LT(hugeText.size(), limit + 64);
+
+    // A cut never leaves half of a character outside the basic plane.
+    QString pairs(valueLimit - 1, QLatin1Char('a'));
+    pairs += QString::fromUtf8("\xF0\x9F\x98\x80\xF0\x9F\x98\x80");
+    DebugStringBuilder surrogates(QStringLiteral("C"));
+    surrogates.add(QStringLiteral("m_text"), pairs);
+    EXPECT_EQ(surrogates.toString(), prefix + QString(valueLimit - 1, QLatin1Char('a')) + QStringLiteral(".. (")
+                                         + QString::number(pairs.size()) + QStringLiteral(" characters)]"));
+
+    // Many entries stop a little past the limit.
+    DebugStringBuilder many(QStringLiteral("C"));
+    for (int i = 0; i < 100000; ++i)
+        many.add(QStringLiteral("m_id"), QString::number(i));
+    const QString manyText = many.toString();
+    EXPECT_LT(manyText.size(), limit + 64);
+    EXPECT_TRUE(manyText.endsWith(QStringLiteral(" more]"))) << manyText.right(40).toStdString();
+
+    // So do a few entries that are each long.
+    DebugStringBuilder few(QStringLiteral("C"));
+    for (int i = 0; i < 3; ++i)
+        few.add(QStringLiteral("m_text"), QString(limit - 10, QLatin1Char('b')));
+    EXPECT_LT(few.toString().size(), limit + 64);
+}
+
 } // namespace

@@ -164,6 +164,21 @@ TEST(DataFrame, ImpossibleLengthsLoseOnlyTheSignature)
     }
 }
 
+// A peer that packs a damaged header into every few bytes gets a few log
+// lines per call, not one per header.
+TEST(DataFrame, ManyDamagedFramesInOneCallAreLoggedInFewLines)
+{
+    QByteArray buffer;
+    for (int i = 0; i < 10000; ++i)
+        buffer += header(-1, 0) + header(3, 1) + "abc";
+    buffer += frame("ok");
+    LogCapture log;
+    EXPECT_EQ(DataFrame::readFrom(&buffer).data(), QByteArray("ok"));
+    EXPECT_TRUE(buffer.isEmpty());
+    ASSERT_EQ(log.messages().size(), 3);
+    EXPECT_TRUE(log.messages().at(2).contains(QStringLiteral("more damaged frames"))) << log.messages().at(2).toStdString();
+}
+
 TEST(DataFrame, LengthsUpToTheMaximumAreAccepted)
 {
     const QByteArray big(8388608, 'q');

@@ -23,6 +23,19 @@ QString numberListText(const QList<Int> &values)
     return text;
 }
 
+// The first limit characters of a long text, never half a surrogate pair,
+// with its length noted.
+QString cutText(const QString &text, qsizetype limit)
+{
+    if (text.size() <= limit)
+        return text;
+    qsizetype kept = limit;
+    if (text.at(kept - 1).isHighSurrogate())
+        --kept;
+    return text.left(kept) + QLatin1StringView(".. (") + QString::number(text.size())
+           + QLatin1StringView(" characters)");
+}
+
 } // namespace
 
 DebugStringBuilder::DebugStringBuilder(const QString &className, const QString &baseText)
@@ -43,7 +56,7 @@ void DebugStringBuilder::add(const QString &label, const QString &value)
         m_entries.append(label.left(label.size() - kToStringSuffix.size()));
     else
         m_entries.append(label);
-    m_entries.append(value);
+    m_entries.append(cutText(value, kValueLimit));
 }
 
 void DebugStringBuilder::addBool(const QString &label, bool value)
@@ -84,15 +97,25 @@ QString DebugStringBuilder::toString() const
 
     QString inner;
     for (qsizetype i = first; i + 1 < m_entries.size(); i += 2) {
+        QString piece;
         // Keyed on the text so far: an empty unlabelled first value adds no separator.
         if (!inner.isEmpty())
-            inner += QLatin1StringView(", ");
+            piece += QLatin1StringView(", ");
         const QString &label = m_entries.at(i);
         if (!label.isEmpty()) {
-            inner += label;
-            inner += QLatin1Char('=');
+            piece += label;
+            piece += QLatin1Char('=');
         }
-        inner += m_entries.at(i + 1);
+        piece += m_entries.at(i + 1);
+        if (inner.size() + piece.size() <= kTextLimit) {
+            inner += piece;
+            continue;
+        }
+        inner += cutText(piece, qMax<qsizetype>(kTextLimit - inner.size(), 1));
+        const qsizetype left = (m_entries.size() - i) / 2 - 1;
+        if (left > 0)
+            inner += QLatin1StringView(", .. ") + QString::number(left) + QLatin1StringView(" more");
+        break;
     }
     return m_className + QLatin1Char('[') + inner + QLatin1Char(']');
 }

@@ -17,6 +17,11 @@ class QSize;
 // "m_properties.toString()" prints as "m_properties". Values are printed as
 // they are, without quoting or escaping.
 //
+// The text goes into log lines and a value may come from a client, so it is
+// bounded: a value or an entry that would take the text past kTextLimit
+// characters keeps its first characters and notes its length ("abc.. (50000
+// characters)"), and the entries after it print as ".. N more".
+//
 // A short-lived local object: make it, fill it, ask for the text.
 class DebugStringBuilder
 {
@@ -39,6 +44,11 @@ public:
     void addInt64List(const QString &label, const QList<qint64> &values);
 
     QString toString() const;
+
+    // A few KiB: whole records print in full, a client's long text does not.
+    static constexpr qsizetype kTextLimit = 8192;
+    // Room for the label and the note, so a single long value keeps its note.
+    static constexpr qsizetype kValueLimit = kTextLimit - 64;
 
 private:
     QString m_className;

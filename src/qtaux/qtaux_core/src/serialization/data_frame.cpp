@@ -57,6 +57,12 @@ DataFrame DataFrame::readFrom(QByteArray *buffer, int maxDataLength)
     const qsizetype size = buffer->size();
     qsizetype pos = 0;
     DataFrame frame;
+    // A peer can pack a damaged header into every 16 bytes: the first damages
+    // of a call are logged as they are (a bad length is followed by the line
+    // for the rest of its header), the others only counted in one line.
+    constexpr qsizetype kLoggedDamages = 2;
+    qsizetype damages = 0;
+    const auto firstDamage = [&damages] { return ++damages <= kLoggedDamages; };
 
     while (pos < size) {
         const qsizetype signatureIndex = buffer->indexOf(dataFrameSignature, pos);
@@ -67,9 +73,10 @@ DataFrame DataFrame::readFrom(QByteArray *buffer, int maxDataLength)
             break;
         }
         if (signatureIndex > pos) {
-            qCritical() << "Data frame signature " << dataFrameSignature << " found at index"
-                        << (signatureIndex - pos)
-                        << " while expected at zero index. All previous data will be ignored.";
+            if (firstDamage())
+                qCritical() << "Data frame signature " << dataFrameSignature << " found at index"
+                            << (signatureIndex - pos)
+                            << " while expected at zero index. All previous data will be ignored.";
             pos = signatureIndex;
         }
         if (size - pos < kHeaderSize)
@@ -78,7 +85,8 @@ DataFrame DataFrame::readFrom(QByteArray *buffer, int maxDataLength)
         const qint32 dataLength = qFromLittleEndian<qint32>(bytes + pos + 8);
         const qint32 storedChecksum = qFromLittleEndian<qint32>(bytes + pos + 12);
         if (dataLength < 0 || dataLength > maxDataLength) {
-            qCritical() << "Invalid dataLength:" << dataLength;
+            if (firstDamage())
+                qCritical() << "Invalid dataLength:" << dataLength;
             // Only the signature goes: the next one may lie inside this header or data.
             pos += kSignatureSize;
             continue;
@@ -93,9 +101,12 @@ DataFrame DataFrame::readFrom(QByteArray *buffer, int maxDataLength)
             pos += kHeaderSize + dataLength;
             break;
         }
-        qCritical() << "Wrong checksum:" << computedChecksum << ", while" << storedChecksum << "expected";
+        if (firstDamage())
+            qCritical() << "Wrong checksum:" << computedChecksum << ", while" << storedChecksum << "expected";
         pos += kHeaderSize + dataLength;
     }
+    if (damages > kLoggedDamages)
+        qCritical() << damages - kLoggedDamages << "more damaged frames or runs of bytes before a signature were dropped.";
 
     if (pos > 0)
         buffer->remove(0, pos);

@@ -39,6 +39,9 @@ public:
     // critical log and the next frame is returned in the same call. A buffer
     // without a signature keeps only its last 7 bytes (a signature may be
     // starting there). An incomplete frame stays in the buffer.
+    // Only the first two damages of a call are logged as such; further ones in
+    // the same call are counted in one more line, so the log does not grow with
+    // the bytes a peer sends.
     //
     // Each call scans forward once and shortens the buffer once, so cutting
     // every frame out of a buffer costs time linear in its size.
