@@ -245,8 +245,9 @@ inline void unauthenticatedUpload(quint16 port, const std::atomic<bool> &stop, B
                        hostile_attacks::kDeclaredUploadBody, stop, report);
 }
 
-// The first room id in the reply of GET /api/v1/rooms, 0 when none.
-inline qint64 firstRoomId(quint16 port, const QByteArray &cookieHeader)
+// The id of the first public room in the reply of GET /api/v1/rooms (every
+// user of a new database is in it), 0 when none.
+inline qint64 publicRoomId(quint16 port, const QByteArray &cookieHeader)
 {
     HttpsClient client;
     if (!client.open(port, QDeadlineTimer(30000))) {
@@ -254,7 +255,7 @@ inline qint64 firstRoomId(quint16 port, const QByteArray &cookieHeader)
     }
     const HttpReply reply = client.request("GET", "/api/v1/rooms", QByteArray(), {cookieHeader});
     const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("\"roomId\"\\s*:\\s*(\\d+)")).match(QString::fromUtf8(reply.body));
+        QRegularExpression(QStringLiteral("\"roomId\"\\s*:\\s*(\\d+),\\s*\"roomType\"\\s*:\\s*\"Public\"")).match(QString::fromUtf8(reply.body));
     return match.hasMatch() ? match.captured(1).toLongLong() : 0;
 }
 

@@ -36,6 +36,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -136,6 +137,9 @@ public:
     // after few bytes.
     bool connectTcp(quint16 port, int receiveBufferBytes = 0)
     {
+        // A write to a connection the server closed must fail, not end this process.
+        static const bool brokenPipesIgnored = [] { return std::signal(SIGPIPE, SIG_IGN) != SIG_ERR; }();
+        Q_UNUSED(brokenPipesIgnored);
         m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
         if (m_fd < 0) {
             return false;
@@ -761,12 +765,14 @@ public:
         m_process.setWorkingDirectory(m_dir);
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         m_process.setStandardOutputFile(consolePath());
-        if (descriptorLimit > 0) {
-            m_process.setChildProcessModifier([descriptorLimit] {
+        m_process.setChildProcessModifier([descriptorLimit] {
+            // The server goes with this process, should it end abruptly.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (descriptorLimit > 0) {
                 const rlimit limit{rlim_t(descriptorLimit), rlim_t(descriptorLimit)};
                 setrlimit(RLIMIT_NOFILE, &limit);
-            });
-        }
+            }
+        });
         m_process.start(QStringLiteral(KESTRO_SERVER_EXECUTABLE),
                         {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:%1").arg(port),
                          QStringLiteral("--storage-dir"), QStringLiteral("data"), QStringLiteral("--log-dir"),

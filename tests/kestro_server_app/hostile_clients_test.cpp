@@ -165,7 +165,8 @@ TEST_F(HostileClientsTest, PingFloodWithoutReading)
         AttackThread flood([&](const std::atomic<bool> &stop) {
             floodPings(port(), hostile_attacks::kFloodBytes, stop, &sent);
         });
-        waitUntil([&] { return sent >= 1024 * 1024 || flood.isFinished(); }, 10000);
+        ASSERT_TRUE(waitUntil([&] { return sent >= 1024 * 1024 || flood.isFinished(); }, 10000));
+        ASSERT_FALSE(flood.isFinished()) << "the flooding client did not get through its handshake";
         expectVictimServed(20, "during the flood");
         // Until the flood wrote all it had or the server held it back for a while.
         waitUntil([&] { return sent >= hostile_attacks::kFloodBytes; }, 10000);
@@ -286,7 +287,7 @@ TEST_F(HostileClientsTest, EventStreamsThatNeverReadAreClosed)
     const QByteArray bobCookie = webLoginCookie(port(), QStringLiteral("bob"), QStringLiteral("qzx"));
     ASSERT_FALSE(aliceCookie.isEmpty());
     ASSERT_FALSE(bobCookie.isEmpty());
-    const qint64 roomId = firstRoomId(port(), aliceCookie);
+    const qint64 roomId = publicRoomId(port(), aliceCookie);
     ASSERT_GT(roomId, 0);
 
     std::vector<std::unique_ptr<EventStreamClient>> stuck;
