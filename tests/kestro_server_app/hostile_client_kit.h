@@ -89,6 +89,21 @@ inline int openDescriptorCount(qint64 pid)
     return fds.exists() ? int(fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot).size()) : -1;
 }
 
+// The soft descriptor limit of the process, -1 when unknown.
+inline qint64 descriptorLimitOf(qint64 pid)
+{
+    QFile limits(QStringLiteral("/proc/%1/limits").arg(pid));
+    if (!limits.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray &line : limits.readAll().split('\n')) {
+        if (line.startsWith("Max open files")) {
+            return line.mid(int(sizeof("Max open files")) - 1).simplified().split(' ').value(0).toLongLong();
+        }
+    }
+    return -1;
+}
+
 inline double loadAverage()
 {
     double load = 0;
@@ -554,15 +569,20 @@ inline bool takeHttpReply(QByteArray *buffer, HttpReply *reply)
     return true;
 }
 
-// An HTTPS keep-alive connection that sends requests one after another.
+// An HTTPS keep-alive connection that sends requests one after another. When
+// the server closed the connection before a request got any answer, the
+// request is sent once more on a new connection, as browsers and curl do.
 class HttpsClient
 {
 public:
-    TlsStream &stream() { return m_stream; }
+    TlsStream &stream() { return *m_stream; }
 
     bool open(quint16 port, QDeadlineTimer deadline)
     {
-        return m_stream.connectTcp(port) && m_stream.handshake(deadline);
+        m_port = port;
+        m_stream = std::make_unique<TlsStream>();
+        m_buffer.clear();
+        return m_stream->connectTcp(port) && m_stream->handshake(deadline);
     }
 
     // Sends the request and waits for its reply; status 0 when none came.
@@ -570,16 +590,27 @@ public:
                       const QList<QByteArray> &headers = {}, int timeoutMs = 30000)
     {
         const QDeadlineTimer deadline(timeoutMs);
-        if (!m_stream.writeAll(requestBytes(method, path, body, headers), deadline)) {
-            return HttpReply();
-        }
-        HttpReply reply;
-        while (!takeHttpReply(&m_buffer, &reply)) {
-            if (m_stream.readSome(&m_buffer, deadline) != IoResult::Done) {
-                return HttpReply();
+        const QByteArray bytes = requestBytes(method, path, body, headers);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (attempt > 0 && !open(m_port, deadline)) {
+                break;
+            }
+            if (!m_stream->writeAll(bytes, deadline)) {
+                continue;
+            }
+            HttpReply reply;
+            IoResult result = IoResult::Done;
+            while (!takeHttpReply(&m_buffer, &reply)) {
+                result = m_stream->readSome(&m_buffer, deadline);
+                if (result != IoResult::Done) {
+                    break;
+                }
+            }
+            if (reply.status != 0 || result != IoResult::Closed || !m_buffer.isEmpty()) {
+                return reply;
             }
         }
-        return reply;
+        return HttpReply();
     }
 
     static QByteArray requestBytes(const QByteArray &method, const QByteArray &path, const QByteArray &body,
@@ -596,8 +627,9 @@ public:
     }
 
 private:
-    TlsStream m_stream;
+    std::unique_ptr<TlsStream> m_stream = std::make_unique<TlsStream>();
     QByteArray m_buffer;
+    quint16 m_port = 0;
 };
 
 // Logs in over the web API and returns the "Cookie" header that names the

@@ -25,7 +25,8 @@ constexpr int kSilentSockets = 1500;
 // The server's descriptor limit in the descriptor attack, and the idle
 // connections that outnumber it.
 constexpr int kLoweredDescriptorLimit = 256;
-constexpr int kIdleCrowd = 300;
+constexpr int kIdleCrowd = 400;
+constexpr int kCrowdHeldAfterStartMs = 70000;
 // How long a trickled frame may stay open: the frame deadline is tens of seconds.
 constexpr int kTrickleCloseWithinMs = 90000;
 // The log after the amplifying frames.
@@ -49,6 +50,7 @@ protected:
         ASSERT_TRUE(m_server->start(freeLoopbackPort(), descriptorLimit, &error)) << error.toStdString();
         ASSERT_TRUE(m_victim.open(port(), QDeadlineTimer(30000)));
         ASSERT_GE(m_victim.ping(10000), 0);
+        m_sinceStart.start();
         m_baselineKb = m_server->residentKb();
         m_baselinePeakKb = m_server->peakResidentKb();
     }
@@ -92,6 +94,7 @@ protected:
     ProtocolClient m_victim;
     qint64 m_baselineKb = 0;
     qint64 m_baselinePeakKb = 0;
+    QElapsedTimer m_sinceStart;
 };
 
 // More idle connections (protocol clients that ping, HTTPS keep-alive) than
@@ -100,24 +103,28 @@ protected:
 TEST_F(HostileClientsTest, IdleCrowdBeyondTheDescriptorLimit)
 {
     startServer(kLoweredDescriptorLimit);
+    ASSERT_EQ(descriptorLimitOf(m_server->pid()), kLoweredDescriptorLimit);
+    const QByteArray cookie = webLoginCookie(port(), QStringLiteral("bob"), QStringLiteral("qzx"));
+    ASSERT_FALSE(cookie.isEmpty());
     auto crowd = openTlsCrowd(port(), kIdleCrowd, QDeadlineTimer(20000));
+    // Three in four speak the protocol, the others make an HTTPS request and keep their connection.
     for (size_t i = 0; i < crowd.size(); ++i) {
         const QByteArray greeting =
-            i % 2 == 0 ? DataFrame(client_server_protocol::HandshakeRequest(1, ProtocolClient::kProtocolVersion,
+            i % 4 != 0 ? DataFrame(client_server_protocol::HandshakeRequest(1, ProtocolClient::kProtocolVersion,
                                                                             HostPort(), {})
                                        .toByteArray(false))
                                  .toByteArray()
                              + pingFrame(2)
-                       : HttpsClient::requestBytes("GET", "/api/v1/status", QByteArray(), {});
+                       : HttpsClient::requestBytes("GET", "/api/v1/status", QByteArray(), {cookie});
         crowd[i]->writeAll(greeting, QDeadlineTimer(2000));
     }
-    // The server had fewer descriptors than the crowd wanted.
-    EXPECT_LT(int(crowd.size()), kIdleCrowd);
+    // The crowd took (nearly) every descriptor the server may use.
+    EXPECT_GE(openDescriptorCount(m_server->pid()), kLoweredDescriptorLimit * 3 / 4)
+        << crowd.size() << " of " << kIdleCrowd << " idle connections encrypted";
 
-    // Held for a while: threads and timers the server starts meanwhile need descriptors too.
-    QElapsedTimer held;
-    held.start();
-    while (held.elapsed() < 15000) {
+    // Held past the server's first minute: the threads and network access its
+    // periodic work starts then need descriptors too.
+    while (m_sinceStart.elapsed() < kCrowdHeldAfterStartMs) {
         expectVictimServed(1, "while the descriptors are taken");
         expectServerAlive("while the descriptors are taken");
         if (HasFatalFailure()) {
@@ -312,7 +319,7 @@ TEST_F(HostileClientsTest, EventStreamsThatNeverReadAreClosed)
         EXPECT_FALSE(readingClosed);
     }
     for (auto &stream : stuck) {
-        const int code = stream->awaitClose(QDeadlineTimer(60000), 10000);
+        const int code = stream->awaitClose(QDeadlineTimer(20000), 5000);
         EXPECT_TRUE(code == 1008 || code == 0) << "close code " << code << " (-1: still open)";
     }
     expectServerAlive("after the posts");
