@@ -19,6 +19,8 @@ using namespace kestro_server_app_test;
 // defends itself, and fail by a wide margin when it does not.
 constexpr int kVictimPingTimeoutMs = 2000;
 constexpr qint64 kMemoryGrowthLimitKb = 150 * 1024;
+// How long the victim pings beside the flood.
+constexpr int kFloodWatchedMs = 10000;
 // A new client's TLS and protocol handshake while 1,500 silent sockets are open.
 constexpr int kHandshakeUnderSilentSocketsMs = 5000;
 constexpr int kSilentSockets = 1500;
@@ -174,11 +176,18 @@ TEST_F(HostileClientsTest, PingFloodWithoutReading)
         });
         ASSERT_TRUE(waitUntil([&] { return sent >= 1024 * 1024 || flood.isFinished(); }, 10000));
         ASSERT_FALSE(flood.isFinished()) << "the flooding client did not get through its handshake";
-        expectVictimServed(20, "during the flood");
-        // Until the flood wrote all it had or the server held it back for a while.
-        waitUntil([&] { return sent >= hostile_attacks::kFloodBytes; }, 10000);
-        expectVictimServed(5, "late in the flood");
-        EXPECT_LT(growthKb(), kMemoryGrowthLimitKb) << "after " << sent / 1024 << " KiB of pings";
+        // Watched for a while: the server may read the flood late, but then it shows.
+        qint64 largestGrowthKb = 0;
+        QElapsedTimer watched;
+        watched.start();
+        while (watched.elapsed() < kFloodWatchedMs) {
+            expectVictimServed(1, "during the flood");
+            largestGrowthKb = std::max(largestGrowthKb, growthKb());
+            if (HasFatalFailure()) {
+                break;
+            }
+        }
+        EXPECT_LT(largestGrowthKb, kMemoryGrowthLimitKb) << "after " << sent / 1024 << " KiB of pings";
         expectServerAlive("during the flood");
     }
     expectMemoryFallsBack();
