@@ -52,6 +52,9 @@
 
 namespace kestro_server_app_test {
 
+// The version of the binary protocol the clients speak.
+constexpr qint32 kProtocolVersion = 21;
+
 // Raises this process's soft descriptor limit to its hard limit (the attacks
 // open thousands of sockets); returns the soft limit now in force.
 inline qint64 raiseOwnDescriptorLimit()
@@ -351,9 +354,13 @@ private:
 // Opens count TLS connections at once and hands them back once each finished
 // its handshake or failed, or the time ran out: those that did not make it
 // are closed. The handshakes run side by side, so a server that accepts
-// nothing more costs one deadline, not one per connection.
-inline std::vector<std::unique_ptr<TlsStream>> openTlsCrowd(quint16 port, int count, QDeadlineTimer deadline,
-                                                            int receiveBufferBytes = 0)
+// nothing more costs one deadline, not one per connection. greet, when given,
+// writes a connection's first bytes as soon as it is encrypted (with its
+// index among the encrypted ones): the server closes a connection that stays
+// silent for long.
+inline std::vector<std::unique_ptr<TlsStream>> openTlsCrowd(
+    quint16 port, int count, QDeadlineTimer deadline, int receiveBufferBytes = 0,
+    const std::function<void(TlsStream &, size_t)> &greet = {})
 {
     std::vector<std::unique_ptr<TlsStream>> pending;
     for (int i = 0; i < count; ++i) {
@@ -369,6 +376,9 @@ inline std::vector<std::unique_ptr<TlsStream>> openTlsCrowd(quint16 port, int co
         for (auto &stream : pending) {
             const TlsStream::Step step = stream->stepHandshake();
             if (step == TlsStream::Step::Done) {
+                if (greet) {
+                    greet(*stream, done.size());
+                }
                 done.push_back(std::move(stream));
             } else if (step != TlsStream::Step::Failed) {
                 waits.push_back(pollfd{stream->fd(), short(step == TlsStream::Step::WantRead ? POLLIN : POLLOUT), 0});
@@ -398,6 +408,24 @@ inline std::vector<std::unique_ptr<TlsStream>> openSilentSockets(quint16 port, i
         ::poll(&entry, 1, int(std::max<qint64>(0, deadline.remainingTime())));
     }
     return sockets;
+}
+
+// What an idle crowd member sends first: three in four speak the protocol
+// (handshake and a ping), the others make one HTTPS request with the cookie
+// header and keep their connection.
+inline void greetAsIdleClient(TlsStream &stream, size_t index, const QByteArray &cookieHeader)
+{
+    QByteArray greeting;
+    if (index % 4 != 0) {
+        greeting = DataFrame(client_server_protocol::HandshakeRequest(1, kProtocolVersion, HostPort(), {}).toByteArray(false))
+                       .toByteArray();
+        greeting += DataFrame(client_server_protocol::PingRequest(2, QDateTime::currentMSecsSinceEpoch(), 0)
+                                  .toByteArray(false))
+                        .toByteArray();
+    } else {
+        greeting = "GET /api/v1/status HTTP/1.1\r\nHost: 127.0.0.1\r\n" + cookieHeader + "\r\n\r\n";
+    }
+    stream.writeAll(greeting, QDeadlineTimer(2000));
 }
 
 // A function run in a thread of its own until it returns or stop() is called
@@ -434,8 +462,6 @@ private:
 class ProtocolClient
 {
 public:
-    static constexpr qint32 kProtocolVersion = 21;
-
     TlsStream &stream() { return m_stream; }
 
     // TLS and the protocol handshake.

@@ -108,18 +108,8 @@ TEST_F(HostileClientsTest, IdleCrowdBeyondTheDescriptorLimit)
     ASSERT_EQ(descriptorLimitOf(m_server->pid()), kLoweredDescriptorLimit);
     const QByteArray cookie = webLoginCookie(port(), QStringLiteral("bob"), QStringLiteral("qzx"));
     ASSERT_FALSE(cookie.isEmpty());
-    auto crowd = openTlsCrowd(port(), kIdleCrowd, QDeadlineTimer(20000));
-    // Three in four speak the protocol, the others make an HTTPS request and keep their connection.
-    for (size_t i = 0; i < crowd.size(); ++i) {
-        const QByteArray greeting =
-            i % 4 != 0 ? DataFrame(client_server_protocol::HandshakeRequest(1, ProtocolClient::kProtocolVersion,
-                                                                            HostPort(), {})
-                                       .toByteArray(false))
-                                 .toByteArray()
-                             + pingFrame(2)
-                       : HttpsClient::requestBytes("GET", "/api/v1/status", QByteArray(), {cookie});
-        crowd[i]->writeAll(greeting, QDeadlineTimer(2000));
-    }
+    auto crowd = openTlsCrowd(port(), kIdleCrowd, QDeadlineTimer(20000), 0,
+                              [&](TlsStream &stream, size_t index) { greetAsIdleClient(stream, index, cookie); });
     // The crowd took (nearly) every descriptor the server may use.
     EXPECT_GE(openDescriptorCount(m_server->pid()), kLoweredDescriptorLimit * 3 / 4)
         << crowd.size() << " of " << kIdleCrowd << " idle connections encrypted";
