@@ -110,8 +110,10 @@ TEST_F(HostileClientsTest, IdleCrowdBeyondTheDescriptorLimit)
     ASSERT_FALSE(cookie.isEmpty());
     auto crowd = openTlsCrowd(port(), kIdleCrowd, QDeadlineTimer(20000), 0,
                               [&](TlsStream &stream, size_t index) { greetAsIdleClient(stream, index, cookie); });
-    // The crowd took (nearly) every descriptor the server may use.
-    EXPECT_GE(openDescriptorCount(m_server->pid()), kLoweredDescriptorLimit * 3 / 4)
+    // The crowd took every connection the server admits: it refused the rest
+    // rather than give away the descriptors it keeps for itself.
+    EXPECT_LT(crowd.size(), size_t(kIdleCrowd)) << "every idle connection was taken";
+    EXPECT_LT(openDescriptorCount(m_server->pid()), kLoweredDescriptorLimit)
         << crowd.size() << " of " << kIdleCrowd << " idle connections encrypted";
 
     // Held past the server's first minute: the threads and network access its
@@ -310,7 +312,23 @@ TEST_F(HostileClientsTest, EventStreamsThatNeverReadAreClosed)
         AttackThread follower([&](const std::atomic<bool> &stop) {
             followEvents(reading.get(), stop, &created, &readingClosed);
         });
-        EXPECT_EQ(postMessages(port(), bobCookie, roomId, kPosts), kPosts);
+        // In batches, with a ping between them: the victim must also outlive
+        // the server's silence limit while the posts go in.
+        constexpr int kPostsPerBatch = 250;
+        int posted = 0;
+        while (posted < kPosts) {
+            const int batch = std::min(kPostsPerBatch, kPosts - posted);
+            const int done = postMessages(port(), bobCookie, roomId, batch);
+            posted += done;
+            if (done < batch) {
+                break;
+            }
+            expectVictimServed(1, "between the posts");
+            if (HasFatalFailure()) {
+                return;
+            }
+        }
+        EXPECT_EQ(posted, kPosts);
         EXPECT_LT(growthKb(), kMemoryGrowthLimitKb);
         expectVictimServed(5, "after the posts");
         EXPECT_TRUE(waitUntil([&] { return created >= kPosts; }, 60000))
