@@ -4,6 +4,7 @@
 // alice, their two private rooms and "Welcome!"), curl for the routes and a
 // python3-websockets client for the event stream.
 
+#include "process_output_lines.h"
 #include "web_test_support.h"
 
 #include "engine/src/room_engine.h"
@@ -111,16 +112,7 @@ private:
         return std::any_of(m_lines.cbegin(), m_lines.cend(), predicate);
     }
 
-    void readLines()
-    {
-        m_buffer.append(m_process.readAllStandardOutput());
-        qsizetype end = m_buffer.indexOf('\n');
-        while (end >= 0) {
-            m_lines.append(QString::fromUtf8(m_buffer.left(end)));
-            m_buffer.remove(0, end + 1);
-            end = m_buffer.indexOf('\n');
-        }
-    }
+    void readLines() { appendPrintedLines(m_process, &m_buffer, &m_lines); }
 
     QProcess m_process;
     QByteArray m_buffer;

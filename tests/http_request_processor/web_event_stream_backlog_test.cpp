@@ -95,16 +95,7 @@ public:
     }
 
 private:
-    void readLines()
-    {
-        m_buffer.append(m_process.readAllStandardOutput());
-        qsizetype end = m_buffer.indexOf('\n');
-        while (end >= 0) {
-            m_lines.append(QString::fromUtf8(m_buffer.left(end)));
-            m_buffer.remove(0, end + 1);
-            end = m_buffer.indexOf('\n');
-        }
-    }
+    void readLines() { web_test::appendPrintedLines(m_process, &m_buffer, &m_lines); }
 
     QProcess m_process;
     QByteArray m_buffer;
