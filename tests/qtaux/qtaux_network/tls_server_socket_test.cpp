@@ -325,3 +325,35 @@ TEST(TlsServerSocket, FailedHandshakeIsReportedAndEndsTheConnection)
         << log.messages().join('\n').toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return plaintext.state() == QAbstractSocket::UnconnectedState; }, TlsWaitMs));
 }
+
+// A peer whose bytes pile up in the system is decrypted a bounded piece per
+// turn, also with no read buffer size: the thread turns to its other work in
+// between, and no byte is lost or stalls in bytes the session read ahead.
+TEST(TlsServerSocket, DecryptsAFloodInBoundedPiecesPerTurn)
+{
+    constexpr qint64 HeldBack = 64 * 1024;
+    TlsTestServer server;
+    const auto client = server.connectClient();
+    TlsServerSocket *socket = server.waitForEncryptedSocket();
+    ASSERT_NE(socket, nullptr);
+    socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4 * 1024 * 1024);
+    socket->setReadBufferSize(HeldBack);
+
+    const QByteArray upload = pattern(8 * 1024 * 1024);
+    client->write(upload);
+    const auto clientSent = [&] { return upload.size() - client->bytesToWrite() - client->encryptedBytesToWrite(); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clientSent() >= 2 * 1024 * 1024; }, TlsWaitMs))
+        << "only " << clientSent() << " bytes left the client";
+
+    qint64 largestGain = 0;
+    qint64 seen = socket->bytesAvailable();
+    QObject::connect(socket, &QIODevice::readyRead, [&] {
+        largestGain = qMax(largestGain, socket->bytesAvailable() - seen);
+        seen = socket->bytesAvailable();
+    });
+    socket->setReadBufferSize(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return socket->bytesAvailable() >= upload.size(); }, TlsWaitMs))
+        << socket->bytesAvailable();
+    EXPECT_LE(largestGain, 256 * 1024) << "decrypted in one go";
+    EXPECT_EQ(socket->readAll(), upload);
+}

@@ -85,6 +85,9 @@ constexpr int kDecryptPieceSize = 16384;
 constexpr qint64 kEncryptPieceSize = 1 << 20;
 // Read plain bytes are dropped from the front once this many have gathered.
 constexpr qsizetype kPlainCompactionSize = 65536;
+// The most one pass decrypts before the thread turns to its other work: a peer
+// that sends without pause must not hold it, whatever the read buffer size.
+constexpr qint64 kMaxDecryptedPerPass = 64 * 1024;
 
 // A socket address as Qt holds it, with its port.
 bool readSocketAddress(int descriptor, bool peer, QHostAddress *address, quint16 *port)
@@ -374,12 +377,7 @@ qint64 TlsServerSocket::readData(char *data, qint64 maxSize)
             m_plainReadOffset = 0;
         }
     }
-    // Reading made room: take in what waited while the buffer was full.
-    if (m_encrypted && readBufferSize() > 0 && m_readNotifier && !m_readNotifier->isEnabled()
-        && state() == ConnectedState && !readBufferIsFull()) {
-        enableReading(true);
-        scheduleTransmit();
-    }
+    resumeReadingIfRoom();
     if (count == 0 && maxSize > 0 && state() == UnconnectedState)
         return -1;
     return count;
@@ -398,6 +396,7 @@ qint64 TlsServerSocket::skipData(qint64 maxSize)
     m_plainReadOffset += count;
     if (plainBytesWaiting() == 0)
         dropReadPlainBytes();
+    resumeReadingIfRoom();
     return count;
 }
 
@@ -589,13 +588,21 @@ void TlsServerSocket::transmit()
 TlsServerSocket::DecryptOutcome TlsServerSocket::decryptApplicationData()
 {
     DecryptOutcome outcome = DecryptOutcome::Waiting;
+    qint64 decrypted = 0;
     while (!readBufferIsFull()) {
+        if (decrypted >= kMaxDecryptedPerPass) {
+            // The rest on a later turn; the session may hold bytes read ahead
+            // that no notifier would report.
+            scheduleTransmit();
+            break;
+        }
         const qsizetype oldSize = m_plain.size();
         m_plain.resize(oldSize + kDecryptPieceSize);
         ERR_clear_error();
         const int result = SSL_read(m_session, m_plain.data() + oldSize, kDecryptPieceSize);
         if (result > 0) {
             m_plain.resize(oldSize + result);
+            decrypted += result;
             continue;
         }
         m_plain.resize(oldSize);
@@ -764,6 +771,16 @@ void TlsServerSocket::dropReadPlainBytes()
     // An idle connection keeps no buffer.
     m_plain = QByteArray();
     m_plainReadOffset = 0;
+}
+
+void TlsServerSocket::resumeReadingIfRoom()
+{
+    // Reading made room: take in what waited while the buffer was full.
+    if (m_encrypted && readBufferSize() > 0 && m_readNotifier && !m_readNotifier->isEnabled()
+        && state() == ConnectedState && !readBufferIsFull()) {
+        enableReading(true);
+        scheduleTransmit();
+    }
 }
 
 bool TlsServerSocket::readBufferIsFull() const

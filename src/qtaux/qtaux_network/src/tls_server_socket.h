@@ -33,7 +33,9 @@ typedef struct ssl_st SSL;
 // them (so flush() has nothing to do), close() and disconnectFromHost() end
 // the connection once what was written has left (TLS close_notify first),
 // abort() drops it at once, and a size set by setReadBufferSize() bounds the
-// plain bytes waiting to be read, so TCP holds back a fast peer. abort() is
+// plain bytes waiting to be read, so TCP holds back a fast peer. One turn of
+// the event loop decrypts a bounded amount, so a peer that sends without
+// pause cannot hold the thread, even with no read buffer size. abort() is
 // told from close() by the write channel QAbstractSocket::abort() takes away
 // before it closes. bytesWritten() counts plain bytes; it is never emitted
 // inside a write.
@@ -130,6 +132,8 @@ private:
     qint64 plainBytesWaiting() const { return m_plain.size() - m_plainReadOffset; }
     void dropReadPlainBytes();
     bool readBufferIsFull() const;
+    // After the owner took bytes: reading resumes once the buffer has room.
+    void resumeReadingIfRoom();
 
     const std::shared_ptr<const TlsServerContext> m_context;
     qintptr m_descriptor = -1;
