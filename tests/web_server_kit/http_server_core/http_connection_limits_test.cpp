@@ -8,6 +8,12 @@
 
 #include <QtCore/QTimer>
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -179,6 +185,51 @@ TEST(HttpConnectionLimitsTest, AnswerFromTheHeadLeavesTheBodyUnread)
     EXPECT_EQ(first.header("Connection"), "keep-alive");
     EXPECT_EQ(second.body, "served");
     EXPECT_EQ(served, QStringList{"/next"});
+}
+
+// A client that keeps sending the body after its answer from the head gets the
+// answer whole, and the connection closes once it has sent a little more, long
+// before the lingering time ends.
+TEST(HttpConnectionLimitsTest, ClientThatKeepsSendingAnUnreadBodyIsClosedSoon)
+{
+    TestServer server;
+    HttpLimits limits = shortHttpLimits();
+    limits.lingeringCloseMs = 10 * 60 * 1000;
+    limits.lingeringDropBytes = 64 * 1024;
+    server.server()->setLimits(limits);
+    server.setHeadHandler([](HttpRequestContext *context) { answerHttp(context, 401, "denied"); });
+
+    // A plain descriptor: it goes on sending after the server's end of sending.
+    const int client = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(client, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(server.port());
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
+    ASSERT_EQ(::fcntl(client, F_SETFL, ::fcntl(client, F_GETFL) | O_NONBLOCK), 0);
+    const QByteArray head = "POST /up HTTP/1.1\r\nContent-Length: 1000000000\r\n\r\n";
+    ASSERT_EQ(::send(client, head.constData(), size_t(head.size()), MSG_NOSIGNAL), head.size());
+
+    const QByteArray piece(65536, 'x');
+    QByteArray received;
+    qint64 offered = 0;
+    const bool closed = QTest::qWaitFor(
+        [&] {
+            char buffer[4096];
+            ssize_t count;
+            while ((count = ::recv(client, buffer, sizeof(buffer), 0)) > 0)
+                received.append(buffer, count);
+            const ssize_t sent = ::send(client, piece.constData(), size_t(piece.size()), MSG_NOSIGNAL);
+            offered += qMax<ssize_t>(0, sent);
+            return server.openSockets() == 0 && server.connections() == 1;
+        },
+        http_test::kWaitMs);
+    ::close(client);
+    EXPECT_TRUE(closed) << "still open after " << offered / 1024 << " KiB";
+    EXPECT_TRUE(received.startsWith("HTTP/1.1 401")) << received.left(200).toStdString();
+    EXPECT_TRUE(received.endsWith("denied")) << received.left(200).toStdString();
+    EXPECT_TRUE(received.contains("\r\nConnection: close\r\n"));
 }
 
 // A body announced over its limit is answered 413 before a byte of it is read

@@ -88,6 +88,14 @@ public:
     HttpServer *server() const { return m_server.get(); }
     const QList<QPointer<HttpRequestContext>> &contexts() const { return m_contexts; }
     int connections() const { return m_connections; }
+    // Server sides not closed yet.
+    int openSockets() const
+    {
+        int count = 0;
+        for (const QPointer<QTcpSocket> &socket : m_sockets)
+            count += socket && socket->state() != QAbstractSocket::UnconnectedState ? 1 : 0;
+        return count;
+    }
     int heads() const { return m_heads; }
     bool waitForRequests(int count) const
     {

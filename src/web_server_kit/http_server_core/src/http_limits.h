@@ -33,6 +33,9 @@ struct HttpLimits
     // drops what the client still sends for at most this long before it
     // closes, so the answer is not lost to a reset.
     int lingeringCloseMs = 5000;
+    // A client that sends more than this after such an answer is not reading
+    // it: the connection closes at once instead of dropping bytes at full speed.
+    qint64 lingeringDropBytes = 256 * 1024;
 };
 
 // The most a connection's socket buffers of what the client sent; beyond it TCP

@@ -9,9 +9,27 @@
 #include <QtCore/QTimer>
 #include <QtNetwork/QTcpSocket>
 
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 
+#include <memory>
+
 namespace http_server_core_impl {
+
+namespace server_socket_handler_util {
+
+// Bytes sent that the peer has not acknowledged yet; -1 when unknown.
+int unacknowledgedBytes(const QTcpSocket *socket)
+{
+    int count = -1;
+    const qintptr descriptor = socket->socketDescriptor();
+    if (descriptor < 0 || ::ioctl(int(descriptor), SIOCOUTQ, &count) != 0)
+        return -1;
+    return count;
+}
+
+} // namespace server_socket_handler_util
 
 ServerSocketHandler::ServerSocketHandler(HttpServer *server, QTcpSocket *socket)
     : m_server(server)
@@ -192,12 +210,23 @@ void ServerSocketHandler::lingerAndClose()
         return;
     if (m_socket->socketDescriptor() >= 0)
         ::shutdown(int(m_socket->socketDescriptor()), SHUT_WR);
-    auto drop = [this] {
-        if (m_socket)
-            m_socket->skip(m_socket->bytesAvailable());
-    };
-    connect(m_socket, &QIODevice::readyRead, this, drop);
-    drop();
+    // What came before the answer is dropped without counting.
+    m_socket->skip(m_socket->bytesAvailable());
+    auto dropped = std::make_shared<qint64>(0);
+    m_lingerDrop = connect(m_socket, &QIODevice::readyRead, this, [this, dropped] {
+        if (!m_socket)
+            return;
+        *dropped += m_socket->skip(m_socket->bytesAvailable());
+        if (*dropped <= m_limits.lingeringDropBytes)
+            return;
+        disconnect(m_lingerDrop);
+        // Once the client has the whole answer, a reset can no longer destroy
+        // it; until then the unread bytes wait and TCP holds the client back.
+        if (server_socket_handler_util::unacknowledgedBytes(m_socket) == 0) {
+            m_socket->abort();
+            closeSocket();
+        }
+    });
     QTimer::singleShot(m_limits.lingeringCloseMs, this, [this] {
         if (m_socket)
             m_socket->abort();

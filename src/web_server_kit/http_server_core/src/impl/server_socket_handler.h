@@ -60,7 +60,8 @@ private:
     // Runs the idle time-out exactly while the connection is idle.
     void watchIdle();
     void onIdleTimeout();
-    // Ends sending, drops what the client still sends for a while, then closes:
+    // Ends sending, drops what the client still sends for a while (closing at
+    // once when it sends more than the limits allow), then closes:
     // for a connection whose last request body was left unread.
     void lingerAndClose();
     void closeSocket();
@@ -76,6 +77,8 @@ private:
     // While the application looks at a head, responses wait.
     bool m_inRequestHead = false;
     bool m_closing = false;
+    // Drops what the client sends while lingering, up to the limits' bound.
+    QMetaObject::Connection m_lingerDrop;
 };
 
 } // namespace http_server_core_impl
