@@ -188,13 +188,13 @@ TEST(HttpConnectionLimitsTest, AnswerFromTheHeadLeavesTheBodyUnread)
 }
 
 // A client that keeps sending the body after its answer from the head gets the
-// answer whole, and the connection closes once it has sent a little more, long
-// before the lingering time ends.
-TEST(HttpConnectionLimitsTest, ClientThatKeepsSendingAnUnreadBodyIsClosedSoon)
+// answer whole; the server drops only a little more of the body, then holds
+// the client back until the lingering time ends and closes.
+TEST(HttpConnectionLimitsTest, ClientThatKeepsSendingAnUnreadBodyIsHeldBack)
 {
     TestServer server;
     HttpLimits limits = shortHttpLimits();
-    limits.lingeringCloseMs = 10 * 60 * 1000;
+    limits.lingeringCloseMs = 3000;
     limits.lingeringDropBytes = 64 * 1024;
     server.server()->setLimits(limits);
     server.setHeadHandler([](HttpRequestContext *context) { answerHttp(context, 401, "denied"); });
@@ -220,13 +220,18 @@ TEST(HttpConnectionLimitsTest, ClientThatKeepsSendingAnUnreadBodyIsClosedSoon)
             ssize_t count;
             while ((count = ::recv(client, buffer, sizeof(buffer), 0)) > 0)
                 received.append(buffer, count);
-            const ssize_t sent = ::send(client, piece.constData(), size_t(piece.size()), MSG_NOSIGNAL);
-            offered += qMax<ssize_t>(0, sent);
+            // As much as the system takes at once.
+            ssize_t sent;
+            while ((sent = ::send(client, piece.constData(), size_t(piece.size()), MSG_NOSIGNAL)) > 0)
+                offered += sent;
             return server.openSockets() == 0 && server.connections() == 1;
         },
         http_test::kWaitMs);
     ::close(client);
     EXPECT_TRUE(closed) << "still open after " << offered / 1024 << " KiB";
+    // Dropping at full speed for the lingering time would take gigabytes;
+    // what passes is the limit and the buffers of both ends.
+    EXPECT_LT(offered, 12 * 1024 * 1024);
     EXPECT_TRUE(received.startsWith("HTTP/1.1 401")) << received.left(200).toStdString();
     EXPECT_TRUE(received.endsWith("denied")) << received.left(200).toStdString();
     EXPECT_TRUE(received.contains("\r\nConnection: close\r\n"));

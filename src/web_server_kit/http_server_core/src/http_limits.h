@@ -34,7 +34,8 @@ struct HttpLimits
     // closes, so the answer is not lost to a reset.
     int lingeringCloseMs = 5000;
     // A client that sends more than this after such an answer is not reading
-    // it: the connection closes at once instead of dropping bytes at full speed.
+    // it: the rest stays unread (TCP holds the client back) until the lingering
+    // time ends, instead of being dropped at full speed.
     qint64 lingeringDropBytes = 256 * 1024;
 };
 

@@ -9,27 +9,11 @@
 #include <QtCore/QTimer>
 #include <QtNetwork/QTcpSocket>
 
-#include <linux/sockios.h>
-#include <sys/ioctl.h>
 #include <sys/socket.h>
 
 #include <memory>
 
 namespace http_server_core_impl {
-
-namespace server_socket_handler_util {
-
-// Bytes sent that the peer has not acknowledged yet; -1 when unknown.
-int unacknowledgedBytes(const QTcpSocket *socket)
-{
-    int count = -1;
-    const qintptr descriptor = socket->socketDescriptor();
-    if (descriptor < 0 || ::ioctl(int(descriptor), SIOCOUTQ, &count) != 0)
-        return -1;
-    return count;
-}
-
-} // namespace server_socket_handler_util
 
 ServerSocketHandler::ServerSocketHandler(HttpServer *server, QTcpSocket *socket)
     : m_server(server)
@@ -219,13 +203,11 @@ void ServerSocketHandler::lingerAndClose()
         *dropped += m_socket->skip(m_socket->bytesAvailable());
         if (*dropped <= m_limits.lingeringDropBytes)
             return;
+        // The client goes on sending its body. Closing now would send a reset,
+        // which destroys the answer in its receive queue if it has not read it
+        // yet: stop reading instead, so TCP holds the client back, and
+        // close when the lingering time ends.
         disconnect(m_lingerDrop);
-        // Once the client has the whole answer, a reset can no longer destroy
-        // it; until then the unread bytes wait and TCP holds the client back.
-        if (server_socket_handler_util::unacknowledgedBytes(m_socket) == 0) {
-            m_socket->abort();
-            closeSocket();
-        }
     });
     QTimer::singleShot(m_limits.lingeringCloseMs, this, [this] {
         if (m_socket)
