@@ -1,3 +1,5 @@
+#include "client_server_protocol/src/ping_request.h"
+#include "client_server_protocol/src/ping_response.h"
 #include "directory_test_support.h"
 #include "handler_test_support.h"
 #include "log_capture.h"
@@ -185,6 +187,46 @@ TEST_F(DirectoryLoginTest, AStorageFailureWhileTheUserIsWrittenIsAnsweredAndLeav
 
     execSql("DROP TRIGGER REFUSE_BOB");
     EXPECT_EQ(login(QStringLiteral("bob"), QStringLiteral("bob-secret"))->status(), LoginResponseStatus::Success);
+}
+
+// A directory login that finishes after its connection was bound meanwhile
+// (a re-attach on the same connection) is refused, and the session it made
+// for the directory user is ended: the connection stays with its session.
+TEST_F(DirectoryLoginTest, ALoginFinishingOnAConnectionBoundMeanwhileIsRefusedAndLeavesNoSession)
+{
+    useDirectory(SlapdSuite::server()->port());
+    createUser(40, QStringLiteral("gina"), QStringLiteral("gina-pw"));
+    QByteArray ginaSessionId;
+    ASSERT_TRUE(loggedInClient(QStringLiteral("gina"), QStringLiteral("gina-pw"), ClientType::Windows, QString(),
+                               &ginaSessionId));
+
+    processor_test::ProtocolClient *client = connectProtocolClient();
+    ASSERT_TRUE(client->ask<PingResponse>(PingRequest(1, 1, 0), NetworkMessageType::PingResponse));
+    TcpConnection *connection = m_messageConnections.last();
+    // The directory user is written just before the local step makes the
+    // session: the connection is bound right then.
+    bool isBound = false;
+    const QMetaObject::Connection bindMeanwhile =
+        QObject::connect(m_engine.get(), &Engine::engineEvent, m_server.get(), [&] {
+            if (!isBound) {
+                isBound = true;
+                connection->setUserSessionId(ginaSessionId);
+            }
+        });
+    const auto response = client->ask<LoginResponse>(
+        LoginRequest(2, QStringLiteral("bob"), QStringLiteral("bob-secret"), ClientType::Windows, QString(), false),
+        NetworkMessageType::LoginResponse);
+    QObject::disconnect(bindMeanwhile);
+    ASSERT_TRUE(isBound);
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->status(), LoginResponseStatus::UnknownError);
+    EXPECT_TRUE(response->userSessionId().isEmpty());
+
+    const User bob = user(QStringLiteral("bob"));
+    ASSERT_FALSE(bob.isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sessionPool()->userSessionsByUserId(bob.userId()).isEmpty(); }, 5000));
+    EXPECT_EQ(connection->userSessionId(), ginaSessionId);
+    EXPECT_EQ(sessionPool()->userSessionCount(), 1);
 }
 
 } // namespace directory_login_test

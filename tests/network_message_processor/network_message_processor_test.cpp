@@ -201,21 +201,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(NetworkMessageProcessorTest, MobileLoginsWithOneTokenShareASessionDesktopLoginsDoNot)
 {
-    ProtocolClient *client = connectProtocolClient();
-    const auto android1 = login(client, "alice", "alice-password", ClientType::Android, QStringLiteral("token-1"));
-    const auto android2 = login(client, "alice", "alice-password", ClientType::Android, QStringLiteral("token-1"));
-    const auto androidOther = login(client, "alice", "alice-password", ClientType::Android, QStringLiteral("token-2"));
+    // Each login on a connection of its own, as a client does after a reconnect.
+    const auto loginAnew = [this](const QString &userName, const QString &password, ClientType clientType,
+                                  const QString &deviceToken) {
+        return login(connectProtocolClient(), userName, password, clientType, deviceToken);
+    };
+    const auto android1 = loginAnew("alice", "alice-password", ClientType::Android, QStringLiteral("token-1"));
+    const auto android2 = loginAnew("alice", "alice-password", ClientType::Android, QStringLiteral("token-1"));
+    const auto androidOther = loginAnew("alice", "alice-password", ClientType::Android, QStringLiteral("token-2"));
     ASSERT_TRUE(android1 && android2 && androidOther);
     EXPECT_EQ(android1->userSessionId(), android2->userSessionId());
     EXPECT_NE(android1->userSessionId(), androidOther->userSessionId());
 
-    const auto ios1 = login(client, "bob", "bob-password", ClientType::iOS, QString());
-    const auto ios2 = login(client, "bob", "bob-password", ClientType::iOS, QString());
+    const auto ios1 = loginAnew("bob", "bob-password", ClientType::iOS, QString());
+    const auto ios2 = loginAnew("bob", "bob-password", ClientType::iOS, QString());
     ASSERT_TRUE(ios1 && ios2);
     EXPECT_EQ(ios1->userSessionId(), ios2->userSessionId());
 
-    const auto windows1 = login(client, "carol", "carol-password", ClientType::Windows, QStringLiteral("same"));
-    const auto windows2 = login(client, "carol", "carol-password", ClientType::Windows, QStringLiteral("same"));
+    const auto windows1 = loginAnew("carol", "carol-password", ClientType::Windows, QStringLiteral("same"));
+    const auto windows2 = loginAnew("carol", "carol-password", ClientType::Windows, QStringLiteral("same"));
     ASSERT_TRUE(windows1 && windows2);
     EXPECT_NE(windows1->userSessionId(), windows2->userSessionId());
 
@@ -379,6 +383,168 @@ TEST_F(NetworkMessageProcessorTest, ConnectionInitReattachesToAnExistingSessionO
         third->ask<ServerErrorEvent>(UserSessionInfosRequest(4, m_alice.userId()), NetworkMessageType::ServerErrorEvent);
     ASSERT_TRUE(error);
     EXPECT_TRUE(error->explanation().startsWith(QStringLiteral("You need to login first to perform this action: ")));
+}
+
+struct SecondLoginCase
+{
+    const char *name;
+    ClientType clientType;
+    const char *deviceToken;
+    const char *secondUserName;
+    const char *secondPassword;
+};
+
+// A connection keeps the session of its first login: a second login on it,
+// as the same user or another, is refused, makes no session and changes
+// nothing the connection's later requests act as.
+TEST_F(NetworkMessageProcessorTest, ALoginOnABoundConnectionIsRefusedAndMakesNoSession)
+{
+    const QList<SecondLoginCase> cases = {
+        {"same user, desktop", ClientType::Windows, "", "alice", "alice-password"},
+        {"another user, desktop", ClientType::Windows, "", "bob", "bob-password"},
+        {"same user, same mobile device", ClientType::Android, "token-1", "alice", "alice-password"},
+        {"another user, same mobile device", ClientType::Android, "token-2", "bob", "bob-password"},
+        {"wrong password", ClientType::Windows, "", "alice", "wrong"},
+    };
+    for (const SecondLoginCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        ProtocolClient *client = connectProtocolClient();
+        const auto first = login(client, "alice", "alice-password", c.clientType, QString::fromLatin1(c.deviceToken));
+        ASSERT_TRUE(first);
+        ASSERT_EQ(first->status(), LoginResponseStatus::Success);
+        ASSERT_TRUE(client->take<UdpCryptKeyChangedEvent>(NetworkMessageType::UdpCryptKeyChangedEvent));
+        TcpConnection *connection = m_messageConnections.last();
+        const int sessionCount = sessionPool()->userSessionCount();
+
+        LogCapture log;
+        const auto second = login(client, QString::fromLatin1(c.secondUserName), QString::fromLatin1(c.secondPassword),
+                                  c.clientType, QString::fromLatin1(c.deviceToken));
+        ASSERT_TRUE(second);
+        EXPECT_EQ(second->requestId(), m_requestId);
+        EXPECT_EQ(second->status(), LoginResponseStatus::UnknownError);
+        EXPECT_TRUE(second->userSessionId().isEmpty());
+        EXPECT_NE(second->userId(), m_alice.userId());
+        EXPECT_NE(second->userId(), m_bob.userId());
+        EXPECT_TRUE(log.contains(QtWarningMsg, QStringLiteral("Login refused: the connection is already bound")));
+
+        QTest::qWait(50);
+        EXPECT_EQ(sessionPool()->userSessionCount(), sessionCount);
+        EXPECT_TRUE(sessionPool()->userSessionsByUserId(m_bob.userId()).isEmpty());
+        EXPECT_EQ(connection->userSessionId(), first->userSessionId());
+        EXPECT_FALSE(client->pendingTypes().contains(NetworkMessageType::UdpCryptKeyChangedEvent));
+        // The connection goes on as alice's.
+        ASSERT_TRUE(client->ask<PingResponse>(PingRequest(1, 1, 7), NetworkMessageType::PingResponse));
+        const UserSession *session = sessionPool()->findUserSessionByUserSessionId(first->userSessionId());
+        ASSERT_NE(session, nullptr);
+        EXPECT_EQ(session->userId(), m_alice.userId());
+        EXPECT_EQ(session->pingTimes().pingTimes().constLast(), 7);
+    }
+}
+
+// Logins that a client sends at once on one connection: the first binds it,
+// the second is refused, and only one session exists.
+TEST_F(NetworkMessageProcessorTest, LoginsSentTogetherOnOneConnectionBindItOnce)
+{
+    ProtocolClient *client = connectProtocolClient();
+    client->send(LoginRequest(1, QStringLiteral("alice"), QStringLiteral("alice-password"), ClientType::Windows,
+                              QString(), false));
+    client->send(
+        LoginRequest(2, QStringLiteral("bob"), QStringLiteral("bob-password"), ClientType::Windows, QString(), false));
+    const auto first = client->take<LoginResponse>(NetworkMessageType::LoginResponse);
+    const auto second = client->take<LoginResponse>(NetworkMessageType::LoginResponse);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->requestId(), 1);
+    EXPECT_EQ(first->status(), LoginResponseStatus::Success);
+    EXPECT_EQ(second->requestId(), 2);
+    EXPECT_EQ(second->status(), LoginResponseStatus::UnknownError);
+    QTest::qWait(50);
+    EXPECT_EQ(sessionPool()->userSessionCount(), 1);
+    EXPECT_EQ(m_messageConnections.last()->userSessionId(), first->userSessionId());
+}
+
+// Re-attaching a bound connection to another session, of the same user or
+// another, is refused and leaves the binding; its own session's id answers 0.
+TEST_F(NetworkMessageProcessorTest, ConnectionInitOnABoundConnectionKeepsItsSession)
+{
+    ProtocolClient *alice = connectProtocolClient();
+    const auto aliceLogin = login(alice, "alice", "alice-password");
+    ASSERT_TRUE(aliceLogin);
+    TcpConnection *aliceConnection = m_messageConnections.last();
+    const auto aliceOtherLogin = login(connectProtocolClient(), "alice", "alice-password");
+    const auto bobLogin = login(connectProtocolClient(), "bob", "bob-password");
+    ASSERT_TRUE(aliceOtherLogin && bobLogin);
+    (void)alice->take<UdpCryptKeyChangedEvent>(NetworkMessageType::UdpCryptKeyChangedEvent);
+
+    struct Case
+    {
+        const char *label;
+        QByteArray userSessionId;
+        InitConnectionResponse::Status status;
+    };
+    const QList<Case> cases = {
+        {"another user's session", bobLogin->userSessionId(), InitConnectionResponse::UnknownError},
+        {"the same user's other session", aliceOtherLogin->userSessionId(), InitConnectionResponse::UnknownError},
+        {"a made-up id", QByteArray(32, 'z'), InitConnectionResponse::UnknownError},
+        {"its own session", aliceLogin->userSessionId(), InitConnectionResponse::Success},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto init = alice->ask<InitConnectionResponse>(InitConnectionRequest(++m_requestId, c.userSessionId),
+                                                             NetworkMessageType::InitConnectionResponse);
+        ASSERT_TRUE(init);
+        EXPECT_EQ(init->requestId(), m_requestId);
+        EXPECT_EQ(init->status(), c.status);
+        EXPECT_EQ(aliceConnection->userSessionId(), aliceLogin->userSessionId());
+        const bool isOwnSession = c.userSessionId == aliceLogin->userSessionId();
+        EXPECT_EQ(m_server->tcpConnectionPool()->connectionsByUserSessionId(c.userSessionId).contains(aliceConnection),
+                  isOwnSession);
+    }
+    EXPECT_FALSE(alice->pendingTypes(50).contains(NetworkMessageType::UdpCryptKeyChangedEvent));
+    EXPECT_EQ(sessionPool()->userSessionCount(), 3);
+}
+
+// A mobile session restored after a restart is re-attached on a new
+// connection: the client gets the session's current UDP key right after the
+// answer, as at login.
+TEST_F(NetworkMessageProcessorTest, ASessionReattachedAfterARestartGetsItsUdpKey)
+{
+    const auto loggedIn = login(connectProtocolClient(), "alice", "alice-password", ClientType::Android,
+                                QStringLiteral("device-token"));
+    ASSERT_TRUE(loggedIn);
+    ASSERT_EQ(loggedIn->status(), LoginResponseStatus::Success);
+    QTest::qWait(50); // the snapshot is committed
+
+    m_protocolClients.clear();
+    m_clients.clear();
+    m_messageConnections.clear();
+    m_server.reset();
+    m_engine.reset();
+    m_storage = new StorageImpl(m_dir.filePath("kestro_server_database_v9.db"), nullptr);
+    m_engine = std::make_unique<engine_impl::EngineImpl>(m_storage, nullptr);
+    startServer();
+    createProcessor();
+    UserSession *restored = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            restored = sessionPool()->findUserSessionByUserSessionId(loggedIn->userSessionId());
+            return restored && !restored->udpCryptKey().isEmpty();
+        },
+        10000));
+
+    ProtocolClient *client = connectProtocolClient();
+    client->send(InitConnectionRequest(1, loggedIn->userSessionId()));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return client->pendingTypes().contains(NetworkMessageType::UdpCryptKeyChangedEvent); }, 10000));
+    const QList<NetworkMessageType> order = client->pendingTypes();
+    EXPECT_LT(order.indexOf(NetworkMessageType::InitConnectionResponse),
+              order.indexOf(NetworkMessageType::UdpCryptKeyChangedEvent));
+    const auto init = client->take<InitConnectionResponse>(NetworkMessageType::InitConnectionResponse);
+    ASSERT_TRUE(init);
+    EXPECT_EQ(init->status(), InitConnectionResponse::Success);
+    const auto key = client->take<UdpCryptKeyChangedEvent>(NetworkMessageType::UdpCryptKeyChangedEvent);
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->udpCryptKey(), restored->udpCryptKey());
+    EXPECT_EQ(m_messageConnections.last()->userSessionId(), loggedIn->userSessionId());
 }
 
 TEST_F(NetworkMessageProcessorTest, AStorageFailureIsAnsweredAndTheNextRequestIsServed)

@@ -198,7 +198,8 @@ TEST_F(RequestHandlerTest, AMobileLoginDoesNotReuseASessionAboutToEnd)
     routine->startAndDeleteLater();
     EXPECT_EQ(sessionId.size(), 32);
     EXPECT_NE(sessionId, ending->userSessionId());
-    QTest::qWait(20);
+    // The ending session goes once its deletion timer and deleteLater have run.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sessionPool()->userSessionsByUserId(1).size() == 1; }, 10000));
     const QList<UserSession *> sessions = sessionPool()->userSessionsByUserId(1);
     ASSERT_EQ(sessions.size(), 1);
     EXPECT_EQ(sessions.first()->userSessionId(), sessionId);

@@ -9,6 +9,7 @@
 #include "client_server_protocol/src/user_self_registration_requirements_response.h"
 #include "client_server_protocol/src/user_self_registration_response.h"
 #include "handler_test_support.h"
+#include "log_capture.h"
 #include "network_message_processor/src/impl/email_address_verification_data_pool.h"
 #include "persistent_data_entities/src/server_options/smtp_server_options.h"
 #include "persistent_data_entities/src/server_options/user_self_registration_options.h"
@@ -306,6 +307,31 @@ TEST_F(SelfRegistrationTest, OptionsDecideWhatIsAllowed)
         EXPECT_EQ(registerUser(c.userName, c.password, QString(), QString()), c.expected);
     }
     EXPECT_TRUE(server.dataEvents().isEmpty());
+}
+
+// A user created with a fixed id holds the id the counter hands out next:
+// the registration must not answer that user as the one it created, nor
+// touch it; the next registration takes a free id.
+TEST_F(SelfRegistrationTest, AnIdHeldAlreadyAnswersCannotCreateUserAndLeavesItsHolder)
+{
+    properties()->setUserSelfRegistrationOptions(UserSelfRegistrationOptions(true, false));
+    const qint64 heldId = m_engine->userEngine()->nextUserId() + 1;
+    const User holder = createUser(heldId, QStringLiteral("holder"), QStringLiteral("holder-pw"));
+
+    LogCapture log;
+    EXPECT_EQ(registerUser(QStringLiteral("newcomer"), QStringLiteral("pw"), QString(), QString()),
+              UserSelfRegistrationError::CannotCreateUserInDatabase);
+    EXPECT_TRUE(log.contains(QtCriticalMsg, QStringLiteral("User already exists with userId=%1").arg(heldId)));
+    EXPECT_TRUE(m_engine->userEngine()->findUserByUserName(QStringLiteral("newcomer")).isNull());
+    const User stillHeld = m_engine->userEngine()->findUserByUserId(heldId);
+    EXPECT_EQ(stillHeld.userName(), holder.userName());
+    EXPECT_EQ(stillHeld.passwordHash(), holder.passwordHash());
+
+    EXPECT_EQ(registerUser(QStringLiteral("newcomer"), QStringLiteral("pw"), QString(), QString()),
+              UserSelfRegistrationError::NoError);
+    const User newcomer = m_engine->userEngine()->findUserByUserName(QStringLiteral("newcomer"));
+    ASSERT_FALSE(newcomer.isNull());
+    EXPECT_GT(newcomer.userId(), heldId);
 }
 
 TEST_F(SelfRegistrationTest, UserNameAvailabilityFollowsTheNameRulesAndStoredNames)

@@ -424,4 +424,65 @@ TEST(InboundQueueTest, BoundsPausesAndClosing)
     EXPECT_TRUE(drained.release(cost));
 }
 
+// A message that counts how many of its kind are alive.
+class CountedMessage : public LogoutRequest
+{
+public:
+    explicit CountedMessage(int *alive)
+        : LogoutRequest(1)
+        , m_alive(alive)
+    {
+        ++*m_alive;
+    }
+    ~CountedMessage() override { --*m_alive; }
+
+private:
+    int *m_alive;
+};
+
+// Whichever way a connection's queue ends with messages still in it, closed
+// by the connection's end or destroyed with the last of its two owners, the
+// messages are freed; so is one pushed after the close.
+TEST(InboundQueueTest, MessagesLeftInTheQueueAreFreed)
+{
+    int alive = 0;
+    bool wake = false;
+    {
+        InboundQueue destroyedFull((InboundLimits()));
+        ASSERT_TRUE(destroyedFull.push(InboundQueue::MessagePointer(new CountedMessage(&alive)), 10, &wake));
+        ASSERT_TRUE(destroyedFull.push(InboundQueue::MessagePointer(new CountedMessage(&alive)), 10, &wake));
+        EXPECT_EQ(alive, 2);
+    }
+    EXPECT_EQ(alive, 0);
+
+    InboundQueue closed((InboundLimits()));
+    ASSERT_TRUE(closed.push(InboundQueue::MessagePointer(new CountedMessage(&alive)), 10, &wake));
+    ASSERT_TRUE(closed.push(InboundQueue::MessagePointer(new CountedMessage(&alive)), 10, &wake));
+    closed.close();
+    EXPECT_EQ(alive, 0);
+    EXPECT_EQ(closed.waitingCount(), 0);
+    EXPECT_FALSE(closed.push(InboundQueue::MessagePointer(new CountedMessage(&alive)), 10, &wake));
+    EXPECT_EQ(alive, 0);
+}
+
+// A connection deleted while decoded messages wait for the main thread (as a
+// user session's end deletes its connections) hands none of them on; the
+// queue frees them with the connection.
+TEST_F(InboundBoundsTest, AConnectionDeletedWithMessagesWaitingHandsNoneOn)
+{
+    auto [client, connection] = connectTracked();
+    ASSERT_NE(connection, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        client->write(mediumFrame(i));
+    }
+    client->flush();
+    ASSERT_TRUE(waitWithoutEvents([&] { return connection->waitingInboundMessageCount() == 3; }));
+    const int receivedBefore = int(m_received.texts.size());
+
+    delete connection;
+    QTest::qWait(100);
+    EXPECT_EQ(int(m_received.texts.size()), receivedBefore);
+    EXPECT_EQ(m_pool->connectionCount(), 0);
+}
+
 } // namespace inbound_bounds_test

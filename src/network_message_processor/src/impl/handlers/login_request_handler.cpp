@@ -8,6 +8,7 @@
 #include "kestro_server_core/src/kestro_server.h"
 #include "kestro_server_core/src/user_session.h"
 #include "kestro_server_core/src/user_session_pool.h"
+#include "network_message_processor/src/impl/connection_binding.h"
 #include "network_message_processor/src/impl/login_via_directory_server_routine.h"
 #include "network_message_processor/src/impl/login_via_local_database_routine.h"
 #include "network_message_processor/src/impl/user_session_deletion.h"
@@ -15,6 +16,7 @@
 #include "persistent_data_entities/src/user/user.h"
 #include "tcp_connection/src/tcp_connection.h"
 
+#include <QtCore/QDebug>
 #include <QtCore/QTimer>
 
 #include <optional>
@@ -28,6 +30,10 @@ void LoginRequestHandler::start()
 
 void LoginRequestHandler::login()
 {
+    if (isConnectionBound(tcpConnection())) {
+        refuseOnBoundConnection();
+        return;
+    }
     std::optional<client_server_protocol::LoginResponse> response;
     UserSession *session = nullptr;
     UserSessionPool *pool = server()->userSessionPool();
@@ -90,10 +96,15 @@ void LoginRequestHandler::completeUnlessGone(const client_server_protocol::Login
 {
     // A client whose connection went away meanwhile never learns of a new
     // session: nobody could use it.
-    if (userSessionOrNullptr && !connectionId().isEmpty() && !tcpConnection()
-        && !sessionsBefore.contains(userSessionOrNullptr)) {
-        scheduleUserSessionDeletion(userSessionOrNullptr);
+    if (userSessionOrNullptr && !connectionId().isEmpty() && !tcpConnection()) {
+        discardUnusedNewUserSession(server(), userSessionOrNullptr, sessionsBefore);
         userSessionOrNullptr = nullptr;
+    }
+    // Another login or a re-attach bound the connection while this one ran.
+    if (userSessionOrNullptr && isConnectionBound(tcpConnection())) {
+        discardUnusedNewUserSession(server(), userSessionOrNullptr, sessionsBefore);
+        refuseOnBoundConnection();
+        return;
     }
     complete(loginResponse, userSessionOrNullptr);
 }
@@ -106,13 +117,20 @@ void LoginRequestHandler::complete(const client_server_protocol::LoginResponse &
     if (!connection || !userSessionOrNullptr) {
         return;
     }
-    if (connection->userSessionId() != userSessionOrNullptr->userSessionId()) {
-        connection->setUserSessionId(userSessionOrNullptr->userSessionId());
-    }
+    connection->setUserSessionId(userSessionOrNullptr->userSessionId());
     // A new session gets its first key on the next turn, announced by the server.
     if (!userSessionOrNullptr->udpCryptKey().isEmpty()) {
         connection->sendToClient(client_server_protocol::UdpCryptKeyChangedEvent(userSessionOrNullptr->udpCryptKey()));
     }
+}
+
+void LoginRequestHandler::refuseOnBoundConnection()
+{
+    qWarning() << "Login refused: the connection is already bound to a user session";
+    const QSharedPointer<client_server_protocol::Response> refusal =
+        client_server_protocol::NetworkMessage::createErrorResponse(
+            m_request, client_server_protocol::ResponseError(connectionAlreadyBoundText()));
+    finalize(refusal ? static_cast<client_server_protocol::Response *>(refusal->clone()) : nullptr);
 }
 
 } // namespace network_message_processor_impl

@@ -18,7 +18,9 @@ namespace network_message_processor_impl {
 // (LoginViaDirectoryServerRoutine, answered when the directory has answered);
 // everyone else against the user table (LoginViaLocalDatabaseRoutine).
 // On success the handler's connection, if it still exists, is bound to the
-// session. The check runs as one engine operation: a storage failure answers
+// session. A connection already bound to a session (by an earlier login or a
+// re-attach, also one that finished while this login ran) is refused with the
+// login's error response, and a session made for the refused login is ended. The check runs as one engine operation: a storage failure answers
 // the request's error response and leaves no session behind.
 class LoginRequestHandler : public TypedRequestHandler<client_server_protocol::LoginRequest>
 {
@@ -33,6 +35,7 @@ private:
     void completeUnlessGone(const client_server_protocol::LoginResponse &loginResponse,
                             UserSession *userSessionOrNullptr, const QList<UserSession *> &sessionsBefore);
     void complete(const client_server_protocol::LoginResponse &loginResponse, UserSession *userSessionOrNullptr);
+    void refuseOnBoundConnection();
 };
 
 } // namespace network_message_processor_impl

@@ -12,6 +12,7 @@
 #include "qtaux/qtaux_core/src/input_validators/password_input_validator.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QDebug>
 
 namespace network_message_processor_impl {
 
@@ -44,6 +45,12 @@ client_server_protocol::Response *UserSelfRegistrationRequestHandler::handle()
     }
     UserEngine *userEngine = engine->userEngine();
     const qint64 userId = userEngine->nextUserId();
+    // An id that someone holds already would make the look-up below answer
+    // that user as the registered one.
+    if (!userEngine->findUserByUserId(userId).isNull()) {
+        qCritical().noquote() << "User already exists with userId=" + QString::number(userId);
+        return answer(UserSelfRegistrationError::CannotCreateUserInDatabase);
+    }
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     userEngine->createUser(User(userId, m_request.userName(), User::hashPassword(m_request.password()),
                                 UserStatus::Active, false, properties, now, now));

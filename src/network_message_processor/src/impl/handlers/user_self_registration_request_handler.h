@@ -10,7 +10,9 @@ namespace network_message_processor_impl {
 // a name the rules refuse or a user holds, a password of 0 or more than 128
 // characters, and, when verification is required, a code that does not match
 // the pending one of the name and address (the user then gets that address).
-// No session is made; the client logs in afterwards.
+// A user that cannot be stored, or a new id that a user holds already,
+// answers CannotCreateUserInDatabase. No session is made; the client logs in
+// afterwards.
 class UserSelfRegistrationRequestHandler
     : public TypedRequestHandler<client_server_protocol::UserSelfRegistrationRequest>
 {
