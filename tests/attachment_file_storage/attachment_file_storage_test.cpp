@@ -9,6 +9,7 @@
 #include "engine/src/room_engine.h"
 #include "engine/src/text_message_engine.h"
 #include "engine/src/user_engine.h"
+#include "file_mode.h"
 #include "log_capture.h"
 #include "persistent_data_entities/src/attachment/attachment.h"
 #include "persistent_data_entities/src/room/room.h"
@@ -328,6 +329,46 @@ TEST_F(AttachmentFileStorageTest, ThePoolKeepsAtMost256FilesAndDropsTheLeastRece
 
     // Unused files leave the pool after their idle time.
     EXPECT_TRUE(QTest::qWaitFor([&] { return pool()->count() == 0; }, 15000));
+}
+
+} // namespace attachment_file_storage_test
+
+namespace attachment_file_storage_test {
+
+// Every way a file enters the attachment tree leaves it readable and writable
+// by the server's user only, whatever the umask and the source's mode.
+TEST_F(AttachmentFileStorageTest, StoredFilesAreTheServersUsersAlone)
+{
+    using test_support::fileMode;
+    const test_support::ScopedUmask usualUmask(022);
+    constexpr int ownerOnly = 0600;
+
+    const QByteArray content("uploaded in chunks");
+    const qint64 uploaded = uploadableAttachment(content);
+    ASSERT_EQ(m_storage->appendAttachmentFileChunk(uploaded, 0, content.left(4), content.size()),
+              AppendAttachmentChunkError::Ok);
+    EXPECT_EQ(fileMode(m_storage->attachmentFilePath(uploaded)), ownerOnly);
+
+    ASSERT_TRUE(m_storage->writeAttachmentFile(7, "whole"));
+    EXPECT_EQ(fileMode(m_storage->attachmentFilePath(7)), ownerOnly);
+    // A file that a replaced one left readable by others is replaced owner-only too.
+    ASSERT_EQ(::chmod(QFile::encodeName(m_storage->attachmentFilePath(7)).constData(), 0644), 0);
+    ASSERT_TRUE(m_storage->writeAttachmentFile(7, "again"));
+    EXPECT_EQ(fileMode(m_storage->attachmentFilePath(7)), ownerOnly);
+    ASSERT_TRUE(m_storage->writeAttachmentThumbnail(7, "png"));
+    EXPECT_EQ(fileMode(static_cast<AttachmentFileStorageImpl *>(m_storage)->thumbnailFilePath(7)), ownerOnly);
+
+    // A source readable by everyone does not hand its mode on.
+    const QString sourcePath = m_dir.filePath(QStringLiteral("shared-source"));
+    {
+        QFile source(sourcePath);
+        ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+        source.write("copied");
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(sourcePath).constData(), 0644), 0);
+    ASSERT_TRUE(m_storage->copyFileToAttachmentFile(8, QSharedPointer<QFile>::create(sourcePath)));
+    EXPECT_EQ(fileMode(m_storage->attachmentFilePath(8)), ownerOnly);
+    EXPECT_EQ(attachmentStorageRead(m_storage->attachmentFilePath(8)), "copied");
 }
 
 } // namespace attachment_file_storage_test

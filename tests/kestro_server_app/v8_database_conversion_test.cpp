@@ -3,6 +3,7 @@
 // says, leaves the old file as it was, and refuses to start on a conversion
 // that the foreign keys reject.
 
+#include "file_mode.h"
 #include "kestro_server_process.h"
 #include "v8_fixture_database.h"
 
@@ -79,6 +80,8 @@ TEST_F(V8DatabaseConversionTest, ConvertsOnceAndKeepsTheOldFile)
     EXPECT_TRUE(firstRun.contains(QStringLiteral("    Done converting TEXT_MESSAGE table. (")));
     EXPECT_TRUE(firstRun.contains(QStringLiteral("Done converting database. (")));
     EXPECT_EQ(fileHash(m_v8Path), v8Before);
+    // The converted file holds the password hashes: it is the server's user's alone.
+    EXPECT_EQ(test_support::fileMode(m_v9Path), 0600);
 
     EXPECT_EQ(v9(QStringLiteral("SELECT * FROM ID_COUNTER WHERE ENTITY_TYPE <= 4 ORDER BY 1;")),
               QStringList({"1|4", "2|3", "3|4", "4|3"}));

@@ -4,6 +4,10 @@
 #include "log_capture.h"
 #include "qtaux/qtaux_core/src/serialization/data_frame.h"
 
+#include "qtaux/qtaux_network/src/tcp_listener.h"
+
+#include <QtCore/QTimer>
+#include <QtNetwork/QTcpServer>
 #include <QtTest/QSignalSpy>
 
 namespace kestro_server_test {
@@ -68,6 +72,40 @@ TEST_F(KestroServerTest, ListenerReturnsOnTheSamePortAfterACertificateChange)
     EXPECT_EQ(changed.size(), 2);
     EXPECT_EQ(m_server->listeningHostPort().port(), before.port());
     EXPECT_EQ(connectTlsClient()->peerCertificate(), server_test::firstCertificate());
+}
+
+// The port is taken in the moment between the old listener's end and the new
+// one: a server no client can reach does not run on, it ends its event loop
+// with exit code -1 like a start-up that cannot listen.
+TEST_F(KestroServerTest, ListenerThatCannotBeMadeAgainEndsTheEventLoopWithMinusOne)
+{
+    const HostPort before = m_server->listeningHostPort();
+    auto *listener = m_server->findChild<TcpListener *>();
+    ASSERT_NE(listener, nullptr);
+    QTcpServer occupant;
+    QObject::connect(listener, &QObject::destroyed, [&] {
+        EXPECT_TRUE(occupant.listen(QHostAddress(before.host()), before.port())) << occupant.errorString().toStdString();
+    });
+    LogCapture log;
+    QTimer::singleShot(0, m_server.get(), [this] {
+        properties()->setServerSslOptions(ServerSslOptions(true,
+                                                           QString::fromLatin1(server_test_certificates::kSecondCertificate),
+                                                           QString::fromLatin1(server_test_certificates::kSecondKey), {}));
+    });
+    // Ends a loop that nothing else would end.
+    QTimer fallback;
+    fallback.setSingleShot(true);
+    QObject::connect(&fallback, &QTimer::timeout, [] { QCoreApplication::exit(1000); });
+    fallback.start(30000);
+
+    EXPECT_EQ(QCoreApplication::exec(), -1);
+    EXPECT_TRUE(occupant.isListening());
+    EXPECT_TRUE(m_server->listeningHostPort().isNull());
+    EXPECT_TRUE(log.contains(QtCriticalMsg, QStringLiteral("Cannot listen on %1").arg(before.toHostPortString())));
+    EXPECT_TRUE(log.contains(QtCriticalMsg, QStringLiteral("The TCP listener could not be made again on %1; the server "
+                                                           "ends with exit code -1.")
+                                                .arg(before.toHostPortString())))
+        << log.messages().join('\n').toStdString();
 }
 
 TEST_F(KestroServerTest, NoListenerBeforeTheFirstRestart)

@@ -110,7 +110,11 @@ CommandLineArgs::CommandLineArgs(QCoreApplication &application)
 
     QList<QCommandLineOption> options;
     options << QCommandLineOption(
-        impl::kListen, QStringLiteral("Causes the Kestro Server to listen on the interface specified by HOST:PORT."),
+        impl::kListen,
+        QStringLiteral("Causes the Kestro Server to listen on the interface specified by HOST:PORT. HOST is an IPv4 "
+                       "address, an IPv6 address in brackets such as [::1], or a host name that resolves to an "
+                       "address of this machine (localhost listens on 127.0.0.1); 0.0.0.0 or [::] listens on every "
+                       "interface."),
         impl::kHostPortValueName);
     options << QCommandLineOption(impl::kStorageDir,
                                   QStringLiteral("The directory where Kestro Server will keep database and attachments."),

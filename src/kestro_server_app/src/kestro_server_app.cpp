@@ -6,6 +6,7 @@
 #include "initial_data_filler/src/fill_initial_data_if_needed.h"
 #include "kestro_server_app/src/command_line_args.h"
 #include "kestro_server_app/src/command_line_args_handler.h"
+#include "kestro_server_app/src/impl/listen_address_resolver.h"
 #include "kestro_server_app/src/impl/open_file_limit.h"
 #include "kestro_server_app/src/impl/quit_signal_watcher.h"
 #include "kestro_server_app/src/impl/start_up_threads.h"
@@ -27,6 +28,7 @@
 
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QLockFile>
 #include <QtCore/QThread>
@@ -74,11 +76,26 @@ KestroServerApp::KestroServerApp(int &argc, char **argv)
 
     const CommandLineArgsHandler commandLineArgsHandler(args);
 
+    // Before anything is created on disk: a listen host that gives no
+    // address of this machine ends the start like a port that cannot be
+    // listened on.
+    QString listenError;
+    const HostPort listenHostPort = impl::ListenAddressResolver::resolve(args.m_listen, &listenError);
+    if (listenHostPort.isNull()) {
+        qCritical().noquote() << listenError;
+        impl::queueExit(-1);
+        return;
+    }
+
     if (!ensureStorageDir(args.m_storageDir)) {
         return;
     }
+    // The directory holds the database with the server's private key and
+    // every password hash: a new one is open to the server's user only. An
+    // existing one keeps the mode it has.
     const QString storageDir = QDir(args.m_storageDir).absolutePath();
-    if (!QDir().mkpath(storageDir)) {
+    if (!QFileInfo(storageDir).isDir()
+        && !QDir().mkdir(storageDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
         qCritical().noquote() << QStringLiteral("Cannot create directory:") << storageDir;
         impl::queueExit(1);
         return;
@@ -103,6 +120,8 @@ KestroServerApp::KestroServerApp(int &argc, char **argv)
         impl::queueExit(1);
         return;
     }
+    // QLockFile makes it readable by everyone; it is nobody else's business.
+    QFile::setPermissions(m_lockFile->fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
     if (QFileInfo::exists(databaseFilePath)) {
         qInfo().noquote() << QStringLiteral("Using existing database: ") + databaseFilePath;
@@ -122,7 +141,7 @@ KestroServerApp::KestroServerApp(int &argc, char **argv)
 
         CaCertificateLoader::loadExtraCaCertificates();
 
-        m_server = new KestroServer(KestroServerSettings(args.m_listen, args.m_isCloudModeEnabled, attachmentsDir,
+        m_server = new KestroServer(KestroServerSettings(listenHostPort, args.m_isCloudModeEnabled, attachmentsDir,
                                                          args.m_webApiSessionTimeout, args.m_mobileSessionTimeout),
                                     m_engine, this);
         auto *networkMessageProcessor = new NetworkMessageProcessor(m_server, m_server);

@@ -7,6 +7,7 @@
 #include "persistent_data_entities/src/text_message/text_message_properties.h"
 #include "persistent_data_entities/src/user/user_picture_properties.h"
 #include "persistent_data_entities/src/user/user_properties.h"
+#include "storage/storage_impl/src/database_file_permissions.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
@@ -290,6 +291,8 @@ bool V8ToV9DatabaseConvertor::tryToConvertIfNotExists(const QString &storageDir)
     QString failure;
     try {
         openOrThrow(&m_v8Database, v8Path);
+        // Made owner-only before SQLite would make it readable by everyone.
+        DatabaseFilePermissions::createOwnerOnlyIfMissing(v9Path);
         openOrThrow(&m_v9Database, v9Path);
         {
             QSqlQuery query(m_v9Database);

@@ -26,7 +26,9 @@
 #include "tcp_connection/src/tcp_connection.h"
 #include "tcp_connection/src/tcp_connection_pool.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>
+#include <QtCore/QDebug>
 #include <QtNetwork/QHostAddress>
 
 KestroServer::KestroServer(const KestroServerSettings &settings, Engine *engine, QObject *parent)
@@ -96,11 +98,22 @@ void KestroServer::restartTcpUdpListeners()
     }
     const SslCertificateAndKey &certificate = m_sslCertificateManager->sslCertificate();
     m_tcpListener = new TcpListener(address, certificate.certificate(), certificate.key(), this, onFailure);
-    if (m_tcpListener->isListening()) {
-        m_boundHostPort = listeningHostPort();
-        // Audio arrives on the port number of the TCP listener.
-        m_udpDatagramProcessor->restartUdpListener(m_tcpListener->serverPort());
+    if (!m_tcpListener->isListening()) {
+        // Only a listener made again gets here (the first one ends the
+        // process itself). A server no client can reach must not look alive:
+        // it ends the way a start-up without its port does, but through the
+        // event loop, so pending writes are committed and the lock released.
+        qCritical().noquote() << QStringLiteral("The TCP listener could not be made again on %1; the server ends "
+                                                "with exit code -1.")
+                                     .arg(address.toHostPortString());
+        delete m_tcpListener;
+        m_tcpListener = nullptr;
+        QCoreApplication::exit(-1);
+        return;
     }
+    m_boundHostPort = listeningHostPort();
+    // Audio arrives on the address and port number of the TCP listener.
+    m_udpDatagramProcessor->restartUdpListener(m_tcpListener->serverPort(), m_tcpListener->serverAddress());
     connect(m_tcpListener, &TcpListener::newConnection, this, &KestroServer::onNewConnection);
 }
 

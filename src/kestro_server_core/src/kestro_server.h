@@ -79,10 +79,11 @@ signals:
     void httpRequest(QTcpSocket *tcpSocket);
 
 public slots:
-    // (Re)creates the TCP listener with the current certificate: first on the
-    // configured address (the process ends when it cannot listen), later on
-    // the address and port the previous listener was bound to (a failure is
-    // then reported and the server keeps running without listening).
+    // (Re)creates the TCP listener with the current certificate, then the UDP
+    // socket on the same address and port: first on the configured address
+    // (the process ends at once with exit code -1 when it cannot listen),
+    // later on the address and port the previous listener was bound to (when
+    // that fails the event loop ends with exit code -1).
     void restartTcpUdpListeners();
 
 private slots:

@@ -18,10 +18,11 @@ UdpDatagramProcessor::~UdpDatagramProcessor()
     m_thread = nullptr;
 }
 
-void UdpDatagramProcessor::restartUdpListener(quint16 port)
+void UdpDatagramProcessor::restartUdpListener(quint16 port, const QHostAddress &address)
 {
     auto *impl = m_thread->impl();
-    QMetaObject::invokeMethod(impl, [impl, port] { impl->restartUdpListener(port); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        impl, [impl, port, address] { impl->restartUdpListener(port, address); }, Qt::QueuedConnection);
 }
 
 void UdpDatagramProcessor::setUserToRoomRelations(const UserToRoomRelationSet &relations)

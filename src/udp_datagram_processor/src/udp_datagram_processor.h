@@ -2,6 +2,7 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QObject>
+#include <QtNetwork/QHostAddress>
 
 class UserIntercomSummary;
 class UserToRoomRelationSet;
@@ -28,9 +29,11 @@ public:
     explicit UdpDatagramProcessor(QObject *parent);
     ~UdpDatagramProcessor() override;
 
-    // (Re)binds the socket to the port on every address. When the port cannot
-    // be bound, the process ends with exit code 1 through the main event loop.
-    void restartUdpListener(quint16 port);
+    // (Re)binds the socket to the port on the address, by default on every
+    // address; the server passes the address its TCP listener is bound to.
+    // When the port cannot be bound, the process ends with exit code 1
+    // through the main event loop.
+    void restartUdpListener(quint16 port, const QHostAddress &address = QHostAddress(QHostAddress::Any));
     // The members of every room, replaced as a whole.
     void setUserToRoomRelations(const UserToRoomRelationSet &relations);
     void createUdpConnection(qint64 userId, const QByteArray &userSessionId, const QByteArray &userSessionIdHash);

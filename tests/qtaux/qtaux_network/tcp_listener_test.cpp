@@ -569,6 +569,47 @@ TEST(TcpListener, BusyPortOnReListenIsReportedAndTheProcessGoesOn)
     EXPECT_EQ(listener.serverPort(), address.port());
 }
 
+// A host name or a malformed address would become a null QHostAddress, which
+// QTcpServer takes for every interface: such a host is refused instead.
+TEST(TcpListener, HostThatIsNoAddressIsRefusedNeverWidened)
+{
+    for (const QString &host : {QStringLiteral("localhost"), QStringLiteral("kestro.invalid"), QStringLiteral("[::1"),
+                               QStringLiteral("[127.0.0.1]x")}) {
+        LogCapture log;
+        TcpListener listener(HostPort(host, 0), QSslCertificate(), QSslKey(), nullptr,
+                             TcpListener::ListenFailure::Report);
+        EXPECT_FALSE(listener.isListening()) << host.toStdString();
+        EXPECT_TRUE(log.contains(QtCriticalMsg,
+                                 QStringLiteral("Cannot listen on %1:0. The host is not an IP address.").arg(host)))
+            << log.messages().join('\n').toStdString();
+    }
+}
+
+TEST(TcpListener, AddressLiteralsListenOnThatAddressOnly)
+{
+    struct Case
+    {
+        QString host;
+        QHostAddress bound;
+    };
+    const Case cases[] = {
+        {QStringLiteral("127.0.0.1"), QHostAddress(QHostAddress::LocalHost)},
+        {QStringLiteral("[::1]"), QHostAddress(QHostAddress::LocalHostIPv6)},
+        {QStringLiteral("::1"), QHostAddress(QHostAddress::LocalHostIPv6)},
+    };
+    QTcpServer probe;
+    const bool haveIpv6Loopback = probe.listen(QHostAddress::LocalHostIPv6, 0);
+    probe.close();
+    for (const Case &c : cases) {
+        if (c.bound.protocol() == QAbstractSocket::IPv6Protocol && !haveIpv6Loopback)
+            continue;
+        TcpListener listener(HostPort(c.host, 0), QSslCertificate(), QSslKey(), nullptr,
+                             TcpListener::ListenFailure::Report);
+        ASSERT_TRUE(listener.isListening()) << c.host.toStdString();
+        EXPECT_EQ(listener.serverAddress(), c.bound) << c.host.toStdString();
+    }
+}
+
 TEST(TcpListener, DescriptorThatCannotBeSetIsNotHandedOut)
 {
     const SslCertificateAndKey &certificate = sharedSelfSignedCertificate();

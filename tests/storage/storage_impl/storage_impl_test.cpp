@@ -1,3 +1,4 @@
+#include "file_mode.h"
 #include "log_capture.h"
 #include "pool_test_fixture.h"
 
@@ -159,6 +160,40 @@ TEST_F(StorageImplTest, ReopeningAnExistingFileKeepsItsRows)
     EXPECT_FALSE(storage->userDao()->findUserByUserId(1).isNull());
     EXPECT_EQ(column0(SQLiteDatabaseRegistry::acquire(m_file.path()), "SELECT sql FROM sqlite_master ORDER BY rowid"),
               schema);
+}
+
+// The database holds the private key and the password hashes: a new file and
+// its journal are the server's user's alone; an existing file keeps its mode
+// and opens, with a warning when others may read it.
+TEST_F(StorageImplTest, NewDatabaseAndJournalAreOwnerOnlyAndAReadableOldOneIsReported)
+{
+    using test_support::fileMode;
+    const test_support::ScopedUmask usualUmask(022);
+    const QString warning = QStringLiteral("may be read by other users of this machine");
+    {
+        LogCapture log;
+        std::unique_ptr<StorageImpl> storage = open(m_file.path());
+        EXPECT_EQ(fileMode(m_file.path()), 0600);
+        // The first write opens the turn's transaction, with its journal.
+        addUserAndRoom(storage.get(), 1);
+        EXPECT_EQ(fileMode(m_file.path() + QStringLiteral("-journal")), 0600);
+        EXPECT_FALSE(log.contains(QtWarningMsg, warning));
+    }
+    {
+        LogCapture log;
+        std::unique_ptr<StorageImpl> storage = open(m_file.path());
+        EXPECT_FALSE(log.contains(QtWarningMsg, warning));
+    }
+
+    for (const int oldMode : {0644, 0640}) {
+        ASSERT_EQ(::chmod(QFile::encodeName(m_file.path()).constData(), mode_t(oldMode)), 0);
+        LogCapture log;
+        std::unique_ptr<StorageImpl> storage = open(m_file.path());
+        EXPECT_TRUE(log.contains(QtWarningMsg, warning)) << log.messages().join('\n').toStdString();
+        EXPECT_TRUE(log.contains(QtWarningMsg, m_file.path()));
+        EXPECT_EQ(fileMode(m_file.path()), oldMode);
+        EXPECT_FALSE(storage->userDao()->findUserByUserId(1).isNull());
+    }
 }
 
 TEST_F(StorageImplTest, ForeignKeysAreEnforced)

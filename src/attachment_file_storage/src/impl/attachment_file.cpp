@@ -2,6 +2,7 @@
 
 #include "attachment_file_storage/src/impl/attachment_checksum_calculator.h"
 #include "attachment_file_storage/src/impl/attachment_file_storage_impl.h"
+#include "attachment_file_storage/src/impl/attachment_file_system.h"
 #include "attachment_file_storage/src/impl/attachment_upload_progress_event_sender.h"
 #include "engine/src/attachment_engine.h"
 #include "engine/src/engine.h"
@@ -35,7 +36,7 @@ AppendAttachmentChunkError AttachmentFile::appendChunk(qint64 chunkOffset, const
         // Opened by a download: an upload needs it writable.
         m_file.close();
     }
-    if (!m_file.isOpen() && !m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+    if (!m_file.isOpen() && !m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered, kAttachmentFilePermissions)) {
         return AppendAttachmentChunkError::FileWriteError;
     }
     const qint64 currentSize = m_file.size();

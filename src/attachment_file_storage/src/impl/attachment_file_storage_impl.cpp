@@ -118,7 +118,8 @@ bool AttachmentFileStorageImpl::copyFileToAttachmentFile(qint64 attachmentId, QS
         return false;
     }
     m_filePool->removeAttachmentFile(attachmentId);
-    return sourceFile->copy(path);
+    // The copy takes the source's mode; the stored file is the server's alone.
+    return sourceFile->copy(path) && QFile::setPermissions(path, kAttachmentFilePermissions);
 }
 
 bool AttachmentFileStorageImpl::writeAttachmentThumbnail(qint64 attachmentId, const QByteArray &imageData)
@@ -141,7 +142,9 @@ bool AttachmentFileStorageImpl::replaceFile(const QString &path, const QByteArra
         return false;
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+    // Set on the new file before it takes the place of the old one.
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(kAttachmentFilePermissions)
+        || file.write(data) != data.size() || !file.commit()) {
         qCritical() << "Cannot write file:" << path;
         return false;
     }

@@ -1,8 +1,14 @@
 #pragma once
 
+#include <QtCore/QFileDevice>
 #include <QtCore/QString>
 
 namespace attachment_file_storage_impl {
+
+// The mode of every attachment file and thumbnail the server writes: users'
+// files are no business of other users of the machine.
+inline constexpr QFileDevice::Permissions kAttachmentFilePermissions =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 // True when the directory exists afterwards. A relative path is refused and
 // nothing is created: the attachments root must be absolute.

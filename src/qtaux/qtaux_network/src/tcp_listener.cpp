@@ -38,7 +38,19 @@ TcpListener::TcpListener(const HostPort &address, const QSslCertificate &certifi
     // Room for thousands of clients reconnecting at once (the kernel caps it
     // at net.core.somaxconn).
     setListenBacklogSize(4096);
-    if (listen(QHostAddress(address.host()), address.port())) {
+    // A host that is no address literal would make a null address, which
+    // QTcpServer takes for "every interface": it is refused instead.
+    QString host = address.host();
+    if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']')))
+        host = host.mid(1, host.size() - 2);
+    const QHostAddress hostAddress(host);
+    if (hostAddress.isNull()) {
+        qCritical().noquote() << QStringLiteral("Cannot listen on %1. The host is not an IP address.").arg(hostPort);
+        if (onFailure == ListenFailure::ExitProcess)
+            std::exit(-1);
+        return;
+    }
+    if (listen(hostAddress, address.port())) {
         qDebug().noquote() << QStringLiteral("Successfully bound to %1:%2. Waiting for incoming connections.")
                                   .arg(serverAddress().toString())
                                   .arg(serverPort());

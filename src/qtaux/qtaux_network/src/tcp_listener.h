@@ -56,9 +56,11 @@ public:
         Report,
     };
 
-    // Listens at once, with a backlog of 4,096, on the address (the host must
-    // be an address literal such as 0.0.0.0). With ListenFailure::ExitProcess
-    // it returns only when listening.
+    // Listens at once, with a backlog of 4,096, on the address. The host must
+    // be an address literal such as 127.0.0.1, ::1 or [::1] (0.0.0.0 and ::
+    // mean every interface); any other host is refused like a failed listen,
+    // never widened. With ListenFailure::ExitProcess it returns only when
+    // listening.
     TcpListener(const HostPort &address, const QSslCertificate &certificate, const QSslKey &key,
                 QObject *parent = nullptr, ListenFailure onFailure = ListenFailure::ExitProcess);
     // Stops listening, then joins the handshake threads (sockets still in

@@ -1,5 +1,6 @@
 #include "storage/storage_impl/src/storage_impl.h"
 
+#include "storage/storage_impl/src/database_file_permissions.h"
 #include "storage/storage_impl/src/impl/attachment_dao_impl.h"
 #include "storage/storage_impl/src/impl/attachment_download_task_dao_impl.h"
 #include "storage/storage_impl/src/impl/attachment_upload_task_dao_impl.h"
@@ -46,6 +47,8 @@ StorageImpl::StorageImpl(const QString &databaseFilePathName, QObject *parent)
     if (!QDir().mkpath(folder))
         storage_impl::throwStorageException(whereConstructor, QStringLiteral("Cannot create folder: ") + folder);
 
+    DatabaseFilePermissions::warnIfReadableByOthers(databaseFilePathName);
+    DatabaseFilePermissions::createOwnerOnlyIfMissing(databaseFilePathName);
     m_database = SQLiteDatabaseRegistry::acquire(databaseFilePathName);
     if (!m_database->isOpen()) {
         // The connection layer has logged SQLite's text. A failed connection

@@ -35,10 +35,10 @@ UdpDatagramProcessorImpl::UdpDatagramProcessorImpl()
 
 UdpDatagramProcessorImpl::~UdpDatagramProcessorImpl() = default;
 
-void UdpDatagramProcessorImpl::restartUdpListener(quint16 port)
+void UdpDatagramProcessorImpl::restartUdpListener(quint16 port, const QHostAddress &address)
 {
     m_socket->close();
-    if (!m_socket->bind(QHostAddress::Any, port, QAbstractSocket::DefaultForPlatform)) {
+    if (!m_socket->bind(address, port, QAbstractSocket::DefaultForPlatform)) {
         qCritical() << "Failed to bind UDP socket to port:" << port;
         QMetaObject::invokeMethod(
             QCoreApplication::instance(), [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);

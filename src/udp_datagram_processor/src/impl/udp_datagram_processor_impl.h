@@ -6,6 +6,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QObject>
 #include <QtNetwork/QAbstractSocket>
+#include <QtNetwork/QHostAddress>
 
 class QNetworkDatagram;
 class QUdpSocket;
@@ -35,10 +36,11 @@ public:
     UdpDatagramProcessorImpl();
     ~UdpDatagramProcessorImpl() override;
 
-    // Closes the socket and binds it to the any-address (IPv4 and IPv6) and
-    // the port without address sharing. A failure logs "Failed to bind UDP
-    // socket to port:" and queues the exit of the application with code 1.
-    void restartUdpListener(quint16 port);
+    // Closes the socket and binds it to the address (the any-address covers
+    // IPv4 and IPv6) and the port without address sharing. A failure logs
+    // "Failed to bind UDP socket to port:" and queues the exit of the
+    // application with code 1.
+    void restartUdpListener(quint16 port, const QHostAddress &address);
     void setUserToRoomRelations(const UserToRoomRelationSet &relations);
     void createUdpConnection(qint64 userId, const QByteArray &userSessionId, const QByteArray &userSessionIdHash);
     void deleteUdpConnectionByUserSessionId(const QByteArray &userSessionId);
