@@ -71,17 +71,19 @@ bool waitUntilListening(quint16 port, int timeoutMs)
     return false;
 }
 
-// Runs a tool to its end; its standard output, or a null array when it failed.
-QByteArray run(const QString &program, const QStringList &arguments, int timeoutMs = 120000)
+// Runs a tool to its end; false when it failed. Its standard output goes to *output.
+bool run(const QString &program, const QStringList &arguments, QByteArray *output = nullptr)
 {
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForFinished(timeoutMs) || process.exitStatus() != QProcess::NormalExit
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit
         || process.exitCode() != 0) {
         std::fprintf(stderr, "%s failed: %s\n", qPrintable(program), process.readAllStandardError().constData());
-        return QByteArray();
+        return false;
     }
-    return process.readAllStandardOutput();
+    if (output)
+        *output = process.readAllStandardOutput();
+    return true;
 }
 
 class ServerProgram
@@ -158,11 +160,11 @@ public:
 
         const QString key = state + QStringLiteral("/key.pem");
         const QString certificate = state + QStringLiteral("/certificate.pem");
-        if (run(QStringLiteral("openssl"),
-                {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:4096"),
-                 QStringLiteral("-nodes"), QStringLiteral("-keyout"), key, QStringLiteral("-out"), certificate,
-                 QStringLiteral("-days"), QStringLiteral("1"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1")})
-                .isNull())
+        if (!run(QStringLiteral("openssl"),
+                 {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:4096"),
+                  QStringLiteral("-nodes"), QStringLiteral("-keyout"), key, QStringLiteral("-out"), certificate,
+                  QStringLiteral("-days"), QStringLiteral("1"), QStringLiteral("-subj"),
+                  QStringLiteral("/CN=127.0.0.1")}))
             return;
         QFile::setPermissions(key, QFileDevice::ReadOwner | QFileDevice::ReadOther);
 
@@ -196,8 +198,9 @@ public:
         m_ok = m_process.waitForStarted(10000) && waitUntilListening(m_port, 10000);
         if (!m_ok) {
             QFile log(state + QStringLiteral("/error.log"));
-            if (log.open(QIODevice::ReadOnly))
-                std::fprintf(stderr, "nginx error log:\n%s\n", log.read(4096).constData());
+            log.open(QIODevice::ReadOnly);
+            std::fprintf(stderr, "nginx error log:\n%s\n%s\n", log.read(4096).constData(),
+                         m_process.readAllStandardError().constData());
         }
     }
 
@@ -244,7 +247,9 @@ WrkFigures runWrk(const QString &url, const QStringList &headers, const QStringL
     for (const QString &header : headers)
         arguments << QStringLiteral("-H") << header;
     arguments << url;
-    const QString output = QString::fromUtf8(run(QStringLiteral("wrk"), arguments));
+    QByteArray wrkOutput;
+    run(QStringLiteral("wrk"), arguments, &wrkOutput);
+    const QString output = QString::fromUtf8(wrkOutput);
     WrkFigures figures;
     const QRegularExpression rate(QStringLiteral("Requests/sec:\\s+([0-9.]+)"));
     const QRegularExpression percentile(QStringLiteral("\\s(50|99)%\\s+([0-9.]+)(us|ms|s)\\b"));
@@ -290,22 +295,24 @@ int main(int argc, char **argv)
         return 1;
     }
     const QString base = QStringLiteral("https://127.0.0.1:%1").arg(server.port());
-    const QJsonObject login =
-        QJsonDocument::fromJson(run(QStringLiteral("curl"),
-                                    {QStringLiteral("-sk"), QStringLiteral("--max-time"), QStringLiteral("60"),
-                                     QStringLiteral("--data-binary"),
-                                     QStringLiteral("{\"userName\":\"%1\",\"password\":\"%2\"}").arg(kUserName, kPassword),
-                                     base + QStringLiteral("/api/v1/login")}))
-            .object();
+    QByteArray loginReply;
+    run(QStringLiteral("curl"),
+        {QStringLiteral("-sk"), QStringLiteral("--max-time"), QStringLiteral("60"), QStringLiteral("--data-binary"),
+         QStringLiteral("{\"userName\":\"%1\",\"password\":\"%2\"}").arg(kUserName, kPassword),
+         base + QStringLiteral("/api/v1/login")},
+        &loginReply);
+    const QJsonObject login = QJsonDocument::fromJson(loginReply).object();
     const QString session = login.value(QStringLiteral("userSessionId")).toString();
     if (session.isEmpty()) {
         std::fprintf(stderr, "login failed\n");
         return 1;
     }
     const QStringList authorization = {QStringLiteral("Authorization: Bearer ") + session};
-    const QByteArray statusReply =
-        run(QStringLiteral("curl"), {QStringLiteral("-sk"), QStringLiteral("--max-time"), QStringLiteral("60"),
-                                     QStringLiteral("-H"), authorization.first(), base + QStringLiteral("/api/v1/status")});
+    QByteArray statusReply;
+    run(QStringLiteral("curl"),
+        {QStringLiteral("-sk"), QStringLiteral("--max-time"), QStringLiteral("60"), QStringLiteral("-H"),
+         authorization.first(), base + QStringLiteral("/api/v1/status")},
+        &statusReply);
     if (statusReply.isEmpty()) {
         std::fprintf(stderr, "the status route did not answer\n");
         return 1;
@@ -314,6 +321,9 @@ int main(int argc, char **argv)
     const WrkFigures kestro = runWrk(base + QStringLiteral("/api/v1/status"), authorization, load);
     print("kestro GET /api/v1/status (Bearer)", kestro);
 
+    // nginx, unprivileged, must pass through the temporary directory to its own.
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                          | QFileDevice::ExeGroup | QFileDevice::ExeOther);
     Nginx nginx(dir.path() + QStringLiteral("/nginx-root"), statusReply);
     if (!nginx.isRunning()) {
         std::fprintf(stderr, "nginx did not start\n");
