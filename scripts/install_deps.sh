@@ -16,9 +16,15 @@ packages=(
     zlib1g-dev
     curl chromium python3 python3-aiosmtpd python3-websockets python3-hypercorn
     slapd ldap-utils
-    wrk nginx-light
     shared-mime-info
 )
+
+# Only the tests and benches use these: the load generator and the web server
+# the benches measure against.
+test_packages=(
+    wrk nginx-light
+)
+packages+=("${test_packages[@]}")
 
 missing=()
 for package in "${packages[@]}"; do

@@ -89,6 +89,8 @@ TEST_F(SocketTypeDetectorTest, FirstLinesDecideTheSide)
         EXPECT_EQ(m_http.count(), c.isWebSocket ? 0 : 1);
         // The bytes stay for the side that takes the socket.
         EXPECT_EQ(m_accepted->peek(c.firstBytes.size()), c.firstBytes);
+        // Either side writes its answers without waiting for the client's acknowledgements.
+        EXPECT_EQ(m_accepted->socketOption(QAbstractSocket::LowDelayOption).toInt(), 1);
     }
 }
 

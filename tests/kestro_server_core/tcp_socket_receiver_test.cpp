@@ -27,6 +27,11 @@ TEST(TcpSocketReceiverMethodTest, OnlyWholeUpperCaseMethodNamesAreHttp)
     for (const Case &c : cases) {
         EXPECT_EQ(TcpSocketReceiver::startsWithHttpMethod(c.head), c.isHttp) << c.head.toStdString();
     }
+    // Only the start of a name is worth waiting for.
+    for (const QByteArray &head : {QByteArray("G"), QByteArray("PO"), QByteArray("OPTION"), QByteArray("DELET")})
+        EXPECT_TRUE(TcpSocketReceiver::mayStillBeHttpMethod(head)) << head.toStdString();
+    for (const QByteArray &head : {QByteArray("GET"), QByteArray("POX"), QByteArray("X"), QByteArray("g")})
+        EXPECT_FALSE(TcpSocketReceiver::mayStillBeHttpMethod(head)) << head.toStdString();
 }
 
 class TcpSocketReceiverTest : public server_test::ServerFixture
@@ -39,14 +44,17 @@ TEST_F(TcpSocketReceiverTest, FirstBytesDecideBetweenHttpAndTheConnectionPool)
     {
         const char *name;
         QByteArray firstWrite;
+        // Sent in a later TLS record, after the receiver has looked at the first.
+        QByteArray laterWrite;
         bool isHttp;
     };
     const QList<Case> cases = {
-        {"request line", "GET / HTTP/1.1\r\nHost: x\r\n\r\n", true},
-        {"OPTIONS", "OPTIONS * HTTP/1.1\r\n\r\n", true},
-        {"lower case", "get / HTTP/1.1\r\n\r\n", false},
-        {"first segment PO", "PO", false},
-        {"frame", DataFrame(client_server_protocol::PingRequest(1, 2, 3).toByteArray(false)).toByteArray(), false},
+        {"request line", "GET / HTTP/1.1\r\nHost: x\r\n\r\n", {}, true},
+        {"OPTIONS", "OPTIONS * HTTP/1.1\r\n\r\n", {}, true},
+        {"lower case", "get / HTTP/1.1\r\n\r\n", {}, false},
+        {"method split over records", "PO", "ST / HTTP/1.1\r\n\r\n", true},
+        {"method start then other bytes", "PO", "X", false},
+        {"frame", DataFrame(client_server_protocol::PingRequest(1, 2, 3).toByteArray(false)).toByteArray(), {}, false},
     };
     int expectedConnections = 0;
     for (const Case &c : cases) {
@@ -54,6 +62,14 @@ TEST_F(TcpSocketReceiverTest, FirstBytesDecideBetweenHttpAndTheConnectionPool)
         const qsizetype httpBefore = m_httpSockets.size();
         QSslSocket *client = connectTlsClient();
         client->write(c.firstWrite);
+        if (!c.laterWrite.isEmpty()) {
+            // Past the receiver's first look and its one-second check.
+            QTest::qWait(1300);
+            EXPECT_EQ(m_httpSockets.size(), httpBefore);
+            EXPECT_EQ(m_server->tcpConnectionPool()->connectionCount(), expectedConnections);
+            client->write(c.laterWrite);
+        }
+        const QByteArray sent = c.firstWrite + c.laterWrite;
         if (c.isHttp) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return m_httpSockets.size() > httpBefore; }, 10000));
             // The new owner still reads the bytes that decided.
@@ -62,10 +78,10 @@ TEST_F(TcpSocketReceiverTest, FirstBytesDecideBetweenHttpAndTheConnectionPool)
             ASSERT_TRUE(QTest::qWaitFor(
                 [&] {
                     read += socket->readAll();
-                    return read.size() >= c.firstWrite.size();
+                    return read.size() >= sent.size();
                 },
                 10000));
-            EXPECT_EQ(read, c.firstWrite);
+            EXPECT_EQ(read, sent);
         } else {
             ++expectedConnections;
             ASSERT_TRUE(QTest::qWaitFor(
@@ -75,6 +91,29 @@ TEST_F(TcpSocketReceiverTest, FirstBytesDecideBetweenHttpAndTheConnectionPool)
     }
     // The frame's bytes were read by its connection's worker.
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_messages.size() == 1; }, 10000));
+}
+
+// A request line sent one byte per TLS record still reaches the web front whole.
+TEST_F(TcpSocketReceiverTest, RequestSentOneBytePerRecordIsHttp)
+{
+    const QByteArray request = "GET /one/byte HTTP/1.1\r\n\r\n";
+    QSslSocket *client = connectTlsClient();
+    for (const char byte : request) {
+        client->write(&byte, 1);
+        client->flush();
+        QTest::qWait(5);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_httpSockets.isEmpty(); }, 10000));
+    QTcpSocket *socket = m_httpSockets.last();
+    QByteArray read;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            read += socket->readAll();
+            return read.size() >= request.size();
+        },
+        10000));
+    EXPECT_EQ(read, request);
+    EXPECT_EQ(m_server->tcpConnectionPool()->connectionCount(), 0);
 }
 
 // A client that writes as soon as its handshake is done: its first frame may

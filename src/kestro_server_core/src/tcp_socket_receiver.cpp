@@ -96,6 +96,16 @@ bool TcpSocketReceiver::startsWithHttpMethod(const QByteArray &bytes)
     return false;
 }
 
+bool TcpSocketReceiver::mayStillBeHttpMethod(const QByteArray &bytes)
+{
+    for (const QByteArray &name : tcp_socket_receiver_impl::httpMethodNames()) {
+        if (bytes.size() < name.size() && name.startsWith(bytes)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void TcpSocketReceiver::checkSocket()
 {
     if (!m_socket) {
@@ -105,7 +115,9 @@ void TcpSocketReceiver::checkSocket()
     // the rest of the connection, as peek() would.
     auto *tlsSocket = qobject_cast<TlsServerSocket *>(m_socket);
     const QByteArray head = tlsSocket ? tlsSocket->peekDecrypted(kPeekSize) : m_socket->peek(kPeekSize);
-    if (head.isEmpty()) {
+    // A method name split over several reads (one byte per TLS record) is
+    // waited for; the give-up time still bounds the wait.
+    if (head.isEmpty() || (head.size() < kPeekSize && mayStillBeHttpMethod(head))) {
         return;
     }
     auto *guider = new tcp_socket_receiver_impl::TcpSocketGuider(m_socket, startsWithHttpMethod(head), m_server);

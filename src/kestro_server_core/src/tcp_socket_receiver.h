@@ -11,7 +11,8 @@ class QTcpSocket;
 // peeks (without consuming) at up to 8 bytes on the turn after it is made, on
 // every readyRead and every second; bytes that begin with an HTTP method name
 // make the socket go to KestroServer::httpRequest, anything else to the
-// connection pool. The hand-over runs at a later turn of the event loop, after
+// connection pool. While the bytes are only the start of a method name it
+// waits for more. The hand-over runs at a later turn of the event loop, after
 // the receiver is gone, so no receiver code touches the socket once its new
 // owner has it.
 // A socket that shows no byte for 10 s (also one stuck in its TLS
@@ -35,6 +36,8 @@ public:
     // Whether bytes begin with one of the HTTP method names (case-sensitive,
     // the whole name present).
     static bool startsWithHttpMethod(const QByteArray &bytes);
+    // Whether bytes are the beginning of an HTTP method name, not yet whole.
+    static bool mayStillBeHttpMethod(const QByteArray &bytes);
 
 private:
     QTcpSocket *m_socket;

@@ -277,7 +277,7 @@ TEST(HttpConnectionLimitsTest, BodyOverItsLimitIsRefused)
             EXPECT_TRUE(client.waitForClose());
             continue;
         }
-        client.send("01234567890GET /after HTTP/1.1\r\n\r\n");
+        client.send("01234567890GET /after HTTP/1.1\r\nConnection: close\r\n\r\n");
         ASSERT_TRUE(client.readResponse(&response));
         EXPECT_EQ(response.status, 200);
         EXPECT_TRUE(client.waitForClose());

@@ -28,45 +28,68 @@ QByteArray runCurl(const QStringList &arguments, int *exitCode)
 
 } // namespace
 
+// HTTP/1.1 connections persist unless a side says "close"; HTTP/1.0 ones only
+// when the client asks for keep-alive. A response after which the server
+// closes says so.
 TEST(HttpConnectionTest, KeepAliveDecidesWhetherTheConnectionStays)
 {
     const QByteArray body(300000, 'k');
     TestServer server([&](HttpRequestContext *context) { context->response()->send(body); });
 
-    // Without keep-alive: the whole reply, which itself says keep-alive, then the close.
-    RawClient once(server.port());
-    once.send("GET / HTTP/1.1\r\n\r\n");
-    QByteArray received;
-    EXPECT_TRUE(once.waitForClose(&received));
-    const qsizetype headEnd = received.indexOf("\r\n\r\n");
-    ASSERT_GT(headEnd, 0);
-    EXPECT_TRUE(received.left(headEnd).contains("Connection: keep-alive"));
-    EXPECT_EQ(received.mid(headEnd + 4), body);
-
     const struct
     {
         const char *name;
+        QByteArray requestLine;
         QByteArray header;
         bool staysOpen;
-    } rows[] = {{"keep-alive", "Connection: keep-alive\r\n", true},
-                {"any case in a list", "connection: Upgrade, KEEP-ALIVE\r\n", true},
-                {"close", "Connection: close\r\n", false},
-                {"no header", "", false}};
+    } rows[] = {{"1.1 without header", "GET /1 HTTP/1.1\r\n", "", true},
+                {"1.1 keep-alive", "GET /1 HTTP/1.1\r\n", "Connection: keep-alive\r\n", true},
+                {"1.1 any case in a list", "GET /1 HTTP/1.1\r\n", "connection: Upgrade, KEEP-ALIVE\r\n", true},
+                {"1.1 close", "GET /1 HTTP/1.1\r\n", "Connection: close\r\n", false},
+                {"1.1 close in a list", "GET /1 HTTP/1.1\r\n", "Connection: TE, Close\r\n", false},
+                {"1.1 close in a second line", "GET /1 HTTP/1.1\r\n", "Connection: TE\r\nConnection: close\r\n", false},
+                {"1.0 without header", "GET /1 HTTP/1.0\r\n", "", false},
+                {"1.0 keep-alive", "GET /1 HTTP/1.0\r\n", "Connection: Keep-Alive\r\n", true},
+                {"unknown version", "GET /1 HTTP/x\r\n", "", false}};
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
+        const int requestsBefore = int(server.contexts().size());
         RawClient client(server.port());
-        client.send("GET /1 HTTP/1.1\r\n" + row.header + "\r\n");
+        // A second request right behind the first: read only on a connection that persists.
+        client.send(row.requestLine + row.header + "\r\n" + "GET /2 HTTP/1.1\r\n\r\n");
         RawResponse first;
         ASSERT_TRUE(client.readResponse(&first));
-        EXPECT_EQ(first.body.size(), body.size());
+        EXPECT_EQ(first.body, body);
+        EXPECT_EQ(first.header("Connection"), row.staysOpen ? "keep-alive" : "close");
         if (row.staysOpen) {
-            client.send("GET /2 HTTP/1.1\r\n\r\n");
             RawResponse second;
             ASSERT_TRUE(client.readResponse(&second));
             EXPECT_EQ(second.body.size(), body.size());
+            EXPECT_TRUE(client.staysOpen(50));
+            EXPECT_EQ(server.contexts().size(), requestsBefore + 2);
+        } else {
+            QByteArray rest;
+            EXPECT_TRUE(client.waitForClose(&rest));
+            EXPECT_TRUE(rest.isEmpty());
+            EXPECT_EQ(server.contexts().size(), requestsBefore + 1);
         }
-        EXPECT_TRUE(client.waitForClose());
     }
+}
+
+// A response the application marks "Connection: close" ends the connection too.
+TEST(HttpConnectionTest, ResponseThatSaysCloseEndsTheConnection)
+{
+    TestServer server([](HttpRequestContext *context) {
+        context->response()->headers().setHeader("Connection", "close");
+        context->response()->send("bye");
+    });
+    RawClient client(server.port());
+    client.send("GET / HTTP/1.1\r\n\r\n");
+    RawResponse response;
+    ASSERT_TRUE(client.readResponse(&response));
+    EXPECT_EQ(response.body, "bye");
+    EXPECT_EQ(response.header("Connection"), "close");
+    EXPECT_TRUE(client.waitForClose());
 }
 
 // Responses leave in request order and whole, whatever order they become ready in.
@@ -150,8 +173,8 @@ TEST(HttpConnectionTest, CurlFetchesAndReusesTheConnection)
     });
     const QString base = QString("http://127.0.0.1:%1").arg(server.port());
     int exitCode = 0;
-    const QByteArray output =
-        runCurl({"-H", "Connection: keep-alive", base + "/one", base + "/two", base + "/three"}, &exitCode);
+    // Without any Connection header: HTTP/1.1 persists by default.
+    const QByteArray output = runCurl({base + "/one", base + "/two", base + "/three"}, &exitCode);
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(output, "/one!/two!/three!");
     EXPECT_EQ(server.connections(), 1);
@@ -208,4 +231,23 @@ TEST(HttpConnectionTest, RequestThatArrivedWithTheSocketIsServed)
     EXPECT_TRUE(received.startsWith("HTTP/1.1 200 OK\r\n"));
     client.abort();
     EXPECT_TRUE(QTest::qWaitFor([&] { return serverSide.isNull(); }, http_test::kWaitMs));
+}
+
+// Python's http.client reuses its connection without asking for keep-alive.
+TEST(HttpConnectionTest, PythonClientReusesTheConnection)
+{
+    TestServer server([](HttpRequestContext *context) { context->response()->send(context->request()->path().toUtf8()); });
+    const QString script = QStringLiteral("import http.client\n"
+                                          "c = http.client.HTTPConnection('127.0.0.1', %1, timeout=30)\n"
+                                          "for p in ('/a', '/b', '/c'):\n"
+                                          "    c.request('GET', p)\n"
+                                          "    r = c.getresponse()\n"
+                                          "    print(r.status, r.read().decode())\n")
+                               .arg(server.port());
+    QProcess python;
+    python.start("python3", {"-c", script});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return python.state() == QProcess::NotRunning; }, http_test::kWaitMs));
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    EXPECT_EQ(python.readAllStandardOutput(), "200 /a\n200 /b\n200 /c\n");
+    EXPECT_EQ(server.connections(), 1);
 }

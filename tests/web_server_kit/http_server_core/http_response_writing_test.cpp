@@ -90,20 +90,57 @@ TEST(HttpResponseWritingTest, LargeBodyGoesOutInPacedPieces)
         return socket;
     });
     RawClient client(server.port());
-    client.send("GET / HTTP/1.1\r\n\r\n");
+    client.send("GET / HTTP/1.1\r\nConnection: close\r\n\r\n");
     RawResponse response;
     ASSERT_TRUE(client.readResponse(&response));
     EXPECT_EQ(response.body, body);
     EXPECT_TRUE(client.waitForClose());
 
     qint64 total = 0;
-    for (const auto &piece : pieces) {
+    ASSERT_FALSE(pieces.isEmpty());
+    // The head rides with the first piece of the body.
+    EXPECT_EQ(pieces.first().size, response.head.size() + 16384);
+    for (const auto &piece : pieces.mid(1)) {
         EXPECT_LE(piece.size, 16384);
         EXPECT_LE(piece.unsentBefore, 8191);
-        total += piece.size;
     }
+    for (const auto &piece : pieces)
+        total += piece.size;
     EXPECT_EQ(total, response.head.size() + body.size());
     EXPECT_GE(pieces.size(), 1000000 / 16384);
+}
+
+// A small response is one write on a socket without Nagle's delay, so it
+// leaves in one segment and at once, whether the connection stays or closes.
+TEST(HttpResponseWritingTest, SmallResponseLeavesInOneWriteWithoutDelay)
+{
+    QList<RecordingSocket::Piece> pieces;
+    QPointer<QTcpSocket> accepted;
+    TestServer server([&](HttpRequestContext *context) {
+        context->response()->setContentType("application/json");
+        context->response()->send(QByteArray(3000, 'j'));
+    });
+    server.setSocketFactory([&] {
+        auto *socket = new RecordingSocket();
+        socket->pieces = &pieces;
+        accepted = socket;
+        return socket;
+    });
+    RawClient client(server.port());
+    for (const QByteArray &connection : {QByteArray("keep-alive"), QByteArray("close")}) {
+        SCOPED_TRACE(connection.toStdString());
+        pieces.clear();
+        client.send("GET / HTTP/1.1\r\nConnection: " + connection + "\r\n\r\n");
+        RawResponse response;
+        ASSERT_TRUE(client.readResponse(&response));
+        EXPECT_EQ(response.body.size(), 3000);
+        if (connection == "keep-alive") {
+            ASSERT_TRUE(accepted);
+            EXPECT_EQ(accepted->socketOption(QAbstractSocket::LowDelayOption).toInt(), 1);
+        }
+        ASSERT_EQ(pieces.size(), 1);
+        EXPECT_EQ(pieces.first().size, response.head.size() + 3000);
+    }
 }
 
 TEST(HttpResponseWritingTest, RangesOnAFile)

@@ -55,6 +55,9 @@ void SocketTypeDetector::detect(QTcpSocket *socket)
     if (!socket) {
         return;
     }
+    // Web answers leave as they are written, not after the client
+    // acknowledges the previous segment.
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     auto *watch = new SocketTypeDetectorWatch(socket);
     const QPointer<QTcpSocket> guarded(socket);
 

@@ -27,6 +27,19 @@ bool HttpHeaders::hasHeader(const QString &name) const
     return false;
 }
 
+bool HttpHeaders::hasToken(const QString &name, const QString &token) const
+{
+    for (const HttpHeader &header : m_headers) {
+        if (!http_headers_util::sameName(header.name(), name))
+            continue;
+        for (const QStringView item : QStringView(header.value()).split(QLatin1Char(','))) {
+            if (item.trimmed().compare(token, Qt::CaseInsensitive) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
 void HttpHeaders::setHeader(const QString &name, const QString &value)
 {
     removeHeader(name);

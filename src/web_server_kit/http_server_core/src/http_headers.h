@@ -29,6 +29,10 @@ public:
     // Every header in order as UTF-8 "name: value" followed by CR LF.
     QByteArray toByteArray() const;
 
+    // Whether any header of that name, read as a comma-separated list, holds
+    // the token (any case, white space around it ignored).
+    bool hasToken(const QString &name, const QString &token) const;
+
     QString connection() const { return header(QStringLiteral("Connection")); }
     QString contentDisposition() const { return header(QStringLiteral("Content-Disposition")); }
     QString contentType() const { return header(QStringLiteral("Content-Type")); }

@@ -34,6 +34,35 @@ void HttpRequest::setBody(const QByteArray &body, const QString &multipartFormBo
     m_multipartFormParts = multipartFormParts;
 }
 
+bool HttpRequest::isHttp11OrLater() const
+{
+    const QString prefix = QStringLiteral("HTTP/");
+    if (!m_version.startsWith(prefix))
+        return false;
+    const QStringView number = QStringView(m_version).mid(prefix.size());
+    const qsizetype dot = number.indexOf(QLatin1Char('.'));
+    if (dot <= 0)
+        return false;
+    bool majorOk = false;
+    bool minorOk = false;
+    const int major = number.left(dot).toInt(&majorOk);
+    const int minor = number.mid(dot + 1).toInt(&minorOk);
+    return majorOk && minorOk && (major > 1 || (major == 1 && minor >= 1));
+}
+
+bool HttpRequest::keepsConnectionAlive() const
+{
+    const QString connection = QStringLiteral("Connection");
+    if (isHttp11OrLater())
+        return !m_headers.hasToken(connection, QStringLiteral("close"));
+    return m_headers.hasToken(connection, QStringLiteral("keep-alive"));
+}
+
+bool HttpRequest::expectsContinue() const
+{
+    return isHttp11OrLater() && m_headers.hasToken(QStringLiteral("Expect"), QStringLiteral("100-continue"));
+}
+
 bool HttpRequest::hasQueryItem(const QString &name) const
 {
     return !queryItem(name).isNull();

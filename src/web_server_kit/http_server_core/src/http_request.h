@@ -49,6 +49,17 @@ public:
     const QByteArray &body() const { return m_body; }
     const QString &multipartFormBoundary() const { return m_multipartFormBoundary; }
     const QList<HttpMultipartFormPart> &multipartFormParts() const { return m_multipartFormParts; }
+    // The version word of the request line, as sent; "HTTP/1.1" unless the
+    // reader set another.
+    const QString &version() const { return m_version; }
+    // Whether the client speaks HTTP/1.1 or later ("HTTP/<major>.<minor>").
+    bool isHttp11OrLater() const;
+    // Whether the client wants the connection kept for further requests:
+    // HTTP/1.1 and later unless a "Connection" header names "close"; older or
+    // unknown versions only when one names "keep-alive".
+    bool keepsConnectionAlive() const;
+    // An HTTP/1.1 client that waits for "100 Continue" before it sends its body.
+    bool expectsContinue() const;
 
     // Names compared exactly (case-sensitive); queryItem gives the first match or a null item.
     bool hasQueryItem(const QString &name) const;
@@ -65,6 +76,7 @@ private:
     // The body arrives after the request was handed out with its head.
     void setBody(const QByteArray &body, const QString &multipartFormBoundary,
                  const QList<HttpMultipartFormPart> &multipartFormParts);
+    void setVersion(const QString &version) { m_version = version; }
 
     QPointer<QIODevice> m_socket;
     HttpRequestMethod m_method;
@@ -76,4 +88,5 @@ private:
     QByteArray m_body;
     QString m_multipartFormBoundary;
     QList<HttpMultipartFormPart> m_multipartFormParts;
+    QString m_version = QStringLiteral("HTTP/1.1");
 };

@@ -2,6 +2,9 @@
 
 #include "web_server_kit/http_server_core/src/http_content_read_result.h"
 
+#include <QtCore/QByteArray>
+#include <QtCore/QtGlobal>
+
 class QIODevice;
 
 namespace http_server_core_impl {

@@ -14,7 +14,8 @@ HttpContentReadResult HttpContentDefinedSizeBodyReader::readFrom(QIODevice *devi
     if (!device || !device->isReadable())
         return HttpContentReadResult::Malformed;
     while (!isFinished() && device->bytesAvailable() > 0) {
-        const QByteArray bytes = device->read(m_expectedSize - m_buffer.size());
+        // Only what has arrived: a read sized from the announced length would reserve it first.
+        const QByteArray bytes = device->read(qMin(m_expectedSize - m_buffer.size(), device->bytesAvailable()));
         if (bytes.isEmpty())
             break;
         m_buffer += bytes;

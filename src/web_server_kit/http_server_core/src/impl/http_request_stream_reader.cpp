@@ -1,6 +1,7 @@
 #include "web_server_kit/http_server_core/src/impl/http_request_stream_reader.h"
 
 #include "web_server_kit/http_server_core/src/http_request.h"
+#include "web_server_kit/http_server_core/src/impl/http_content_chunked_body_reader.h"
 #include "web_server_kit/http_server_core/src/impl/http_content_defined_size_body_reader.h"
 #include "web_server_kit/http_server_core/src/impl/http_content_headers_reader.h"
 #include "web_server_kit/http_server_core/src/impl/http_content_multipart_form_body_reader.h"
@@ -9,6 +10,7 @@
 
 #include <QtCore/QDebug>
 #include <QtCore/QIODevice>
+#include <QtCore/QStringList>
 #include <QtNetwork/QAbstractSocket>
 
 #include <limits>
@@ -64,6 +66,7 @@ void HttpRequestStreamReader::reset()
     m_announcedBodySize = 0;
     m_maxBodySize = m_limits.maxBodySize;
     m_dropBody = false;
+    m_refusalStatus = 0;
 }
 
 void HttpRequestStreamReader::fail()
@@ -90,7 +93,10 @@ void HttpRequestStreamReader::setMaxBodySize(qint64 bytes)
 
 bool HttpRequestStreamReader::dropBody()
 {
-    if (m_announcedBodySize >= 0 && m_announcedBodySize <= m_limits.maxDroppedBodySize) {
+    // A client waiting for "100 Continue" may never send its body.
+    const bool bodyComes = !m_request || !m_request->expectsContinue();
+    if (bodyComes && m_refusalStatus == 0 && m_announcedBodySize >= 0
+        && m_announcedBodySize <= m_limits.maxDroppedBodySize) {
         m_dropBody = true;
         return true;
     }
@@ -109,7 +115,7 @@ void HttpRequestStreamReader::setPaused(bool paused)
 
 bool HttpRequestStreamReader::isIdle() const
 {
-    return !m_stopped && m_contentReader && m_contentReader->stage() == HttpContentStage::RequestLine
+    return !m_stopped && !m_lastRequestRead && m_contentReader && m_contentReader->stage() == HttpContentStage::RequestLine
            && !m_headTimer.isActive() && (!m_device || m_device->bytesAvailable() == 0);
 }
 
@@ -134,7 +140,7 @@ void HttpRequestStreamReader::onTcpSocketReadyRead()
     if (!m_contentReader || !m_device)
         return;
     const bool betweenRequests = m_contentReader->stage() == HttpContentStage::RequestLine && !m_headTimer.isActive();
-    if (m_paused && betweenRequests)
+    if ((m_paused || m_lastRequestRead) && betweenRequests)
         return;
     // The head's time starts with its first byte.
     if (m_contentReader->stage() != HttpContentStage::Body && !m_headTimer.isActive()
@@ -179,10 +185,38 @@ void HttpRequestStreamReader::onTcpSocketReadyRead()
     }
 }
 
+bool HttpRequestStreamReader::readTransferCoding()
+{
+    const HttpHeaders &headers = m_data->headers;
+    QStringList codings;
+    for (const HttpHeader &header : headers.list()) {
+        if (header.name().compare(QStringLiteral("Transfer-Encoding"), Qt::CaseInsensitive) != 0)
+            continue;
+        for (const QString &coding : header.value().split(QLatin1Char(',')))
+            codings.append(coding.trimmed().toLower());
+    }
+    m_announcedBodySize = -1;
+    if (codings != QStringList{QStringLiteral("chunked")}) {
+        m_refusalStatus = 501;
+    } else if (headers.hasHeader(QStringLiteral("Content-Length"))) {
+        // Two framings: whichever a proxy on the way believed, one reading misses the body's end.
+        m_refusalStatus = 400;
+    } else if (headers.isMultipartForm()) {
+        m_refusalStatus = 411;
+    } else {
+        m_bodyKind = BodyKind::Chunked;
+    }
+    return true;
+}
+
 bool HttpRequestStreamReader::readBodyFraming()
 {
     m_bodyKind = BodyKind::None;
     m_announcedBodySize = 0;
+    m_refusalStatus = 0;
+    // Whatever the method, a coded body is there and must be passed over.
+    if (m_data->headers.hasHeader(QStringLiteral("Transfer-Encoding")))
+        return readTransferCoding();
     switch (m_data->method.value()) {
     case HttpRequestMethod::Post:
     case HttpRequestMethod::Put:
@@ -230,10 +264,16 @@ bool HttpRequestStreamReader::startBody()
     m_maxBodySize = m_limits.maxBodySize;
     m_dropBody = false;
     m_request = new HttpRequest(m_device, m_data->method, m_data->requestTarget, m_data->headers);
+    m_request->setVersion(m_data->version);
     const QPointer<HttpRequestStreamReader> self(this);
     emit requestHeadReady(m_request);
     if (!self || m_stopped)
         return false;
+    if (m_refusalStatus != 0) {
+        // Nobody answered for the reader: its body's end is unknown, so nothing after it can be read.
+        stop();
+        return false;
+    }
     if (!m_dropBody && m_announcedBodySize > m_maxBodySize) {
         fail();
         return false;
@@ -259,6 +299,7 @@ void HttpRequestStreamReader::completeRequest()
     const bool dropped = m_dropBody;
     HttpRequest *request = m_request.data();
     m_request = nullptr;
+    m_lastRequestRead = request && !request->keepsConnectionAlive();
     if (request && !dropped)
         request->setBody(m_data->body, m_data->multipartFormBoundary, m_data->multipartFormParts);
     reset();
@@ -268,7 +309,7 @@ void HttpRequestStreamReader::completeRequest()
     } else if (request) {
         emit httpRequestReady(request);
     }
-    if (m_device && m_device->isReadable() && m_device->bytesAvailable() > 0)
+    if (!m_lastRequestRead && m_device && m_device->isReadable() && m_device->bytesAvailable() > 0)
         QTimer::singleShot(0, this, &HttpRequestStreamReader::onTcpSocketReadyRead);
 }
 
@@ -281,6 +322,8 @@ std::unique_ptr<HttpContentAbstractBodyReader> HttpRequestStreamReader::createBo
         return std::make_unique<HttpContentDefinedSizeBodyReader>(0);
     case BodyKind::DefinedSize:
         return std::make_unique<HttpContentDefinedSizeBodyReader>(m_announcedBodySize);
+    case BodyKind::Chunked:
+        return std::make_unique<HttpContentChunkedBodyReader>(m_maxBodySize);
     case BodyKind::Multipart:
         break;
     }

@@ -22,7 +22,11 @@ struct HttpRequestData;
 // request line, header block, body. Each request is announced with its head
 // (requestHeadReady), before any of its body is read, and emitted again as
 // soon as its last byte is in (httpRequestReady), without waiting for earlier
-// responses. Malformed or over-limit input, a request head not complete in
+// responses. A body is framed by Content-Length, by chunked transfer coding
+// (decoded), or by its multipart close marker; a body whose end cannot be
+// found that way is not read (refusalStatus), so its bytes are never taken for
+// a request. After a request that does not keep the connection alive no
+// further request is read. Malformed or over-limit input, a request head not complete in
 // time from its first byte, and a body not complete in time from its head
 // discard what the device holds and end in error(); the owner closes the
 // connection. Main thread only.
@@ -51,11 +55,16 @@ public:
     void setMaxBodySize(qint64 bytes);
     qint64 maxBodySize() const { return m_maxBodySize; }
     // The body's size as its head announces it: 0 for none, -1 when unknown
-    // until it is read (a multipart form without Content-Length).
+    // until it is read (a multipart form without Content-Length, a chunked body).
     qint64 announcedBodySize() const { return m_announcedBodySize; }
+    // Non-zero when the head's body framing is one the reader will not read:
+    // the status to answer with (411 for a chunked multipart form, 400 for
+    // chunked coding beside a Content-Length, 501 for another transfer
+    // coding). Unless the receiver answers, reading then stops.
+    int refusalStatus() const { return m_refusalStatus; }
     // The request was answered from its head: its body is read and dropped
-    // when it is small (true: the connection goes on with the next request),
-    // otherwise reading stops for good (false).
+    // when it is small and the client sends it unasked (true: the connection
+    // goes on with the next request), otherwise reading stops for good (false).
     bool dropBody();
 
     // While paused, the reader starts no new request; the bytes wait in the
@@ -79,10 +88,12 @@ public slots:
     void onTcpSocketReadyRead();
 
 private:
-    enum class BodyKind { None, DefinedSize, Multipart };
+    enum class BodyKind { None, DefinedSize, Chunked, Multipart };
 
     // Reads the body's framing from the head; false when it cannot be known.
+    // A framing known but not read sets m_refusalStatus.
     bool readBodyFraming();
+    bool readTransferCoding();
     std::unique_ptr<HttpContentAbstractBodyReader> createBodyReader() const;
     // Announces the head and starts the body; false when reading must end
     // (an error was reported, or the body is not read).
@@ -104,7 +115,10 @@ private:
     qint64 m_announcedBodySize = 0;
     qint64 m_maxBodySize = 0;
     bool m_dropBody = false;
+    int m_refusalStatus = 0;
     bool m_stopped = false;
+    // The last request the client sends on this connection has been read.
+    bool m_lastRequestRead = false;
     bool m_paused = false;
     QTimer m_headTimer;
     QTimer m_bodyTimer;

@@ -4,6 +4,7 @@
 #include "web_server_kit/http_server_core/src/impl/http_response_body_reader.h"
 #include "web_server_kit/http_server_core/src/impl/http_response_headers_reader.h"
 
+#include <QtCore/QBuffer>
 #include <QtCore/QDebug>
 #include <QtCore/QScopedValueRollback>
 #include <QtNetwork/QSslSocket>
@@ -63,6 +64,11 @@ bool HttpResponseStreamWriter::writeResponse(HttpRequestContext *context)
     m_context = context;
     context->setParent(this);
     m_headOnly = context->request()->method() == HttpRequestMethod::Head;
+    HttpHeaders &headers = context->response()->headers();
+    const QString connection = QStringLiteral("Connection");
+    m_keepAlive = context->request()->keepsConnectionAlive() && !headers.hasToken(connection, QStringLiteral("close"));
+    if (!m_keepAlive)
+        headers.setHeader(connection, QStringLiteral("close"));
 
     // The body reader may change status and headers, so it comes first.
     m_bodyReader = HttpResponseBodyReader::create(context, this);
@@ -92,21 +98,27 @@ qint64 HttpResponseStreamWriter::write()
 {
     if (!m_socket || !m_headReader || !m_bodyReader)
         return -1;
-    qint64 total = 0;
-    if (!m_headReader->atEnd()) {
-        const qint64 written = m_headReader->read(m_socket, kHeadPieceSize);
+    // Everything due now goes to the socket in one write: separate writes of
+    // head and body would leave as separate segments, the second held back
+    // until the client acknowledges the first.
+    QByteArray batch;
+    QBuffer target(&batch);
+    if (!target.open(QIODevice::WriteOnly))
+        return -1;
+    while (!m_headReader->atEnd()) {
+        const qint64 written = m_headReader->read(&target, kHeadPieceSize);
         if (written < 0)
             return -1;
-        total += written;
-        if (!m_headReader->atEnd())
-            return total;
+        if (written == 0)
+            break;
     }
-    if (bodyAtEnd() || m_socket->bytesToWrite() > kMaxUnsentBytes)
-        return total;
-    const qint64 written = m_bodyReader->read(m_socket, kBodyPieceSize);
-    if (written < 0)
-        return -1;
-    return total + written;
+    if (m_headReader->atEnd() && !bodyAtEnd() && m_socket->bytesToWrite() <= kMaxUnsentBytes) {
+        if (m_bodyReader->read(&target, kBodyPieceSize) < 0)
+            return -1;
+    }
+    if (batch.isEmpty())
+        return 0;
+    return m_socket->write(batch) == batch.size() ? batch.size() : -1;
 }
 
 void HttpResponseStreamWriter::onBytesWritten(qint64 count)
@@ -129,8 +141,7 @@ void HttpResponseStreamWriter::onBytesWritten(qint64 count)
     if (m_socket->bytesToWrite() > 0 || written > 0)
         return;
 
-    const QString connection = m_context->request()->headers().connection();
-    const bool keepAliveConnection = connection.contains(QStringLiteral("Keep-Alive"), Qt::CaseInsensitive);
+    const bool keepAliveConnection = m_keepAlive;
     reset();
     emit finished(keepAliveConnection);
 }

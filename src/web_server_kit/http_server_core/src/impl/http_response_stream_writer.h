@@ -14,10 +14,13 @@ namespace http_server_core_impl {
 class HttpResponseBodyReader;
 class HttpResponseHeadersReader;
 
-// Writes one response at a time to a connection: the head, then the body in
-// pieces of at most 16384 bytes, each added only while the socket holds at
-// most 8191 unsent bytes, driven by the socket's written-bytes signal. A Head
-// request gets the head only. A response none of whose bytes leave for the
+// Writes one response at a time to a connection: the head together with the
+// first body piece in one write (so a small response leaves in one segment, one
+// TLS record), then the body in pieces of at most 16384 bytes, each added only
+// while the socket holds at most 8191 unsent bytes, driven by the socket's
+// written-bytes signal. A Head request gets the head only. A response after
+// which the connection closes (the request did not keep it alive, or the
+// response already says so) carries "Connection: close". A response none of whose bytes leave for the
 // send time-out ends in error(): a client that stops reading cannot hold the
 // connection. Main thread only.
 class HttpResponseStreamWriter : public QObject
@@ -44,7 +47,7 @@ public:
 
 signals:
     // After the response's last byte has left the socket's buffer; true when
-    // the request's "Connection" names Keep-Alive (any case).
+    // the connection stays open for the next request.
     void finished(bool keepAliveConnection);
     void error();
 
@@ -60,6 +63,7 @@ private:
     HttpResponseHeadersReader *m_headReader = nullptr;
     HttpResponseBodyReader *m_bodyReader = nullptr;
     bool m_headOnly = false;
+    bool m_keepAlive = false;
     bool m_reportingBytesWritten = false;
     // Restarted whenever bytes leave; runs only while a response is written.
     QTimer m_sendTimer;

@@ -24,6 +24,8 @@ ServerSocketHandler::ServerSocketHandler(HttpServer *server, QTcpSocket *socket)
 {
     socket->setParent(this);
     socket->setReadBufferSize(kHttpReadBufferSize);
+    // Responses leave as they are written, not after the client acknowledges the previous segment.
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
     connect(socket, &QObject::destroyed, this, &QObject::deleteLater);
     connect(m_reader, &HttpRequestStreamReader::requestHeadReady, this,
@@ -66,13 +68,19 @@ void ServerSocketHandler::onHttpRequestStreamReaderRequestHeadReady(HttpRequest 
 
     // Responses wait until the decision on the body is taken, which may still change the head.
     m_inRequestHead = true;
-    emit httpRequestHead(context);
+    if (m_reader->refusalStatus() != 0) {
+        // A body the reader cannot find the end of: refused before anyone looks at the request.
+        context->response()->setStatusCode(HttpResponseStatusCode(m_reader->refusalStatus()));
+        context->response()->send(QByteArray());
+    } else {
+        emit httpRequestHead(context);
+    }
     if (!context) {
         m_inRequestHead = false;
         return;
     }
 
-    const PendingResponse *pending = findPending(context);
+    PendingResponse *pending = findPending(context);
     bool answered = pending && pending->ready;
     if (!answered) {
         if (context->maxBodySize() >= 0)
@@ -88,6 +96,9 @@ void ServerSocketHandler::onHttpRequestStreamReaderRequestHeadReady(HttpRequest 
         context->response()->headers().setHeader(QStringLiteral("Connection"), QStringLiteral("close"));
         if (m_socket)
             m_socket->setReadBufferSize(kHttpUnreadBodyReadBufferSize);
+    } else if (!answered && pending && request->expectsContinue() && m_reader->announcedBodySize() != 0) {
+        // The client sends its body only once told to; earlier responses go first.
+        pending->continueDue = true;
     }
     m_inRequestHead = false;
     writeNextResponse();
@@ -132,6 +143,11 @@ void ServerSocketHandler::writeNextResponse()
     while (!m_pending.isEmpty() && !m_pending.first().context)
         m_pending.removeFirst();
     pauseReaderWhileBusy();
+    if (!m_pending.isEmpty() && m_pending.first().continueDue && !m_pending.first().ready) {
+        m_pending.first().continueDue = false;
+        if (m_socket)
+            m_socket->write(QByteArrayLiteral("HTTP/1.1 100 Continue\r\n\r\n"));
+    }
     if (m_pending.isEmpty() || !m_pending.first().ready)
         return;
     HttpRequestContext *context = m_pending.takeFirst().context;

@@ -19,8 +19,10 @@ class HttpResponseStreamWriter;
 
 // Serves one connection: parses requests, hands each to the application as a
 // context (first with its head, then complete), and writes the responses
-// whole and in request order, one at a time. A connection idle between
-// requests for the limits' idle time is closed. Lives as long as its socket.
+// whole and in request order, one at a time. A client that expects
+// "100 Continue" gets it once the body is going to be read and the responses
+// before are out. A connection idle between requests for the limits' idle
+// time is closed. Lives as long as its socket.
 // Main thread only.
 class ServerSocketHandler : public QObject
 {
@@ -48,6 +50,8 @@ private:
     {
         QPointer<HttpRequestContext> context;
         bool ready = false;
+        // "100 Continue" is owed as soon as the responses before it are out.
+        bool continueDue = false;
     };
 
     PendingResponse *findPending(const HttpRequestContext *context);

@@ -1,0 +1,1 @@
+kestro_add_fuzz(http_chunked_body_fuzz LIBS http_server_core)

@@ -1,0 +1,228 @@
+// Request bodies as HTTP/1.1 clients send them: chunked transfer coding and
+// "Expect: 100-continue".
+#include "http_test_server.h"
+#include "log_capture.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
+
+#include <gtest/gtest.h>
+
+namespace http_body_framing_test {
+
+using http_test::RawClient;
+using http_test::RawResponse;
+using http_test::TestServer;
+
+const QString kFramingReaderError = QStringLiteral("HttpRequestStreamReader error occurred.");
+
+// Answers with the method, the path and the body it received.
+void echo(HttpRequestContext *context)
+{
+    const HttpRequest *request = context->request();
+    context->response()->send(request->method().name().toUtf8() + ' ' + request->path().toUtf8() + ' '
+                              + request->body());
+}
+
+QByteArray chunkedHead(const QByteArray &method, const QByteArray &extraHeaders = QByteArray())
+{
+    return method + " /c HTTP/1.1\r\nTransfer-Encoding: chunked\r\n" + extraHeaders + "\r\n";
+}
+
+enum class FramingOutcome { Decoded, Closed, Refused };
+
+struct FramingCase
+{
+    const char *name;
+    QByteArray bytes;
+    FramingOutcome outcome;
+    // Decoded: the echo of each request in order. Refused: the status.
+    QList<QByteArray> echoes;
+    int status = 0;
+};
+
+QList<FramingCase> framingCases()
+{
+    const QByteArray next = "GET /next HTTP/1.1\r\n\r\n";
+    return {
+        {"chunks with extensions and trailers",
+         chunkedHead("POST") + "5;name=v\r\nhello\r\n6 ; x\r\n world\r\n0\r\nX-Trailer: t\r\n\r\n" + next,
+         FramingOutcome::Decoded, {"Post /c hello world", "Get /next "}},
+        {"upper-case hex and leading zeros", chunkedHead("PUT") + "00A\r\n0123456789\r\n0000\r\n\r\n" + next,
+         FramingOutcome::Decoded, {"Put /c 0123456789", "Get /next "}},
+        {"empty body", chunkedHead("POST") + "0\r\n\r\n" + next, FramingOutcome::Decoded, {"Post /c ", "Get /next "}},
+        {"any case of the coding", "POST /c HTTP/1.1\r\ntransfer-encoding: Chunked\r\n\r\n1\r\nx\r\n0\r\n\r\n",
+         FramingOutcome::Decoded, {"Post /c x"}},
+        {"a Get body is passed over", chunkedHead("GET") + "3\r\nabc\r\n0\r\n\r\n" + next, FramingOutcome::Decoded,
+         {"Get /c abc", "Get /next "}},
+        {"size not hexadecimal", chunkedHead("POST") + "5x\r\nhello\r\n0\r\n\r\n" + next, FramingOutcome::Closed, {}},
+        {"empty size line", chunkedHead("POST") + "\r\n" + next, FramingOutcome::Closed, {}},
+        {"data longer than its size", chunkedHead("POST") + "3\r\nabcd\r\n0\r\n\r\n" + next, FramingOutcome::Closed, {}},
+        {"size line without CR", chunkedHead("POST") + "3\nabc\r\n0\r\n\r\n" + next, FramingOutcome::Closed, {}},
+        {"size past any body", chunkedHead("POST") + "FFFFFFFFFFFFFFFFFFFFFFFF\r\n" + next, FramingOutcome::Closed, {}},
+        {"chunks past the body limit", chunkedHead("POST") + "8\r\n12345678\r\n8\r\n12345678\r\n0\r\n\r\n",
+         FramingOutcome::Closed, {}},
+        {"trailer without colon", chunkedHead("POST") + "1\r\nx\r\n0\r\nnot a trailer\r\n\r\n" + next,
+         FramingOutcome::Closed, {}},
+        {"coding other than chunked", "POST /c HTTP/1.1\r\nTransfer-Encoding: gzip, chunked\r\n\r\n1\r\nx\r\n0\r\n\r\n"
+         + next, FramingOutcome::Refused, {}, 501},
+        {"chunked beside Content-Length",
+         "POST /c HTTP/1.1\r\nTransfer-Encoding: chunked\r\nContent-Length: 3\r\n\r\n0\r\n\r\n" + next,
+         FramingOutcome::Refused, {}, 400},
+        {"chunked multipart form",
+         chunkedHead("POST", "Content-Type: multipart/form-data; boundary=b\r\n") + "4\r\n--b-\r\n0\r\n\r\n" + next,
+         FramingOutcome::Refused, {}, 411},
+    };
+}
+
+// Every framing is either decoded exactly, or refused with the connection
+// closed; its bytes never become a request.
+TEST(HttpBodyFramingTest, ChunkedBodiesAreDecodedOrRefused)
+{
+    for (const bool slowly : {false, true}) {
+        for (const FramingCase &row : framingCases()) {
+            SCOPED_TRACE(std::string(row.name) + (slowly ? ", one byte at a time" : ""));
+            LogCapture logs;
+            TestServer server(echo);
+            HttpLimits limits;
+            limits.maxBodySize = 12;
+            server.server()->setLimits(limits);
+            RawClient client(server.port());
+            ASSERT_TRUE(client.isConnected());
+            if (slowly)
+                client.sendSlowly(row.bytes);
+            else
+                client.send(row.bytes);
+            switch (row.outcome) {
+            case FramingOutcome::Decoded: {
+                for (const QByteArray &expected : row.echoes) {
+                    RawResponse response;
+                    ASSERT_TRUE(client.readResponse(&response));
+                    EXPECT_EQ(response.body, expected);
+                }
+                EXPECT_TRUE(client.staysOpen(20));
+                EXPECT_EQ(server.contexts().size(), row.echoes.size());
+                EXPECT_EQ(logs.count(kFramingReaderError), 0);
+                break;
+            }
+            case FramingOutcome::Closed: {
+                QByteArray received;
+                EXPECT_TRUE(client.waitForClose(&received));
+                EXPECT_TRUE(received.isEmpty());
+                EXPECT_TRUE(server.contexts().isEmpty());
+                EXPECT_EQ(logs.count(kFramingReaderError), 1);
+                break;
+            }
+            case FramingOutcome::Refused: {
+                RawResponse response;
+                ASSERT_TRUE(client.readResponse(&response));
+                EXPECT_EQ(response.status, row.status);
+                EXPECT_EQ(response.header("Connection"), "close");
+                QByteArray rest;
+                EXPECT_TRUE(client.waitForClose(&rest));
+                EXPECT_TRUE(rest.isEmpty());
+                // Neither the refused request nor what followed it reached the application.
+                EXPECT_EQ(server.heads(), 0);
+                EXPECT_TRUE(server.contexts().isEmpty());
+                break;
+            }
+            }
+        }
+    }
+}
+
+// A client that waits for "100 Continue" gets it as soon as the body is
+// going to be read, and only then; a client refused from the head gets the
+// final answer instead, and the connection closes since the body may never come.
+TEST(HttpBodyFramingTest, ExpectContinueIsAnsweredAtOnce)
+{
+    TestServer server(echo);
+    server.setHeadHandler([](HttpRequestContext *context) {
+        if (context->request()->path() == "/deny") {
+            context->response()->setStatusCode(403);
+            context->response()->send("no");
+        }
+    });
+    const QByteArray expect = "Expect: 100-continue\r\n";
+
+    RawClient client(server.port());
+    client.send("POST /up HTTP/1.1\r\nContent-Length: 5\r\n" + expect + "\r\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client.buffer().size() >= 25 || !client.staysOpen(1); },
+                                http_test::kWaitMs));
+    EXPECT_EQ(client.buffer(), "HTTP/1.1 100 Continue\r\n\r\n");
+    client.buffer().clear();
+    client.send("hello");
+    RawResponse response;
+    ASSERT_TRUE(client.readResponse(&response));
+    EXPECT_EQ(response.status, 200);
+    EXPECT_EQ(response.body, "Post /up hello");
+
+    // A chunked body too; and behind a response still owed, the 100 waits its turn.
+    server.setHandler([](HttpRequestContext *context) {
+        if (context->request()->path() != "/slow") {
+            echo(context);
+            return;
+        }
+        QPointer<HttpRequestContext> later(context);
+        QTimer::singleShot(300, [later] {
+            if (later)
+                later->response()->send("slow");
+        });
+    });
+    client.send("GET /slow HTTP/1.1\r\n\r\n" + chunkedHead("POST", expect));
+    RawResponse slow;
+    ASSERT_TRUE(client.readResponse(&slow));
+    EXPECT_EQ(slow.body, "slow");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client.buffer().size() >= 25 || !client.staysOpen(1); },
+                                http_test::kWaitMs));
+    EXPECT_EQ(client.buffer(), "HTTP/1.1 100 Continue\r\n\r\n");
+    client.buffer().clear();
+    client.send("2\r\nok\r\n0\r\n\r\n");
+    ASSERT_TRUE(client.readResponse(&response));
+    EXPECT_EQ(response.body, "Post /c ok");
+    EXPECT_TRUE(client.staysOpen(20));
+
+    // No body announced, or HTTP/1.0: nothing to continue.
+    client.send("POST /none HTTP/1.1\r\n" + expect + "\r\n");
+    ASSERT_TRUE(client.readResponse(&response));
+    EXPECT_EQ(response.status, 200);
+    EXPECT_EQ(response.body, "Post /none ");
+
+    RawClient refused(server.port());
+    refused.send("POST /deny HTTP/1.1\r\nContent-Length: 5\r\n" + expect + "\r\n");
+    ASSERT_TRUE(refused.readResponse(&response));
+    EXPECT_EQ(response.status, 403);
+    EXPECT_EQ(response.header("Connection"), "close");
+    QByteArray rest;
+    EXPECT_TRUE(refused.waitForClose(&rest));
+    EXPECT_TRUE(rest.isEmpty());
+}
+
+// curl sends a body over 1 MiB only after "100 Continue" (or its own wait).
+TEST(HttpBodyFramingTest, CurlUploadIsToldToContinue)
+{
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath("upload.bin");
+    const QByteArray data(2 * 1024 * 1024, 'u');
+    {
+        QFile file(fileName);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(data);
+    }
+    TestServer server([](HttpRequestContext *context) {
+        context->response()->send(QByteArray::number(context->request()->body().size()));
+    });
+    QProcess curl;
+    // A long wait of curl's own: the upload cannot pass without the server's word.
+    curl.start("curl", {"--silent", "--show-error", "--verbose", "--max-time", "60", "--expect100-timeout", "50",
+                        "-T", fileName, QString("http://127.0.0.1:%1/up").arg(server.port())});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return curl.state() == QProcess::NotRunning; }, 70000));
+    const QByteArray trace = curl.readAllStandardError();
+    EXPECT_EQ(curl.exitCode(), 0) << trace.toStdString();
+    EXPECT_EQ(curl.readAllStandardOutput(), QByteArray::number(data.size()));
+    EXPECT_TRUE(trace.contains("< HTTP/1.1 100 Continue")) << trace.toStdString();
+}
+
+} // namespace http_body_framing_test
