@@ -92,6 +92,7 @@ struct ShellResult
 {
     int exitCode = -1;
     QByteArray output;
+    QByteArray errors;
 };
 
 // Runs a documented command line through the shell, as an operator would
@@ -106,6 +107,7 @@ ShellResult runDocumentedCommand(QString command, const QString &tool, const QSt
     ShellResult result;
     result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     result.output = process.readAllStandardOutput();
+    result.errors = process.readAllStandardError();
     return result;
 }
 
@@ -232,8 +234,21 @@ TEST_F(OperatorGuideTest, GuideBackupOfARunningServerIsComplete)
     QString command = backupLine;
     command.replace(QStringLiteral("/var/lib/kestro/storage"), m_dir.filePath(QStringLiteral("data")));
     command.replace(QStringLiteral("'/backup/"), QLatin1Char('\'') + m_dir.filePath(QStringLiteral("backup/")));
-    const ShellResult backup = runDocumentedCommand(command, QStringLiteral(KESTRO_SQLITE3_TOOL), m_dir.path());
-    EXPECT_EQ(backup.exitCode, 0) << command.toStdString();
+    // The server keeps storing posts meanwhile: the copy must wait for it,
+    // not give up.
+    QProcess writer;
+    writer.setWorkingDirectory(m_dir.path());
+    writer.start(QStringLiteral("/bin/sh"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("for i in $(seq 1 150); do '%1' -k -s -u admin:pomsu -d '{\"content\":\"x\"}' "
+                                 "https://%2/api/v1/rooms/3/messages >/dev/null; done")
+                      .arg(QStringLiteral(KESTRO_CURL_TOOL), m_address)});
+    ASSERT_TRUE(writer.waitForStarted(30000));
+    for (int round = 0; round < 5; ++round) {
+        const ShellResult backup = runDocumentedCommand(command, QStringLiteral(KESTRO_SQLITE3_TOOL), m_dir.path());
+        EXPECT_EQ(backup.exitCode, 0) << command.toStdString() << "\n" << backup.errors.toStdString();
+    }
+    EXPECT_TRUE(writer.waitForFinished(240000));
 
     const QString copy = m_dir.filePath(QStringLiteral("backup/kestro_server_database_v9.db"));
     EXPECT_EQ(sqliteToolQuery(copy, QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok")});
