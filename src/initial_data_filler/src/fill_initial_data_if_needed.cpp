@@ -9,6 +9,8 @@
 #include "kestro_server_core/src/kestro_server.h"
 #include "persistent_data_entities/src/user/user_set.h"
 
+#include <QtCore/QDebug>
+
 namespace initial_data_filler_impl {
 
 void fillInitialDataIfNeeded(const QString &testDataFillerConfig, bool isCloudModeEnabled, KestroServer *server)
@@ -22,6 +24,11 @@ void fillInitialDataIfNeeded(const QString &testDataFillerConfig, bool isCloudMo
 
     if (testDataFillerConfig.isEmpty()) {
         InitialDataFiller(engine, isCloudModeEnabled).fill();
+        // Their passwords are published; an operator must learn of them from
+        // the log, not only from the documentation.
+        qWarning().noquote() << QStringLiteral(
+            "This new database has the built-in accounts admin, bob and alice, with the same passwords on every "
+            "installation: change them at once (--change-password --username NAME --password NEW) or suspend them");
         return;
     }
 
