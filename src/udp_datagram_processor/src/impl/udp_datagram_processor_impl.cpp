@@ -43,6 +43,7 @@ void UdpDatagramProcessorImpl::restartUdpListener(quint16 port)
         QMetaObject::invokeMethod(
             QCoreApplication::instance(), [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     }
+    m_sender.setSocket(m_socket);
 }
 
 void UdpDatagramProcessorImpl::setUserToRoomRelations(const UserToRoomRelationSet &relations)
@@ -144,26 +145,24 @@ void UdpDatagramProcessorImpl::relayAudioFrame(const UdpConnection *sender,
                                                         command.serializedAudioFrame());
     const QByteArray serializedEvent = event.toByteArray(false);
 
-    QNetworkDatagram outgoing;
-    // Answer from the local address the client sent to.
-    if (!received.destinationAddress().isNull()) {
-        outgoing.setSender(received.destinationAddress(), quint16(received.destinationPort()));
-    }
+    m_outgoing.clear();
     for (const UdpConnection *recipient : recipients) {
         // A listener not heard from yet, or without a key, has nowhere to be written to.
         if (!recipient->hasPeer() || recipient->udpCryptKey().isEmpty()) {
             continue;
         }
-        const QByteArray encrypted = m_crypt.encrypt(
+        QByteArray encrypted = m_crypt.encrypt(
             udp_datagram_codec::writeSessionPayload(recipient->userSessionId(), serializedEvent),
             recipient->udpCryptKey());
         if (encrypted.isEmpty()) {
             continue;
         }
-        outgoing.setData(encrypted);
-        outgoing.setDestination(recipient->peerAddress(), recipient->peerPort());
-        m_socket->writeDatagram(outgoing);
+        m_outgoing.append(UdpDatagramBatchSender::Datagram{std::move(encrypted), recipient->peerAddress(),
+                                                           recipient->peerPort()});
     }
+    // Answer from the local address the client sent to; all recipients at once.
+    m_sender.send(m_outgoing, received.destinationAddress());
+    m_outgoing.clear();
 }
 
 void UdpDatagramProcessorImpl::reportUnknownUserSessionIdHash()
