@@ -28,6 +28,7 @@
 #include "kestro_server_core/src/user_session_expirer.h"
 #include "log_capture.h"
 #include "network_message_processor/src/request_handler.h"
+#include "tcp_connection/src/commit_gate.h"
 
 namespace network_message_processor_test {
 

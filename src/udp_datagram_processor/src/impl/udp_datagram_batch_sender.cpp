@@ -63,7 +63,7 @@ int UdpDatagramBatchSender::send(const QList<Datagram> &datagrams, const QHostAd
     }
     const qintptr descriptor = m_socket->socketDescriptor();
     if (descriptor < 0 || m_family == AF_UNSPEC) {
-        return sendOneByOne(datagrams, 0, source);
+        return sendOneByOne(datagrams, source);
     }
 
     // The source address as ancillary data, as the socket library would write it.
@@ -135,19 +135,19 @@ int UdpDatagramBatchSender::send(const QList<Datagram> &datagrams, const QHostAd
             ++next;
         }
     }
-    return written + (others.isEmpty() ? 0 : sendOneByOne(others, 0, source));
+    return written + (others.isEmpty() ? 0 : sendOneByOne(others, source));
 }
 
-int UdpDatagramBatchSender::sendOneByOne(const QList<Datagram> &datagrams, qsizetype from, const QHostAddress &source)
+int UdpDatagramBatchSender::sendOneByOne(const QList<Datagram> &datagrams, const QHostAddress &source)
 {
     int written = 0;
     QNetworkDatagram outgoing;
     if (!source.isNull()) {
         outgoing.setSender(source);
     }
-    for (qsizetype i = from; i < datagrams.size(); ++i) {
-        outgoing.setData(datagrams.at(i).data);
-        outgoing.setDestination(datagrams.at(i).destination, datagrams.at(i).port);
+    for (const Datagram &datagram : datagrams) {
+        outgoing.setData(datagram.data);
+        outgoing.setDestination(datagram.destination, datagram.port);
         if (m_socket->writeDatagram(outgoing) >= 0) {
             ++written;
         }

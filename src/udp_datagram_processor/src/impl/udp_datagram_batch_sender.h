@@ -38,7 +38,7 @@ public:
     int send(const QList<Datagram> &datagrams, const QHostAddress &source);
 
 private:
-    int sendOneByOne(const QList<Datagram> &datagrams, qsizetype from, const QHostAddress &source);
+    int sendOneByOne(const QList<Datagram> &datagrams, const QHostAddress &source);
     bool fillAddress(const QHostAddress &address, quint16 port, sockaddr_storage *out, socklen_t *length) const;
 
     QUdpSocket *m_socket = nullptr;
