@@ -17,7 +17,11 @@
 //         Beside it, the same frame written by one thread to 1,000 plain
 //         (unencrypted) local stream sockets and read the same way.
 //
-// Run: build/bench/protocol_latency_bench [ping|post|fanout ...] (all when none is given).
+// post-own-rooms: the same, each client posting into a room of its own, so
+//         that the write path is measured without the fan-out.
+//
+// Run: build/bench/protocol_latency_bench [ping|post|post-own-rooms|fanout ...]
+// (all when none is given).
 #include "hostile_client_kit.h"
 
 #include "client_server_protocol/src/create_text_message_request.h"
@@ -72,7 +76,8 @@ double percentile(std::vector<double> values, double p)
     return values[std::min(values.size() - 1, size_t(p * double(values.size())))];
 }
 
-// The program's database with users 1..members, all in public room 1.
+// The program's database with users 1..members, all in public room 1, and
+// each user alone in room 1 + its id.
 bool seedDatabase(const QString &dataDir, int members)
 {
     QDir().mkpath(dataDir);
@@ -88,6 +93,10 @@ bool seedDatabase(const QString &dataDir, int members)
     }
     engine->roomEngine()->createRoom(Room(1, RoomType::Public, QStringLiteral("all"), RoomProperties(), now, now),
                                      relations);
+    for (int i = 1; i <= members; ++i) {
+        engine->roomEngine()->createRoom(Room(1 + i, RoomType::Public, userName(i), RoomProperties(), now, now),
+                                         {UserToRoomRelation(i, 1 + i, UserToRoomRelationProperties())});
+    }
     delete engine; // commits
     return true;
 }
@@ -279,10 +288,12 @@ double rawSqliteRowsPerSecond(const QString &path, int rows, int batch, const QB
     return rows / seconds;
 }
 
-void benchPost()
+// shared: every client posts into the room of all 100 (each message goes to
+// 100 connections); otherwise each into a room of its own (to its author only).
+void benchPost(bool shared)
 {
     constexpr int kClients = 100;
-    constexpr int kMessagesPerClient = 30;
+    constexpr int kMessagesPerClient = 60;
     ProgramRun run(kClients);
     if (!run.ok) {
         return;
@@ -307,7 +318,8 @@ void benchPost()
                 const qint32 requestId = client.nextRequestId();
                 QElapsedTimer roundTrip;
                 roundTrip.start();
-                if (!client.send(csp::CreateTextMessageRequest(requestId, 1, 0, TextMessageType::Regular,
+                if (!client.send(csp::CreateTextMessageRequest(requestId, shared ? 1 : 2 + c, 0,
+                                                               TextMessageType::Regular,
                                                                TextMarkupType::TextPlain,
                                                                kText + QString::number(m), QByteArray()),
                                  deadline)
@@ -321,6 +333,7 @@ void benchPost()
         });
     }
     start.arrive_and_wait();
+    std::fprintf(stderr, "posting...\n");
     const qint64 commitsBefore = fileChangeCounter(run.databasePath());
     QElapsedTimer elapsed;
     elapsed.start();
@@ -344,9 +357,10 @@ void benchPost()
     const double perSecond = answered / seconds;
     const double raw = rawSqliteRowsPerSecond(run.dir.path() + QStringLiteral("/raw.db"), answered,
                                               std::max(1, int(rowsPerCommit + 0.5)), journalMode, synchronous);
-    std::printf("posting, %d clients (%d logged in), file database (journal %s, synchronous %s): %.0f messages/s, "
+    std::printf("posting into %s, %d clients (%d logged in), file database (journal %s, synchronous %s): %.0f messages/s, "
                 "p50 %.2f ms, p99 %.2f ms, %.1f rows per commit (%lld commits); raw SQLite, same rows per commit: "
                 "%.0f rows/s; ratio %.2f (target >= 0.5); load %.2f\n",
+                shared ? "one room of all (each message to 100 connections)" : "a room of its own per client",
                 kClients, loggedIn.load(), journalMode.constData(), synchronous.constData(), perSecond,
                 percentile(all, 0.5), percentile(all, 0.99), rowsPerCommit, commits, raw, perSecond / raw,
                 loadAverage());
@@ -505,14 +519,17 @@ int main(int argc, char **argv)
     using namespace protocol_latency_bench;
     QStringList wanted = QCoreApplication::arguments().mid(1);
     if (wanted.isEmpty()) {
-        wanted = {QStringLiteral("ping"), QStringLiteral("post"), QStringLiteral("fanout")};
+        wanted = {QStringLiteral("ping"), QStringLiteral("post"), QStringLiteral("post-own-rooms"),
+                  QStringLiteral("fanout")};
     }
     std::printf("load average at start: %.2f\n", loadAverage());
     for (const QString &name : wanted) {
         if (name == QLatin1String("ping")) {
             benchPing();
         } else if (name == QLatin1String("post")) {
-            benchPost();
+            benchPost(true);
+        } else if (name == QLatin1String("post-own-rooms")) {
+            benchPost(false);
         } else if (name == QLatin1String("fanout")) {
             benchFanOut();
         } else {
