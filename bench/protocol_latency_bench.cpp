@@ -21,7 +21,8 @@
 //         that the write path is measured without the fan-out.
 //
 // Run: build/bench/protocol_latency_bench [ping|post|post-own-rooms|fanout ...]
-// (all when none is given).
+// (all when none is given); with KESTRO_BENCH_OTHER_EXECUTABLE set, every part
+// also runs against that program, right after this build's.
 #include "hostile_client_kit.h"
 
 #include "client_server_protocol/src/create_text_message_request.h"
@@ -101,21 +102,63 @@ bool seedDatabase(const QString &dataDir, int members)
     return true;
 }
 
-// The real program over a seeded database.
+// The program to measure: this build's, or another one given by
+// KESTRO_BENCH_OTHER_EXECUTABLE (say, a build of the previous commit), which
+// every part then also measures, after this build's, in the same run.
+struct Program
+{
+    QString label;
+    QString executable;
+};
+QList<Program> programs()
+{
+    QList<Program> list{{QStringLiteral("this build"), QStringLiteral(KESTRO_SERVER_EXECUTABLE)}};
+    const QString other = qEnvironmentVariable("KESTRO_BENCH_OTHER_EXECUTABLE");
+    if (!other.isEmpty()) {
+        list.append({QStringLiteral("other build"), other});
+    }
+    return list;
+}
+
+// The program over a seeded database, as a child process on a free loopback
+// port; its console output goes to a file.
 struct ProgramRun
 {
     QTemporaryDir dir;
-    HostileServer server{dir.path()};
+    QProcess process;
+    quint16 port = 0;
     bool ok = false;
 
-    explicit ProgramRun(int members)
+    ProgramRun(const Program &program, int members)
     {
         seedDatabase(dir.path() + QStringLiteral("/data"), members);
-        QString error;
-        ok = server.start(freePort(), 0, &error);
+        port = freePort();
+        QDir().mkpath(dir.path() + QStringLiteral("/logs"));
+        process.setWorkingDirectory(dir.path());
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.setStandardOutputFile(consolePath());
+        process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+        process.start(program.executable, {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:%1").arg(port),
+                                           QStringLiteral("--storage-dir"), QStringLiteral("data"),
+                                           QStringLiteral("--log-dir"), dir.path() + QStringLiteral("/logs")});
+        const QByteArray bound = QStringLiteral("Successfully bound to 127.0.0.1:%1").arg(port).toUtf8();
+        ok = process.waitForStarted(30000) && waitUntil([&] {
+            return process.state() == QProcess::NotRunning || console().contains(bound);
+        }, 120000) && console().contains(bound);
         if (!ok) {
-            std::fprintf(stderr, "the program did not start: %s\n", qPrintable(error));
+            std::fprintf(stderr, "the program did not start: %s\n", console().right(4096).constData());
         }
+    }
+    ~ProgramRun()
+    {
+        process.kill();
+        process.waitForFinished(10000);
+    }
+    QString consolePath() const { return dir.path() + QStringLiteral("/console.txt"); }
+    QByteArray console() const
+    {
+        QFile file(consolePath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     QString databasePath() const { return dir.path() + QStringLiteral("/data/kestro_server_database_v9.db"); }
 };
@@ -157,7 +200,7 @@ private:
     QSslServer m_server{this};
 };
 
-void benchPing()
+void benchPing(const Program &program)
 {
     constexpr int kPings = 3000;
     QStringList errors;
@@ -193,11 +236,11 @@ void benchPing()
     echoThread.quit();
     echoThread.wait();
 
-    ProgramRun run(2);
+    ProgramRun run(program, 2);
     std::vector<double> pingMs;
     if (run.ok) {
         ProtocolClient client;
-        if (login(client, run.server.port(), 1)) {
+        if (login(client, run.port, 1)) {
             for (int i = 0; i < kPings; ++i) {
                 const double ms = client.ping(5000);
                 if (ms < 0) {
@@ -209,9 +252,9 @@ void benchPing()
     }
     const double pingP50 = percentile(pingMs, 0.5);
     const double echoP50 = percentile(echoMs, 0.5);
-    std::printf("ping after login: p50 %.1f us, p99 %.1f us (%zu pings); minimal TLS echo: p50 %.1f us, p99 %.1f us; "
+    std::printf("%s: ping after login: p50 %.1f us, p99 %.1f us (%zu pings); minimal TLS echo: p50 %.1f us, p99 %.1f us; "
                 "ratio %.2f (target <= 3); load %.2f\n",
-                pingP50 * 1000, percentile(pingMs, 0.99) * 1000, pingMs.size(), echoP50 * 1000,
+                qPrintable(program.label), pingP50 * 1000, percentile(pingMs, 0.99) * 1000, pingMs.size(), echoP50 * 1000,
                 percentile(echoMs, 0.99) * 1000, echoP50 > 0 ? pingP50 / echoP50 : -1, loadAverage());
 }
 
@@ -290,15 +333,15 @@ double rawSqliteRowsPerSecond(const QString &path, int rows, int batch, const QB
 
 // shared: every client posts into the room of all 100 (each message goes to
 // 100 connections); otherwise each into a room of its own (to its author only).
-void benchPost(bool shared)
+void benchPost(const Program &program, bool shared)
 {
     constexpr int kClients = 100;
     constexpr int kMessagesPerClient = 60;
-    ProgramRun run(kClients);
+    ProgramRun run(program, kClients);
     if (!run.ok) {
         return;
     }
-    const quint16 port = run.server.port();
+    const quint16 port = run.port;
     std::atomic<int> loggedIn{0};
     std::atomic<int> answered{0};
     std::vector<std::vector<double>> latencies(kClients);
@@ -357,10 +400,10 @@ void benchPost(bool shared)
     const double perSecond = answered / seconds;
     const double raw = rawSqliteRowsPerSecond(run.dir.path() + QStringLiteral("/raw.db"), answered,
                                               std::max(1, int(rowsPerCommit + 0.5)), journalMode, synchronous);
-    std::printf("posting into %s, %d clients (%d logged in), file database (journal %s, synchronous %s): %.0f messages/s, "
+    std::printf("%s: posting into %s, %d clients (%d logged in), file database (journal %s, synchronous %s): %.0f messages/s, "
                 "p50 %.2f ms, p99 %.2f ms, %.1f rows per commit (%lld commits); raw SQLite, same rows per commit: "
                 "%.0f rows/s; ratio %.2f (target >= 0.5); load %.2f\n",
-                shared ? "one room of all (each message to 100 connections)" : "a room of its own per client",
+                qPrintable(program.label), shared ? "one room of all (each message to 100 connections)" : "a room of its own per client",
                 kClients, loggedIn.load(), journalMode.constData(), synchronous.constData(), perSecond,
                 percentile(all, 0.5), percentile(all, 0.99), rowsPerCommit, commits, raw, perSecond / raw,
                 loadAverage());
@@ -388,6 +431,7 @@ double measureFanOut(int members, const std::function<bool(int round)> &send,
                 roundStart.arrive_and_wait();
                 for (int i = t; i < members && !failed; i += kReaderThreads) {
                     if (!receive(i)) {
+                        std::fprintf(stderr, "round %d: reader %d got nothing in time\n", round, i);
                         failed = true;
                     }
                 }
@@ -399,6 +443,7 @@ double measureFanOut(int members, const std::function<bool(int round)> &send,
     elapsed.start();
     for (int round = 0; round < kRounds; ++round) {
         if (!send(round)) {
+            std::fprintf(stderr, "round %d: the post was not answered in time\n", round);
             failed = true;
         }
         roundStart.arrive_and_wait();
@@ -411,14 +456,14 @@ double measureFanOut(int members, const std::function<bool(int round)> &send,
     return failed ? -1 : double(members) * kRounds / seconds;
 }
 
-void benchFanOut()
+void benchFanOut(const Program &program)
 {
     raiseOwnDescriptorLimit();
-    ProgramRun run(kRoomMembers + 1);
+    ProgramRun run(program, kRoomMembers + 1);
     if (!run.ok) {
         return;
     }
-    const quint16 port = run.server.port();
+    const quint16 port = run.port;
     std::vector<std::unique_ptr<ProtocolClient>> members(kRoomMembers);
     std::atomic<int> loggedIn{0};
     {
@@ -439,9 +484,9 @@ void benchFanOut()
     }
     ProtocolClient poster;
     const bool posterIn = login(poster, port, 1);
-    double program = -1;
+    double delivered = -1;
     if (posterIn && loggedIn == kRoomMembers) {
-        program = measureFanOut(
+        delivered = measureFanOut(
             kRoomMembers,
             [&](int round) {
                 const QDeadlineTimer deadline(30000);
@@ -505,9 +550,9 @@ void benchFanOut()
             ::close(fd);
         }
     }
-    std::printf("fan-out to a %d-member room: %.0f deliveries/s (%d of %d logged in); plain sockets, one writer: "
+    std::printf("%s: fan-out to a %d-member room: %.0f deliveries/s (%d of %d logged in); plain sockets, one writer: "
                 "%.0f deliveries/s; ratio %.3f; load %.2f\n",
-                kRoomMembers, program, loggedIn.load(), kRoomMembers, plain, plain > 0 ? program / plain : -1,
+                qPrintable(program.label), kRoomMembers, delivered, loggedIn.load(), kRoomMembers, plain, plain > 0 ? delivered / plain : -1,
                 loadAverage());
 }
 
@@ -524,18 +569,21 @@ int main(int argc, char **argv)
     }
     std::printf("load average at start: %.2f\n", loadAverage());
     for (const QString &name : wanted) {
-        if (name == QLatin1String("ping")) {
-            benchPing();
-        } else if (name == QLatin1String("post")) {
-            benchPost(true);
-        } else if (name == QLatin1String("post-own-rooms")) {
-            benchPost(false);
-        } else if (name == QLatin1String("fanout")) {
-            benchFanOut();
-        } else {
-            std::fprintf(stderr, "unknown part: %s\n", qPrintable(name));
+        for (const Program &program : programs()) {
+            if (name == QLatin1String("ping")) {
+                benchPing(program);
+            } else if (name == QLatin1String("post")) {
+                benchPost(program, true);
+            } else if (name == QLatin1String("post-own-rooms")) {
+                benchPost(program, false);
+            } else if (name == QLatin1String("fanout")) {
+                benchFanOut(program);
+            } else {
+                std::fprintf(stderr, "unknown part: %s\n", qPrintable(name));
+                break;
+            }
+            std::fflush(stdout);
         }
-        std::fflush(stdout);
     }
     std::printf("load average at end: %.2f\n", loadAverage());
     return 0;
