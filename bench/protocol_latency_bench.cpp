@@ -456,6 +456,14 @@ double measureFanOut(int members, const std::function<bool(int round)> &send,
     return failed ? -1 : double(members) * kRounds / seconds;
 }
 
+// Sends a ping (its answer is skipped when read) on this logger's members up to last.
+void keepAlive(std::vector<std::unique_ptr<ProtocolClient>> &members, int logger, int last)
+{
+    for (int i = logger; i <= last; i += kReaderThreads) {
+        members[size_t(i)]->stream().writeAll(pingFrame(members[size_t(i)]->nextRequestId()), QDeadlineTimer(5000));
+    }
+}
+
 void benchFanOut(const Program &program)
 {
     raiseOwnDescriptorLimit();
@@ -470,12 +478,21 @@ void benchFanOut(const Program &program)
         std::vector<std::thread> loggers;
         for (int t = 0; t < kReaderThreads; ++t) {
             loggers.emplace_back([&, t] {
+                // The program closes a connection silent for 31.5 s: the
+                // members that wait for the others to log in ping meanwhile.
+                QElapsedTimer sincePing;
+                sincePing.start();
                 for (int i = t; i < kRoomMembers; i += kReaderThreads) {
                     members[i] = std::make_unique<ProtocolClient>();
                     if (login(*members[i], port, i + 2)) {
                         ++loggedIn;
                     }
+                    if (sincePing.elapsed() > 10000) {
+                        keepAlive(members, t, i);
+                        sincePing.restart();
+                    }
                 }
+                keepAlive(members, t, kRoomMembers - 1);
             });
         }
         for (std::thread &thread : loggers) {

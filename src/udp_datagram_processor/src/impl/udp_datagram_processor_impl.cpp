@@ -21,6 +21,8 @@ namespace udp_datagram_processor_impl {
 
 namespace {
 constexpr qint64 kUnknownHashReportIntervalMillis = 10000;
+// The largest payload a UDP datagram can carry.
+constexpr qint64 kLargestDatagramSize = 65536;
 } // namespace
 
 UdpDatagramProcessorImpl::UdpDatagramProcessorImpl()
@@ -87,7 +89,9 @@ void UdpDatagramProcessorImpl::setVoiceEchoEnabled(const QByteArray &userSession
 void UdpDatagramProcessorImpl::onSocketReadyRead()
 {
     while (m_socket->hasPendingDatagrams()) {
-        const QNetworkDatagram datagram = m_socket->receiveDatagram();
+        // With a size given, the socket does not ask the kernel for the size
+        // of each datagram first: one system call fewer per datagram.
+        const QNetworkDatagram datagram = m_socket->receiveDatagram(kLargestDatagramSize);
         processDatagram(datagram);
     }
 }
