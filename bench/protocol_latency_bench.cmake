@@ -1,4 +1,4 @@
-kestro_add_bench(protocol_latency_bench LIBS client_server_protocol engine storage_impl qtaux_network qtaux_core
+kestro_add_bench(protocol_latency_bench LIBS client_server_protocol engine storage_impl udp_datagram_processor qtaux_network qtaux_core
     PkgConfig::SQLITE3 Qt6::Network OpenSSL::SSL)
 # The client kit is the hostile-client tests' own; the server is the real program.
 target_include_directories(protocol_latency_bench PRIVATE ${PROJECT_SOURCE_DIR}/tests/kestro_server_app)

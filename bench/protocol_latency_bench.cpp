@@ -17,16 +17,26 @@
 //         Beside it, the same frame written by one thread to 1,000 plain
 //         (unencrypted) local stream sockets and read the same way.
 //
+// udp:    one talker and four listeners, each logged in with its UDP key and
+//         its intercom summary, send and read audio frames through the
+//         program's UDP relay; beside it, a raw relay (a QUdpSocket on its own
+//         thread that writes every datagram it reads to the same listeners,
+//         without parsing or cipher) fed by the same talker.
 // post-own-rooms: the same, each client posting into a room of its own, so
 //         that the write path is measured without the fan-out.
 //
-// Run: build/bench/protocol_latency_bench [ping|post|post-own-rooms|fanout ...]
+// Run: build/bench/protocol_latency_bench [ping|post|post-own-rooms|fanout|udp ...]
 // (all when none is given); with KESTRO_BENCH_OTHER_EXECUTABLE set, every part
 // also runs against that program, right after this build's.
 #include "hostile_client_kit.h"
 
+#include "client_server_protocol/src/calculate_user_session_id_hash.h"
 #include "client_server_protocol/src/create_text_message_request.h"
 #include "client_server_protocol/src/login_request.h"
+#include "client_server_protocol/src/login_response.h"
+#include "client_server_protocol/src/set_user_intercom_summary_request.h"
+#include "client_server_protocol/src/transmit_audio_frame_command.h"
+#include "client_server_protocol/src/udp_crypt_key_changed_event.h"
 #include "engine/src/impl/engine_impl.h"
 #include "engine/src/room_engine.h"
 #include "engine/src/user_engine.h"
@@ -34,14 +44,18 @@
 #include "persistent_data_entities/src/room/user_to_room_relation.h"
 #include "persistent_data_entities/src/text_message/text_message_properties.h"
 #include "persistent_data_entities/src/user/user.h"
+#include "qtaux/qtaux_network/src/aes_crypt.h"
 #include "qtaux/qtaux_network/src/ssl_certificate_factory.h"
 #include "storage/storage_impl/src/storage_impl.h"
+#include "udp_datagram_processor/src/impl/udp_datagram_codec.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTemporaryDir>
 #include <QtNetwork/QSslServer>
 #include <QtNetwork/QSslSocket>
+#include <QtNetwork/QNetworkDatagram>
 #include <QtNetwork/QTcpServer>
+#include <QtNetwork/QUdpSocket>
 
 #include <sqlite3.h>
 
@@ -573,6 +587,173 @@ void benchFanOut(const Program &program)
                 loadAverage());
 }
 
+// --- udp ------------------------------------------------------------------
+
+constexpr int kUdpListeners = 4;
+constexpr int kUdpBurst = 32;
+constexpr int kUdpBursts = 400;
+
+namespace codec = udp_datagram_processor_impl::udp_datagram_codec;
+
+// A logged-in client with its UDP socket, its session and its UDP key.
+struct MediaClient
+{
+    ProtocolClient tcp;
+    QByteArray sessionId;
+    QByteArray key;
+    std::unique_ptr<QUdpSocket> udp;
+    AesCrypt crypt;
+
+    bool open(quint16 port, int user, const FlatSet<qint64> &listenIn, const FlatSet<qint64> &talkTo)
+    {
+        const QDeadlineTimer deadline(60000);
+        if (!tcp.open(port, deadline)
+            || !tcp.send(csp::LoginRequest(tcp.nextRequestId(), userName(user), kPassword, ClientType::Windows,
+                                           QString(), false),
+                         deadline)) {
+            return false;
+        }
+        const auto login = tcp.awaitMessage(csp::NetworkMessageType::LoginResponse, deadline);
+        const auto keyEvent = tcp.awaitMessage(csp::NetworkMessageType::UdpCryptKeyChangedEvent, deadline);
+        if (!login || !keyEvent) {
+            return false;
+        }
+        sessionId = static_cast<const csp::LoginResponse &>(*login).userSessionId();
+        key = static_cast<const csp::UdpCryptKeyChangedEvent &>(*keyEvent).udpCryptKey();
+        crypt.setPaddingEnabled(false);
+        udp = std::make_unique<QUdpSocket>();
+        udp->bind(QHostAddress::LocalHost, 0);
+        udp->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, QVariant(1 << 20));
+        return tcp.send(csp::SetUserIntercomSummaryRequest(tcp.nextRequestId(), listenIn, talkTo, {}, {}), deadline)
+            && tcp.awaitMessage(csp::NetworkMessageType::SetUserIntercomSummaryResponse, deadline);
+    }
+
+    QByteArray datagram(const csp::NetworkMessage &message)
+    {
+        return codec::writeClientDatagram(csp::calculateUserSessionIdHash(sessionId),
+                                          crypt.encrypt(codec::writeSessionPayload(sessionId, message.toByteArray(false)),
+                                                        key));
+    }
+};
+
+// Writes every datagram it reads to the destinations, with no parsing and no
+// cipher: the ceiling of a relay on one thread.
+class RawRelay : public QObject
+{
+public:
+    explicit RawRelay(const QList<quint16> &destinations)
+        : m_destinations(destinations)
+    {
+        m_socket.bind(QHostAddress::LocalHost, 0);
+        connect(&m_socket, &QUdpSocket::readyRead, this, [this] {
+            while (m_socket.hasPendingDatagrams()) {
+                const QNetworkDatagram datagram = m_socket.receiveDatagram();
+                for (quint16 destination : m_destinations) {
+                    m_socket.writeDatagram(datagram.data(), QHostAddress::LocalHost, destination);
+                }
+            }
+        });
+    }
+    quint16 port() const { return m_socket.localPort(); }
+
+private:
+    QUdpSocket m_socket{this};
+    QList<quint16> m_destinations;
+};
+
+// Datagrams per second that reach the listeners when the talker sends bursts
+// to port; a burst ends when all arrived or 200 ms passed.
+double pumpUdp(QUdpSocket &talker, const QByteArray &datagram, quint16 port,
+               const std::vector<QUdpSocket *> &listeners, qint64 *lost)
+{
+    qint64 delivered = 0;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    for (int burst = 0; burst < kUdpBursts; ++burst) {
+        for (int i = 0; i < kUdpBurst; ++i) {
+            talker.writeDatagram(datagram, QHostAddress::LocalHost, port);
+        }
+        qint64 received = 0;
+        const QDeadlineTimer deadline(200);
+        while (received < qint64(kUdpBurst) * kUdpListeners && !deadline.hasExpired()) {
+            for (QUdpSocket *listener : listeners) {
+                while (listener->hasPendingDatagrams()) {
+                    listener->receiveDatagram();
+                    ++received;
+                }
+            }
+        }
+        delivered += received;
+        *lost += qint64(kUdpBurst) * kUdpListeners - received;
+    }
+    return double(delivered) / (double(elapsed.nsecsElapsed()) / 1e9);
+}
+
+void benchUdp(const Program &program)
+{
+    ProgramRun run(program, kUdpListeners + 1);
+    if (!run.ok) {
+        return;
+    }
+    // The talker talks to room 1; the listeners listen in it.
+    MediaClient talker;
+    std::vector<std::unique_ptr<MediaClient>> listeners;
+    bool ok = talker.open(run.port, 1, {}, FlatSet<qint64>{1});
+    for (int i = 0; ok && i < kUdpListeners; ++i) {
+        listeners.push_back(std::make_unique<MediaClient>());
+        ok = listeners.back()->open(run.port, i + 2, FlatSet<qint64>{1}, {});
+    }
+    if (!ok) {
+        std::fprintf(stderr, "the media clients could not log in\n");
+        return;
+    }
+    std::vector<QUdpSocket *> sockets;
+    QList<quint16> ports;
+    for (const auto &listener : listeners) {
+        sockets.push_back(listener->udp.get());
+        ports.append(listener->udp->localPort());
+    }
+    // The relay learns where each listener is from a datagram that proves its session.
+    const QByteArray frame = talker.datagram(csp::TransmitAudioFrameCommand(QByteArray(160, 'f')));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        for (const auto &listener : listeners) {
+            listener->udp->writeDatagram(listener->datagram(csp::PingRequest()), QHostAddress::LocalHost, run.port);
+        }
+        talker.udp->writeDatagram(frame, QHostAddress::LocalHost, run.port);
+        QThread::msleep(20);
+        bool all = true;
+        for (QUdpSocket *socket : sockets) {
+            all = all && socket->hasPendingDatagrams();
+        }
+        if (all) {
+            break;
+        }
+    }
+    for (QUdpSocket *socket : sockets) {
+        while (socket->hasPendingDatagrams()) {
+            socket->receiveDatagram();
+        }
+    }
+    qint64 programLost = 0;
+    const double relayed = pumpUdp(*talker.udp, frame, run.port, sockets, &programLost);
+
+    QThread rawThread;
+    auto *raw = new RawRelay(ports);
+    const quint16 rawPort = raw->port();
+    raw->moveToThread(&rawThread);
+    QObject::connect(&rawThread, &QThread::finished, raw, &QObject::deleteLater);
+    rawThread.start();
+    qint64 rawLost = 0;
+    const double rawRelayed = pumpUdp(*talker.udp, QByteArray(frame.size(), 'x'), rawPort, sockets, &rawLost);
+    rawThread.quit();
+    rawThread.wait();
+    std::printf("%s: UDP audio relay, 1 talker and %d listeners: %.0f datagrams/s delivered (%lld lost); raw relay "
+                "(same thread model, no checks, no cipher): %.0f datagrams/s (%lld lost); ratio %.2f (target >= 0.8); "
+                "load %.2f\n",
+                qPrintable(program.label), kUdpListeners, relayed, programLost, rawRelayed, rawLost,
+                rawRelayed > 0 ? relayed / rawRelayed : -1, loadAverage());
+}
+
 } // namespace protocol_latency_bench
 
 int main(int argc, char **argv)
@@ -582,7 +763,7 @@ int main(int argc, char **argv)
     QStringList wanted = QCoreApplication::arguments().mid(1);
     if (wanted.isEmpty()) {
         wanted = {QStringLiteral("ping"), QStringLiteral("post"), QStringLiteral("post-own-rooms"),
-                  QStringLiteral("fanout")};
+                  QStringLiteral("fanout"), QStringLiteral("udp")};
     }
     std::printf("load average at start: %.2f\n", loadAverage());
     for (const QString &name : wanted) {
@@ -595,6 +776,8 @@ int main(int argc, char **argv)
                 benchPost(program, false);
             } else if (name == QLatin1String("fanout")) {
                 benchFanOut(program);
+            } else if (name == QLatin1String("udp")) {
+                benchUdp(program);
             } else {
                 std::fprintf(stderr, "unknown part: %s\n", qPrintable(name));
                 break;
