@@ -1,5 +1,7 @@
 #include "processor_test_support.h"
 
+#include "client_server_protocol/src/create_public_room_request.h"
+#include "client_server_protocol/src/create_public_room_response.h"
 #include "client_server_protocol/src/delete_user_session_request.h"
 #include "client_server_protocol/src/handshake_request.h"
 #include "client_server_protocol/src/handshake_response.h"
@@ -26,6 +28,7 @@
 #include "kestro_server_core/src/user_session_expirer.h"
 #include "log_capture.h"
 #include "network_message_processor/src/request_handler.h"
+#include "tcp_connection/src/commit_gate.h"
 
 namespace network_message_processor_test {
 
@@ -613,6 +616,46 @@ TEST_F(NetworkMessageProcessorTest, TheWebPermissionCheckLogsItsDenialWithoutSec
     EXPECT_TRUE(log.contains(QtWarningMsg, QStringLiteral("Permission denied, operation 'UserSessionInfosRequest', "
                                                           "user 'alice', denial reason: 'Not specified'")));
     EXPECT_TRUE(m_processor->checkPermission(UserSessionInfosRequest(3, m_bob.userId()), m_carol.userId()).isGranted());
+}
+
+// A request whose handler only reads opens no transaction, so its answer is
+// not held for a commit; one that writes is answered only after its COMMIT.
+TEST_F(NetworkMessageProcessorTest, ReadsOpenNoTransactionAndAWriteIsAnsweredAfterItsCommit)
+{
+    ProtocolClient *client = loggedInClient(QStringLiteral("alice"), QStringLiteral("alice-password"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_engine->hasUncommittedWrites(); }, 10000));
+    struct Served
+    {
+        bool uncommitted;
+        int held;
+    };
+    QList<Served> served; // right after the processor, in the same emission
+    QObject::connect(m_server.get(), &KestroServer::networkMessage, m_server.get(), [&] {
+        served.append(Served{m_engine->hasUncommittedWrites(), m_server->commitGate()->heldCount()});
+    });
+    int commits = 0;
+    QObject::connect(m_engine.get(), &Engine::transactionCommitted, m_server.get(), [&commits] { ++commits; });
+
+    ASSERT_TRUE(client->ask<PingResponse>(PingRequest(++m_requestId, 1, 0), NetworkMessageType::PingResponse));
+    ASSERT_TRUE(client->ask<PresenceStatusesResponse>(PresenceStatusesRequest(++m_requestId, FlatSet<qint64>{1, 2}),
+                                                      NetworkMessageType::PresenceStatusesResponse));
+    ASSERT_TRUE(client->ask<UserSessionInfosResponse>(UserSessionInfosRequest(++m_requestId, m_alice.userId()),
+                                                      NetworkMessageType::UserSessionInfosResponse));
+    ASSERT_EQ(served.size(), 3);
+    for (const Served &read : served) {
+        EXPECT_FALSE(read.uncommitted);
+        EXPECT_EQ(read.held, 0);
+    }
+    EXPECT_EQ(commits, 0);
+
+    const auto created = client->ask<CreatePublicRoomResponse>(
+        CreatePublicRoomRequest(++m_requestId, QStringLiteral("written")), NetworkMessageType::CreatePublicRoomResponse);
+    ASSERT_TRUE(created);
+    EXPECT_EQ(created->error(), ResponseError());
+    ASSERT_EQ(served.size(), 4);
+    EXPECT_TRUE(served.last().uncommitted);
+    EXPECT_GE(served.last().held, 1) << "the answer waited for the commit";
+    EXPECT_GE(commits, 1);
 }
 
 } // namespace network_message_processor_test

@@ -1,6 +1,7 @@
 #include "log_capture.h"
 #include "pool_test_fixture.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 
 #include <gtest/gtest.h>
@@ -152,6 +153,18 @@ TEST_F(TransactionAutomatorTest, CommitIsReportedOnceItsWritesAreInTheFile)
     EXPECT_EQ(committedAtSignal, (QList<qint64>{2, 3}));
 }
 
+// The commit is queued to the event loop, not left to a timer: delivering the
+// posted events is enough, however little time has passed.
+TEST_F(TransactionAutomatorTest, CommitRunsWithThePostedEventsAfterThePass)
+{
+    insertItem(1);
+    ASSERT_TRUE(automator()->isTransactionOpen());
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(automator()->isTransactionOpen());
+    EXPECT_EQ(committedCount("ITEM"), 1);
+    EXPECT_EQ(commits(), 1);
+}
+
 TEST_F(TransactionAutomatorTest, ExplicitCommitThrowsAfterRollingBack)
 {
     insertItem(1);
@@ -290,9 +303,9 @@ TEST_F(TransactionAutomatorTest, RollbackToASavepointUndoesOnlyTheWritesAfterIt)
 
 TEST_F(TransactionAutomatorTest, ReleasedSavepointKeepsItsWrites)
 {
-    const qint64 savepoint = automator()->setSavepoint(); // opens the pass's transaction
+    const qint64 savepoint = automator()->setSavepoint();
+    insertItem(1); // begins the pass's transaction and sets the mark
     EXPECT_EQ(begins(), 1);
-    insertItem(1);
     automator()->releaseSavepoint(savepoint);
     EXPECT_TRUE(m_database->isInTransaction()) << "a release must not commit the pass";
     EXPECT_EQ(committedCount("ITEM"), 0);
@@ -396,6 +409,75 @@ TEST_F(TransactionAutomatorTest, RefusedSavepointThrowsAndLeavesThePassIntact)
     ASSERT_TRUE(finishPass(automator()));
     EXPECT_EQ(committedCount("ITEM"), 2);
     EXPECT_TRUE(m_lostReasons.isEmpty());
+}
+
+// An operation's mark opens no transaction of its own: one that only reads
+// leaves nothing to commit (and nothing held for a commit), one that writes
+// has its mark set by the write that begins the transaction.
+TEST_F(TransactionAutomatorTest, MarkWithoutWritesOpensNoTransaction)
+{
+    for (const bool rollBack : {false, true}) {
+        SCOPED_TRACE(rollBack ? "rolled back" : "released");
+        const qint64 outer = automator()->setSavepoint();
+        const qint64 inner = automator()->setSavepoint();
+        EXPECT_EQ(visibleItemCount(), 0);
+        EXPECT_FALSE(automator()->isTransactionOpen());
+        EXPECT_FALSE(m_database->isInTransaction());
+        LogCapture log;
+        if (rollBack) {
+            automator()->rollbackToSavepoint(inner);
+            automator()->rollbackToSavepoint(outer);
+        } else {
+            automator()->releaseSavepoint(inner);
+            automator()->releaseSavepoint(outer);
+        }
+        EXPECT_FALSE(log.contains(QtCriticalMsg, QStringLiteral("Savepoint is not open:")));
+        EXPECT_FALSE(automator()->isTransactionOpen());
+    }
+    pumpBriefly();
+    EXPECT_EQ(begins(), 0);
+    EXPECT_EQ(commits(), 0);
+
+    // The first write after the marks begins the transaction and sets them,
+    // so rolling back to the outer one undoes it and the inner one is gone.
+    const qint64 outer = automator()->setSavepoint();
+    const qint64 inner = automator()->setSavepoint();
+    insertItem(1);
+    EXPECT_TRUE(automator()->isTransactionOpen());
+    automator()->releaseSavepoint(inner);
+    insertItem(2);
+    automator()->rollbackToSavepoint(outer);
+    EXPECT_EQ(visibleItemCount(), 0);
+    EXPECT_TRUE(m_database->isInTransaction());
+    insertItem(3);
+    ASSERT_TRUE(finishPass(automator()));
+    EXPECT_EQ(begins(), 1);
+    EXPECT_EQ(committedCount("ITEM"), 1);
+    EXPECT_TRUE(m_lostReasons.isEmpty());
+}
+
+// A waiting mark that SQLite refuses fails the write that would set it; the
+// operation's rollback then has nothing to undo and the next pass works.
+TEST_F(TransactionAutomatorTest, RefusedWaitingMarkFailsTheWrite)
+{
+    const qint64 savepoint = automator()->setSavepoint();
+    {
+        TransactionDenier denier(m_database.get());
+        denier.deny(QStringLiteral("SAVEPOINT BEGIN"));
+        try {
+            insertItem(1);
+            FAIL() << "no exception";
+        } catch (const StorageException &exception) {
+            expectWhere(exception, "storage_impl::TransactionAutomator::setSavepoint");
+        }
+    }
+    LogCapture log;
+    EXPECT_NO_THROW(automator()->rollbackToSavepoint(savepoint));
+    EXPECT_FALSE(log.contains(QtCriticalMsg, QStringLiteral("Savepoint is not open:")));
+    EXPECT_EQ(visibleItemCount(), 0);
+    insertItem(2);
+    ASSERT_TRUE(finishPass(automator()));
+    EXPECT_EQ(committedCount("ITEM"), 1);
 }
 
 // After SQLite has lost the transaction, rolling back to a mark of it has

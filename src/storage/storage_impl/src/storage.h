@@ -53,8 +53,9 @@ public:
     // fails part-way does not commit half of its writes; StorageSavepoint is
     // the scope guard over them.
     //
-    // setSavepoint() marks a point (opening the pass's transaction when
-    // needed) and returns its id. rollbackToSavepoint() undoes every write
+    // setSavepoint() marks a point and returns its id; without an open
+    // transaction it opens none, and the mark is set by the next write (an
+    // operation that only reads leaves no transaction behind). rollbackToSavepoint() undoes every write
     // made since the mark, releaseSavepoint() keeps those writes; both remove
     // the mark and every mark set after it. Marks end with the pass's
     // transaction. All three throw StorageException when SQLite refuses; a

@@ -21,6 +21,8 @@ namespace udp_datagram_processor_impl {
 
 namespace {
 constexpr qint64 kUnknownHashReportIntervalMillis = 10000;
+// The largest payload a UDP datagram can carry.
+constexpr qint64 kLargestDatagramSize = 65536;
 } // namespace
 
 UdpDatagramProcessorImpl::UdpDatagramProcessorImpl()
@@ -43,6 +45,7 @@ void UdpDatagramProcessorImpl::restartUdpListener(quint16 port, const QHostAddre
         QMetaObject::invokeMethod(
             QCoreApplication::instance(), [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     }
+    m_sender.setSocket(m_socket);
 }
 
 void UdpDatagramProcessorImpl::setUserToRoomRelations(const UserToRoomRelationSet &relations)
@@ -86,7 +89,9 @@ void UdpDatagramProcessorImpl::setVoiceEchoEnabled(const QByteArray &userSession
 void UdpDatagramProcessorImpl::onSocketReadyRead()
 {
     while (m_socket->hasPendingDatagrams()) {
-        const QNetworkDatagram datagram = m_socket->receiveDatagram();
+        // With a size given, the socket does not ask the kernel for the size
+        // of each datagram first: one system call fewer per datagram.
+        const QNetworkDatagram datagram = m_socket->receiveDatagram(kLargestDatagramSize);
         processDatagram(datagram);
     }
 }
@@ -144,26 +149,24 @@ void UdpDatagramProcessorImpl::relayAudioFrame(const UdpConnection *sender,
                                                         command.serializedAudioFrame());
     const QByteArray serializedEvent = event.toByteArray(false);
 
-    QNetworkDatagram outgoing;
-    // Answer from the local address the client sent to.
-    if (!received.destinationAddress().isNull()) {
-        outgoing.setSender(received.destinationAddress(), quint16(received.destinationPort()));
-    }
+    m_outgoing.clear();
     for (const UdpConnection *recipient : recipients) {
         // A listener not heard from yet, or without a key, has nowhere to be written to.
         if (!recipient->hasPeer() || recipient->udpCryptKey().isEmpty()) {
             continue;
         }
-        const QByteArray encrypted = m_crypt.encrypt(
+        QByteArray encrypted = m_crypt.encrypt(
             udp_datagram_codec::writeSessionPayload(recipient->userSessionId(), serializedEvent),
             recipient->udpCryptKey());
         if (encrypted.isEmpty()) {
             continue;
         }
-        outgoing.setData(encrypted);
-        outgoing.setDestination(recipient->peerAddress(), recipient->peerPort());
-        m_socket->writeDatagram(outgoing);
+        m_outgoing.append(UdpDatagramBatchSender::Datagram{std::move(encrypted), recipient->peerAddress(),
+                                                           recipient->peerPort()});
     }
+    // Answer from the local address the client sent to; all recipients at once.
+    m_sender.send(m_outgoing, received.destinationAddress());
+    m_outgoing.clear();
 }
 
 void UdpDatagramProcessorImpl::reportUnknownUserSessionIdHash()

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "qtaux/qtaux_network/src/aes_crypt.h"
+#include "udp_datagram_processor/src/impl/udp_datagram_batch_sender.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtNetwork/QAbstractSocket>
 #include <QtNetwork/QHostAddress>
@@ -65,6 +67,8 @@ private:
     UdpConnectionPool *m_pool;
     UdpDatagramDispatcher *m_dispatcher;
     AesCrypt m_crypt;
+    UdpDatagramBatchSender m_sender;
+    QList<UdpDatagramBatchSender::Datagram> m_outgoing; // reused from frame to frame
     // Datagrams with an unknown hash are reported at most once per interval.
     QElapsedTimer m_unknownHashReportTimer;
     qint64 m_unknownHashDropCount = 0;

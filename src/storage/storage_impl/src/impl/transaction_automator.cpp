@@ -6,7 +6,7 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDebug>
-#include <QtCore/QTimer>
+#include <QtCore/QMetaObject>
 
 namespace storage_impl {
 
@@ -18,18 +18,13 @@ const QString lostByRollbackText = QStringLiteral("The transaction was rolled ba
 
 TransactionAutomator::TransactionAutomator(SQLiteDatabase *database)
     : m_database(database)
-    , m_timer(new QTimer(this))
 {
-    m_timer->setSingleShot(true);
-    m_timer->setInterval(0);
-    connect(m_timer, &QTimer::timeout, this, &TransactionAutomator::onCommitTimerTimeout);
 }
 
 TransactionAutomator::~TransactionAutomator()
 {
     if (!m_isTransactionOpen)
         return;
-    m_timer->stop();
     try {
         commitTransaction();
     } catch (const StorageException &) {
@@ -39,8 +34,10 @@ TransactionAutomator::~TransactionAutomator()
 
 void TransactionAutomator::ensureTransaction()
 {
-    if (m_isTransactionOpen && !reportLostTransaction())
+    if (m_isTransactionOpen && !reportLostTransaction()) {
+        setWaitingSavepoints();
         return;
+    }
     const SQLiteResultCode code = m_database->exec(QByteArrayLiteral("BEGIN TRANSACTION"));
     if (code.isError()) {
         const QString text = code.errorText();
@@ -52,7 +49,28 @@ void TransactionAutomator::ensureTransaction()
         throwStorageException("storage_impl::TransactionAutomator::ensureTransaction", text);
     }
     m_isTransactionOpen = true;
-    m_timer->start();
+    if (!m_isCommitQueued) {
+        // A queued call, not a zero-delay timer: it runs as soon as the event
+        // loop is back, where a timer would wait for the next whole millisecond.
+        m_isCommitQueued = true;
+        QMetaObject::invokeMethod(this, &TransactionAutomator::onCommitQueued, Qt::QueuedConnection);
+    }
+    setWaitingSavepoints();
+}
+
+void TransactionAutomator::setWaitingSavepoints()
+{
+    while (!m_waitingSavepointIds.isEmpty()) {
+        const qint64 savepointId = m_waitingSavepointIds.constFirst();
+        const SQLiteResultCode code = m_database->exec("SAVEPOINT " + savepointName(savepointId));
+        if (code.isError()) {
+            // The mark and the newer ones keep waiting: their operations fail
+            // with this write and roll back to them, which undoes nothing.
+            logAndThrow("storage_impl::TransactionAutomator::setSavepoint", code.errorText());
+        }
+        m_waitingSavepointIds.removeFirst();
+        m_openSavepointIds.append(savepointId);
+    }
 }
 
 void TransactionAutomator::commitTransaction()
@@ -62,7 +80,6 @@ void TransactionAutomator::commitTransaction()
     if (reportLostTransaction())
         return;
     m_isTransactionOpen = false;
-    m_timer->stop();
     m_openSavepointIds.clear();
     const SQLiteResultCode code = m_database->exec(QByteArrayLiteral("COMMIT"));
     if (!code.isError()) {
@@ -80,8 +97,12 @@ void TransactionAutomator::commitTransaction()
 
 qint64 TransactionAutomator::setSavepoint()
 {
-    ensureTransaction();
     const qint64 savepointId = ++m_lastSavepointId;
+    if (!m_isTransactionOpen || reportLostTransaction()) {
+        // Nothing to mark yet: the first write begins the transaction and sets it.
+        m_waitingSavepointIds.append(savepointId);
+        return savepointId;
+    }
     const SQLiteResultCode code = m_database->exec("SAVEPOINT " + savepointName(savepointId));
     if (code.isError())
         logAndThrow("storage_impl::TransactionAutomator::setSavepoint", code.errorText());
@@ -91,6 +112,8 @@ qint64 TransactionAutomator::setSavepoint()
 
 void TransactionAutomator::rollbackToSavepoint(qint64 savepointId)
 {
+    if (removeWaitingSavepoint(savepointId))
+        return; // Nothing was written since the mark.
     if (reportLostTransaction())
         return; // Everything since the BEGIN is undone already, the mark's writes included.
     const qsizetype index = m_openSavepointIds.indexOf(savepointId);
@@ -114,6 +137,8 @@ void TransactionAutomator::rollbackToSavepoint(qint64 savepointId)
 
 void TransactionAutomator::releaseSavepoint(qint64 savepointId)
 {
+    if (removeWaitingSavepoint(savepointId))
+        return;
     if (reportLostTransaction())
         return;
     const qsizetype index = m_openSavepointIds.indexOf(savepointId);
@@ -132,8 +157,18 @@ void TransactionAutomator::releaseSavepoint(qint64 savepointId)
     m_openSavepointIds.resize(index);
 }
 
-void TransactionAutomator::onCommitTimerTimeout()
+bool TransactionAutomator::removeWaitingSavepoint(qint64 savepointId)
 {
+    const qsizetype index = m_waitingSavepointIds.indexOf(savepointId);
+    if (index < 0)
+        return false;
+    m_waitingSavepointIds.resize(index);
+    return true;
+}
+
+void TransactionAutomator::onCommitQueued()
+{
+    m_isCommitQueued = false;
     // Runs from the event loop, through which no exception may pass: report
     // the failure here as the event dispatch would.
     try {
@@ -148,7 +183,6 @@ bool TransactionAutomator::reportLostTransaction()
     if (!m_isTransactionOpen || m_database->isInTransaction())
         return false;
     m_isTransactionOpen = false;
-    m_timer->stop();
     m_openSavepointIds.clear();
     logCritical(lostByRollbackText);
     emit writesLost(lostByRollbackText);
@@ -158,7 +192,6 @@ bool TransactionAutomator::reportLostTransaction()
 bool TransactionAutomator::rollBackOpenTransaction()
 {
     m_isTransactionOpen = false;
-    m_timer->stop();
     m_openSavepointIds.clear();
     if (!m_database->isInTransaction())
         return false;

@@ -3,7 +3,6 @@
 #include <QtCore/QList>
 #include <QtCore/QObject>
 
-class QTimer;
 class SQLiteDatabase;
 
 namespace storage_impl {
@@ -12,19 +11,25 @@ namespace storage_impl {
 //
 // The prepared statement pool calls ensureTransaction() before handing out
 // any statement that is not a plain "SELECT ". The first such call of a pass
-// runs "BEGIN TRANSACTION" and starts a zero-delay single-shot timer; when the
-// event loop regains control, the timer runs "COMMIT". Every write made while
-// one event is handled therefore lands in the file with one commit, and a pass
-// that only reads runs neither BEGIN nor COMMIT. The owning thread must run a
-// Qt event loop, or transactions are committed only by the destructor.
+// runs "BEGIN TRANSACTION" and queues the commit to the event loop; when the
+// event loop regains control, "COMMIT" runs before anything else it has to
+// do, with no timer in between (a timer's deadline is rounded up to whole
+// milliseconds, and every answer held for the commit would wait for it).
+// Every write made while one event is handled therefore lands in the file
+// with one commit, and a pass that only reads runs neither BEGIN nor COMMIT.
+// The owning thread must run a Qt event loop, or transactions are committed
+// only by the destructor.
 //
-// Savepoints: setSavepoint() marks a point inside the pass's transaction
-// (opening it when needed); rollbackToSavepoint() undoes the writes made
-// since the mark, releaseSavepoint() keeps them. Either removes the mark and
-// every mark set after it. An operation that writes several rows marks a
-// point first and rolls back to it when it fails, so the pass's commit does
-// not store half of it. Marks do not outlive the transaction: the commit
-// removes them.
+// Savepoints: setSavepoint() marks a point inside the pass's transaction;
+// rollbackToSavepoint() undoes the writes made since the mark,
+// releaseSavepoint() keeps them. Either removes the mark and every mark set
+// after it. An operation that writes several rows marks a point first and
+// rolls back to it when it fails, so the pass's commit does not store half
+// of it. A mark set while no transaction is open opens none: it waits for
+// the first write, which begins the transaction and sets the mark before it
+// writes, so an operation that turns out to only read leaves no transaction
+// behind (and nothing held for its commit). Marks do not outlive the
+// transaction: the commit removes them.
 //
 // Failures never leave the connection stuck: a failed BEGIN, COMMIT,
 // ROLLBACK TO or RELEASE is logged at critical level, the open transaction is
@@ -62,9 +67,10 @@ public:
     // and throws StorageException.
     void commitTransaction();
 
-    // Marks a point in the pass's transaction, opening it first when needed,
-    // and returns the mark's id (above 0, never reused). Throws
-    // StorageException when the transaction cannot be begun or the mark set.
+    // Marks a point in the pass's transaction and returns the mark's id (above
+    // 0, never reused). Without an open transaction the mark waits for the
+    // next write (see above). Throws StorageException when the mark cannot be
+    // set; a waiting mark that cannot be set fails the write that sets it.
     qint64 setSavepoint();
 
     // Undoes every write made since the mark and removes it together with the
@@ -95,7 +101,11 @@ signals:
     void writesLost(const QString &reason);
 
 private:
-    void onCommitTimerTimeout();
+    void onCommitQueued();
+    // Sets the waiting marks once the transaction is open.
+    void setWaitingSavepoints();
+    // Removes a waiting mark and the newer ones; false when it is not waiting.
+    bool removeWaitingSavepoint(qint64 savepointId);
     // Ends the open transaction without committing it: ROLLBACK when the
     // connection is still in a transaction; forgets the transaction and its
     // marks. Returns true when SQLite had a transaction to roll back.
@@ -103,9 +113,12 @@ private:
     QByteArray savepointName(qint64 savepointId) const;
 
     SQLiteDatabase *m_database;
-    QTimer *m_timer;
     bool m_isTransactionOpen = false;
+    bool m_isCommitQueued = false;
     QList<qint64> m_openSavepointIds; // innermost last
+    // Marks set while no transaction was open and nothing has been written
+    // since; always newer than the open ones. Innermost last.
+    QList<qint64> m_waitingSavepointIds;
     qint64 m_lastSavepointId = 0;
 };
 
