@@ -4,6 +4,7 @@
 #include "tcp_connection/src/commit_gate.h"
 #include "tcp_connection/src/impl/inbound_limits.h"
 #include "tcp_connection/src/impl/inbound_queue.h"
+#include "tcp_connection/src/impl/outbound_queue.h"
 #include "tcp_connection/src/impl/tcp_socket_worker.h"
 #include "tcp_connection/src/impl/tcp_socket_worker_thread.h"
 
@@ -15,11 +16,11 @@ TcpConnection::TcpConnection(QTcpSocket *socket, QObject *parent)
     , m_connectionId(RandomUtil::randomBytes(kConnectionIdSize))
     , m_inbound(std::make_shared<tcp_connection_impl::InboundQueue>(tcp_connection_impl::InboundLimits::current()))
     , m_messagesPerTurn(qMax(1, tcp_connection_impl::InboundLimits::current().messagesPerTurn))
-    , m_worker(new tcp_connection_impl::TcpSocketWorker(socket, m_inbound, tcp_connection_impl::InboundLimits::current()))
+    , m_outbound(std::make_shared<tcp_connection_impl::OutboundQueue>())
+    , m_worker(new tcp_connection_impl::TcpSocketWorker(socket, m_inbound, m_outbound,
+                                                        tcp_connection_impl::InboundLimits::current()))
     , m_peerAddress(socket->peerAddress())
 {
-    connect(this, &TcpConnection::sendToClientRequested, m_worker, &tcp_connection_impl::TcpSocketWorker::sendToClient,
-            Qt::QueuedConnection);
     connect(m_worker, &tcp_connection_impl::TcpSocketWorker::networkMessagesQueued, this,
             &TcpConnection::deliverWaitingMessages, Qt::QueuedConnection);
     connect(m_worker, &tcp_connection_impl::TcpSocketWorker::disconnectedFromHost, this,
@@ -33,6 +34,7 @@ TcpConnection::~TcpConnection()
 {
     emit isAboutToBeDestroyed(this);
     m_inbound->close();
+    m_outbound->close();
     m_worker->deleteLater();
     qDebug() << "TcpConnection destroyed";
 }
@@ -81,16 +83,81 @@ void TcpConnection::sendSharedToClient(const SharedNetworkMessage &networkMessag
     if (!networkMessage) {
         return;
     }
+    const auto outgoing = std::make_shared<const tcp_connection_impl::OutgoingMessage>(networkMessage);
     if (!m_commitGate || m_commitGate->isOpen()) {
-        emit sendToClientRequested(networkMessage);
+        deliver(outgoing);
         return;
     }
     m_commitGate->pass(
-        this, [this, networkMessage] { emit sendToClientRequested(networkMessage); },
-        [this] {
-            qWarning() << "Closing the connection: its outgoing messages reported lost writes";
-            deleteLater();
+        this, [this, outgoing] { deliver(outgoing); }, [this] { closeForLostWrites(); });
+}
+
+void TcpConnection::sendToEach(const QList<TcpConnection *> &connections,
+                               const tcp_connection_impl::SharedOutgoingMessage &outgoing)
+{
+    // Everything here runs on the main thread and changes no gate, so a
+    // gate's state holds for the whole list.
+    QList<QPointer<TcpConnection>> held;
+    CommitGate *heldGate = nullptr;
+    for (TcpConnection *connection : connections) {
+        CommitGate *gate = connection->m_commitGate;
+        if (!gate || gate->isOpen()) {
+            connection->deliver(outgoing);
+        } else if (!heldGate || gate == heldGate) {
+            heldGate = gate;
+            held.append(connection);
+        } else {
+            gate->pass(
+                connection, [connection, outgoing] { connection->deliver(outgoing); },
+                [connection] { connection->closeForLostWrites(); });
+        }
+    }
+    if (!heldGate) {
+        return;
+    }
+    // One kept delivery for all of them; each connection that is gone by
+    // the commit is skipped.
+    heldGate->pass(
+        heldGate,
+        [held, outgoing] {
+            for (const QPointer<TcpConnection> &connection : held) {
+                if (connection) {
+                    connection->deliver(outgoing);
+                }
+            }
+        },
+        [held] {
+            for (const QPointer<TcpConnection> &connection : held) {
+                if (connection) {
+                    connection->closeForLostWrites();
+                }
+            }
         });
+}
+
+void TcpConnection::deliver(const tcp_connection_impl::SharedOutgoingMessage &outgoing)
+{
+    if (m_outbound->push(outgoing)) {
+        QMetaObject::invokeMethod(m_worker, &tcp_connection_impl::TcpSocketWorker::writeOutbound,
+                                  Qt::QueuedConnection);
+    }
+}
+
+void TcpConnection::closeForLostWrites()
+{
+    qWarning() << "Closing the connection: its outgoing messages reported lost writes";
+    deleteLater();
+}
+
+quint64 TcpConnection::newWalkMark()
+{
+    static quint64 lastWalkMark = 0;
+    return ++lastWalkMark;
+}
+
+int TcpConnection::waitingOutboundMessageCount() const
+{
+    return m_outbound->waitingCount();
 }
 
 int TcpConnection::waitingInboundMessageCount() const
