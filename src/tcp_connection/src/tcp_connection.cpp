@@ -8,6 +8,7 @@
 #include "tcp_connection/src/impl/tcp_socket_worker.h"
 #include "tcp_connection/src/impl/tcp_socket_worker_thread.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
 #include <QtNetwork/QTcpSocket>
 
@@ -135,11 +136,50 @@ void TcpConnection::sendToEach(const QList<TcpConnection *> &connections,
         });
 }
 
+namespace tcp_connection_wake_ups {
+
+// Connections whose workers have messages to take, woken together once the
+// main thread's current pass is over: what one pass sends to a connection
+// (a burst of events) then leaves in one write. Main thread only.
+QList<QPointer<TcpConnection>> &pending()
+{
+    static QList<QPointer<TcpConnection>> connections;
+    return connections;
+}
+
+} // namespace tcp_connection_wake_ups
+
 void TcpConnection::deliver(const tcp_connection_impl::SharedOutgoingMessage &outgoing)
 {
-    if (m_outbound->push(outgoing)) {
-        QMetaObject::invokeMethod(m_worker, &tcp_connection_impl::TcpSocketWorker::writeOutbound,
-                                  Qt::QueuedConnection);
+    if (!m_outbound->push(outgoing)) {
+        return;
+    }
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!application) {
+        wakeWorker();
+        return;
+    }
+    QList<QPointer<TcpConnection>> &pending = tcp_connection_wake_ups::pending();
+    pending.append(this);
+    if (pending.size() == 1) {
+        QMetaObject::invokeMethod(application, [] { wakePendingWorkers(); }, Qt::QueuedConnection);
+    }
+}
+
+void TcpConnection::wakeWorker()
+{
+    QMetaObject::invokeMethod(m_worker, &tcp_connection_impl::TcpSocketWorker::writeOutbound, Qt::QueuedConnection);
+}
+
+void TcpConnection::wakePendingWorkers()
+{
+    QList<QPointer<TcpConnection>> connections;
+    connections.swap(tcp_connection_wake_ups::pending());
+    for (const QPointer<TcpConnection> &connection : connections) {
+        // A connection gone meanwhile dropped its queue with it.
+        if (connection) {
+            connection->wakeWorker();
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QObject>
+#include <QtCore/QList>
 #include <QtCore/QPointer>
 #include <QtNetwork/QHostAddress>
 
@@ -116,8 +117,11 @@ private slots:
     void onDisconnectedFromHost();
 
 private:
-    // Hands the message to the worker, past the gate.
+    // Hands the message to the worker, past the gate. The worker is woken
+    // after the main thread's current pass, with the others woken then.
     void deliver(const tcp_connection_impl::SharedOutgoingMessage &outgoing);
+    void wakeWorker();
+    static void wakePendingWorkers();
     void closeForLostWrites();
 
     QByteArray m_connectionId;
