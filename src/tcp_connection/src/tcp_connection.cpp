@@ -35,7 +35,11 @@ TcpConnection::~TcpConnection()
 {
     emit isAboutToBeDestroyed(this);
     m_inbound->close();
-    m_outbound->close();
+    // What was given to the connection still leaves (a logout's answer), before
+    // the worker and its socket go.
+    if (m_outbound->waitingCount() > 0) {
+        wakeWorker();
+    }
     m_worker->deleteLater();
     qDebug() << "TcpConnection destroyed";
 }
