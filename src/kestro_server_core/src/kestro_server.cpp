@@ -130,9 +130,9 @@ void KestroServer::onNetworkMessage(const client_server_protocol::NetworkMessage
 
 void KestroServer::onUserSessionUdpCryptKeyChanged(UserSession *userSession)
 {
-    const TcpConnectionList connections = m_tcpConnectionPool->connectionsByUserSessionId(userSession->userSessionId());
-    if (connections.isEmpty()) {
+    TcpConnection *connection = m_tcpConnectionPool->firstConnectionByUserSessionId(userSession->userSessionId());
+    if (!connection) {
         return;
     }
-    connections.first()->sendToClient(client_server_protocol::UdpCryptKeyChangedEvent(userSession->udpCryptKey()));
+    connection->sendToClient(client_server_protocol::UdpCryptKeyChangedEvent(userSession->udpCryptKey()));
 }

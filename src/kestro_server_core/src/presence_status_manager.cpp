@@ -78,8 +78,7 @@ bool PresenceStatusManager::isEveryUserSessionIsIdleOrNoConnections(const QList<
     }
     const TcpConnectionPool *tcpConnectionPool = m_server->tcpConnectionPool();
     for (const UserSession *userSession : userSessions) {
-        if (!userSession->isIdle()
-            && !tcpConnectionPool->connectionsByUserSessionId(userSession->userSessionId()).isEmpty()) {
+        if (!userSession->isIdle() && tcpConnectionPool->firstConnectionByUserSessionId(userSession->userSessionId())) {
             return false;
         }
     }

@@ -7,58 +7,47 @@
 #include "kestro_server_core/src/user_session.h"
 #include "kestro_server_core/src/user_session_pool.h"
 #include "persistent_data_entities/src/user/user_set.h"
+#include "tcp_connection/src/tcp_connection.h"
 #include "tcp_connection/src/tcp_connection_pool.h"
-
-#include <QtCore/QSet>
 
 #include <algorithm>
 #include <iterator>
 
 namespace tcp_connection_finder_impl {
 
-// Collects connections in order, each once. A hash set keeps the appends
-// linear: server-wide selections reach every session.
+// Collects connections in order, each once. The connections carry the mark
+// of this walk, so the appends stay linear without a set: server-wide
+// selections reach every session.
 class UniqueTcpConnectionList
 {
 public:
     void append(TcpConnection *connection)
     {
-        if (!m_listed.contains(connection)) {
-            m_listed.insert(connection);
+        if (connection->markWalked(m_walkMark)) {
             m_connections.append(connection);
-        }
-    }
-
-    void append(const TcpConnectionList &connections)
-    {
-        for (TcpConnection *connection : connections) {
-            append(connection);
         }
     }
 
     const TcpConnectionList &connections() const { return m_connections; }
 
 private:
+    const quint64 m_walkMark = TcpConnection::newWalkMark();
     TcpConnectionList m_connections;
-    QSet<TcpConnection *> m_listed;
 };
 
 // The newest connection bound to the session, null when there is none.
 TcpConnection *firstTcpConnectionOf(KestroServer *server, const UserSession *userSession)
 {
-    const TcpConnectionList connections =
-        server->tcpConnectionPool()->connectionsByUserSessionId(userSession->userSessionId());
-    return connections.isEmpty() ? nullptr : connections.first();
+    return server->tcpConnectionPool()->firstConnectionByUserSessionId(userSession->userSessionId());
 }
 
-void appendFirstTcpConnections(KestroServer *server, const QList<UserSession *> &userSessions,
-                                      UniqueTcpConnectionList *result)
+void appendFirstTcpConnectionsOfUser(KestroServer *server, qint64 userId, UniqueTcpConnectionList *result)
 {
-    for (const UserSession *userSession : userSessions) {
+    server->userSessionPool()->forEachUserSessionOfUser(userId, [server, result](const UserSession *userSession) {
         if (TcpConnection *connection = firstTcpConnectionOf(server, userSession)) {
             result->append(connection);
         }
-    }
+    });
 }
 
 } // namespace tcp_connection_finder_impl
@@ -81,18 +70,15 @@ TcpConnectionList TcpConnectionFinder::tcpConnectionByUserSessionId(const QByteA
 TcpConnectionList TcpConnectionFinder::tcpConnectionsByUserId(qint64 userId) const
 {
     tcp_connection_finder_impl::UniqueTcpConnectionList result;
-    tcp_connection_finder_impl::appendFirstTcpConnections(
-        m_server, m_server->userSessionPool()->userSessionsByUserId(userId), &result);
+    tcp_connection_finder_impl::appendFirstTcpConnectionsOfUser(m_server, userId, &result);
     return result.connections();
 }
 
 TcpConnectionList TcpConnectionFinder::tcpConnectionsByUserIds(const FlatSet<qint64> &userIds) const
 {
     tcp_connection_finder_impl::UniqueTcpConnectionList result;
-    const UserSessionPool *userSessionPool = m_server->userSessionPool();
     for (qint64 userId : userIds.values()) {
-        tcp_connection_finder_impl::appendFirstTcpConnections(m_server, userSessionPool->userSessionsByUserId(userId),
-                                                              &result);
+        tcp_connection_finder_impl::appendFirstTcpConnectionsOfUser(m_server, userId, &result);
     }
     return result.connections();
 }
@@ -123,7 +109,10 @@ TcpConnectionList TcpConnectionFinder::tcpConnectionsOfAdminsAndUsersWithMutualR
 TcpConnectionList TcpConnectionFinder::allTcpConnections() const
 {
     tcp_connection_finder_impl::UniqueTcpConnectionList result;
-    tcp_connection_finder_impl::appendFirstTcpConnections(m_server, m_server->userSessionPool()->allUserSessions(),
-                                                          &result);
+    for (const UserSession *userSession : m_server->userSessionPool()->allUserSessions()) {
+        if (TcpConnection *connection = tcp_connection_finder_impl::firstTcpConnectionOf(m_server, userSession)) {
+            result.append(connection);
+        }
+    }
     return result.connections();
 }

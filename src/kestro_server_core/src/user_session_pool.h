@@ -52,6 +52,17 @@ public:
     UserSession *findUserSessionByUserSessionIdHash(const QByteArray &userSessionIdHash) const;
     // The most recently created first; empty when none.
     QList<UserSession *> userSessionsByUserId(qint64 userId) const;
+    // Calls visit(UserSession *) for each of the user's sessions in the order
+    // of userSessionsByUserId, without building the list. visit must not add
+    // or remove sessions.
+    template<typename Visit>
+    void forEachUserSessionOfUser(qint64 userId, Visit visit) const
+    {
+        auto [it, end] = m_userSessionsByUserId.equal_range(userId);
+        for (; it != end; ++it) {
+            visit(it.value());
+        }
+    }
     // The sessions of each user, users in the order given, concatenated.
     QList<UserSession *> userSessionsByUserIds(const QList<qint64> &userIds) const;
     // For each room in the order given, for each member (ascending ids), each

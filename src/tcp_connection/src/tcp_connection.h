@@ -1,9 +1,11 @@
 #pragma once
 
 #include "client_server_protocol/src/network_message.h"
+#include "tcp_connection/src/impl/outgoing_message.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QObject>
+#include <QtCore/QList>
 #include <QtCore/QPointer>
 #include <QtNetwork/QHostAddress>
 
@@ -14,6 +16,7 @@ class QTcpSocket;
 
 namespace tcp_connection_impl {
 class InboundQueue;
+class OutboundQueue;
 class TcpSocketWorker;
 }
 
@@ -28,6 +31,10 @@ class TcpSocketWorker;
 // the other connections' turns go first, so a busy client cannot hold up the
 // others. Once a connection is bound to a user session its worker uses the
 // looser bounds. A closed connection's waiting messages are dropped.
+//
+// Outgoing messages wait in a queue shared with the worker, which takes all
+// of them per pass and writes them to the socket at once; the worker is woken
+// once per pass, not once per message.
 //
 // Main thread only; the worker is reached only through queued connections.
 class TcpConnection : public QObject
@@ -63,9 +70,31 @@ public:
     void setCommitGate(CommitGate *commitGate);
     // Decoded messages waiting for the main thread, those being handled included.
     int waitingInboundMessageCount() const;
+    // Messages given to the connection that its worker has not taken yet.
+    int waitingOutboundMessageCount() const;
+
+    // One message to each of the connections, in order, as one copy that
+    // their workers share and frame once per form. Connections whose commit
+    // gate holds deliveries are passed through it together.
+    static void sendToEach(const QList<TcpConnection *> &connections,
+                           const tcp_connection_impl::SharedOutgoingMessage &outgoing);
+
+    // Marks for walks that must meet each connection once, without a set:
+    // a walk takes a new mark and marks the connections it meets; a
+    // connection already carrying the walk's mark was met before. Main
+    // thread only; walks must not nest.
+    static quint64 newWalkMark();
+    // False when the connection already carries the mark.
+    bool markWalked(quint64 walkMark)
+    {
+        if (m_walkMark == walkMark) {
+            return false;
+        }
+        m_walkMark = walkMark;
+        return true;
+    }
 
 signals:
-    void sendToClientRequested(const std::shared_ptr<const client_server_protocol::NetworkMessage> &networkMessage);
     void userSessionIdSet(TcpConnection *signalSender);
     // The message is deleted when the emission returns: keep a clone.
     void networkMessage(const client_server_protocol::NetworkMessage &networkMessage, TcpConnection *signalSender);
@@ -88,12 +117,21 @@ private slots:
     void onDisconnectedFromHost();
 
 private:
+    // Hands the message to the worker, past the gate. The worker is woken
+    // after the main thread's current pass, with the others woken then.
+    void deliver(const tcp_connection_impl::SharedOutgoingMessage &outgoing);
+    void wakeWorker();
+    static void wakePendingWorkers();
+    void closeForLostWrites();
+
     QByteArray m_connectionId;
     qint32 m_clientProtocolVersion = -1;
     QByteArray m_userSessionId;
     std::shared_ptr<tcp_connection_impl::InboundQueue> m_inbound;
     int m_messagesPerTurn;
+    std::shared_ptr<tcp_connection_impl::OutboundQueue> m_outbound;
     tcp_connection_impl::TcpSocketWorker *m_worker;
     QHostAddress m_peerAddress;
     QPointer<CommitGate> m_commitGate;
+    quint64 m_walkMark = 0;
 };

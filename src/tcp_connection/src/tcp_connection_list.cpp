@@ -3,26 +3,25 @@
 #include "tcp_connection/src/tcp_connection.h"
 
 #include <QtCore/QDebug>
-#include <QtCore/QSet>
 
 TcpConnectionList TcpConnectionList::allByClientProtocolVersionRange(short minVersion, short maxVersion) const
 {
     TcpConnectionList result;
-    QSet<TcpConnection *> seen;
+    result.reserve(size());
+    const quint64 walkMark = TcpConnection::newWalkMark();
     for (TcpConnection *connection : *this) {
         if (!connection) {
             qCritical() << "The nullptr encountered while a Connection* expected.";
-            continue;
-        }
-        if (seen.contains(connection)) {
-            qCritical() << "Duplicate connection encountered. Ignored.";
             continue;
         }
         const qint32 version = connection->clientProtocolVersion();
         if (version < minVersion || version > maxVersion) {
             continue;
         }
-        seen.insert(connection);
+        if (!connection->markWalked(walkMark)) {
+            qCritical() << "Duplicate connection encountered. Ignored.";
+            continue;
+        }
         result.append(connection);
     }
     return result;
@@ -47,7 +46,8 @@ void TcpConnectionList::sendToAll(const client_server_protocol::NetworkMessage &
     }
     // One copy for all: the caller may change or drop its message at once.
     const TcpConnection::SharedNetworkMessage shared(networkMessage.clone());
-    for (TcpConnection *connection : recipients) {
-        connection->sendSharedToClient(shared);
+    if (!shared) {
+        return;
     }
+    TcpConnection::sendToEach(recipients, std::make_shared<const tcp_connection_impl::OutgoingMessage>(shared));
 }

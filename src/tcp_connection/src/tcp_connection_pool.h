@@ -34,6 +34,12 @@ public:
     TcpConnection *findConnectionByConnectionId(const QByteArray &connectionId) const;
     // Newest binding first; empty when there is none.
     TcpConnectionList connectionsByUserSessionId(const QByteArray &userSessionId) const;
+    // The connection bound to the session most recently, null when there is
+    // none: the first of connectionsByUserSessionId, without building the list.
+    TcpConnection *firstConnectionByUserSessionId(const QByteArray &userSessionId) const
+    {
+        return m_connectionsByUserSessionId.value(userSessionId, nullptr);
+    }
     int connectionCount() const { return int(m_connectionsByConnectionId.size()); }
 
 signals:

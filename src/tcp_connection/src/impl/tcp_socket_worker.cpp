@@ -5,6 +5,7 @@
 #include "qtaux/qtaux_core/src/prime/green_timer.h"
 #include "qtaux/qtaux_core/src/serialization/data_frame.h"
 #include "tcp_connection/src/impl/inbound_queue.h"
+#include "tcp_connection/src/impl/outbound_queue.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QtEndian>
@@ -16,9 +17,10 @@
 namespace tcp_connection_impl {
 
 TcpSocketWorker::TcpSocketWorker(QTcpSocket *socket, std::shared_ptr<InboundQueue> inbound,
-                                 const InboundLimits &limits)
+                                 std::shared_ptr<OutboundQueue> outbound, const InboundLimits &limits)
     : m_socket(socket)
     , m_inbound(std::move(inbound))
+    , m_outbound(std::move(outbound))
     , m_limits(limits)
 {
     m_socket->setParent(this);
@@ -259,23 +261,28 @@ void TcpSocketWorker::closeConnection()
     m_socket->abort();
 }
 
-void TcpSocketWorker::sendToClient(
-    const std::shared_ptr<const client_server_protocol::NetworkMessage> &networkMessage)
+void TcpSocketWorker::writeOutbound()
 {
-    if (m_socket->state() != QAbstractSocket::ConnectedState) {
+    const std::vector<SharedOutgoingMessage> messages = m_outbound->takeAll();
+    if (messages.empty() || m_socket->state() != QAbstractSocket::ConnectedState) {
         return;
     }
-    const QByteArray frameBytes =
-        DataFrame(networkMessage->toByteArray(m_isNetworkMessageCompressionAllowed)).toByteArray();
+    qint64 frameBytes = 0;
+    for (const SharedOutgoingMessage &message : messages) {
+        frameBytes += message->frame(m_isNetworkMessageCompressionAllowed).size();
+    }
     // A TLS socket takes every write into its own buffer, so what waits for
     // the peer is both buffers together.
     const qint64 pending = qint64(m_outBuffer.size()) + m_socket->bytesToWrite();
-    if (pending + frameBytes.size() > kOutBufferLimit) {
+    if (pending + frameBytes > kOutBufferLimit) {
         qCritical() << "Unable to send networkMessage to client because m_outBuffer is full.";
         closeConnection();
         return;
     }
-    m_outBuffer.append(frameBytes);
+    m_outBuffer.reserve(m_outBuffer.size() + frameBytes);
+    for (const SharedOutgoingMessage &message : messages) {
+        m_outBuffer.append(message->frame(m_isNetworkMessageCompressionAllowed));
+    }
     flushOutBuffer();
 }
 
@@ -290,7 +297,12 @@ void TcpSocketWorker::flushOutBuffer()
         return;
     }
     m_outBuffer.remove(0, written);
-    if (!m_outBuffer.isEmpty()) {
+    if (m_outBuffer.isEmpty()) {
+        // A burst's buffer is not kept by an idle connection.
+        if (m_outBuffer.capacity() > kKeptOutBufferCapacity) {
+            m_outBuffer = QByteArray();
+        }
+    } else {
         qDebug() << "Not all data has been sent to the client. Another flushOutBuffer call will be made.";
         auto *retry = new GreenTimer(this);
         retry->setSingleShot(true);

@@ -2,6 +2,7 @@
 
 #include "client_server_protocol/src/network_message.h"
 #include "tcp_connection/src/impl/inbound_limits.h"
+#include "tcp_connection/src/impl/outgoing_message.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QObject>
@@ -14,6 +15,7 @@ class QTcpSocket;
 namespace tcp_connection_impl {
 
 class InboundQueue;
+class OutboundQueue;
 
 // The byte work of one binary-protocol connection, on a socket worker thread:
 // reads the socket, cuts frames, decodes messages, notes from the client's
@@ -44,22 +46,27 @@ public:
     static constexpr int kPingTimeoutMs = 31500;
     static constexpr qint64 kOutBufferLimit = 41943040;
     static constexpr int kFlushRetryDelayMs = 100;
+    static constexpr qsizetype kKeptOutBufferCapacity = 64 * 1024;
 
     // Takes the socket as its child; connects nothing yet. Decoded messages
     // go to the queue, under the given limits.
-    TcpSocketWorker(QTcpSocket *socket, std::shared_ptr<InboundQueue> inbound, const InboundLimits &limits);
+    // Outgoing messages come from the outbound queue.
+    TcpSocketWorker(QTcpSocket *socket, std::shared_ptr<InboundQueue> inbound,
+                    std::shared_ptr<OutboundQueue> outbound, const InboundLimits &limits);
     ~TcpSocketWorker() override;
 
     // On the worker thread, once, after the move: low delay, silence timer,
     // socket signals, and a first read of bytes already waiting (a socket
     // that ended before then is reported disconnected after that read).
     void init();
-    // Encodes (or takes the bytes another worker already encoded for the
-    // same message), frames and writes the message. When the bytes waiting
-    // for the peer (ours and the socket's) would pass the out-buffer limit,
-    // the message is dropped and the connection aborted: a client that reads
-    // nothing cannot make the server buffer without bound.
-    void sendToClient(const std::shared_ptr<const client_server_protocol::NetworkMessage> &networkMessage);
+    // Takes every message waiting in the outbound queue and writes their
+    // frames (each framed once for all the connections it goes to) in one
+    // write, so that several frames share a TLS record. When the bytes
+    // waiting for the peer (ours and the socket's) would pass the out-buffer
+    // limit, the messages are dropped and the connection aborted: a client
+    // that reads nothing cannot make the server buffer without bound.
+    // Queued from the main thread once per batch.
+    void writeOutbound();
     void onPingTimeout();
     // Reads on after the main thread has handled enough of the waiting
     // messages (or the connection logged in). Queued from the main thread.
@@ -105,6 +112,7 @@ private:
     GreenTimer *m_pingTimer = nullptr;
     bool m_disconnectionReported = false;
     const std::shared_ptr<InboundQueue> m_inbound;
+    const std::shared_ptr<OutboundQueue> m_outbound;
     const InboundLimits m_limits;
     // Bytes received since the last complete frame: the one being gathered,
     // garbage and damaged frames.
