@@ -27,6 +27,7 @@ JsonResponse AddAttachmentsTask::addAttachment(const SharedFile &file)
 {
     auto *task = new AddAttachmentTask(m_jsonRequestHandler, m_roomId, m_textMessageId, file);
     connect(task, &JsonRequestHandlerTask::finished, this, &AddAttachmentsTask::onAttachmentAdded);
+    connect(task, &JsonRequestHandlerTask::attachmentFileStored, this, &JsonRequestHandlerTask::attachmentFileStored);
     return task->start();
 }
 
