@@ -181,7 +181,7 @@ TEST_F(WebApiFullDiskTest, WritesTheStorageFailedAreAnswered500)
     const QString messagesPath = QStringLiteral("/api/v1/rooms/%1/messages").arg(m_welcomeRoomId);
     const qint64 top = lastMessageIn(m_welcomeRoomId).textMessageId();
     const qint64 adminAliceMessage = lastMessageIn(m_adminAliceRoomId).textMessageId();
-    const QString alice = aliceCookie();
+    const QString admin = adminCookie();
     QTest::qWait(50); // the logins' writes are committed
 
     m_fullDisk.setFull(true);
@@ -194,7 +194,7 @@ TEST_F(WebApiFullDiskTest, WritesTheStorageFailedAreAnswered500)
     const QList<Case> cases{
         {"post", [&] { return post(messagesPath, content(QStringLiteral("lost")), bob); }},
         {"comment", [&] { return post(QStringLiteral("/api/v1/messages/%1/comments").arg(top), content("lost"), bob); }},
-        {"read", [&] { return post(QStringLiteral("/api/v1/messages/%1/read").arg(adminAliceMessage), {}, alice); }},
+        {"read", [&] { return post(QStringLiteral("/api/v1/messages/%1/read").arg(adminAliceMessage), {}, admin); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -207,7 +207,7 @@ TEST_F(WebApiFullDiskTest, WritesTheStorageFailedAreAnswered500)
                      ->findTextMessageByTextMessageId(adminAliceMessage)
                      .properties()
                      .textMessageReadTimestamps()
-                     .contains(m_aliceId));
+                     .contains(m_adminId));
 
     m_fullDisk.setFull(false);
     const CurlReply stored = post(messagesPath, content(QStringLiteral("stored")), bob);
