@@ -29,6 +29,7 @@
 #include <QtCore/QBuffer>
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
+#include <QtCore/QDirIterator>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUrl>
@@ -176,6 +177,18 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
+    // The files under the attachment directory.
+    int storedFileCount()
+    {
+        int count = 0;
+        QDirIterator files(m_dir.filePath(QStringLiteral("attachments")), QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            files.next();
+            ++count;
+        }
+        return count;
+    }
+
     // Every temporary file of the requests so far is gone.
     void expectNoTemporaryFiles()
     {
@@ -291,8 +304,8 @@ TEST_F(WebFilesTest, AttachmentPathsServeOnlyTheExactName)
         {"attachments/" + id + "/..%2F" + id, 404, {}},
         {"attachments/" + id + "/", 400, "Wrong request path"},
         {"attachments/" + id + "/a/b", 400, "Wrong request path"},
-        // Reading an attachment that does not exist is refused before any handler runs.
-        {"attachments/999999", 500, "Cannot create RequestHandler for AttachmentsRequest"},
+        // An attachment that does not exist is no refusal of an existing one.
+        {"attachments/999999", 404, "Attachment not found by attachmentId=999999."},
         {"attachments/99999999999999999999", 400, {}},
     };
     for (const Case &c : cases) {
@@ -428,7 +441,15 @@ TEST_F(WebFilesTest, ShareRepliesAndWhatTheyCreate)
         {"room the user is not in", [&] { return QStringLiteral("?roomId=%1").arg(roomOfOthers); },
          [&] { return messagePart("t") + file(); }, 500, "Fail to start CreateTextMessageRequest processing", 0, 0},
         {"room that takes no files", [&] { return QStringLiteral("?roomId=%1").arg(roomWithoutFiles); },
-         [&] { return messagePart("t") + file(); }, 500, "Cannot start CreateAttachmentRequest processing", 1, 0},
+         [&] { return messagePart("t") + file(); }, 500, "Cannot start CreateAttachmentRequest processing", 0, 0},
+        {"room that does not exist", [] { return QStringLiteral("?roomId=987654"); },
+         [&] { return messagePart("t") + file(); }, 404, "Room not found by roomId=987654.", 0, 0},
+        // All or nothing across rooms too: the first room keeps nothing.
+        {"second room takes no files", [&] { return QStringLiteral("?roomId=%1&roomId=%2").arg(m_roomA).arg(roomWithoutFiles); },
+         [&] { return messagePart("t") + file(); }, 500, "Cannot start CreateAttachmentRequest processing", 0, 0},
+        {"second file of the wrong checksum", roomA,
+         [&] { return messagePart("t") + file() + filePart("g", "g.bin", bytes, sha1Hex("other")); }, 400,
+         "Attachment checksum mismatch", 0, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -451,18 +472,17 @@ TEST_F(WebFilesTest, ShareRepliesAndWhatTheyCreate)
     }
 }
 
-TEST_F(WebFilesTest, UploadThatFailsVerificationOrStorageKeepsNoFile)
+// A share is all or nothing: a file refused or not stored leaves no
+// message, attachment or stored file behind, and no event went out for them.
+TEST_F(WebFilesTest, UploadThatFailsVerificationOrStorageLeavesNothing)
 {
+    int engineEvents = 0;
+    QObject::connect(m_engine.get(), &Engine::engineEvent, m_server.get(), [&] { ++engineEvents; });
     const QByteArray bytes = trickyBytes(4000, 4);
     const CurlReply mismatch = share(QStringLiteral("?roomId=%1").arg(m_roomA),
                                      messagePart("t") + filePart("f", "f.bin", bytes, sha1Hex("other bytes").toUpper()));
     expectJsonReply(mismatch, 400, QStringLiteral("Attachment checksum mismatch"));
-    QList<TextMessage> messages = messagesIn(m_roomA);
-    ASSERT_EQ(messages.size(), 1);
-    QList<Attachment> attachments = attachmentsOf(messages.last().textMessageId());
-    ASSERT_EQ(attachments.size(), 1);
-    EXPECT_EQ(attachments.first().attachmentState(), AttachmentState::ChecksumVerificationOnServerSideMismatch);
-    EXPECT_FALSE(QFileInfo::exists(fileStorage()->attachmentFilePath(attachments.first().attachmentId())));
+    EXPECT_TRUE(messagesIn(m_roomA).isEmpty());
     expectNoTemporaryFiles();
 
     // Nowhere to store the file: the attachment directory is taken by a plain file.
@@ -473,12 +493,37 @@ TEST_F(WebFilesTest, UploadThatFailsVerificationOrStorageKeepsNoFile)
     const CurlReply unstored =
         share(QStringLiteral("?roomId=%1").arg(m_roomA), messagePart("t") + filePart("f", "f.bin", bytes, sha1Hex(bytes)));
     expectJsonReply(unstored, 500, QStringLiteral("Attachment data read error"));
-    messages = messagesIn(m_roomA);
-    ASSERT_EQ(messages.size(), 2);
-    attachments = attachmentsOf(messages.last().textMessageId());
-    ASSERT_EQ(attachments.size(), 1);
-    EXPECT_EQ(attachments.first().attachmentState(), AttachmentState::UploadFromClientToServerFailed);
+    EXPECT_TRUE(messagesIn(m_roomA).isEmpty());
     expectNoTemporaryFiles();
+    EXPECT_EQ(engineEvents, 0);
+
+    // Two rooms, the second failing after the first room's file was stored:
+    // that file goes with the rolled-back attachment.
+    ASSERT_TRUE(blocker.remove());
+    RoomProperties noFiles;
+    RoomPermissions denyFiles;
+    denyFiles.setCanSendFilesIntoRoomInMainThread(PermissionState::Denied);
+    noFiles.setSpecificRoomPermissions(denyFiles);
+    const qint64 roomWithoutFiles = createRoom(QStringLiteral("no files"), noFiles);
+    engineEvents = 0;
+    const CurlReply second = share(QStringLiteral("?roomId=%1&roomId=%2").arg(m_roomA).arg(roomWithoutFiles),
+                                   messagePart("t") + filePart("f", "f.bin", bytes, sha1Hex(bytes)));
+    expectJsonReply(second, 500, QStringLiteral("Cannot start CreateAttachmentRequest processing"));
+    EXPECT_TRUE(messagesIn(m_roomA).isEmpty());
+    EXPECT_TRUE(messagesIn(roomWithoutFiles).isEmpty());
+    EXPECT_EQ(engineEvents, 0);
+    EXPECT_EQ(storedFileCount(), 0);
+
+    // The ids handed out again serve the next share.
+    const CurlReply stored = share(QStringLiteral("?roomId=%1").arg(m_roomA),
+                                   messagePart("t") + filePart("f", "f.bin", bytes, sha1Hex(bytes)));
+    expectJsonReply(stored, 200);
+    const QList<TextMessage> messages = messagesIn(m_roomA);
+    ASSERT_EQ(messages.size(), 1);
+    const QList<Attachment> attachments = attachmentsOf(messages.first().textMessageId());
+    ASSERT_EQ(attachments.size(), 1);
+    EXPECT_EQ(attachments.first().attachmentState(), AttachmentState::ReadyForDownloadFromServerToClient);
+    EXPECT_EQ(storedFile(attachments.first().attachmentId()), bytes);
 }
 
 // Raw uploads that never complete: the connection is closed without a reply

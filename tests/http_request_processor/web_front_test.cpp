@@ -79,7 +79,7 @@ TEST_F(WebFrontTest, BuiltInPagesWithoutWebRoot)
     EXPECT_EQ(curl(QStringLiteral("/favicon.ico")).body, QByteArray("Resource not found: /favicon.ico"));
 }
 
-TEST_F(WebFrontTest, WebRootServesItsFilesAndNamesMissingOnes)
+TEST_F(WebFrontTest, WebRootServesItsFilesAndNamesMissingOnesAsAsked)
 {
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
@@ -95,13 +95,17 @@ TEST_F(WebFrontTest, WebRootServesItsFilesAndNamesMissingOnes)
     // The built-in sheet is not used with a web root.
     EXPECT_EQ(curl(QStringLiteral("/styles.css")).statusCode, 404);
 
+    // The page names the path the client asked for, never where the server keeps its files.
     const CurlReply missing = curl(QStringLiteral("/x%3Cb%3E.html"));
     EXPECT_EQ(missing.statusCode, 404);
-    const QString absolute = QFileInfo(root.path() + QStringLiteral("//x%3Cb%3E.html")).absoluteFilePath();
-    EXPECT_EQ(missing.body, (QStringLiteral("<html>\r\n<body>\r\nResource not found: /x%3Cb%3E.html<br/>")
-                             + absolute.toHtmlEscaped() + QStringLiteral("\r\n</body>\r\n</html>\r\n"))
-                                .toUtf8());
+    EXPECT_EQ(missing.body, QByteArray("<html>\r\n<body>\r\nResource not found: /x%3Cb%3E.html\r\n</body>\r\n</html>\r\n"));
     expectCommonHeaders(missing);
+    for (const QString &path : {QStringLiteral("/sub/none.css"), QStringLiteral("/sub"), QStringLiteral("/../x.html")}) {
+        const CurlReply reply = curl(path, {QStringLiteral("--path-as-is")});
+        EXPECT_EQ(reply.statusCode, 404) << path.toStdString();
+        EXPECT_FALSE(reply.body.contains(root.path().toUtf8())) << reply.body.toStdString();
+        EXPECT_FALSE(reply.body.contains(QFileInfo(root.path()).canonicalFilePath().toUtf8())) << reply.body.toStdString();
+    }
     // The connection carries on with the next request.
     EXPECT_EQ(curl(QStringLiteral("/app.js")).statusCode, 200);
 }

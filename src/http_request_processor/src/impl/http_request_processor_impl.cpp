@@ -230,21 +230,20 @@ void HttpRequestProcessorImpl::serveFromWebRoot(HttpRequestContext *context, con
                                                 const QString &webRootDir)
 {
     const QString fileName = webRootDir + QLatin1Char('/') + path;
-    const QString absoluteFilePath = QFileInfo(fileName).absoluteFilePath();
     const QFileInfo fileInfo(fileName);
+    // The pages name the file as the client asked for it: where the server
+    // keeps its files is nobody's business but the log's.
+    const QString requestPath = context->request()->path().toHtmlEscaped();
     if (!isSafeStaticResourcePath(path) || !fileInfo.isFile() || !isFileInsideWebRoot(fileName, webRootDir)) {
         httpRequestProcessorSend(context, 404,
-                                 httpRequestProcessorErrorPage(QStringLiteral("Resource not found: ")
-                                                               + context->request()->path().toHtmlEscaped()
-                                                               + QStringLiteral("<br/>")
-                                                               + absoluteFilePath.toHtmlEscaped()));
+                                 httpRequestProcessorErrorPage(QStringLiteral("Resource not found: ") + requestPath));
         return;
     }
     QByteArray data;
     if (!FileUtil::readAll(fileName, &data)) {
+        qWarning() << "Cannot read the web file" << fileInfo.absoluteFilePath();
         httpRequestProcessorSend(context, 500,
-                                 httpRequestProcessorErrorPage(QStringLiteral("Cannot read file: ")
-                                                               + absoluteFilePath.toHtmlEscaped()));
+                                 httpRequestProcessorErrorPage(QStringLiteral("Cannot read file: ") + requestPath));
         return;
     }
     httpRequestProcessorSend(context, 200, data);

@@ -2,6 +2,8 @@
 
 #include "client_server_protocol/src/request.h"
 #include "client_server_protocol/src/response.h"
+#include "http_request_processor/src/impl/missing_request_target.h"
+#include "http_request_processor/src/impl/response_error_reply.h"
 #include "kestro_server_core/src/kestro_server.h"
 #include "network_message_processor/src/network_message_processor.h"
 #include "network_message_processor/src/request_handler.h"
@@ -38,10 +40,12 @@ void JsonRequestHandler::process()
         finish(JsonResponse(HttpResponseStatusCode(400), QString()));
         return;
     }
-    RequestHandler *requestHandler = tryCreateRequestHandler(*request, m_userSessionId);
+    bool isRefused = false;
+    RequestHandler *requestHandler = tryCreateRequestHandler(*request, m_userSessionId, &isRefused);
     if (!requestHandler) {
-        finish(JsonResponse::internalServerError(QStringLiteral("Cannot create RequestHandler for ")
-                                                 + request->type().name()));
+        const JsonResponse cannotCreate = JsonResponse::internalServerError(
+            QStringLiteral("Cannot create RequestHandler for ") + request->type().name());
+        finish(isRefused ? refusedRequestReply(*request, cannotCreate) : cannotCreate);
         return;
     }
     connect(requestHandler, &RequestHandler::responseCreated, this,
@@ -69,7 +73,33 @@ QJsonObject JsonRequestHandler::responseToJson(const client_server_protocol::Res
 
 JsonResponse JsonRequestHandler::createJsonResponse(const client_server_protocol::Response &response)
 {
+    if (response.error().errorCode() != client_server_protocol::ResponseErrorCode::NoError) {
+        return responseErrorReply(response.error());
+    }
     return JsonResponse(responseToJson(response));
+}
+
+JsonResponse JsonRequestHandler::missingTargetReply(const QString &notFoundText)
+{
+    return JsonResponse(HttpResponseStatusCode(404), notFoundText);
+}
+
+Engine *JsonRequestHandler::engine() const
+{
+    KestroServer *kestroServer = server();
+    return kestroServer ? kestroServer->engine() : nullptr;
+}
+
+JsonResponse JsonRequestHandler::refusedRequestReply(const client_server_protocol::Request &request,
+                                                     const JsonResponse &refusal)
+{
+    try {
+        const QString missing = missingRequestTarget(request, engine());
+        return missing.isEmpty() ? refusal : missingTargetReply(missing);
+    } catch (const StorageException &exception) {
+        qCritical().noquote() << "Cannot answer a refused web request:" << exception.toString();
+        return JsonResponse::internalServerError(RequestHandler::storageFailureText());
+    }
 }
 
 void JsonRequestHandler::onResponseCreated(client_server_protocol::Response *response)
@@ -92,8 +122,11 @@ void JsonRequestHandler::onResponseCreated(client_server_protocol::Response *res
 }
 
 RequestHandler *JsonRequestHandler::tryCreateRequestHandler(const client_server_protocol::Request &request,
-                                                            const QByteArray &userSessionId)
+                                                            const QByteArray &userSessionId, bool *isRefused)
 {
+    if (isRefused) {
+        *isRefused = false;
+    }
     if (!m_networkMessageProcessor) {
         qCritical() << "Cannot create RequestHandler for" << request.type().name();
         return nullptr;
@@ -105,6 +138,9 @@ RequestHandler *JsonRequestHandler::tryCreateRequestHandler(const client_server_
         const Permission permission = m_networkMessageProcessor->checkPermission(request, m_userId);
         if (!permission.isGranted()) {
             qCritical().noquote() << "Permission denied for" << request.type().name() << ";" << permission.toString();
+            if (isRefused) {
+                *isRefused = true;
+            }
             return nullptr;
         }
         requestHandler = m_networkMessageProcessor->createPostLoginRequestHandler(request, m_userId, userSessionId);

@@ -7,6 +7,7 @@
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 
+class Engine;
 class HttpRequestContext;
 class KestroServer;
 class NetworkMessageProcessor;
@@ -41,21 +42,34 @@ public:
     // The protocol request, owned by the caller; null answers 400 without text.
     virtual client_server_protocol::Request *createRequest();
     virtual QJsonObject responseToJson(const client_server_protocol::Response &response);
-    // By default 200 with responseToJson, whatever error the response carries.
+    // By default 200 with responseToJson; a response that carries an error
+    // answers that error (responseErrorReply): nothing failed is reported as
+    // success.
     virtual JsonResponse createJsonResponse(const client_server_protocol::Response &response);
     // Takes the response over: writes createJsonResponse and ends the handler.
     virtual void onResponseCreated(client_server_protocol::Response *response);
 
     // A protocol handler for the request (pre-login for user id -1, else
     // post-login after the permission check); null, with a critical log, when
-    // the permission is refused or no handler exists.
+    // the permission is refused (*isRefused then true) or no handler exists.
     RequestHandler *tryCreateRequestHandler(const client_server_protocol::Request &request,
-                                            const QByteArray &userSessionId);
+                                            const QByteArray &userSessionId, bool *isRefused = nullptr);
+
+    // The reply when the permission check refused the request: the refusal
+    // given, unless the entity the request names does not exist, which
+    // answers missingTargetReply instead.
+    JsonResponse refusedRequestReply(const client_server_protocol::Request &request, const JsonResponse &refusal);
 
     // The network message processor's server; null without a processor.
     KestroServer *server() const;
+    // The server's engine; null without a server.
+    Engine *engine() const;
 
 protected:
+    // The reply for a request whose target does not exist: 404 with the
+    // not-found text.
+    virtual JsonResponse missingTargetReply(const QString &notFoundText);
+
     // Writes the reply into the context's response once the commit gate lets
     // it out; nothing when the context is gone. When the writes it reports
     // are lost, the client gets a 500 instead.

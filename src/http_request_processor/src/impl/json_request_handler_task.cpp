@@ -21,9 +21,9 @@ void JsonRequestHandlerTask::onResponseCreated(const client_server_protocol::Res
 {
 }
 
-bool JsonRequestHandlerTask::startRequest(const client_server_protocol::Request &request)
+bool JsonRequestHandlerTask::startRequest(const client_server_protocol::Request &request, bool *isRefused)
 {
-    RequestHandler *requestHandler = m_jsonRequestHandler->tryCreateRequestHandler(request, QByteArray());
+    RequestHandler *requestHandler = m_jsonRequestHandler->tryCreateRequestHandler(request, QByteArray(), isRefused);
     if (!requestHandler) {
         return false;
     }

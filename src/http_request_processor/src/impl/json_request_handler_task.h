@@ -31,6 +31,10 @@ public:
 
 signals:
     void finished(const http_request_processor_impl::JsonResponse &result);
+    // A file was written into the attachment file storage for the
+    // attachment: whoever runs the task removes it again when the writes of
+    // the share are rolled back.
+    void attachmentFileStored(qint64 attachmentId);
 
 protected:
     // The response of the request this task started; the base deletes it
@@ -38,10 +42,11 @@ protected:
     virtual void onResponseCreated(const client_server_protocol::Response &response);
 
     // Runs the request through the permission check and the protocol
-    // handlers as the web user; false when no handler may take it. The
+    // handlers as the web user; false when no handler may take it
+    // (*isRefused then tells whether the permission check refused it). The
     // caller keeps the request. A protocol handler that ends without a
     // response finishes the task with a 500, so the client is answered.
-    bool startRequest(const client_server_protocol::Request &request);
+    bool startRequest(const client_server_protocol::Request &request, bool *isRefused = nullptr);
     // Emits finished once, then deletes the task later.
     void finish(const JsonResponse &result);
 

@@ -2,6 +2,10 @@
 
 #include "http_request_processor/src/impl/handlers/add_attachment_task.h"
 
+#include <QtCore/QDebug>
+
+#include <optional>
+
 namespace http_request_processor_impl {
 
 AddAttachmentsTask::AddAttachmentsTask(JsonRequestHandler *jsonRequestHandler, qint64 roomId, qint64 textMessageId,
@@ -15,36 +19,38 @@ AddAttachmentsTask::AddAttachmentsTask(JsonRequestHandler *jsonRequestHandler, q
 
 JsonResponse AddAttachmentsTask::start()
 {
-    const JsonResponse result = m_files.isEmpty() ? JsonResponse::internalServerError(QString())
-                                                  : addAttachment(m_files.at(m_fileIndex));
-    if (!result.isOk()) {
-        deleteLater();
+    // A loop rather than a chain of answers: a share of many files does not
+    // nest one call per file.
+    for (const SharedFile &file : std::as_const(m_files)) {
+        const JsonResponse result = addAttachment(file);
+        if (!result.isOk()) {
+            finish(result);
+            return JsonResponse();
+        }
     }
-    return result;
+    finish(JsonResponse());
+    return JsonResponse();
 }
 
 JsonResponse AddAttachmentsTask::addAttachment(const SharedFile &file)
 {
+    std::optional<JsonResponse> result;
     auto *task = new AddAttachmentTask(m_jsonRequestHandler, m_roomId, m_textMessageId, file);
-    connect(task, &JsonRequestHandlerTask::finished, this, &AddAttachmentsTask::onAttachmentAdded);
-    return task->start();
-}
-
-void AddAttachmentsTask::onAttachmentAdded(const JsonResponse &result)
-{
-    if (!result.isOk()) {
-        finish(result);
-        return;
-    }
-    ++m_fileIndex;
-    if (m_fileIndex >= m_files.size()) {
-        finish(JsonResponse());
-        return;
-    }
-    const JsonResponse started = addAttachment(m_files.at(m_fileIndex));
+    const QMetaObject::Connection finished = connect(
+        task, &JsonRequestHandlerTask::finished, this, [&result](const JsonResponse &taskResult) { result = taskResult; });
+    connect(task, &JsonRequestHandlerTask::attachmentFileStored, this, &JsonRequestHandlerTask::attachmentFileStored);
+    const JsonResponse started = task->start();
+    disconnect(finished);
     if (!started.isOk()) {
-        finish(started);
+        return started;
     }
+    if (!result) {
+        // Its answer would come after the share's operation has ended.
+        qCritical() << "An attachment of a share did not complete at once";
+        delete task;
+        return JsonResponse::internalServerError(QStringLiteral("The share could not be completed"));
+    }
+    return *result;
 }
 
 } // namespace http_request_processor_impl

@@ -5,8 +5,10 @@
 
 namespace http_request_processor_impl {
 
-// Adds the files to one text message, one after another (AddAttachmentTask);
-// ends with the first failure or 200 after the last file.
+// Adds the files to one text message, one after another (AddAttachmentTask),
+// each complete before the next begins; ends with the first failure or 200
+// after the last file. The share runs it inside its one engine operation, so
+// every step has answered before start returns.
 class AddAttachmentsTask : public JsonRequestHandlerTask
 {
 public:
@@ -16,13 +18,12 @@ public:
     JsonResponse start() override;
 
 private:
+    // The result of one file's task, which must finish before this returns.
     JsonResponse addAttachment(const SharedFile &file);
-    void onAttachmentAdded(const JsonResponse &result);
 
     qint64 m_roomId;
     qint64 m_textMessageId;
     QList<SharedFile> m_files;
-    qsizetype m_fileIndex = 0;
 };
 
 } // namespace http_request_processor_impl

@@ -3,7 +3,9 @@
 #include "client_server_protocol/src/create_text_message_request.h"
 #include "client_server_protocol/src/create_text_message_response.h"
 #include "http_request_processor/src/impl/handlers/add_attachments_task.h"
+#include "http_request_processor/src/impl/handlers/created_text_message_reply.h"
 #include "http_request_processor/src/impl/json_request_handler.h"
+#include "http_request_processor/src/impl/response_error_reply.h"
 
 namespace http_request_processor_impl {
 
@@ -20,9 +22,12 @@ JsonResponse CreateTextMessageTask::start()
 {
     const client_server_protocol::CreateTextMessageRequest request(0, m_roomId, 0, TextMessageType::Regular,
                                                                    TextMarkupType::TextPlain, m_text, QByteArray());
-    if (!startRequest(request)) {
+    bool isRefused = false;
+    if (!startRequest(request, &isRefused)) {
         deleteLater();
-        return JsonResponse::internalServerError(QStringLiteral("Fail to start CreateTextMessageRequest processing"));
+        const JsonResponse cannotStart =
+            JsonResponse::internalServerError(QStringLiteral("Fail to start CreateTextMessageRequest processing"));
+        return isRefused ? m_jsonRequestHandler->refusedRequestReply(request, cannotStart) : cannotStart;
     }
     return JsonResponse();
 }
@@ -30,16 +35,17 @@ JsonResponse CreateTextMessageTask::start()
 void CreateTextMessageTask::onResponseCreated(const client_server_protocol::Response &response)
 {
     const auto *created = dynamic_cast<const client_server_protocol::CreateTextMessageResponse *>(&response);
-    if (!created) {
-        finish(JsonResponse::internalServerError(QStringLiteral("CreateTextMessageResponse is null")));
-        return;
-    }
-    if (m_files.isEmpty()) {
-        finish(JsonResponse());
+    const JsonResponse outcome =
+        created && created->error().errorCode() != client_server_protocol::ResponseErrorCode::NoError
+            ? responseErrorReply(created->error())
+            : createdTextMessageReply(response, 0, m_jsonRequestHandler->engine());
+    if (!outcome.isOk() || m_files.isEmpty()) {
+        finish(outcome);
         return;
     }
     auto *task = new AddAttachmentsTask(m_jsonRequestHandler, m_roomId, created->createdTextMessageId(), m_files);
     connect(task, &JsonRequestHandlerTask::finished, this, &CreateTextMessageTask::finish);
+    connect(task, &JsonRequestHandlerTask::attachmentFileStored, this, &JsonRequestHandlerTask::attachmentFileStored);
     const JsonResponse started = task->start();
     if (!started.isOk()) {
         finish(started);

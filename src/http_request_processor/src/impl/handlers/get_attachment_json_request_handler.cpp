@@ -7,6 +7,7 @@
 #include "http_request_processor/src/impl/handlers/route_path_id.h"
 #include "http_request_processor/src/impl/json_forms.h"
 #include "http_request_processor/src/impl/json_request_route.h"
+#include "http_request_processor/src/impl/response_error_reply.h"
 #include "persistent_data_entities/src/attachment/attachment.h"
 #include "web_server_kit/http_server_core/src/http_request.h"
 #include "web_server_kit/http_server_core/src/http_request_context.h"
@@ -44,6 +45,10 @@ void GetAttachmentJsonRequestHandler::onResponseCreated(client_server_protocol::
     const auto *attachments = dynamic_cast<const client_server_protocol::AttachmentsResponse *>(owned.get());
     if (!attachments) {
         finish(JsonResponse(HttpResponseStatusCode(500), QString()));
+        return;
+    }
+    if (attachments->error().errorCode() != client_server_protocol::ResponseErrorCode::NoError) {
+        finish(responseErrorReply(attachments->error()));
         return;
     }
     onAttachmentsResponse(*attachments);

@@ -2,11 +2,16 @@
 
 #include "client_server_protocol/src/user_thumbnails_request.h"
 #include "client_server_protocol/src/user_thumbnails_response.h"
+#include "engine/src/engine.h"
+#include "engine/src/engine_error.h"
+#include "engine/src/user_engine.h"
 #include "http_request_processor/src/impl/handlers/gated_http_reply.h"
 #include "http_request_processor/src/impl/handlers/route_path_id.h"
 #include "http_request_processor/src/impl/json_request_route.h"
+#include "http_request_processor/src/impl/response_error_reply.h"
 #include "web_server_kit/http_server_core/src/http_request.h"
 #include "web_server_kit/http_server_core/src/http_request_context.h"
+#include "persistent_data_entities/src/user/user.h"
 #include "web_server_kit/http_server_core/src/http_response.h"
 
 #include <memory>
@@ -30,6 +35,19 @@ void GetUserThumbnailRequestHandler::onResponseCreated(client_server_protocol::R
     if (!thumbnails) {
         finish(JsonResponse(HttpResponseStatusCode(500), QString()));
         return;
+    }
+    if (thumbnails->error().errorCode() != client_server_protocol::ResponseErrorCode::NoError) {
+        finish(responseErrorReply(thumbnails->error()));
+        return;
+    }
+    // The protocol answers an empty picture for a user that does not exist.
+    if (Engine *kestroEngine = engine()) {
+        for (auto it = thumbnails->userThumbnails().cbegin(); it != thumbnails->userThumbnails().cend(); ++it) {
+            if (kestroEngine->userEngine()->findUserByUserId(it.key()).isNull()) {
+                finish(JsonResponse(HttpResponseStatusCode(404), EngineError::userNotFound(it.key())));
+                return;
+            }
+        }
     }
     sendThumbnail(*thumbnails);
 }

@@ -9,7 +9,8 @@ class UserThumbnailsResponse;
 namespace http_request_processor_impl {
 
 // GET users/<id>/thumbnail.jpg: the user's thumbnail as JPEG bytes (empty
-// for a user without a picture). Not cached by clients.
+// for a user without a picture; 404 for a user that does not exist). Not
+// cached by clients.
 class GetUserThumbnailRequestHandler : public JsonRequestHandler
 {
 public:

@@ -3,6 +3,7 @@
 #include "client_server_protocol/src/create_text_message_request.h"
 #include "engine/src/engine.h"
 #include "engine/src/text_message_engine.h"
+#include "http_request_processor/src/impl/handlers/created_text_message_reply.h"
 #include "http_request_processor/src/impl/handlers/json_request_input.h"
 #include "kestro_server_core/src/kestro_server.h"
 #include "persistent_data_entities/src/text_message/text_message.h"
@@ -12,9 +13,8 @@ namespace http_request_processor_impl {
 
 client_server_protocol::Request *PostCommentJsonRequestHandler::createRequest()
 {
-    qint64 parentTextMessageId = 0;
     QString text;
-    if (!m_httpRequestContext || !jsonRequestPathId(*m_httpRequestContext->request(), &parentTextMessageId)
+    if (!m_httpRequestContext || !jsonRequestPathId(*m_httpRequestContext->request(), &m_parentTextMessageId)
         || !jsonRequestContentText(m_httpRequestContext->request()->body(), &text)) {
         return nullptr;
     }
@@ -22,12 +22,18 @@ client_server_protocol::Request *PostCommentJsonRequestHandler::createRequest()
     KestroServer *kestroServer = server();
     const qint64 roomId = kestroServer ? kestroServer->engine()
                                              ->textMessageEngine()
-                                             ->findTextMessageByTextMessageId(parentTextMessageId)
+                                             ->findTextMessageByTextMessageId(m_parentTextMessageId)
                                              .roomId()
                                        : 0;
     return new client_server_protocol::CreateTextMessageRequest(client_server_protocol::Request::nextRequestId(), roomId,
-                                                                parentTextMessageId, TextMessageType::Regular,
+                                                                m_parentTextMessageId, TextMessageType::Regular,
                                                                 TextMarkupType::TextPlain, text, QByteArray());
+}
+
+JsonResponse PostCommentJsonRequestHandler::createJsonResponse(const client_server_protocol::Response &response)
+{
+    const JsonResponse reply = JsonRequestHandler::createJsonResponse(response);
+    return reply.isOk() ? createdTextMessageReply(response, m_parentTextMessageId, engine()) : reply;
 }
 
 } // namespace http_request_processor_impl

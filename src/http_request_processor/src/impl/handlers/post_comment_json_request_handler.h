@@ -11,6 +11,11 @@ class PostCommentJsonRequestHandler : public JsonRequestHandler
 {
 public:
     client_server_protocol::Request *createRequest() override;
+    // 200 only when the message is stored.
+    JsonResponse createJsonResponse(const client_server_protocol::Response &response) override;
+
+private:
+    qint64 m_parentTextMessageId = 0;
 };
 
 } // namespace http_request_processor_impl

@@ -3,6 +3,7 @@
 #include "client_server_protocol/src/login_request.h"
 #include "client_server_protocol/src/login_response.h"
 #include "http_request_processor/src/impl/kestro_user_session_id_cookie.h"
+#include "http_request_processor/src/impl/response_error_reply.h"
 #include "web_server_kit/http_server_core/src/http_request_context.h"
 
 #include <QtCore/QJsonDocument>
@@ -24,6 +25,13 @@ client_server_protocol::Request *PostLoginJsonRequestHandler::createRequest()
         json.value(QStringLiteral("password")).toString(), ClientType::Web, QString(), false);
 }
 
+bool PostLoginJsonRequestHandler::isLoggedIn(const client_server_protocol::Response *response)
+{
+    const auto *loginResponse = dynamic_cast<const client_server_protocol::LoginResponse *>(response);
+    return loginResponse && loginResponse->status() == LoginResponseStatus::Success
+           && loginResponse->error().errorCode() == client_server_protocol::ResponseErrorCode::NoError;
+}
+
 QJsonObject PostLoginJsonRequestHandler::responseToJson(const client_server_protocol::Response &response)
 {
     const auto *loginResponse = dynamic_cast<const client_server_protocol::LoginResponse *>(&response);
@@ -38,8 +46,11 @@ QJsonObject PostLoginJsonRequestHandler::responseToJson(const client_server_prot
 
 JsonResponse PostLoginJsonRequestHandler::createJsonResponse(const client_server_protocol::Response &response)
 {
-    const auto *loginResponse = dynamic_cast<const client_server_protocol::LoginResponse *>(&response);
-    if (!loginResponse || loginResponse->status() != LoginResponseStatus::Success) {
+    // A login the server could not carry out is no refusal of the credentials.
+    if (isServerFaultResponseError(response.error())) {
+        return responseErrorReply(response.error());
+    }
+    if (!isLoggedIn(&response)) {
         return JsonResponse(HttpResponseStatusCode(401), QStringLiteral("The username or password is invalid."));
     }
     return JsonRequestHandler::createJsonResponse(response);
@@ -49,8 +60,7 @@ void PostLoginJsonRequestHandler::onResponseCreated(client_server_protocol::Resp
 {
     if (m_httpRequestContext) {
         const auto *loginResponse = dynamic_cast<const client_server_protocol::LoginResponse *>(response);
-        const bool isSuccess = loginResponse && loginResponse->status() == LoginResponseStatus::Success;
-        KestroUserSessionIdCookie(isSuccess ? loginResponse->userSessionId() : QByteArray())
+        KestroUserSessionIdCookie(isLoggedIn(response) ? loginResponse->userSessionId() : QByteArray())
             .applyTo(m_httpRequestContext->response());
     }
     JsonRequestHandler::onResponseCreated(response);

@@ -1,6 +1,7 @@
 #include "http_request_processor/src/impl/handlers/post_text_message_json_request_handler.h"
 
 #include "client_server_protocol/src/create_text_message_request.h"
+#include "http_request_processor/src/impl/handlers/created_text_message_reply.h"
 #include "http_request_processor/src/impl/handlers/json_request_input.h"
 #include "web_server_kit/http_server_core/src/http_request_context.h"
 
@@ -17,6 +18,12 @@ client_server_protocol::Request *PostTextMessageJsonRequestHandler::createReques
     return new client_server_protocol::CreateTextMessageRequest(client_server_protocol::Request::nextRequestId(), roomId,
                                                                 0, TextMessageType::Regular, TextMarkupType::TextPlain,
                                                                 text, QByteArray());
+}
+
+JsonResponse PostTextMessageJsonRequestHandler::createJsonResponse(const client_server_protocol::Response &response)
+{
+    const JsonResponse reply = JsonRequestHandler::createJsonResponse(response);
+    return reply.isOk() ? createdTextMessageReply(response, 0, engine()) : reply;
 }
 
 } // namespace http_request_processor_impl

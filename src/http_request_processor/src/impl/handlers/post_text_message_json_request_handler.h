@@ -11,6 +11,8 @@ class PostTextMessageJsonRequestHandler : public JsonRequestHandler
 {
 public:
     client_server_protocol::Request *createRequest() override;
+    // 200 only when the message is stored.
+    JsonResponse createJsonResponse(const client_server_protocol::Response &response) override;
 };
 
 } // namespace http_request_processor_impl

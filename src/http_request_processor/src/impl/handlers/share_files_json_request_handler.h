@@ -3,16 +3,18 @@
 #include "http_request_processor/src/impl/handlers/share_files_request_body.h"
 #include "http_request_processor/src/impl/json_request_handler.h"
 
-#include <QtCore/QList>
+class FileHashCalculator;
 
 namespace http_request_processor_impl {
 
 // POST share-files?roomId=..: posts the JSON part's text with the uploaded
-// files into every listed room, one room after another, each room getting
-// its own message and its own attachments (CreateTextMessageTask). Answers
-// {"httpStatusCode": 200} after the last room, or the first failure; what
-// earlier rooms and files created stays. A body that does not parse creates
-// nothing.
+// files into every listed room, each room getting its own message and its
+// own attachments (CreateTextMessageTask). All or nothing: first every file
+// is checked against its declared SHA-1, on the file-hash thread; then all
+// rooms are served inside one engine operation, so a share refused or failed
+// anywhere leaves no message, attachment or stored file behind. Answers
+// {"httpStatusCode": 200} once everything is made, or the first failure. A
+// body that does not parse creates nothing.
 class ShareFilesJsonRequestHandler : public JsonRequestHandler
 {
 public:
@@ -23,12 +25,18 @@ public:
     static QList<qint64> roomIds(const HttpRequest &request);
 
 private:
+    // Checks the file at the index and the ones after it, then shares.
+    void verifyFiles(qsizetype fileIndex);
+    void onFileHashed(FileHashCalculator *calculator, qsizetype fileIndex);
+    void shareToAllRooms();
+    // The message and attachments of one room, made before this returns.
     JsonResponse shareToRoom(qint64 roomId);
-    void onTaskFinished(const JsonResponse &result);
 
     QList<qint64> m_roomIds;
     ShareFilesRequestBody m_requestBody;
-    qsizetype m_roomIndex = 0;
+    // Files written for attachments of this share, removed when its writes
+    // are rolled back.
+    QList<qint64> m_storedAttachmentIds;
 };
 
 } // namespace http_request_processor_impl
