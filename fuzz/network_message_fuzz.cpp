@@ -57,6 +57,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         client_server_protocol::NetworkMessage::createFromByteArray(input));
     if (budgeted && (argsSize < 0 || argsSize > kBudget))
         std::abort();
+    // What does not read is kept only as a null request, to be answered.
+    if (budgeted && budgeted->isNull()) {
+        if (!budgeted->isRequest())
+            std::abort();
+        (void)budgeted->toString();
+        const std::unique_ptr<client_server_protocol::NetworkMessage> nullCopy(budgeted->clone());
+        if (!nullCopy || !nullCopy->isNull() || nullCopy->type() != budgeted->type())
+            std::abort();
+    }
     if (!message)
         return 0;
     if (message->isNull())

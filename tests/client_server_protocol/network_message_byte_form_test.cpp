@@ -1,6 +1,7 @@
 #include "client_server_protocol/src/data_sync_required_event.h"
 #include "client_server_protocol/src/logout_request.h"
 #include "client_server_protocol/src/message_args_compression.h"
+#include "client_server_protocol/src/request.h"
 #include "client_server_protocol/src/server_error_event.h"
 
 #include "log_capture.h"
@@ -175,12 +176,14 @@ TEST(NetworkMessageByteForm, ArgumentBudgetOfAClient)
     const QByteArray plainLogout = LogoutRequest(7).toByteArray(false);
     const QByteArray plainTooLong = QByteArray::fromHex("9F00") + hugeTextArgs.left(kBudget + 1);
 
+    // Arguments over the budget are not read: the request stays, unreadable,
+    // so that its sender can be answered.
     const struct
     {
         const char *name;
         QByteArray bytes;
         qsizetype maxArgsSize;
-        bool accepted;
+        bool read;
         QString log;
         qsizetype argsSize;
     } cases[] = {
@@ -196,14 +199,82 @@ TEST(NetworkMessageByteForm, ArgumentBudgetOfAClient)
         LogCapture log;
         qsizetype argsSize = -1;
         const std::unique_ptr<NetworkMessage> read(NetworkMessage::createFromByteArray(c.bytes, c.maxArgsSize, &argsSize));
-        EXPECT_EQ(bool(read), c.accepted);
-        if (c.accepted) {
-            EXPECT_EQ(argsSize, c.argsSize);
-        }
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->type(), NetworkMessageType(NetworkMessageType::LogoutRequest));
+        EXPECT_EQ(!read->isNull(), c.read);
+        EXPECT_EQ(static_cast<const Request &>(*read).requestId(), c.read ? 7 : 0);
+        EXPECT_EQ(argsSize, c.argsSize);
         if (!c.log.isEmpty()) {
             EXPECT_TRUE(log.contains(c.log)) << log.messages().join(QLatin1Char('\n')).toStdString();
         }
     }
+}
+
+// From a client, a request whose arguments do not read is kept as the null
+// request of its class with its request id, so that it can be answered;
+// what is no request, or names no class, is still refused.
+TEST(NetworkMessageByteForm, UnreadableRequestOfAClientKeepsItsTypeAndId)
+{
+    ArgList listsOfTwoLengths;
+    listsOfTwoLengths.appendInt32(7);
+    listsOfTwoLengths.appendInt64List({1, 2});
+    listsOfTwoLengths.appendInt64List({5});
+    ArgList typingWithoutRoom;
+    typingWithoutRoom.appendInt64(3);
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        NetworkMessageType type; // Unknown: refused
+        qint32 requestId;
+    } cases[] = {
+        {"lists of two lengths", QByteArray::fromHex("E800") + listsOfTwoLengths.toByteArray(),
+         NetworkMessageType::SetTextMessagesReadTimestampsRequest, 7},
+        {"id of another type", QByteArray::fromHex("9F000201"), NetworkMessageType::LogoutRequest, 0},
+        {"body no ArgList", QByteArray::fromHex("9F0006070000"), NetworkMessageType::LogoutRequest, 0},
+        {"damaged compressed body", compressedLogoutRequest(QByteArray::fromHex("00000005DEADBEEF")),
+         NetworkMessageType::LogoutRequest, 0},
+        {"event without its text", QByteArray::fromHex("4600"), NetworkMessageType::Unknown, 0},
+        {"broadcast without its room", QByteArray::fromHex("3400") + typingWithoutRoom.toByteArray(),
+         NetworkMessageType::Unknown, 0},
+        {"unregistered", QByteArray::fromHex("0500"), NetworkMessageType::Unknown, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<NetworkMessage> read(NetworkMessage::createFromByteArray(c.bytes, 64 * 1024));
+        EXPECT_FALSE(decode(c.bytes)) << "the plain reading refuses it";
+        if (c.type == NetworkMessageType::Unknown) {
+            EXPECT_FALSE(read);
+            continue;
+        }
+        ASSERT_TRUE(read);
+        EXPECT_TRUE(read->isNull());
+        ASSERT_TRUE(read->isRequest());
+        EXPECT_EQ(read->type(), c.type);
+        EXPECT_EQ(static_cast<const Request &>(*read).requestId(), c.requestId);
+    }
+
+    // Every request class, given no arguments at all, and its copy.
+    int requests = 0;
+    for (const NetworkMessageType type : NetworkMessageType::allValues().values()) {
+        if (!type.name().endsWith(QStringLiteral("Request")))
+            continue;
+        SCOPED_TRACE(type.name().toStdString());
+        QByteArray bytes(2, '\0');
+        qToLittleEndian<quint16>(quint16(type.toInt()), bytes.data());
+        const std::unique_ptr<NetworkMessage> read(NetworkMessage::createFromByteArray(bytes, 64 * 1024));
+        if (!read)
+            continue; // its class is not built
+        ++requests;
+        // Null exactly when the plain reading refuses it (a few read from nothing).
+        EXPECT_EQ(read->isNull(), !decode(bytes));
+        EXPECT_TRUE(read->isRequest());
+        EXPECT_EQ(read->type(), type);
+        const std::unique_ptr<NetworkMessage> copy(read->clone());
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(copy->isNull(), read->isNull());
+    }
+    EXPECT_GT(requests, 100);
 }
 
 // Arguments a class refuses are logged with their text, which stays a few

@@ -23,6 +23,7 @@
 #include "client_server_protocol/src/response.h"
 #include "client_server_protocol/src/rename_attachment_request.h"
 #include "client_server_protocol/src/set_attachment_file_checksum_request.h"
+#include "client_server_protocol/src/server_error_event.h"
 #include "client_server_protocol/src/set_attachment_thumbnail_request.h"
 #include "client_server_protocol/src/update_attachment_state_request.h"
 #include "engine/src/attachment_engine.h"
@@ -488,6 +489,32 @@ TEST_F(AttachmentHandlersTest, CreateFindsTheRequestersLastMessageOrAnswersANull
     EXPECT_TRUE(none->attachment().isNull());
     EXPECT_EQ(none->error(), ResponseError());
     EXPECT_TRUE(log.contains(QStringLiteral("Attempt to create attachments for non-existent TextMessage.")));
+}
+
+// Through the processor: with -1 the permission is checked against the
+// message the file goes to, the requester's own last one, so a later message
+// of someone else neither refuses the upload nor stands in for the check.
+TEST_F(AttachmentHandlersTest, CreateOnTheLastMessageIsCheckedAgainstTheMessageItGoesTo)
+{
+    const qint64 bobs = postMessage(kBob, m_roomId, QStringLiteral("bob's"));
+    const auto response = m_alice->ask<CreateAttachmentResponse>(
+        CreateAttachmentRequest(nextRequestId(), m_roomId, -1, QStringLiteral("a.bin"), 5),
+        NetworkMessageType::CreateAttachmentResponse);
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->error(), ResponseError());
+    ASSERT_FALSE(response->attachment().isNull());
+    EXPECT_EQ(response->attachment().textMessageId(), m_textMessageId);
+    EXPECT_TRUE(m_engine->attachmentEngine()->selectAttachmentsByTextMessageId(bobs).isEmpty());
+
+    // Without a message of one's own in the room there is nothing to attach to.
+    const qint64 bobsRoom = createPublicRoom(QStringLiteral("bob's room"), {kBob, kAlice});
+    postMessage(kBob, bobsRoom, QStringLiteral("only bob here"));
+    const auto refused = m_alice->ask<ServerErrorEvent>(
+        CreateAttachmentRequest(nextRequestId(), bobsRoom, -1, QStringLiteral("a.bin"), 5),
+        NetworkMessageType::ServerErrorEvent);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->explanation(), QStringLiteral("Permission denied: TextMessage not found by textMessageId=-1."));
+    EXPECT_EQ(m_engine->attachmentEngine()->selectAttachmentsByTextMessageId(m_textMessageId).size(), 1);
 }
 
 TEST_F(AttachmentHandlersTest, DeleteRemovesTheFilesAndAMessageLeftEmpty)

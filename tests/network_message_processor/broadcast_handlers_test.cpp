@@ -60,11 +60,11 @@ protected:
 
 TEST_F(BroadcastHandlersTest, TypingReachesTheRoomButNotTheSendingSession)
 {
-    // The user id is relayed as sent, not compared with the sender's.
+    // Whoever the client names, the room sees the sender typing.
     relay(m_alice, csp::TypingStateBroadcast(kCarol, 10, true, 77));
     const auto atBob = drainOfType<csp::TypingStateBroadcast>(m_bob, NetworkMessageType::TypingStateBroadcast);
     ASSERT_EQ(atBob.size(), 1);
-    EXPECT_EQ(atBob.at(0)->userId(), kCarol);
+    EXPECT_EQ(atBob.at(0)->userId(), kAlice);
     EXPECT_EQ(atBob.at(0)->roomId(), 10);
     EXPECT_TRUE(atBob.at(0)->isTyping());
     EXPECT_EQ(atBob.at(0)->editingTextMessageId(), 77);
@@ -96,12 +96,32 @@ TEST_F(BroadcastHandlersTest, ChecksumProgressReachesTheAttachmentsRoomSenderInc
     EXPECT_EQ(countsOf(NetworkMessageType::AttachmentChecksumCalculationProgressBroadcast),
               QList<int>({0, 1, 1, 1, 0, 0}));
 
-    LogCapture log;
-    relay(m_alice, csp::AttachmentChecksumCalculationProgressBroadcast(999, 6));
-    EXPECT_TRUE(log.contains(QtCriticalMsg, QStringLiteral("Attachment not fount by attachmentId= 999")));
-    EXPECT_EQ(countsOf(NetworkMessageType::AttachmentChecksumCalculationProgressBroadcast),
-              QList<int>({0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(countsOf(NetworkMessageType::ServerErrorEvent), QList<int>({0, 0, 0, 0, 0, 0})) << "no answer";
+    // Only someone who may read the attachment's room reports on it: erin is
+    // no member of room 10, and an unknown id has no room at all.
+    const struct
+    {
+        const char *name;
+        Client *from;
+        qint64 attachmentId;
+        QString refusal;
+    } refused[] = {
+        {"outsider", m_erin, 400, QStringLiteral("Permission denied: UserToRoomRelation not found by userId=5 and roomId=10.")},
+        {"unknown attachment", m_alice, 999, QStringLiteral("Permission denied: Attachment not found by attachmentId=999.")},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.name);
+        relay(c.from, csp::AttachmentChecksumCalculationProgressBroadcast(c.attachmentId, 6));
+        for (Client *client : std::as_const(m_everyone)) {
+            const auto received = drain(client);
+            if (client != c.from) {
+                EXPECT_TRUE(received.isEmpty());
+                continue;
+            }
+            ASSERT_EQ(received.size(), 1);
+            ASSERT_EQ(received.at(0)->type(), NetworkMessageType::ServerErrorEvent);
+            EXPECT_EQ(static_cast<const csp::ServerErrorEvent &>(*received.at(0)).explanation(), c.refusal);
+        }
+    }
 }
 
 TEST_F(BroadcastHandlersTest, CameraSnapshotGoesToUsersSharingARoomAndOnlyForOneself)

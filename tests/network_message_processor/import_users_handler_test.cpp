@@ -1,5 +1,7 @@
 #include "handler_test_support.h"
 
+#include "client_server_protocol/src/create_user_request.h"
+#include "client_server_protocol/src/create_user_response.h"
 #include "client_server_protocol/src/handshake_request.h"
 #include "client_server_protocol/src/handshake_response.h"
 #include "client_server_protocol/src/impl/user_to_import.h"
@@ -145,6 +147,39 @@ TEST_F(ImportUsersHandlerTest, ConnectedUsersGetOneDataSyncEventAndTheEnginesAnn
     m_engine->userEngine()->createUser(User(50, "gina", User::hashPassword("pw"), UserStatus::Active, false, {}, 1, 1));
     EXPECT_FALSE(m_engine->signalsBlocked());
     EXPECT_FALSE(m_engine->userEngine()->signalsBlocked());
+}
+
+// A room that adds every new user gets the imported users as it gets a
+// created one, after the entry's own rooms: asked to moderate it, a user
+// stays its moderator.
+TEST_F(ImportUsersHandlerTest, ImportedUsersJoinTheRoomsThatAddEveryNewUserAsCreatedUsersDo)
+{
+    constexpr qint64 kAutoAddRoom = 103;
+    RoomProperties autoAdd;
+    autoAdd.setAutoAddNewUsersToThisRoom(true);
+    m_engine->roomEngine()->createRoom(Room(kAutoAddRoom, RoomType::Public, QString(), autoAdd, 1, 1),
+                                       {UserToRoomRelation(1, kAutoAddRoom, {})});
+    RoomsDisplayNamesWatcher *displayNames = RoomsDisplayNamesWatcher::instance(m_engine.get());
+    ASSERT_EQ(displayNames->roomDisplayName(kAutoAddRoom, 1), QStringLiteral("alice"));
+
+    const auto created = ask<CreateUserResponse>(
+        CreateUserRequest(7, QStringLiteral("gwen"), QStringLiteral("gwen-password"), UserProperties()), kAdmin);
+    ASSERT_TRUE(created && !created->createdUser().isNull());
+    EXPECT_FALSE(relation(created->createdUser().userId(), kAutoAddRoom).isNull()) << "the rule imports follow";
+
+    const QList<UserToImport> entries = {entry(QStringLiteral("hank"), QStringLiteral("pw")),
+                                         entry(QStringLiteral("ivy"), QStringLiteral("pw"), {},
+                                               FlatSet<qint64>({kAutoAddRoom}))};
+    ASSERT_TRUE(ask<ImportUsersResponse>(ImportUsersRequest(8, entries), kAdmin));
+    const UserToRoomRelation hank = relation(storedByName(QStringLiteral("hank")).userId(), kAutoAddRoom);
+    ASSERT_FALSE(hank.isNull());
+    EXPECT_FALSE(hank.properties().isModerator());
+    const UserToRoomRelation ivy = relation(storedByName(QStringLiteral("ivy")).userId(), kAutoAddRoom);
+    ASSERT_FALSE(ivy.isNull());
+    EXPECT_TRUE(ivy.properties().isModerator());
+    // Rooms other than the auto-add ones stay as the entries say.
+    EXPECT_TRUE(relation(storedByName(QStringLiteral("hank")).userId(), kPublicRoom).isNull());
+    EXPECT_EQ(displayNames->roomDisplayName(kAutoAddRoom, 1), QStringLiteral("alice, gwen, hank, ivy"));
 }
 
 } // namespace import_users_handler_test

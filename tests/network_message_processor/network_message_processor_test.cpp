@@ -16,6 +16,8 @@
 #include "client_server_protocol/src/presence_statuses_response.h"
 #include "client_server_protocol/src/protocol_version.h"
 #include "client_server_protocol/src/send_invite_request.h"
+#include "client_server_protocol/src/response.h"
+#include "client_server_protocol/src/response_error.h"
 #include "client_server_protocol/src/server_error_event.h"
 #include "client_server_protocol/src/set_presence_status_request.h"
 #include "client_server_protocol/src/set_user_status_request.h"
@@ -28,7 +30,11 @@
 #include "kestro_server_core/src/user_session_expirer.h"
 #include "log_capture.h"
 #include "network_message_processor/src/request_handler.h"
+#include "qtaux/qtaux_core/src/serialization/arg_list.h"
+#include "qtaux/qtaux_core/src/serialization/data_frame.h"
 #include "tcp_connection/src/commit_gate.h"
+
+#include <QtCore/QtEndian>
 
 namespace network_message_processor_test {
 
@@ -278,6 +284,71 @@ TEST_F(NetworkMessageProcessorTest, LoginGateAndRefusalsAreAnsweredOnTheConnecti
     // Pre-login requests stay served without a permission check.
     EXPECT_TRUE(client->ask<HandshakeResponse>(HandshakeRequest(4, 21, HostPort(), {}),
                                                NetworkMessageType::HandshakeResponse));
+}
+
+// A request whose arguments do not read reaches the processor as the null
+// request of its type and is answered like a refusal, before login and after;
+// the connection goes on serving.
+TEST_F(NetworkMessageProcessorTest, RequestWhoseArgumentsDoNotReadIsAnsweredAndTheConnectionStaysUsable)
+{
+    const auto bytesOf = [](NetworkMessageType type, const ArgList &args) {
+        QByteArray bytes(2, '\0');
+        qToLittleEndian<quint16>(quint16(type.toInt()), bytes.data());
+        return bytes + args.toByteArray();
+    };
+    ArgList listsOfTwoLengths;
+    listsOfTwoLengths.appendInt32(7);
+    listsOfTwoLengths.appendInt64List({1, 2});
+    listsOfTwoLengths.appendInt64List({5});
+    ArgList idOnly;
+    idOnly.appendInt32(8);
+    ArgList idOfAnotherType;
+    idOfAnotherType.appendString(QStringLiteral("x"));
+    const struct
+    {
+        const char *name;
+        bool loggedIn;
+        QByteArray bytes;
+        NetworkMessageType answerType; // the typed response, or ServerErrorEvent
+        qint32 requestId;
+        QString typeName;
+    } cases[] = {
+        {"lists of two lengths", true, bytesOf(NetworkMessageType::SetTextMessagesReadTimestampsRequest, listsOfTwoLengths),
+         NetworkMessageType::SetTextMessagesReadTimestampsResponse, 7, "SetTextMessagesReadTimestampsRequest"},
+        {"no typed error response", true, bytesOf(NetworkMessageType::AttachmentChunkRequest, idOnly),
+         NetworkMessageType::ServerErrorEvent, 0, "AttachmentChunkRequest"},
+        {"unreadable request id", true, bytesOf(NetworkMessageType::CreateTextMessageRequest, idOfAnotherType),
+         NetworkMessageType::CreateTextMessageResponse, 0, "CreateTextMessageRequest"},
+        {"before login", false, bytesOf(NetworkMessageType::HandshakeRequest, idOnly),
+         NetworkMessageType::HandshakeResponse, 8, "HandshakeRequest"},
+        {"before login, a post-login type", false, bytesOf(NetworkMessageType::CreateTextMessageRequest, idOnly),
+         NetworkMessageType::CreateTextMessageResponse, 8, "CreateTextMessageRequest"},
+    };
+    ProtocolClient *loggedIn = loggedInClient(QStringLiteral("alice"), QStringLiteral("alice-password"));
+    ProtocolClient *anonymous = connectProtocolClient();
+    for (const NetworkMessageType type : loggedIn->pendingTypes(300)) {
+        loggedIn->take<NetworkMessage>(type, 0);
+    }
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ProtocolClient *client = c.loggedIn ? loggedIn : anonymous;
+        client->socket()->write(DataFrame(c.bytes).toByteArray());
+        const QString text = QStringLiteral("Cannot read the arguments of ") + c.typeName;
+        if (c.answerType == NetworkMessageType::ServerErrorEvent) {
+            const auto error = client->take<ServerErrorEvent>(NetworkMessageType::ServerErrorEvent);
+            ASSERT_TRUE(error);
+            EXPECT_EQ(error->explanation(), text);
+        } else {
+            const auto answer = client->take<Response>(c.answerType);
+            ASSERT_TRUE(answer);
+            EXPECT_EQ(answer->requestId(), c.requestId);
+            EXPECT_EQ(answer->error(), ResponseError(ResponseErrorCode::CommonError, text));
+        }
+        const auto pong = client->ask<PingResponse>(PingRequest(++m_requestId, 5, 0), NetworkMessageType::PingResponse);
+        ASSERT_TRUE(pong);
+        EXPECT_EQ(pong->error(), ResponseError());
+        EXPECT_TRUE(client->pendingTypes().isEmpty());
+    }
 }
 
 TEST_F(NetworkMessageProcessorTest, ARealClientHandshakesLogsInUsesItsSessionAndLogsOut)

@@ -464,9 +464,12 @@ TEST_F(PermissionCheckerSceneTest, AttachmentChoosesBetweenNewAndExistingMessage
     EXPECT_EQ(check(kMember, kMainMessage), "Permission denied.");
     EXPECT_EQ(check(kMember, kOthersCarrier), "Permission denied: Requester is not the owner of this text message.");
     EXPECT_EQ(check(kModerator, kOthersCarrier), "Permission granted.");
-    // The room's last message (kOthersCarrier) is found for -1, and decided as an existing one.
-    EXPECT_EQ(check(kMember, -1), "Permission denied: Requester is not the owner of this text message.");
+    // -1 is the requester's own last message, the one the file goes to,
+    // although kOtherMember's carrier came later.
+    EXPECT_EQ(check(kMember, -1), "Permission granted.");
     EXPECT_EQ(check(kOtherMember, -1), "Permission granted.");
+    // Others' messages do not stand in for one's own.
+    EXPECT_EQ(check(kAdmin, -1), "Permission denied: TextMessage not found by textMessageId=-1.");
 }
 
 // Responses, events and pre-login requests are no actions of a logged-in

@@ -129,11 +129,17 @@ QByteArray NetworkMessage::toByteArray(bool allowCompression) const
 
 NetworkMessage *NetworkMessage::createFromByteArray(const QByteArray &serializedNetworkMessage)
 {
-    return createFromByteArray(serializedNetworkMessage, MessageArgsCompression::kMaxUncompressedSize);
+    return decode(serializedNetworkMessage, MessageArgsCompression::kMaxUncompressedSize, nullptr, false);
 }
 
 NetworkMessage *NetworkMessage::createFromByteArray(const QByteArray &serializedNetworkMessage, qsizetype maxArgsSize,
                                                     qsizetype *argsSize)
+{
+    return decode(serializedNetworkMessage, maxArgsSize, argsSize, true);
+}
+
+NetworkMessage *NetworkMessage::decode(const QByteArray &serializedNetworkMessage, qsizetype maxArgsSize,
+                                       qsizetype *argsSize, bool keepUnreadableRequests)
 {
     const QByteArrayView input(serializedNetworkMessage);
     if (input.size() < 2) {
@@ -164,11 +170,14 @@ NetworkMessage *NetworkMessage::createFromByteArray(const QByteArray &serialized
 
     // A body that does not uncompress is read on as an empty one.
     QByteArray body;
+    bool argsRead = true;
     if (isCompressed) {
         MessageArgsCompression::uncompress(input.sliced(bodyOffset), &body, maxArgsSize);
     } else if (input.size() - bodyOffset > maxArgsSize) {
         qCritical() << "Cannot create args:" << (input.size() - bodyOffset) << "bytes exceed" << maxArgsSize;
-        return nullptr;
+        if (!keepUnreadableRequests)
+            return nullptr;
+        argsRead = false;
     } else {
         body = serializedNetworkMessage.sliced(bodyOffset);
     }
@@ -176,18 +185,37 @@ NetworkMessage *NetworkMessage::createFromByteArray(const QByteArray &serialized
         *argsSize = body.size();
 
     ArgList args;
-    if (!ArgList::fromByteArray(body, &args)) {
+    if (argsRead && !ArgList::fromByteArray(body, &args)) {
         qCritical() << "Cannot create args";
-        return nullptr;
+        if (!keepUnreadableRequests)
+            return nullptr;
+        argsRead = false;
     }
 
     NetworkMessage *message = nullptr;
     visitNetworkMessageClass(type.toInt(), [&]<typename Message>() {
-        const Message read = Message::fromArgs(args);
-        if (!read.isNull())
-            message = new Message(read);
+        if (argsRead) {
+            const Message read = Message::fromArgs(args);
+            if (!read.isNull()) {
+                message = new Message(read);
+                return;
+            }
+        }
+        if constexpr (std::is_base_of_v<Request, Message>) {
+            if (keepUnreadableRequests) {
+                Message *unreadable = nullptr;
+                if constexpr (std::is_default_constructible_v<Message>)
+                    unreadable = new Message();
+                else // no request reads from an empty list: its id comes first
+                    unreadable = new Message(Message::fromArgs(ArgList()));
+                qint32 requestId = 0;
+                if (argsRead && args.getInt32(0, &requestId))
+                    static_cast<Request *>(unreadable)->m_requestId = requestId;
+                message = unreadable;
+            }
+        }
     });
-    if (!message)
+    if (!message || message->isNull())
         qCritical().noquote() << "Cannot create" << type.name() << "from QByteArray";
     return message;
 }

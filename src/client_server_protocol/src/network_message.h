@@ -70,6 +70,10 @@ public:
     // budget: argument bytes beyond maxArgsSize are refused, a compressed body
     // without inflating more than that. *argsSize, when given, receives the
     // size of the argument bytes read (what the decoded message weighs).
+    // A request whose arguments cannot be read is not dropped, so that its
+    // sender can be answered: the result is then the null request of its
+    // class (isNull()) carrying the request id, or 0 when even that cannot
+    // be read. Other messages that cannot be read give nullptr as above.
     static NetworkMessage *createFromByteArray(const QByteArray &serializedNetworkMessage, qsizetype maxArgsSize,
                                                qsizetype *argsSize = nullptr);
 
@@ -94,6 +98,9 @@ protected:
 
 private:
     struct EncodedBytes;
+
+    static NetworkMessage *decode(const QByteArray &serializedNetworkMessage, qsizetype maxArgsSize,
+                                  qsizetype *argsSize, bool keepUnreadableRequests);
 
     NetworkMessageType m_type;
     bool m_isNull;

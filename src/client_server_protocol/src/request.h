@@ -35,6 +35,9 @@ protected:
     static QString argsTextWithoutSecret(const ArgList &args, qsizetype secretIndex);
 
 private:
+    // Gives an unreadable request read from bytes its request id.
+    friend class NetworkMessage;
+
     qint32 m_requestId;
 };
 

@@ -19,6 +19,11 @@ public:
 
     // UserToRoomRelationCreatedEngineEvent; refused when the membership exists.
     virtual void createUserToRoomRelation(const UserToRoomRelation &userToRoomRelation) = 0;
+    // What a new user gets: a plain membership of every room that adds new
+    // users (RoomProperties::autoAddNewUsersToThisRoom) and that the user is
+    // not a member of yet, each announced. Returns the ids of the rooms
+    // joined; none for an unknown user.
+    virtual FlatSet<qint64> createAutoAddUserToRoomRelations(qint64 userId) = 0;
     // UserToRoomRelationUpdatedEngineEvent; refused when it does not exist.
     virtual void updateUserToRoomRelation(const UserToRoomRelation &userToRoomRelation) = 0;
     // One UserToRoomRelationDeletedEngineEvent per deleted membership.

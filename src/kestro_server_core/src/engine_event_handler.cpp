@@ -156,12 +156,7 @@ void EngineEventHandler::onUserCreated(qint64 userId)
 {
     Engine *engine = m_server->engine();
     m_dataSyncRequiredEventSender->addUserIds(engine->userEngine()->usersToNotifyAboutUser(userId));
-    for (const Room &room : engine->roomEngine()->selectAllRooms()) {
-        if (room.properties().autoAddNewUsersToThisRoom()) {
-            engine->userToRoomRelationEngine()->createUserToRoomRelation(
-                UserToRoomRelation(userId, room.roomId(), UserToRoomRelationProperties()));
-        }
-    }
+    engine->userToRoomRelationEngine()->createAutoAddUserToRoomRelations(userId);
 }
 
 void EngineEventHandler::onUserUpdated(const UserUpdatedEngineEvent &event)

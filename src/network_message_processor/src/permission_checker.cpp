@@ -3,6 +3,7 @@
 #include "client_server_protocol/src/add_user_to_public_room_request.h"
 #include "client_server_protocol/src/add_user_to_public_rooms_request.h"
 #include "client_server_protocol/src/append_attachment_chunk_request.h"
+#include "client_server_protocol/src/attachment_checksum_calculation_progress_broadcast.h"
 #include "client_server_protocol/src/attachment_pages_request.h"
 #include "client_server_protocol/src/attachment_chunk_request.h"
 #include "client_server_protocol/src/attachment_file_info_request.h"
@@ -62,6 +63,7 @@
 #include "engine/src/engine_error.h"
 #include "engine/src/text_message_engine.h"
 #include "engine/src/user_engine.h"
+#include "network_message_processor/src/impl/attachment_target_text_message.h"
 #include "permission_watchers/src/administration/admin_action_permission_watcher.h"
 #include "permission_watchers/src/room_content/read_room_content_permission_watcher.h"
 #include "permission_watchers/src/administration/can_renew_web_api_access_token_permission_watcher.h"
@@ -149,7 +151,6 @@ Permission PermissionChecker::checkPermission(const client_server_protocol::Netw
     case Type::PresenceStatusesRequest:
     case Type::UserPicturesChecksumRequest:
     case Type::UserPictureRequest:
-    case Type::AttachmentChecksumCalculationProgressBroadcast:
     case Type::CameraSnapshotBroadcast:
     case Type::TextMessageSummaryChecksumsRequest:
     case Type::AttachmentSummaryChecksumsRequest:
@@ -262,6 +263,11 @@ Permission PermissionChecker::checkPermission(const client_server_protocol::Netw
     case Type::AttachmentFileInfoRequest:
         return permissionCheckerWatch<DownloadAttachmentPermissionWatcher>(
             permissionCheckerAs<AttachmentFileInfoRequest>(message).attachmentId(), userId, engine);
+    // Its progress goes to the attachment's room: only from someone who may read there.
+    case Type::AttachmentChecksumCalculationProgressBroadcast:
+        return permissionCheckerWatch<DownloadAttachmentPermissionWatcher>(
+            permissionCheckerAs<AttachmentChecksumCalculationProgressBroadcast>(message).attachmentId(), userId,
+            engine);
     case Type::AttachmentChunkRequest:
         return permissionCheckerWatch<DownloadAttachmentPermissionWatcher>(
             permissionCheckerAs<AttachmentChunkRequest>(message).attachmentId(), userId, engine);
@@ -436,10 +442,8 @@ Permission PermissionChecker::checkPermission(const client_server_protocol::Netw
     }
     case Type::CreateAttachmentRequest: {
         const auto &request = permissionCheckerAs<CreateAttachmentRequest>(message);
-        const TextMessage target =
-            request.textMessageId() == -1
-                ? engine->textMessageEngine()->lastTextMessageInRoom(request.roomId())
-                : engine->textMessageEngine()->findTextMessageByTextMessageId(request.textMessageId());
+        // The message the handler attaches to, the requester's own for -1.
+        const TextMessage target = attachmentTargetTextMessage(request, userId, engine);
         if (target.isNull())
             return Permission(false, EngineError::textMessageNotFound(request.textMessageId()));
         // The requester's own message that was just sent to carry files (no

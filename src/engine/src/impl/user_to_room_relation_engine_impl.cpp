@@ -8,6 +8,7 @@
 #include "engine/src/impl/engine_log.h"
 #include "engine/src/impl/engine_operation_scope.h"
 #include "persistent_data_entities/src/room/room.h"
+#include "persistent_data_entities/src/room/room_set.h"
 #include "persistent_data_entities/src/room/user_to_room_relation.h"
 #include "persistent_data_entities/src/room/user_to_room_relation_set.h"
 #include "persistent_data_entities/src/user/user.h"
@@ -30,6 +31,11 @@ UserToRoomRelationEngineImpl::~UserToRoomRelationEngineImpl() = default;
 void UserToRoomRelationEngineImpl::createUserToRoomRelation(const UserToRoomRelation &userToRoomRelation)
 {
     EngineOperationScope::run(m_storage, [&] { doCreateUserToRoomRelation(userToRoomRelation); });
+}
+
+FlatSet<qint64> UserToRoomRelationEngineImpl::createAutoAddUserToRoomRelations(qint64 userId)
+{
+    return EngineOperationScope::run(m_storage, [&] { return doCreateAutoAddUserToRoomRelations(userId); });
 }
 
 void UserToRoomRelationEngineImpl::updateUserToRoomRelation(const UserToRoomRelation &userToRoomRelation)
@@ -73,6 +79,25 @@ void UserToRoomRelationEngineImpl::doCreateUserToRoomRelation(const UserToRoomRe
     }
     dao->insertOrReplaceUserToRoomRelation(userToRoomRelation);
     emit engineEvent(UserToRoomRelationCreatedEngineEvent(userId, roomId));
+}
+
+FlatSet<qint64> UserToRoomRelationEngineImpl::doCreateAutoAddUserToRoomRelations(qint64 userId)
+{
+    FlatSet<qint64> joinedRoomIds;
+    if (m_storage->userDao()->findUserByUserId(userId).isNull()) {
+        engineCritical() << EngineError::userNotFound(userId);
+        return joinedRoomIds;
+    }
+    UserToRoomRelationDao *dao = m_storage->userToRoomRelationDao();
+    for (const Room &room : m_storage->roomDao()->selectAllRooms()) {
+        if (!room.properties().autoAddNewUsersToThisRoom()
+            || !dao->findUserToRoomRelationByUserIdAndRoomId(userId, room.roomId()).isNull()) {
+            continue;
+        }
+        doCreateUserToRoomRelation(UserToRoomRelation(userId, room.roomId(), UserToRoomRelationProperties()));
+        joinedRoomIds.insert(room.roomId());
+    }
+    return joinedRoomIds;
 }
 
 void UserToRoomRelationEngineImpl::doUpdateUserToRoomRelation(const UserToRoomRelation &userToRoomRelation)

@@ -23,6 +23,8 @@ public:
 
     // Refused when the membership exists, or when its user or room does not.
     void createUserToRoomRelation(const UserToRoomRelation &userToRoomRelation) override;
+    // One operation: all memberships or, on a storage failure, none.
+    FlatSet<qint64> createAutoAddUserToRoomRelations(qint64 userId) override;
     // Replaces the whole membership; announced also when nothing changes.
     void updateUserToRoomRelation(const UserToRoomRelation &userToRoomRelation) override;
     // Every event of the call names the users who shared a room with the user
@@ -47,6 +49,7 @@ signals:
 
 private:
     void doCreateUserToRoomRelation(const UserToRoomRelation &userToRoomRelation);
+    FlatSet<qint64> doCreateAutoAddUserToRoomRelations(qint64 userId);
     void doUpdateUserToRoomRelation(const UserToRoomRelation &userToRoomRelation);
     void doDeleteUserToRoomRelationsByUserId(qint64 userId);
     void doDeleteUserToRoomRelationsByRoomId(qint64 roomId);

@@ -69,6 +69,14 @@ void NetworkMessageProcessorImpl::process(const client_server_protocol::NetworkM
 void NetworkMessageProcessorImpl::dispatch(const client_server_protocol::NetworkMessage &networkMessage,
                                            TcpConnection *connection)
 {
+    // A request whose arguments did not read is answered like a refusal
+    // instead of leaving its sender waiting; no handler sees it.
+    if (networkMessage.isNull()) {
+        qWarning() << "Refused a message whose arguments cannot be read:" << networkMessage.type().name();
+        answerError(networkMessage, connection,
+                    QStringLiteral("Cannot read the arguments of ") + networkMessage.type().name());
+        return;
+    }
     const bool isRequest = networkMessage.isRequest();
     const auto *request = isRequest ? static_cast<const client_server_protocol::Request *>(&networkMessage) : nullptr;
     if (networkMessage.type() == client_server_protocol::NetworkMessageType::HandshakeRequest) {

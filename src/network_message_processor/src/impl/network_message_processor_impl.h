@@ -32,9 +32,10 @@ public:
 
     // Times process().
     void onNetworkMessage(const client_server_protocol::NetworkMessage &networkMessage, TcpConnection *connection);
-    // The dispatch: pre-login handler, login gate, session touch, permission
-    // check, post-login handler, else "Unhandled case: ". A storage failure
-    // on the way answers the storage-failure error.
+    // The dispatch: an error answer to a message whose arguments did not
+    // read, pre-login handler, login gate, session touch, permission check,
+    // post-login handler, else "Unhandled case: ". A storage failure on the
+    // way answers the storage-failure error.
     void process(const client_server_protocol::NetworkMessage &networkMessage, TcpConnection *connection);
     // The permission checker's decision; a denial is logged at warning level.
     Permission checkPermission(const client_server_protocol::NetworkMessage &networkMessage, qint64 userId);

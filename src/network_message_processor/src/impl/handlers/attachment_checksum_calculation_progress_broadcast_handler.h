@@ -9,7 +9,8 @@ class UserSession;
 namespace network_message_processor_impl {
 
 // Passes a client's hashing progress to every member of the attachment's
-// room, the sender's own connections included. An unknown attachment is
+// room, the sender's own connections included. The permission check lets
+// only a sender through who may read that room. An unknown attachment is
 // logged and the broadcast dropped.
 class AttachmentChecksumCalculationProgressBroadcastHandler
 {

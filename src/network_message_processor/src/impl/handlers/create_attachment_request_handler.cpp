@@ -6,6 +6,7 @@
 #include "engine/src/engine.h"
 #include "engine/src/engine_error.h"
 #include "kestro_server_core/src/kestro_server.h"
+#include "network_message_processor/src/impl/attachment_target_text_message.h"
 #include "engine/src/text_message_engine.h"
 #include "persistent_data_entities/src/attachment/attachment.h"
 #include "persistent_data_entities/src/text_message/text_message.h"
@@ -18,9 +19,7 @@ client_server_protocol::Response *CreateAttachmentRequestHandler::handle()
 {
     Engine *engine = server()->engine();
     TextMessageEngine *textMessages = engine->textMessageEngine();
-    TextMessage textMessage = m_request.textMessageId() == -1
-                                  ? textMessages->lastTextMessageByUserIdAndRoomId(userId(), m_request.roomId())
-                                  : textMessages->findTextMessageByTextMessageId(m_request.textMessageId());
+    TextMessage textMessage = attachmentTargetTextMessage(m_request, userId(), engine);
     if (textMessage.isNull()) {
         qCritical() << "Attempt to create attachments for non-existent TextMessage.";
         return new client_server_protocol::CreateAttachmentResponse(m_request.requestId(), Attachment());

@@ -116,6 +116,13 @@ void ImportUsersRequestHandler::importUser(const UserToImport &userToImport, Fla
         relationEngine->createUserToRoomRelation(UserToRoomRelation(newUserId, roomId, UserToRoomRelationProperties()));
         joinedRoomIds->insert(roomId);
     }
+    // With the engine's announcements held back, the fan-out that puts every
+    // new user into these rooms does not run: done here, after the entry's
+    // own rooms, so that a room to moderate keeps its moderator.
+    const FlatSet<qint64> autoAddedRoomIds = relationEngine->createAutoAddUserToRoomRelations(newUserId);
+    for (const qint64 roomId : autoAddedRoomIds.values()) {
+        joinedRoomIds->insert(roomId);
+    }
 }
 
 void ImportUsersRequestHandler::refreshMirrors(const FlatSet<qint64> &joinedRoomIds)

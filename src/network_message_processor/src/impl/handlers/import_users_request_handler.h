@@ -8,11 +8,12 @@ class UserToImport;
 
 namespace network_message_processor_impl {
 
-// Creates the users of an import with their room memberships, without an
-// engine event per change: the engines' signals are blocked for the whole
-// import. Afterwards the in-memory mirrors of users and memberships (room
-// display names, the UDP relay's room members) are refreshed, and every
-// connection of every user that existed before gets one data-sync event.
+// Creates the users of an import with their room memberships, the rooms that
+// add every new user included, without an engine event per change: the
+// engines' signals are blocked for the whole import. Afterwards the in-memory
+// mirrors of users and memberships (room display names, the UDP relay's room
+// members) are refreshed, and every connection of every user that existed
+// before gets one data-sync event.
 // Entries that cannot be imported are logged and skipped; the import answers
 // without error.
 class ImportUsersRequestHandler : public TypedRequestHandler<client_server_protocol::ImportUsersRequest>

@@ -10,7 +10,10 @@ void TypingStateBroadcastHandler::handle(const client_server_protocol::TypingSta
 {
     TcpConnectionList connections = TcpConnectionFinder(server).tcpConnectionsByRoomId(message.roomId());
     connections.removeAllByUserSessionId(session->userSessionId());
-    connections.sendToAll(message);
+    // The typing user is the sender, whoever the client named.
+    connections.sendToAll(client_server_protocol::TypingStateBroadcast(session->userId(), message.roomId(),
+                                                                       message.isTyping(),
+                                                                       message.editingTextMessageId()));
 }
 
 } // namespace network_message_processor_impl

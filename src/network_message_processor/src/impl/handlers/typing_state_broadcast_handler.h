@@ -9,7 +9,7 @@ class UserSession;
 namespace network_message_processor_impl {
 
 // Passes a typing state to the room's members, the sender's other sessions
-// included, not the sending session.
+// included, not the sending session, always in the sender's own name.
 class TypingStateBroadcastHandler
 {
 public:
