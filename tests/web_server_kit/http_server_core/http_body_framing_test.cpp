@@ -31,14 +31,14 @@ QByteArray chunkedHead(const QByteArray &method, const QByteArray &extraHeaders 
     return method + " /c HTTP/1.1\r\nTransfer-Encoding: chunked\r\n" + extraHeaders + "\r\n";
 }
 
-enum class FramingOutcome { Decoded, Closed, Refused };
+enum class FramingOutcome { Decoded, Answered, Refused };
 
 struct FramingCase
 {
     const char *name;
     QByteArray bytes;
     FramingOutcome outcome;
-    // Decoded: the echo of each request in order. Refused: the status.
+    // Decoded: the echo of each request in order. Answered, Refused: the status.
     QList<QByteArray> echoes;
     int status = 0;
 };
@@ -57,15 +57,21 @@ QList<FramingCase> framingCases()
          FramingOutcome::Decoded, {"Post /c x"}},
         {"a Get body is passed over", chunkedHead("GET") + "3\r\nabc\r\n0\r\n\r\n" + next, FramingOutcome::Decoded,
          {"Get /c abc", "Get /next "}},
-        {"size not hexadecimal", chunkedHead("POST") + "5x\r\nhello\r\n0\r\n\r\n" + next, FramingOutcome::Closed, {}},
-        {"empty size line", chunkedHead("POST") + "\r\n" + next, FramingOutcome::Closed, {}},
-        {"data longer than its size", chunkedHead("POST") + "3\r\nabcd\r\n0\r\n\r\n" + next, FramingOutcome::Closed, {}},
-        {"size line without CR", chunkedHead("POST") + "3\nabc\r\n0\r\n\r\n" + next, FramingOutcome::Closed, {}},
-        {"size past any body", chunkedHead("POST") + "FFFFFFFFFFFFFFFFFFFFFFFF\r\n" + next, FramingOutcome::Closed, {}},
-        {"chunks past the body limit", chunkedHead("POST") + "8\r\n12345678\r\n8\r\n12345678\r\n0\r\n\r\n",
-         FramingOutcome::Closed, {}},
+        {"size not hexadecimal", chunkedHead("POST") + "5x\r\nhello\r\n0\r\n\r\n" + next, FramingOutcome::Answered, {},
+         400},
+        {"empty size line", chunkedHead("POST") + "\r\n" + next, FramingOutcome::Answered, {}, 400},
+        {"data longer than its size", chunkedHead("POST") + "3\r\nabcd\r\n0\r\n\r\n" + next,
+         FramingOutcome::Answered, {}, 400},
+        {"size line without CR", chunkedHead("POST") + "3\nabc\r\n0\r\n\r\n" + next, FramingOutcome::Answered, {},
+         400},
+        {"size past any body", chunkedHead("POST") + "FFFFFFFFFFFFFFFFFFFFFFFF\r\n" + next, FramingOutcome::Answered,
+         {}, 413},
+        {"chunks past the body limit", chunkedHead("POST") + "8\r\n12345678\r\n8\r\n12345678\r\n0\r\n\r\n" + next,
+         FramingOutcome::Answered, {}, 413},
+        {"one chunk past the body limit", chunkedHead("POST") + "D\r\n1234567890123\r\n0\r\n\r\n" + next,
+         FramingOutcome::Answered, {}, 413},
         {"trailer without colon", chunkedHead("POST") + "1\r\nx\r\n0\r\nnot a trailer\r\n\r\n" + next,
-         FramingOutcome::Closed, {}},
+         FramingOutcome::Answered, {}, 400},
         {"coding other than chunked", "POST /c HTTP/1.1\r\nTransfer-Encoding: gzip, chunked\r\n\r\n1\r\nx\r\n0\r\n\r\n"
          + next, FramingOutcome::Refused, {}, 501},
         {"chunked beside Content-Length",
@@ -77,7 +83,7 @@ QList<FramingCase> framingCases()
     };
 }
 
-// Every framing is either decoded exactly, or refused with the connection
+// Every framing is either decoded exactly, or answered with the connection
 // closed; its bytes never become a request.
 TEST(HttpBodyFramingTest, ChunkedBodiesAreDecodedOrRefused)
 {
@@ -107,12 +113,18 @@ TEST(HttpBodyFramingTest, ChunkedBodiesAreDecodedOrRefused)
                 EXPECT_EQ(logs.count(kFramingReaderError), 0);
                 break;
             }
-            case FramingOutcome::Closed: {
-                QByteArray received;
-                EXPECT_TRUE(client.waitForClose(&received));
-                EXPECT_TRUE(received.isEmpty());
+            case FramingOutcome::Answered: {
+                // The application saw the head; the kit answers for the body it could not read.
+                RawResponse response;
+                ASSERT_TRUE(client.readResponse(&response));
+                EXPECT_EQ(response.status, row.status);
+                EXPECT_EQ(response.header("Connection"), "close");
+                QByteArray rest;
+                EXPECT_TRUE(client.waitForClose(&rest));
+                EXPECT_TRUE(rest.isEmpty());
+                EXPECT_EQ(server.heads(), 1);
                 EXPECT_TRUE(server.contexts().isEmpty());
-                EXPECT_EQ(logs.count(kFramingReaderError), 1);
+                EXPECT_EQ(logs.count(kFramingReaderError), 0);
                 break;
             }
             case FramingOutcome::Refused: {
@@ -130,6 +142,58 @@ TEST(HttpBodyFramingTest, ChunkedBodiesAreDecodedOrRefused)
             }
             }
         }
+    }
+}
+
+// A chunked body the kit cannot read is answered after the responses owed
+// before it, and only once, even when the application still holds its context.
+TEST(HttpBodyFramingTest, UnreadableChunkedBodyIsAnsweredInTurn)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray body;
+        int status;
+    } cases[] = {
+        {"past the body limit", "D\r\n1234567890123\r\n0\r\n\r\n", 413},
+        {"broken chunk syntax", "3\r\nabcd\r\n0\r\n\r\n", 400},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        TestServer server([](HttpRequestContext *context) {
+            QPointer<HttpRequestContext> later(context);
+            QTimer::singleShot(300, [later] {
+                if (later)
+                    later->response()->send("slow");
+            });
+        });
+        QPointer<HttpRequestContext> held;
+        server.setHeadHandler([&held](HttpRequestContext *context) {
+            if (context->request()->path() == "/c")
+                held = context;
+        });
+        HttpLimits limits;
+        limits.maxBodySize = 12;
+        server.server()->setLimits(limits);
+        RawClient client(server.port());
+        client.send("GET /slow HTTP/1.1\r\n\r\n" + chunkedHead("POST") + row.body);
+
+        RawResponse response;
+        ASSERT_TRUE(client.readResponse(&response));
+        EXPECT_EQ(response.status, 200);
+        EXPECT_EQ(response.body, "slow");
+        ASSERT_TRUE(client.readResponse(&response));
+        EXPECT_EQ(response.status, row.status);
+        EXPECT_EQ(response.header("Connection"), "close");
+        // A late answer from the application goes nowhere.
+        if (held) {
+            held->response()->setStatusCode(200);
+            held->response()->send("late");
+        }
+        QByteArray rest;
+        EXPECT_TRUE(client.waitForClose(&rest));
+        EXPECT_TRUE(rest.isEmpty());
+        EXPECT_EQ(server.contexts().size(), 1);
     }
 }
 

@@ -77,6 +77,21 @@ void HttpRequestStreamReader::fail()
     emit error();
 }
 
+void HttpRequestStreamReader::failOn(HttpContentReadResult result)
+{
+    if (m_contentReader->stage() != HttpContentStage::Body || m_bodyKind != BodyKind::Chunked || m_dropBody
+        || !m_request) {
+        fail();
+        return;
+    }
+    // The head is with the application already, so the request gets an answer;
+    // the rest of the body stays unread.
+    m_failureStatus = result == HttpContentReadResult::TooLarge ? 413 : 400;
+    m_failedRequest = m_request;
+    stop();
+    emit error();
+}
+
 void HttpRequestStreamReader::stop()
 {
     reset();
@@ -147,8 +162,9 @@ void HttpRequestStreamReader::onTcpSocketReadyRead()
         && m_device->bytesAvailable() > 0)
         m_headTimer.start(m_limits.requestHeadTimeoutMs);
 
-    if (m_contentReader->readFrom(m_device) != HttpContentReadResult::Continue) {
-        fail();
+    if (const HttpContentReadResult result = m_contentReader->readFrom(m_device);
+        result != HttpContentReadResult::Continue) {
+        failOn(result);
         return;
     }
     for (;;) {
@@ -178,8 +194,9 @@ void HttpRequestStreamReader::onTcpSocketReadyRead()
             completeRequest();
             return;
         }
-        if (m_contentReader->readFrom(m_device) != HttpContentReadResult::Continue) {
-            fail();
+        if (const HttpContentReadResult result = m_contentReader->readFrom(m_device);
+            result != HttpContentReadResult::Continue) {
+            failOn(result);
             return;
         }
     }

@@ -29,7 +29,9 @@ struct HttpRequestData;
 // further request is read. Malformed or over-limit input, a request head not complete in
 // time from its first byte, and a body not complete in time from its head
 // discard what the device holds and end in error(); the owner closes the
-// connection. Main thread only.
+// connection. A chunked body past its limit or broken ends in error() with a
+// failureStatus instead: reading stops, and the owner answers before closing.
+// Main thread only.
 class HttpRequestStreamReader : public QObject
 {
     Q_OBJECT
@@ -66,6 +68,12 @@ public:
     // when it is small and the client sends it unasked (true: the connection
     // goes on with the next request), otherwise reading stops for good (false).
     bool dropBody();
+    // Set when error() ends a chunked body the client sent wrongly: the
+    // status its request is to be answered with (413 past the body limit,
+    // 400 for broken chunk syntax), and that request while it is still held
+    // elsewhere. Reading has stopped for good then.
+    int failureStatus() const { return m_failureStatus; }
+    HttpRequest *failedRequest() const { return m_failedRequest.data(); }
 
     // While paused, the reader starts no new request; the bytes wait in the
     // device and no head time runs for them.
@@ -101,6 +109,9 @@ private:
     void completeRequest();
     void reset();
     void fail();
+    // A reader's failure: a chunked body's stops reading and keeps its status
+    // for the answer, any other discards the connection's bytes.
+    void failOn(HttpContentReadResult result);
     void stop();
     void onRequestHeadTimeout();
     void onBodyTimeout();
@@ -116,6 +127,8 @@ private:
     qint64 m_maxBodySize = 0;
     bool m_dropBody = false;
     int m_refusalStatus = 0;
+    int m_failureStatus = 0;
+    QPointer<HttpRequest> m_failedRequest;
     bool m_stopped = false;
     // The last request the client sends on this connection has been read.
     bool m_lastRequestRead = false;

@@ -234,8 +234,28 @@ void ServerSocketHandler::lingerAndClose()
 
 void ServerSocketHandler::onHttpRequestStreamReaderError()
 {
-    qCritical() << "HttpRequestStreamReader error occurred.";
-    closeSocket();
+    const int status = m_reader->failureStatus();
+    if (status == 0 || m_closing) {
+        qCritical() << "HttpRequestStreamReader error occurred.";
+        closeSocket();
+        return;
+    }
+    qWarning() << "Answering" << status << "to an HTTP request whose chunked body cannot be read";
+    // The rest of the body stays unread: the connection closes once the answers are out.
+    if (m_socket)
+        m_socket->setReadBufferSize(kHttpUnreadBodyReadBufferSize);
+    HttpRequest *request = m_reader->failedRequest();
+    auto *context = request ? qobject_cast<HttpRequestContext *>(request->parent()) : nullptr;
+    const PendingResponse *pending = context ? findPending(context) : nullptr;
+    if (pending && !pending->ready) {
+        context->response()->setStatusCode(HttpResponseStatusCode(status));
+        context->response()->headers().setHeader(QStringLiteral("Connection"), QStringLiteral("close"));
+        context->response()->send(QByteArray());
+        return;
+    }
+    // Answered already: its response goes out in turn, then the connection closes.
+    if (m_pending.isEmpty() && !m_writer->isWriting())
+        lingerAndClose();
 }
 
 void ServerSocketHandler::onHttpResponseStreamWriterError()
