@@ -6,6 +6,10 @@
 #include "storage/storage_impl/src/sqlite/sqlite_database.h"
 #include "tcp_connection/src/commit_gate.h"
 
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QPointer>
+#include <QtCore/QThread>
+
 #include <sqlite3.h>
 
 namespace commit_gate_server_test {
@@ -38,6 +42,21 @@ protected:
             connection->sendToClient(PingRequest(pass * 10 + i, 0, 0));
         m_heldAfterServing.append(m_server->commitGate()->heldCount());
         m_uncommittedAfterServing.append(m_engine->hasUncommittedWrites());
+        if (m_checkTakenBeforeNextEvent) {
+            // Queued behind the pass's commit, as a request that arrives
+            // during the COMMIT is: the commit's replies must reach the
+            // worker without waiting for it. No events run while it waits.
+            const QPointer<TcpConnection> guarded(connection);
+            QMetaObject::invokeMethod(
+                m_server.get(),
+                [this, guarded] {
+                    QDeadlineTimer deadline(5000);
+                    while (guarded && guarded->waitingOutboundMessageCount() > 0 && !deadline.hasExpired())
+                        QThread::msleep(5);
+                    m_takenBeforeNextEvent.append(guarded && guarded->waitingOutboundMessageCount() == 0);
+                },
+                Qt::QueuedConnection);
+        }
     }
 
     // Runs SQL on a second connection to the database file once the server's
@@ -79,6 +98,8 @@ protected:
     }
 
     bool m_writes = true;
+    bool m_checkTakenBeforeNextEvent = false;
+    QList<bool> m_takenBeforeNextEvent;
     int m_repliesPerPass = 2;
     int m_passes = 0;
     QByteArray m_lastServerId;
@@ -100,6 +121,16 @@ TEST_F(CommitGateServerTest, RepliesOfAPassThatWroteLeaveAfterItsCommitInOrder)
     client->write(frameOf(PingRequest(2, 0, 0)));
     EXPECT_EQ(readReplies(client, 2), (QList<qint32>{20, 21}));
     EXPECT_EQ(m_heldAfterServing, (QList<int>{2, 0}));
+}
+
+TEST_F(CommitGateServerTest, RepliesReleasedByACommitReachTheWorkerBeforeTheNextQueuedEvent)
+{
+    m_checkTakenBeforeNextEvent = true;
+    QSslSocket *client = connectTlsClient();
+    client->write(frameOf(PingRequest(1, 0, 0)));
+    EXPECT_EQ(readReplies(client, 2), (QList<qint32>{10, 11}));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !m_takenBeforeNextEvent.isEmpty(); }, 10000));
+    EXPECT_EQ(m_takenBeforeNextEvent, QList<bool>{true});
 }
 
 TEST_F(CommitGateServerTest, FailedCommitSendsNoReplyClosesTheConnectionAndTheNextPassWorks)

@@ -2,6 +2,7 @@
 
 #include "engine/src/engine.h"
 #include "tcp_connection/src/commit_gate.h"
+#include "tcp_connection/src/tcp_connection.h"
 
 #include <QtCore/QPointer>
 
@@ -12,6 +13,9 @@ CommitGate *createEngineCommitGate(Engine *engine, QObject *parent)
                                 parent);
     if (engine != nullptr) {
         QObject::connect(engine, &Engine::transactionCommitted, gate, &CommitGate::onTransactionCommitted);
+        // The answers just released leave at once, ahead of the requests that
+        // arrived during the COMMIT (each of those waits for the next one).
+        QObject::connect(engine, &Engine::transactionCommitted, gate, [] { TcpConnection::wakePendingWorkers(); });
         QObject::connect(engine, &Engine::writesLost, gate, &CommitGate::onWritesLost);
     }
     return gate;

@@ -84,6 +84,13 @@ public:
     // connection already carrying the walk's mark was met before. Main
     // thread only; walks must not nest.
     static quint64 newWalkMark();
+
+    // Wakes now the workers of every connection given messages in this pass,
+    // instead of at the next turn of the event loop. Called once a commit has
+    // released the answers it held: requests that arrived during the COMMIT
+    // are queued before that turn, and the answers must not wait for them.
+    // Main thread only.
+    static void wakePendingWorkers();
     // False when the connection already carries the mark.
     bool markWalked(quint64 walkMark)
     {
@@ -121,7 +128,6 @@ private:
     // after the main thread's current pass, with the others woken then.
     void deliver(const tcp_connection_impl::SharedOutgoingMessage &outgoing);
     void wakeWorker();
-    static void wakePendingWorkers();
     void closeForLostWrites();
 
     QByteArray m_connectionId;
