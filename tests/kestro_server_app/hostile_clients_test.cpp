@@ -18,7 +18,13 @@ using namespace kestro_server_app_test;
 // Generous bounds: they hold on a loaded 2-core machine when the server
 // defends itself, and fail by a wide margin when it does not.
 constexpr int kVictimPingTimeoutMs = 2000;
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer holds freed memory in quarantine and adds shadow
+// memory, so the server's growth reads several times larger there.
+constexpr qint64 kMemoryGrowthLimitKb = 450 * 1024;
+#else
 constexpr qint64 kMemoryGrowthLimitKb = 150 * 1024;
+#endif
 // How long the victim pings beside the flood.
 constexpr int kFloodWatchedMs = 10000;
 // A new client's TLS and protocol handshake while 1,500 silent sockets are open.

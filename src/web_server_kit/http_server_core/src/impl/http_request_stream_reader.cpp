@@ -92,6 +92,11 @@ void HttpRequestStreamReader::failOn(HttpContentReadResult result)
     emit error();
 }
 
+HttpRequest *HttpRequestStreamReader::failedRequest() const
+{
+    return m_failedRequest.data();
+}
+
 void HttpRequestStreamReader::stop()
 {
     reset();

@@ -73,7 +73,7 @@ public:
     // 400 for broken chunk syntax), and that request while it is still held
     // elsewhere. Reading has stopped for good then.
     int failureStatus() const { return m_failureStatus; }
-    HttpRequest *failedRequest() const { return m_failedRequest.data(); }
+    HttpRequest *failedRequest() const;
 
     // While paused, the reader starts no new request; the bytes wait in the
     // device and no head time runs for them.

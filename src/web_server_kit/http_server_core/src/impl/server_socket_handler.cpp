@@ -15,8 +15,10 @@
 
 namespace http_server_core_impl {
 
+// The server owns its connections, so that those still open when it ends go with it.
 ServerSocketHandler::ServerSocketHandler(HttpServer *server, QTcpSocket *socket)
-    : m_server(server)
+    : QObject(server)
+    , m_server(server)
     , m_socket(socket)
     , m_reader(new HttpRequestStreamReader(socket, this, server->limits()))
     , m_writer(new HttpResponseStreamWriter(socket, this, server->limits().sendTimeoutMs))
