@@ -6,6 +6,8 @@
 // body passes its cap.
 #include "web_server_kit/http_server_core/src/impl/http_content_chunked_body_reader.h"
 
+#include "feed_device.h"
+
 #include <QtCore/QByteArray>
 #include <QtCore/QIODevice>
 
@@ -16,35 +18,6 @@
 namespace {
 
 using http_server_core_impl::HttpContentChunkedBodyReader;
-
-// A read-only sequential device fed from memory, like a socket's read side.
-class FeedDevice : public QIODevice
-{
-public:
-    FeedDevice() { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
-
-    void feed(const QByteArray &bytes) { m_pending += bytes; }
-    const QByteArray &pending() const { return m_pending; }
-
-    bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override { return m_pending.size() + QIODevice::bytesAvailable(); }
-    bool canReadLine() const override { return m_pending.contains('\n') || QIODevice::canReadLine(); }
-
-protected:
-    qint64 readData(char *data, qint64 maxSize) override
-    {
-        const qint64 count = qMin<qint64>(maxSize, m_pending.size());
-        if (count <= 0)
-            return 0;
-        std::memcpy(data, m_pending.constData(), size_t(count));
-        m_pending.remove(0, count);
-        return count;
-    }
-    qint64 writeData(const char *, qint64) override { return -1; }
-
-private:
-    QByteArray m_pending;
-};
 
 enum class State { Waiting, Done, Refused };
 

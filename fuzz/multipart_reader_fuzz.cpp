@@ -6,6 +6,8 @@
 #include "web_server_kit/http_server_core/src/http_request.h"
 #include "web_server_kit/http_server_core/src/impl/http_request_stream_reader.h"
 
+#include "feed_device.h"
+
 #include <QtCore/QByteArray>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -25,37 +27,6 @@ namespace {
 const QByteArray kHead = "POST /upload HTTP/1.1\r\nContent-Type: multipart/form-data; boundary=XyZ\r\n\r\n";
 
 void silence(QtMsgType, const QMessageLogContext &, const QString &) {}
-
-class FeedDevice : public QIODevice
-{
-public:
-    FeedDevice() { open(QIODevice::ReadOnly); }
-
-    void feed(const QByteArray &bytes)
-    {
-        m_pending += bytes;
-        emit readyRead();
-    }
-
-    bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override { return m_pending.size() + QIODevice::bytesAvailable(); }
-    bool canReadLine() const override { return m_pending.contains('\n') || QIODevice::canReadLine(); }
-
-protected:
-    qint64 readData(char *data, qint64 maxSize) override
-    {
-        const qint64 count = qMin<qint64>(maxSize, m_pending.size());
-        if (count <= 0)
-            return 0;
-        std::memcpy(data, m_pending.constData(), size_t(count));
-        m_pending.remove(0, count);
-        return count;
-    }
-    qint64 writeData(const char *, qint64) override { return -1; }
-
-private:
-    QByteArray m_pending;
-};
 
 struct Outcome
 {
@@ -95,7 +66,7 @@ int temporaryFilesLeft(const QString &directory)
 
 Outcome readAll(const QByteArray &stream, qsizetype pieceSize)
 {
-    FeedDevice device;
+    FeedDevice device{QIODevice::ReadOnly};
     auto reader = std::make_unique<http_server_core_impl::HttpRequestStreamReader>(&device, nullptr);
     Outcome outcome;
     std::vector<std::unique_ptr<HttpRequest>> requests;
