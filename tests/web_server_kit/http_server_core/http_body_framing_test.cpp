@@ -113,20 +113,7 @@ TEST(HttpBodyFramingTest, ChunkedBodiesAreDecodedOrRefused)
                 EXPECT_EQ(logs.count(kFramingReaderError), 0);
                 break;
             }
-            case FramingOutcome::Answered: {
-                // The application saw the head; the kit answers for the body it could not read.
-                RawResponse response;
-                ASSERT_TRUE(client.readResponse(&response));
-                EXPECT_EQ(response.status, row.status);
-                EXPECT_EQ(response.header("Connection"), "close");
-                QByteArray rest;
-                EXPECT_TRUE(client.waitForClose(&rest));
-                EXPECT_TRUE(rest.isEmpty());
-                EXPECT_EQ(server.heads(), 1);
-                EXPECT_TRUE(server.contexts().isEmpty());
-                EXPECT_EQ(logs.count(kFramingReaderError), 0);
-                break;
-            }
+            case FramingOutcome::Answered:
             case FramingOutcome::Refused: {
                 RawResponse response;
                 ASSERT_TRUE(client.readResponse(&response));
@@ -135,8 +122,14 @@ TEST(HttpBodyFramingTest, ChunkedBodiesAreDecodedOrRefused)
                 QByteArray rest;
                 EXPECT_TRUE(client.waitForClose(&rest));
                 EXPECT_TRUE(rest.isEmpty());
-                // Neither the refused request nor what followed it reached the application.
-                EXPECT_EQ(server.heads(), 0);
+                if (row.outcome == FramingOutcome::Answered) {
+                    // The application saw the head; the kit answers for the body it could not read.
+                    EXPECT_EQ(server.heads(), 1);
+                    EXPECT_EQ(logs.count(kFramingReaderError), 0);
+                } else {
+                    // Neither the refused request nor what followed it reached the application.
+                    EXPECT_EQ(server.heads(), 0);
+                }
                 EXPECT_TRUE(server.contexts().isEmpty());
                 break;
             }
