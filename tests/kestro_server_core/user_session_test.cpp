@@ -192,6 +192,10 @@ TEST_F(UserSessionTest, KeyOfASessionWithoutConnectionsGoesNowhereAndLogsNothing
     EXPECT_EQ(keyChanged.size(), 1);
     EXPECT_TRUE(drainOfType<UdpCryptKeyChangedEvent>(bystander, NetworkMessageType::UdpCryptKeyChangedEvent).isEmpty());
     for (const LogCapture::Entry &entry : log.entries()) {
+        // The server's start-up check of the push-token address answers from
+        // another thread whenever it fails; it has nothing to do with keys.
+        if (entry.message.startsWith(QStringLiteral("Can't access the pushtoken API")))
+            continue;
         EXPECT_EQ(entry.type, QtDebugMsg) << entry.message.toStdString();
     }
 }
