@@ -1,5 +1,5 @@
-// Request bodies as HTTP/1.1 clients send them: chunked transfer coding and
-// "Expect: 100-continue".
+// Request bodies as HTTP/1.1 clients send them: by Content-Length on any
+// method, chunked transfer coding, multipart forms and "Expect: 100-continue".
 #include "http_test_server.h"
 #include "log_capture.h"
 
@@ -18,12 +18,16 @@ using http_test::TestServer;
 
 const QString kFramingReaderError = QStringLiteral("HttpRequestStreamReader error occurred.");
 
-// Answers with the method, the path and the body it received.
+// Answers with the method, the path and the body it received, and the
+// content of each form part in brackets.
 void echo(HttpRequestContext *context)
 {
     const HttpRequest *request = context->request();
+    QByteArray parts;
+    for (const HttpMultipartFormPart &part : request->multipartFormParts())
+        parts += '[' + (part.content ? part.content->readAll() : QByteArray()) + ']';
     context->response()->send(request->method().name().toUtf8() + ' ' + request->path().toUtf8() + ' '
-                              + request->body());
+                              + request->body() + parts);
 }
 
 QByteArray chunkedHead(const QByteArray &method, const QByteArray &extraHeaders = QByteArray())
@@ -43,10 +47,40 @@ struct FramingCase
     int status = 0;
 };
 
+QByteArray formHead()
+{
+    return "POST /form HTTP/1.1\r\nContent-Type: multipart/form-data; boundary=b\r\n\r\n";
+}
+
+// The body limit is 12 bytes, 80 for /form.
 QList<FramingCase> framingCases()
 {
     const QByteArray next = "GET /next HTTP/1.1\r\n\r\n";
     return {
+        {"a Get body framed by its length", "GET /c HTTP/1.1\r\nContent-Length: 5\r\n\r\nhello" + next,
+         FramingOutcome::Decoded, {"Get /c hello", "Get /next "}},
+        {"Options and Delete bodies that look like requests",
+         "OPTIONS /c HTTP/1.1\r\nContent-Length: 3\r\n\r\nGETDELETE /c HTTP/1.1\r\nContent-Length: 12\r\n\r\n"
+         "GET / HTTP/1" + next,
+         FramingOutcome::Decoded, {"Options /c GET", "Delete /c GET / HTTP/1", "Get /next "}},
+        {"a Get body past the limit", "GET /c HTTP/1.1\r\nContent-Length: 13\r\n\r\nGET / HTTP/1." + next,
+         FramingOutcome::Answered, {}, 413},
+        {"a length past any number", "GET /c HTTP/1.1\r\nContent-Length: 99999999999999999999\r\n\r\n" + next,
+         FramingOutcome::Answered, {}, 413},
+        {"a typed body without a length", "POST /c HTTP/1.1\r\nContent-Type: application/json\r\n\r\n{}" + next,
+         FramingOutcome::Refused, {}, 411},
+        {"a length that is not a number", "PUT /c HTTP/1.1\r\nContent-Length: 0x5\r\n\r\nhello" + next,
+         FramingOutcome::Refused, {}, 400},
+        {"a Get with two lengths", "GET /c HTTP/1.1\r\nContent-Length: 3\r\nContent-Length: 4\r\n\r\nabcd" + next,
+         FramingOutcome::Refused, {}, 400},
+        {"multipart form", formHead() + "--b\r\n\r\nabc\r\n--b\r\n\r\n\r\n--b--\r\n" + next,
+         FramingOutcome::Decoded, {"Post /form [abc][]", "Get /next "}},
+        {"multipart form past the limit", formHead() + "--b\r\n\r\n" + QByteArray(100, 'x') + "\r\n--b--\r\n" + next,
+         FramingOutcome::Answered, {}, 413},
+        {"multipart form with a preamble", formHead() + "hello\r\n--b\r\n\r\nabc\r\n--b--\r\n" + next,
+         FramingOutcome::Answered, {}, 400},
+        {"multipart part header without colon", formHead() + "--b\r\nNoColon\r\n\r\nabc\r\n--b--\r\n" + next,
+         FramingOutcome::Answered, {}, 400},
         {"chunks with extensions and trailers",
          chunkedHead("POST") + "5;name=v\r\nhello\r\n6 ; x\r\n world\r\n0\r\nX-Trailer: t\r\n\r\n" + next,
          FramingOutcome::Decoded, {"Post /c hello world", "Get /next "}},
@@ -84,8 +118,8 @@ QList<FramingCase> framingCases()
 }
 
 // Every framing is either decoded exactly, or answered with the connection
-// closed; its bytes never become a request.
-TEST(HttpBodyFramingTest, ChunkedBodiesAreDecodedOrRefused)
+// closed; its bytes never become a request, nor does what follows a refused one.
+TEST(HttpBodyFramingTest, BodiesAreDecodedOrAnswered)
 {
     for (const bool slowly : {false, true}) {
         for (const FramingCase &row : framingCases()) {
@@ -93,8 +127,14 @@ TEST(HttpBodyFramingTest, ChunkedBodiesAreDecodedOrRefused)
             LogCapture logs;
             TestServer server(echo);
             HttpLimits limits;
-            limits.maxBodySize = 12;
+            limits.maxBodySize = 80;
+            // A body refused from its head is never read, so the connection closes.
+            limits.maxDroppedBodySize = 0;
             server.server()->setLimits(limits);
+            server.setHeadHandler([](HttpRequestContext *context) {
+                if (context->request()->path() != "/form")
+                    context->setMaxBodySize(12);
+            });
             RawClient client(server.port());
             ASSERT_TRUE(client.isConnected());
             if (slowly)

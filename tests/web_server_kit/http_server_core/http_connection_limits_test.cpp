@@ -260,7 +260,10 @@ TEST(HttpConnectionLimitsTest, BodyOverItsLimitIsRefused)
     } refused[] = {
         {"over the route's limit", "POST /small HTTP/1.1\r\nConnection: keep-alive\r\nContent-Length: 11\r\n\r\n",
          "keep-alive"},
+        {"Get body over the route's limit", "GET /small HTTP/1.1\r\nConnection: keep-alive\r\nContent-Length: 11\r\n\r\n",
+         "keep-alive"},
         {"over the server's limit", "PUT /any HTTP/1.1\r\nContent-Length: 209715201\r\n\r\n", "close"},
+        {"Get body over the server's limit", "GET /any HTTP/1.1\r\nContent-Length: 209715201\r\n\r\n", "close"},
         {"multipart announced over the limit",
          "POST /small HTTP/1.1\r\nContent-Type: multipart/form-data; boundary=B\r\nContent-Length: 100000\r\n\r\n",
          "close"},
@@ -282,7 +285,7 @@ TEST(HttpConnectionLimitsTest, BodyOverItsLimitIsRefused)
         EXPECT_EQ(response.status, 200);
         EXPECT_TRUE(client.waitForClose());
     }
-    EXPECT_EQ(server.contexts().size(), 1); // "/after"
+    EXPECT_EQ(server.contexts().size(), 2); // "/after", twice
 
     RawClient fits(server.port());
     fits.send("POST /small HTTP/1.1\r\nContent-Length: 10\r\n\r\n0123456789");
@@ -291,16 +294,20 @@ TEST(HttpConnectionLimitsTest, BodyOverItsLimitIsRefused)
     EXPECT_EQ(response.status, 200);
     EXPECT_EQ(response.body, "0123456789");
 
-    // A multipart form says nothing of its size; it is cut off once it passes the limit.
+    // A multipart form says nothing of its size; it is cut off and answered
+    // once it passes the limit, and what follows it is never read.
     RawClient form(server.port());
     form.send("POST /small HTTP/1.1\r\nContent-Type: multipart/form-data; boundary=B\r\n\r\n"
               "--B\r\nContent-Disposition: form-data; name=\"f\"; filename=\"f\"\r\n\r\n"
-              + QByteArray(1000, 'x') + "\r\n--B--\r\n");
-    QByteArray received;
-    EXPECT_TRUE(form.waitForClose(&received));
-    EXPECT_TRUE(received.isEmpty());
-    EXPECT_EQ(logs.count(kLimitsReaderError), 1);
-    EXPECT_EQ(server.contexts().size(), 2);
+              + QByteArray(1000, 'x') + "\r\n--B--\r\nGET /after HTTP/1.1\r\n\r\n");
+    ASSERT_TRUE(form.readResponse(&response));
+    EXPECT_EQ(response.status, 413);
+    EXPECT_EQ(response.header("Connection"), "close");
+    QByteArray rest;
+    EXPECT_TRUE(form.waitForClose(&rest));
+    EXPECT_TRUE(rest.isEmpty());
+    EXPECT_EQ(logs.count(kLimitsReaderError), 0);
+    EXPECT_EQ(server.contexts().size(), 3);
     EXPECT_TRUE(QTest::qWaitFor([&] { return temp.files().isEmpty(); }, http_test::kWaitMs));
 }
 

@@ -411,10 +411,15 @@ TEST(HttpMultipartBodyTest, UploadsCutShortOverTcpLeaveNoFiles)
     http_test::RawClient broken(server.port());
     ASSERT_TRUE(broken.isConnected());
     broken.send(start + "\r\n--XyZ\r\n" + kFieldHeaders + "\r\nok\r\n--XyZ\r\nNoColon\r\n\r\n");
-    QByteArray received;
-    EXPECT_TRUE(broken.waitForClose(&received));
-    EXPECT_TRUE(received.isEmpty());
-    EXPECT_EQ(logs.count(QStringLiteral("HttpRequestStreamReader error occurred.")), 1);
+    // The head was handed on, so the broken form is answered; nothing after it is read.
+    http_test::RawResponse response;
+    ASSERT_TRUE(broken.readResponse(&response));
+    EXPECT_EQ(response.status, 400);
+    EXPECT_EQ(response.header("Connection"), "close");
+    QByteArray rest;
+    EXPECT_TRUE(broken.waitForClose(&rest));
+    EXPECT_TRUE(rest.isEmpty());
+    EXPECT_EQ(logs.count(QStringLiteral("HttpRequestStreamReader error occurred.")), 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return temp.files().isEmpty(); }, http_test::kWaitMs));
     EXPECT_TRUE(server.contexts().isEmpty());
 }

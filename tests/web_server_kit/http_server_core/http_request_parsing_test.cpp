@@ -44,7 +44,9 @@ QByteArray headerLineOfSize(qsizetype size)
     return "X-Long: " + QByteArray(size - 10, 'h') + "\r\n";
 }
 
-enum class Outcome { Requests, Refused, Waits };
+// Refused: closed without an answer. Answered: the kit answers the status
+// with "Connection: close" and closes; the request never reaches the application.
+enum class Outcome { Requests, Refused, Answered, Waits };
 
 struct ParseCase
 {
@@ -52,6 +54,7 @@ struct ParseCase
     QByteArray bytes;
     Outcome outcome;
     QStringList requests;
+    int status = 0;
 };
 
 QList<ParseCase> parseCases()
@@ -82,18 +85,22 @@ QList<ParseCase> parseCases()
         {"Post without length or type", "POST /p HTTP/1.1\r\n\r\nGET /n HTTP/1.1\r\n\r\n", Outcome::Requests,
          {"Post /p {} body=0:", "Get /n {} body=0:"}},
         {"Post with a type but no length", "POST /p HTTP/1.1\r\nContent-Type: application/json\r\n\r\n{}",
-         Outcome::Refused, {}},
+         Outcome::Answered, {}, 411},
         {"Post with a body", "POST /p HTTP/1.1\r\nContent-Length: 5\r\n\r\nhello", Outcome::Requests,
          {"Post /p {Content-Length=[5]} body=5:hello"}},
         {"Content-Length at the limit", "PUT /p HTTP/1.1\r\nContent-Length: 209715200\r\n\r\nabc", Outcome::Waits,
          {}},
-        {"negative Content-Length", "POST /p HTTP/1.1\r\nContent-Length: -5\r\n\r\n", Outcome::Refused, {}},
-        {"Content-Length of -1", "PATCH /p HTTP/1.1\r\nContent-Length: -1\r\n\r\n", Outcome::Refused, {}},
-        {"Content-Length not a number", "POST /p HTTP/1.1\r\nContent-Length: 5x\r\n\r\nhello", Outcome::Refused, {}},
+        {"negative Content-Length", "POST /p HTTP/1.1\r\nContent-Length: -5\r\n\r\n", Outcome::Answered, {}, 400},
+        {"Content-Length of -1", "PATCH /p HTTP/1.1\r\nContent-Length: -1\r\n\r\n", Outcome::Answered, {}, 400},
+        {"Content-Length not a number", "POST /p HTTP/1.1\r\nContent-Length: 5x\r\n\r\nhello", Outcome::Answered,
+         {}, 400},
         {"two different Content-Lengths", "POST /p HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\nab",
-         Outcome::Refused, {}},
-        {"Get ignores its Content-Length", "GET /a HTTP/1.1\r\nContent-Length: 5\r\n\r\nGET /b HTTP/1.1\r\n\r\n",
-         Outcome::Requests, {"Get /a {Content-Length=[5]} body=0:", "Get /b {} body=0:"}},
+         Outcome::Answered, {}, 400},
+        {"Get passes over its Content-Length body",
+         "GET /a HTTP/1.1\r\nContent-Length: 5\r\n\r\nhelloGET /b HTTP/1.1\r\n\r\n", Outcome::Requests,
+         {"Get /a {Content-Length=[5]} body=5:hello", "Get /b {} body=0:"}},
+        {"Get with an empty Content-Length", "GET /a HTTP/1.1\r\nContent-Length:\r\n\r\nGET /b HTTP/1.1\r\n\r\n",
+         Outcome::Answered, {}, 400},
     };
 }
 
@@ -115,6 +122,18 @@ TEST(HttpRequestParsingTest, CasesOverARawSocket)
             EXPECT_TRUE(received.isEmpty());
             EXPECT_TRUE(server.contexts().isEmpty());
             EXPECT_EQ(logs.count(kReaderError), 1);
+            break;
+        }
+        case Outcome::Answered: {
+            http_test::RawResponse response;
+            ASSERT_TRUE(client.readResponse(&response));
+            EXPECT_EQ(response.status, row.status);
+            EXPECT_EQ(response.header("Connection"), "close");
+            QByteArray rest;
+            EXPECT_TRUE(client.waitForClose(&rest));
+            EXPECT_TRUE(rest.isEmpty());
+            EXPECT_TRUE(server.contexts().isEmpty());
+            EXPECT_EQ(logs.count(kReaderError), 0);
             break;
         }
         case Outcome::Requests:

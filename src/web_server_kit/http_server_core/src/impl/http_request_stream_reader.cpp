@@ -79,13 +79,13 @@ void HttpRequestStreamReader::fail()
 
 void HttpRequestStreamReader::failOn(HttpContentReadResult result)
 {
-    if (m_contentReader->stage() != HttpContentStage::Body || m_bodyKind != BodyKind::Chunked || m_dropBody
-        || !m_request) {
+    const bool framedByContent = m_bodyKind == BodyKind::Chunked || m_bodyKind == BodyKind::Multipart;
+    if (m_contentReader->stage() != HttpContentStage::Body || !framedByContent || m_dropBody || !m_request) {
         fail();
         return;
     }
     // The head is with the application already, so the request gets an answer;
-    // the rest of the body stays unread.
+    // the rest of the body stays unread (a form's files go with its reader).
     m_failureStatus = result == HttpContentReadResult::TooLarge ? 413 : 400;
     m_failedRequest = m_request;
     stop();
@@ -187,10 +187,7 @@ void HttpRequestStreamReader::onTcpSocketReadyRead()
         case HttpContentStage::Headers: {
             m_data->headers = static_cast<HttpContentHeadersReader *>(m_contentReader.get())->takeHeaders();
             m_headTimer.stop();
-            if (!readBodyFraming()) {
-                fail();
-                return;
-            }
+            readBodyFraming();
             if (!startBody())
                 return;
             break;
@@ -207,7 +204,7 @@ void HttpRequestStreamReader::onTcpSocketReadyRead()
     }
 }
 
-bool HttpRequestStreamReader::readTransferCoding()
+void HttpRequestStreamReader::readTransferCoding()
 {
     const HttpHeaders &headers = m_data->headers;
     QStringList codings;
@@ -228,57 +225,67 @@ bool HttpRequestStreamReader::readTransferCoding()
     } else {
         m_bodyKind = BodyKind::Chunked;
     }
-    return true;
 }
 
-bool HttpRequestStreamReader::readBodyFraming()
+void HttpRequestStreamReader::readBodyFraming()
 {
     m_bodyKind = BodyKind::None;
     m_announcedBodySize = 0;
     m_refusalStatus = 0;
     // Whatever the method, a coded body is there and must be passed over.
-    if (m_data->headers.hasHeader(QStringLiteral("Transfer-Encoding")))
-        return readTransferCoding();
+    if (m_data->headers.hasHeader(QStringLiteral("Transfer-Encoding"))) {
+        readTransferCoding();
+        return;
+    }
+    bool bodyMethod = false;
     switch (m_data->method.value()) {
     case HttpRequestMethod::Post:
     case HttpRequestMethod::Put:
     case HttpRequestMethod::Delete:
     case HttpRequestMethod::Patch:
+        bodyMethod = true;
         break;
     default:
-        return true;
+        break;
     }
 
     const HttpHeaders &headers = m_data->headers;
     // A multipart form is read up to its close marker, whatever its
     // Content-Length says; a plain number there is only taken as the size announced.
-    if (headers.isMultipartForm()) {
+    if (bodyMethod && headers.isMultipartForm()) {
         m_bodyKind = BodyKind::Multipart;
         const QString length = headers.header(QStringLiteral("Content-Length"));
         m_announcedBodySize = http_request_stream_reader_util::isDecimalDigits(length) ? headers.contentLength() : -1;
-        return true;
+        return;
     }
     const QString lengthName = QStringLiteral("Content-Length");
-    if (!headers.hasHeader(lengthName))
-        return headers.contentType().isEmpty();
+    if (!headers.hasHeader(lengthName)) {
+        // A typed body without a length has no end the reader could find.
+        if (bodyMethod && !headers.contentType().isEmpty()) {
+            m_announcedBodySize = -1;
+            m_refusalStatus = 411;
+        }
+        return;
+    }
+    // Any method's Content-Length frames a body that must be passed over.
     // Every Content-Length line must hold the same plain decimal number: a
     // sign, a second opinion or anything but digits leaves the body's end unknown.
     QString lengthText;
     for (const HttpHeader &header : headers.list()) {
         if (header.name().compare(lengthName, Qt::CaseInsensitive) != 0)
             continue;
-        if (!http_request_stream_reader_util::isDecimalDigits(header.value()))
-            return false;
-        if (!lengthText.isNull() && header.value() != lengthText)
-            return false;
+        if (!http_request_stream_reader_util::isDecimalDigits(header.value())
+            || (!lengthText.isNull() && header.value() != lengthText)) {
+            m_announcedBodySize = -1;
+            m_refusalStatus = 400;
+            return;
+        }
         lengthText = header.value();
     }
     const qint64 length = headers.contentLength();
-    if (length < 0)
-        return false;
     m_bodyKind = BodyKind::DefinedSize;
-    m_announcedBodySize = length;
-    return true;
+    // Digits past any size are a body past every limit.
+    m_announcedBodySize = length >= 0 ? length : std::numeric_limits<qint64>::max();
 }
 
 bool HttpRequestStreamReader::startBody()

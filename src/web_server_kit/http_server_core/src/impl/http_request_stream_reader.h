@@ -22,15 +22,16 @@ struct HttpRequestData;
 // request line, header block, body. Each request is announced with its head
 // (requestHeadReady), before any of its body is read, and emitted again as
 // soon as its last byte is in (httpRequestReady), without waiting for earlier
-// responses. A body is framed by Content-Length, by chunked transfer coding
-// (decoded), or by its multipart close marker; a body whose end cannot be
-// found that way is not read (refusalStatus), so its bytes are never taken for
-// a request. After a request that does not keep the connection alive no
-// further request is read. Malformed or over-limit input, a request head not complete in
-// time from its first byte, and a body not complete in time from its head
-// discard what the device holds and end in error(); the owner closes the
-// connection. A chunked body past its limit or broken ends in error() with a
-// failureStatus instead: reading stops, and the owner answers before closing.
+// responses. A body is framed by Content-Length (whatever the method), by
+// chunked transfer coding (decoded), or by its multipart close marker; a body
+// whose end cannot be found that way is not read (refusalStatus), so its bytes
+// are never taken for a request. After a request that does not keep the
+// connection alive no further request is read. Malformed or over-limit input,
+// a request head not complete in time from its first byte, and a body not
+// complete in time from its head discard what the device holds and end in
+// error(); the owner closes the connection. A chunked or multipart body past
+// its limit or broken ends in error() with a failureStatus instead: reading
+// stops, and the owner answers before closing.
 // Main thread only.
 class HttpRequestStreamReader : public QObject
 {
@@ -60,18 +61,19 @@ public:
     // until it is read (a multipart form without Content-Length, a chunked body).
     qint64 announcedBodySize() const { return m_announcedBodySize; }
     // Non-zero when the head's body framing is one the reader will not read:
-    // the status to answer with (411 for a chunked multipart form, 400 for
-    // chunked coding beside a Content-Length, 501 for another transfer
-    // coding). Unless the receiver answers, reading then stops.
+    // the status to answer with (411 for a chunked multipart form or a typed
+    // body without any length, 400 for chunked coding beside a Content-Length
+    // or a Content-Length that is not one plain number, 501 for another
+    // transfer coding). Unless the receiver answers, reading then stops.
     int refusalStatus() const { return m_refusalStatus; }
     // The request was answered from its head: its body is read and dropped
     // when it is small and the client sends it unasked (true: the connection
     // goes on with the next request), otherwise reading stops for good (false).
     bool dropBody();
-    // Set when error() ends a chunked body the client sent wrongly: the
-    // status its request is to be answered with (413 past the body limit,
-    // 400 for broken chunk syntax), and that request while it is still held
-    // elsewhere. Reading has stopped for good then.
+    // Set when error() ends a chunked or multipart body the client sent
+    // wrongly: the status its request is to be answered with (413 past the
+    // body limit, 400 for broken syntax), and that request while it is still
+    // held elsewhere. Reading has stopped for good then.
     int failureStatus() const { return m_failureStatus; }
     HttpRequest *failedRequest() const;
 
@@ -98,10 +100,10 @@ public slots:
 private:
     enum class BodyKind { None, DefinedSize, Chunked, Multipart };
 
-    // Reads the body's framing from the head; false when it cannot be known.
-    // A framing known but not read sets m_refusalStatus.
-    bool readBodyFraming();
-    bool readTransferCoding();
+    // Reads the body's framing from the head; one that is not read (unknown
+    // or refused) sets m_refusalStatus.
+    void readBodyFraming();
+    void readTransferCoding();
     std::unique_ptr<HttpContentAbstractBodyReader> createBodyReader() const;
     // Announces the head and starts the body; false when reading must end
     // (an error was reported, or the body is not read).
@@ -109,8 +111,8 @@ private:
     void completeRequest();
     void reset();
     void fail();
-    // A reader's failure: a chunked body's stops reading and keeps its status
-    // for the answer, any other discards the connection's bytes.
+    // A reader's failure: a chunked or multipart body's stops reading and
+    // keeps its status for the answer, any other discards the connection's bytes.
     void failOn(HttpContentReadResult result);
     void stop();
     void onRequestHeadTimeout();

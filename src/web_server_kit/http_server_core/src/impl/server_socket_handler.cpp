@@ -242,7 +242,7 @@ void ServerSocketHandler::onHttpRequestStreamReaderError()
         closeSocket();
         return;
     }
-    qWarning() << "Answering" << status << "to an HTTP request whose chunked body cannot be read";
+    qWarning() << "Answering" << status << "to an HTTP request whose body cannot be read";
     // The rest of the body stays unread: the connection closes once the answers are out.
     if (m_socket)
         m_socket->setReadBufferSize(kHttpUnreadBodyReadBufferSize);
