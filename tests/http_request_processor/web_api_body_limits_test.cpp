@@ -118,6 +118,7 @@ TEST_F(WebApiBodyLimitsTest, BodyOverItsRouteLimitIsRefusedFromItsLength)
         {"text message", "POST /api/v1/rooms/1/messages", basicAlice(), body_limits::kJsonText, "application/json"},
         {"comment", "POST /api/v1/messages/1/comments", basicAlice(), body_limits::kJsonText, "application/json"},
         {"route without a body", "POST /api/v1/logout", basicAlice(), body_limits::kNoBody, "application/json"},
+        {"Get route", "GET /api/v1/rooms", basicAlice(), body_limits::kNoBody, "application/json"},
         {"unknown path", "PUT /api/v1/nothing", basicAlice(), body_limits::kNoBody, "application/json"},
         {"share", "POST /api/v1/share-files?roomId=1", basicAlice(), body_limits::kShareFiles,
          "multipart/form-data; boundary=B"},

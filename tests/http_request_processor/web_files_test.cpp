@@ -556,8 +556,21 @@ TEST_F(WebFilesTest, BrokenUploadsLeaveNoTemporaryFile)
             EXPECT_TRUE(QTest::qWaitFor([this] { return !m_tempDir.files().isEmpty(); }, 10000));
             socket->disconnectFromHost();
         }
-        EXPECT_TRUE(QTest::qWaitFor([socket] { return socket->state() == QAbstractSocket::UnconnectedState; }, 10000));
-        EXPECT_TRUE(socket->readAll().isEmpty());
+        QByteArray received;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [socket, &received] {
+                received += socket->readAll();
+                return socket->state() == QAbstractSocket::UnconnectedState;
+            },
+            10000));
+        received += socket->readAll();
+        if (c.clientCloses) {
+            EXPECT_TRUE(received.isEmpty());
+        } else {
+            // The broken form is answered, and the connection closes after it.
+            EXPECT_TRUE(received.startsWith("HTTP/1.1 400 ")) << received.toStdString();
+            EXPECT_TRUE(received.contains("\r\nConnection: close\r\n")) << received.toStdString();
+        }
         expectNoTemporaryFiles();
     }
     EXPECT_TRUE(messagesIn(m_roomA).isEmpty());

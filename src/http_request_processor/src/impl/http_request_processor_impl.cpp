@@ -53,18 +53,11 @@ void httpRequestProcessorSetCommonHeaders(HttpResponse *response)
     response->headers().removeHeader(QStringLiteral("Set-Cookie"));
 }
 
-// The body size the head announces, for the methods whose body the kit reads.
+// The body size the head announces; the kit reads a Content-Length body
+// whatever the method.
 qint64 httpRequestProcessorAnnouncedBodySize(const HttpRequest &request)
 {
-    switch (request.method().value()) {
-    case HttpRequestMethod::Post:
-    case HttpRequestMethod::Put:
-    case HttpRequestMethod::Delete:
-    case HttpRequestMethod::Patch:
-        return request.headers().contentLength();
-    default:
-        return 0;
-    }
+    return request.headers().contentLength();
 }
 
 void httpRequestProcessorSend(HttpRequestContext *context, int statusCode, const QByteArray &body)
