@@ -2,8 +2,10 @@
 // device. The first input byte chooses the size of the pieces the rest arrives
 // in (low six bits) and what the owner does with each head (top two bits: cap
 // the body at a few bytes, answer from the head so the body is dropped);
-// reading the stream whole and in pieces must give the same heads, requests,
-// refusal and stop, and no body may pass its cap.
+// reading the stream whole and in pieces must give the same heads (with the
+// status a refused framing is owed), requests, refusal with its answer status,
+// and stop; no body may pass its cap, and nothing after a refused framing may
+// be read as a request.
 #include "web_server_kit/http_server_core/src/http_request.h"
 #include "web_server_kit/http_server_core/src/impl/http_request_stream_reader.h"
 
@@ -27,12 +29,15 @@ struct Outcome
     QStringList heads;
     QStringList requests;
     bool refused = false;
+    int failureStatus = 0;
     bool stopped = false;
+    // A head whose body framing was refused: the stream ends there.
+    bool framingRefused = false;
 
     bool operator==(const Outcome &other) const
     {
         return heads == other.heads && requests == other.requests && refused == other.refused
-               && stopped == other.stopped;
+               && failureStatus == other.failureStatus && stopped == other.stopped;
     }
 };
 
@@ -61,8 +66,12 @@ Outcome readAll(const QByteArray &stream, qsizetype pieceSize, HeadPolicy policy
                      [&](HttpRequest *request) {
                          if (!request->body().isEmpty() || !request->multipartFormParts().isEmpty())
                              std::abort();
+                         if (outcome.framingRefused)
+                             std::abort();
                          outcome.heads.append(request->method().name() + QLatin1Char(' ') + request->uri()
-                                              + QLatin1Char(' ') + QString::number(reader.announcedBodySize()));
+                                              + QLatin1Char(' ') + QString::number(reader.announcedBodySize())
+                                              + QLatin1Char(' ') + QString::number(reader.refusalStatus()));
+                         outcome.framingRefused = reader.refusalStatus() != 0;
                          if (policy.capBody)
                              reader.setMaxBodySize(kCappedBodySize);
                          if (policy.answerFromHead && !reader.dropBody())
@@ -70,13 +79,17 @@ Outcome readAll(const QByteArray &stream, qsizetype pieceSize, HeadPolicy policy
                      });
     QObject::connect(&reader, &http_server_core_impl::HttpRequestStreamReader::httpRequestReady,
                      [&](HttpRequest *request) {
-                         if (policy.answerFromHead || (policy.capBody && request->body().size() > kCappedBodySize))
+                         if (policy.answerFromHead || outcome.framingRefused
+                             || (policy.capBody && request->body().size() > kCappedBodySize))
                              std::abort();
                          outcome.requests.append(describeRequest(request));
                          delete request;
                      });
     QObject::connect(&reader, &http_server_core_impl::HttpRequestStreamReader::error,
-                     [&] { outcome.refused = true; });
+                     [&] {
+                         outcome.refused = true;
+                         outcome.failureStatus = reader.failureStatus();
+                     });
 
     auto settle = [&] {
         // Follow-up parses run from zero-delay timers; each request needs at least one input byte.
