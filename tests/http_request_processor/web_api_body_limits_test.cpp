@@ -162,4 +162,23 @@ TEST_F(WebApiBodyLimitsTest, PagesRefuseLargeBodies)
     EXPECT_EQ(reply.statusCode, 200);
 }
 
+// A refusal that leaves the body unread ends the TLS stream with close_notify
+// before the server stops sending, so the client sees its answer end cleanly,
+// not a connection cut short.
+TEST_F(WebApiBodyLimitsTest, RefusalEndsTheTlsStreamCleanly)
+{
+    QProcess client;
+    client.start(QStringLiteral("openssl"),
+                 {QStringLiteral("s_client"), QStringLiteral("-quiet"), QStringLiteral("-connect"),
+                  QStringLiteral("127.0.0.1:%1").arg(port())});
+    ASSERT_TRUE(client.waitForStarted(10000));
+    client.write("POST /api/v1/login HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n\r\n{}");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client.state() == QProcess::NotRunning; }, 20000));
+    const QByteArray answer = client.readAllStandardOutput();
+    const QByteArray trace = client.readAllStandardError();
+    EXPECT_TRUE(answer.startsWith("HTTP/1.1 411 ")) << answer.toStdString();
+    EXPECT_TRUE(answer.contains("\r\nConnection: close\r\n")) << answer.toStdString();
+    EXPECT_FALSE(trace.contains("unexpected eof")) << trace.toStdString();
+}
+
 } // namespace

@@ -297,6 +297,23 @@ void TlsServerSocket::disconnectFromHost()
         m_closeWhenSent = true;
 }
 
+void TlsServerSocket::shutdownWrite()
+{
+    if (m_descriptor < 0 || state() != ConnectedState)
+        return;
+    if (m_encrypted && !m_closeNotifySent) {
+        m_closeNotifySent = true;
+        ERR_clear_error();
+        SSL_shutdown(m_session);
+        ERR_clear_error();
+        noteWrittenRecord(0);
+    }
+    if (bytesToWrite() == 0)
+        ::shutdown(int(m_descriptor), SHUT_WR);
+    else
+        m_shutdownWriteWhenSent = true;
+}
+
 void TlsServerSocket::close()
 {
     // QAbstractSocket::abort() takes the write channel away before it closes.
@@ -536,6 +553,10 @@ void TlsServerSocket::onWritable()
         endOnTransportFailure();
     else if (m_closeWhenSent && bytesToWrite() == 0)
         closeConnection();
+    else if (m_shutdownWriteWhenSent && bytesToWrite() == 0) {
+        m_shutdownWriteWhenSent = false;
+        ::shutdown(int(m_descriptor), SHUT_WR);
+    }
 }
 
 void TlsServerSocket::transmit()
@@ -753,6 +774,7 @@ void TlsServerSocket::closeConnection()
     m_writtenRecords = QList<WrittenRecord>();
     m_unrecordedWaitingBytes = 0;
     m_closeWhenSent = false;
+    m_shutdownWriteWhenSent = false;
     m_encrypted = false;
     const bool wasConnected = state() == ConnectedState || state() == ClosingState;
     setSocketState(UnconnectedState);

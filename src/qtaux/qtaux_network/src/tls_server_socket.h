@@ -70,6 +70,10 @@ public:
     void setSocketOption(QAbstractSocket::SocketOption option, const QVariant &value) override;
     QVariant socketOption(QAbstractSocket::SocketOption option) override;
     void disconnectFromHost() override;
+    // Ends the sending side only: close_notify, then the TCP FIN once what was
+    // written has left, while what the peer still sends can be read. For a
+    // server that answered and then drops the rest of a request before closing.
+    Q_INVOKABLE void shutdownWrite();
     void close() override;
     bool waitForConnected(int msecs = 30000) override;
     bool waitForReadyRead(int msecs = 30000) override;
@@ -148,6 +152,8 @@ private:
     bool m_transmitScheduled = false;
     // Set by a disconnect waiting for its last bytes to leave.
     bool m_closeWhenSent = false;
+    // Set by shutdownWrite() waiting for its last bytes to leave.
+    bool m_shutdownWriteWhenSent = false;
     bool m_readChannelFinished = false;
     // What the system said when receiving or sending failed (0: the peer
     // closed), once it did.

@@ -6,6 +6,7 @@
 #include "web_server_kit/http_server_core/src/impl/http_response_stream_writer.h"
 
 #include <QtCore/QDebug>
+#include <QtCore/QMetaObject>
 #include <QtCore/QTimer>
 #include <QtNetwork/QTcpSocket>
 
@@ -210,7 +211,11 @@ void ServerSocketHandler::lingerAndClose()
     m_idleTimer.stop();
     if (!m_socket)
         return;
-    if (m_socket->socketDescriptor() >= 0)
+    // A TLS socket that can end its sending side alone says close_notify
+    // first, so the client sees the answer end cleanly.
+    if (m_socket->metaObject()->indexOfMethod("shutdownWrite()") >= 0)
+        QMetaObject::invokeMethod(m_socket, "shutdownWrite", Qt::DirectConnection);
+    else if (m_socket->socketDescriptor() >= 0)
         ::shutdown(int(m_socket->socketDescriptor()), SHUT_WR);
     // What came before the answer is dropped without counting.
     m_socket->skip(m_socket->bytesAvailable());
