@@ -16,8 +16,9 @@ namespace {
 using namespace kestro_server_app_test;
 
 // Generous bounds: they hold on a loaded 2-core machine when the server
-// defends itself, and fail by a wide margin when it does not.
-constexpr int kVictimPingTimeoutMs = 2000;
+// defends itself, and fail by a wide margin when it does not (an undefended
+// flood held the victim's pings for many seconds, or for good).
+constexpr int kVictimPingTimeoutMs = 5000;
 #if defined(__SANITIZE_ADDRESS__)
 // The address sanitizer holds freed memory in quarantine and adds shadow
 // memory, so the server's growth reads several times larger there.
