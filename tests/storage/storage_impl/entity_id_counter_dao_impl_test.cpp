@@ -75,9 +75,9 @@ TEST_F(EntityIdCounterTest, AllocationsShareThePassTransaction)
     insertItem(m_counter->nextEntityId(EntityType::TextMessage));
     insertItem(m_counter->nextEntityId(EntityType::TextMessage));
     EXPECT_EQ(begins(), 1);
-    // Once the row exists, an allocation reads and advances it in one statement.
-    EXPECT_EQ(m_trace->statements().filter(QStringLiteral("ID_COUNTER")).size(), 3)
-        << m_trace->statements().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(m_trace->statements().first(),
+              QStringLiteral("SELECT NEXT_ENTITY_ID FROM ID_COUNTER WHERE ENTITY_TYPE = ?"))
+        << "reading the counter opens no transaction";
     EXPECT_EQ(committedCount("ID_COUNTER"), 0);
     ASSERT_TRUE(finishPass(automator()));
     EXPECT_EQ(commits(), 1);

@@ -10,8 +10,6 @@
 
 #include <QtCore/QByteArray>
 
-#include <limits>
-
 namespace storage_impl {
 
 namespace {
@@ -33,42 +31,42 @@ EntityIdCounterDaoImpl::EntityIdCounterDaoImpl(PreparedStatementPool *preparedSt
 qint64 EntityIdCounterDaoImpl::nextEntityId(const EntityType &entityType)
 {
     const qint64 type = entityType.value();
-    // A lost pass takes its counter write with it, but not the ids it handed
-    // out: those may have been announced already.
-    const auto highest = m_highestIdHandedOut.constFind(type);
-    const bool hasHandedOut = highest != m_highestIdHandedOut.cend();
-
     qint64 nextId = 0;
+    bool hasRow = false;
     {
-        // Reads and advances the counter in one step; a missing row matches
-        // nothing and is inserted below. A NULL counter reads as 0.
-        SQLiteStatement *advance = m_preparedStatementPool->preparedStatement(
-            "UPDATE ID_COUNTER SET NEXT_ENTITY_ID = MAX(IFNULL(NEXT_ENTITY_ID, 0), ?) + 1 WHERE ENTITY_TYPE = ? "
-            "RETURNING NEXT_ENTITY_ID - 1");
-        // Reset before the insert below, so nothing is left pending on it.
-        SQLiteStatementResetter resetter(advance);
-        SQLiteBinder(advance) << (hasHandedOut ? highest.value() + 1 : std::numeric_limits<qint64>::min()) << type;
-        switch (advance->step()) {
+        SQLiteStatement *select =
+            m_preparedStatementPool->preparedStatement("SELECT NEXT_ENTITY_ID FROM ID_COUNTER WHERE ENTITY_TYPE = ?");
+        // Reset before the write below, so no read is left pending on it.
+        SQLiteStatementResetter resetter(select);
+        SQLiteBinder(select) << type;
+        switch (select->step()) {
         case SQLiteStepResult::Row:
-            advance->columnInt64(0, nextId);
-            m_highestIdHandedOut.insert(type, nextId);
-            return nextId;
+            select->columnInt64(0, nextId);
+            hasRow = true;
+            break;
         case SQLiteStepResult::Done:
             break;
         default:
-            logAndThrow(whereNextEntityId, advance->code().errorText());
+            // The failed step has logged SQLite's text already.
+            throwStorageException(whereNextEntityId, select->code().errorText());
         }
     }
 
-    nextId = 1;
-    if (hasHandedOut && nextId <= highest.value())
+    if (!hasRow)
+        nextId = 1;
+    // A lost pass takes its counter write with it, but not the ids it handed
+    // out: those may have been announced already.
+    const auto highest = m_highestIdHandedOut.constFind(type);
+    if (highest != m_highestIdHandedOut.cend() && nextId <= highest.value())
         nextId = highest.value() + 1;
-    SQLiteStatement *insert =
-        m_preparedStatementPool->preparedStatement("INSERT INTO ID_COUNTER (NEXT_ENTITY_ID, ENTITY_TYPE) VALUES (?, ?)");
-    SQLiteStatementResetter resetter(insert);
-    SQLiteBinder(insert) << nextId + 1 << type;
-    if (insert->step() != SQLiteStepResult::Done)
-        logAndThrow(whereNextEntityId, insert->code().errorText());
+
+    SQLiteStatement *write = m_preparedStatementPool->preparedStatement(
+        hasRow ? "UPDATE ID_COUNTER SET NEXT_ENTITY_ID = ? WHERE ENTITY_TYPE = ?"
+               : "INSERT INTO ID_COUNTER (NEXT_ENTITY_ID, ENTITY_TYPE) VALUES (?, ?)");
+    SQLiteStatementResetter resetter(write);
+    SQLiteBinder(write) << nextId + 1 << type;
+    if (write->step() != SQLiteStepResult::Done)
+        logAndThrow(whereNextEntityId, write->code().errorText());
     m_highestIdHandedOut.insert(type, nextId);
     return nextId;
 }
