@@ -350,7 +350,9 @@ double rawSqliteRowsPerSecond(const QString &path, int rows, int batch, const QB
 void benchPost(const Program &program, bool shared)
 {
     constexpr int kClients = 100;
-    constexpr int kMessagesPerClient = 60;
+    // KESTRO_BENCH_POST_MESSAGES: a longer run, say for a profiler to attach.
+    const int envMessages = qEnvironmentVariableIntValue("KESTRO_BENCH_POST_MESSAGES");
+    const int messagesPerClient = envMessages > 0 ? envMessages : 60;
     ProgramRun run(program, kClients);
     if (!run.ok) {
         return;
@@ -370,7 +372,7 @@ void benchPost(const Program &program, bool shared)
                 ++loggedIn;
             }
             start.arrive_and_wait();
-            for (int m = 0; ok && m < kMessagesPerClient; ++m) {
+            for (int m = 0; ok && m < messagesPerClient; ++m) {
                 const QDeadlineTimer deadline(30000);
                 const qint32 requestId = client.nextRequestId();
                 QElapsedTimer roundTrip;

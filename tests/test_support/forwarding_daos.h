@@ -354,6 +354,11 @@ public:
         enter(QStringLiteral("findTextMessageByTextMessageId"));
         return m_inner->findTextMessageByTextMessageId(textMessageId);
     }
+    bool hasTextMessage(qint64 textMessageId) override
+    {
+        enter(QStringLiteral("hasTextMessage"));
+        return m_inner->hasTextMessage(textMessageId);
+    }
     TextMessage lastTextMessageByUserIdAndRoomId(qint64 userId, qint64 roomId) override
     {
         enter(QStringLiteral("lastTextMessageByUserIdAndRoomId"));

@@ -427,8 +427,8 @@ Permission PermissionChecker::checkPermission(const client_server_protocol::Netw
             if (!files.isGranted())
                 return files;
         }
-        return permissionCheckerWatch<CreateTextMessagePermissionWatcher>(
-            request.roomId(), isInDiscussion, request.textMessageType(), userId, engine);
+        return CreateTextMessagePermissionWatcher::decide(request.roomId(), isInDiscussion,
+                                                          request.textMessageType(), userId, engine);
     }
     case Type::UpdateTextMessageRequest: {
         const auto &request = permissionCheckerAs<UpdateTextMessageRequest>(message);

@@ -290,6 +290,7 @@ TEST_F(UserEngineTest, Lookups)
     EXPECT_TRUE(users()->findUserByUserName("Dave").isNull());
     EXPECT_EQ(users()->selectUsersByUserIds(FlatSet<qint64>({2, 4, 7})).userIds(), FlatSet<qint64>({2, 4}));
     EXPECT_EQ(users()->selectUsersByRoomId(10).userIds(), FlatSet<qint64>({1, 4}));
+    EXPECT_EQ(users()->userIdsByRoomId(10).values(), (QList<qint64>{1, 4}));
     EXPECT_EQ(users()->userIdsByRoomId(11), FlatSet<qint64>({4}));
     EXPECT_TRUE(users()->userIdsByRoomId(12).values().isEmpty());
     EXPECT_EQ(users()->usersToNotifyAboutUser(1), FlatSet<qint64>({1, 2, 3, 4}));

@@ -109,4 +109,76 @@ TEST(PermissionStateChain, ResultingState)
     }
 }
 
+// The rules applied to the whole stored stack at every step, the plain way:
+// the chain keeps only a summary of the layers beneath its top, and must
+// agree with this on every stack.
+struct NaiveChain
+{
+    QList<PermissionState> states;
+    QList<bool> isRestrictive;
+
+    QList<PermissionState> selectable() const
+    {
+        const qsizetype n = states.size();
+        if (n == 0)
+            return {};
+        bool canGrant = !isRestrictive.at(n - 1);
+        const bool canInherit = n > 1;
+        if (n > 1 && isRestrictive.at(n - 2)) {
+            PermissionState beneath = states.at(0);
+            for (qsizetype i = 1; i <= n - 3; ++i)
+                beneath = beneath.overriddenBy(states.at(i));
+            canGrant = canGrant && beneath != D;
+        }
+        QList<PermissionState> result;
+        for (PermissionState state : PermissionState::allValues())
+            if ((state != G || canGrant) && (state != I || canInherit))
+                result.append(state);
+        return result;
+    }
+    void append(PermissionState state, bool restrictive)
+    {
+        states.append(state);
+        isRestrictive.append(restrictive);
+        if (states.size() > 1 && !selectable().contains(state))
+            states.last() = selectable().contains(I) ? I : D;
+    }
+    PermissionState resulting() const
+    {
+        PermissionState result = I;
+        for (PermissionState state : states)
+            result = result.overriddenBy(state);
+        return result;
+    }
+};
+
+TEST(PermissionStateChain, AgreesWithTheRulesOnEveryStackUpToFiveLayers)
+{
+    // A number outside the enumeration is never selectable above the bottom.
+    const QList<PermissionState> states{D, G, I, PermissionState(qint8(9))};
+    const int choices = int(states.size()) * 2;
+    int stacks = 0;
+    for (int layerCount = 1; layerCount <= 5; ++layerCount) {
+        int combinations = 1;
+        for (int i = 0; i < layerCount; ++i)
+            combinations *= choices;
+        for (int code = 0; code < combinations; ++code) {
+            PermissionStateChain chain;
+            NaiveChain naive;
+            QString name;
+            for (int i = 0, rest = code; i < layerCount; ++i, rest /= choices) {
+                const PermissionState state = states.at((rest % choices) / 2);
+                const bool restrictive = rest % 2 == 1;
+                chain.append(state, restrictive);
+                naive.append(state, restrictive);
+                name += QStringLiteral("%1%2 ").arg(state.toInt()).arg(restrictive ? "r" : "");
+                ASSERT_EQ(chain.selectableStates(), naive.selectable()) << name.toStdString();
+                ASSERT_EQ(chain.resultingState(), naive.resulting()) << name.toStdString();
+            }
+            ++stacks;
+        }
+    }
+    EXPECT_GT(stacks, 30000);
+}
+
 } // namespace

@@ -359,6 +359,17 @@ TEST_F(TransactionAutomatorTest, RefusedSavepointRollbackOrReleaseRollsBackThePa
         {QStringLiteral("SAVEPOINT ROLLBACK"), true, "storage_impl::TransactionAutomator::rollbackToSavepoint"},
         {QStringLiteral("SAVEPOINT RELEASE"), false, "storage_impl::TransactionAutomator::releaseSavepoint"},
     };
+    // A pass that sets, rolls back to and releases a mark first, so that the
+    // refusals below meet statements that have run before.
+    {
+        const qint64 warmUp = automator()->setSavepoint();
+        insertItem(100);
+        automator()->rollbackToSavepoint(warmUp);
+        const qint64 kept = automator()->setSavepoint();
+        automator()->releaseSavepoint(kept);
+        ASSERT_TRUE(finishPass(automator()));
+        ASSERT_EQ(committedCount("ITEM"), 0);
+    }
     qint64 nextId = 1;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.denied.toStdString());
@@ -389,6 +400,36 @@ TEST_F(TransactionAutomatorTest, RefusedSavepointRollbackOrReleaseRollsBackThePa
     insertItem(nextId++);
     ASSERT_TRUE(finishPass(automator()));
     EXPECT_EQ(committedCount("ITEM"), 1);
+}
+
+// Marks nest as deep as operations call each other; every depth keeps,
+// rolls back and releases the same way, and a mark named by its depth in one
+// pass is a different mark in the next.
+TEST_F(TransactionAutomatorTest, DeeplyNestedMarksRollBackAndReleaseByTheirOwnWrites)
+{
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        QList<qint64> marks;
+        for (qint64 i = 1; i <= 12; ++i) {
+            marks.append(automator()->setSavepoint());
+            insertItem(pass * 100 + i);
+        }
+        automator()->rollbackToSavepoint(marks.at(9)); // undoes items 10 to 12
+        EXPECT_EQ(visibleItemCount(), pass + 9);
+        automator()->releaseSavepoint(marks.at(2)); // keeps 3 to 9, removes marks 3 to 10
+        {
+            LogCapture log;
+            automator()->rollbackToSavepoint(marks.at(4));
+            EXPECT_TRUE(log.contains(QtCriticalMsg, QStringLiteral("Savepoint is not open:")));
+        }
+        EXPECT_EQ(visibleItemCount(), pass + 9);
+        automator()->rollbackToSavepoint(marks.at(1)); // undoes items 2 to 9
+        EXPECT_EQ(visibleItemCount(), pass + 1);
+        automator()->releaseSavepoint(marks.at(0));
+        ASSERT_TRUE(finishPass(automator()));
+        EXPECT_EQ(committedCount("ITEM"), pass + 1);
+    }
+    EXPECT_TRUE(m_lostReasons.isEmpty());
 }
 
 TEST_F(TransactionAutomatorTest, RefusedSavepointThrowsAndLeavesThePassIntact)

@@ -13,6 +13,7 @@
 #include "engine/src/user_picture_engine.h"
 #include "engine/src/user_to_room_relation_engine.h"
 #include "persistent_data_entities/src/room/room_type.h"
+#include "persistent_data_entities/src/room/user_to_room_relation.h"
 #include "persistent_data_entities/src/room/user_to_room_relation_set.h"
 #include "persistent_data_entities/src/session/user_session_snapshot.h"
 #include "persistent_data_entities/src/user/user.h"
@@ -25,7 +26,10 @@
 #include "storage/storage_impl/src/storage.h"
 #include "storage/storage_impl/src/storage_exception.h"
 
+#include <QtCore/QList>
 #include <QtCore/QTimer>
+
+#include <utility>
 
 namespace engine_impl {
 
@@ -214,7 +218,16 @@ UserSet UserEngineImpl::selectUsersByRoomId(qint64 roomId)
 
 FlatSet<qint64> UserEngineImpl::userIdsByRoomId(qint64 roomId)
 {
-    return m_storage->userToRoomRelationDao()->selectUserToRoomRelationsByRoomId(roomId).userIds();
+    // Runs for every message posted into the room: collected and sorted once
+    // rather than inserted one by one into the growing set.
+    const UserToRoomRelationSet relations =
+        m_storage->userToRoomRelationDao()->selectUserToRoomRelationsByRoomId(roomId);
+    QList<qint64> userIds;
+    userIds.reserve(relations.relations().size());
+    for (const UserToRoomRelation &relation : relations.relations()) {
+        userIds.append(relation.userId());
+    }
+    return FlatSet<qint64>(std::move(userIds));
 }
 
 FlatSet<qint64> UserEngineImpl::usersToNotifyAboutUser(qint64 userId)

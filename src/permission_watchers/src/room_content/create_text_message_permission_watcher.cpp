@@ -3,6 +3,8 @@
 #include "permission_watchers/src/effective_permissions.h"
 #include "permission_watchers/src/room_content/text_message_rules.h"
 
+#include <optional>
+
 CreateTextMessagePermissionWatcher::CreateTextMessagePermissionWatcher(qint64 roomId, bool isInDiscussion,
                                                                        const TextMessageType &textMessageType,
                                                                        qint64 requesterUserId, Engine *engine,
@@ -31,11 +33,17 @@ PermissionWatcher *CreateTextMessagePermissionWatcher::clone(QObject *parent) co
 
 Permission CreateTextMessagePermissionWatcher::determinePermission() const
 {
-    if (const std::optional<Permission> denial = text_message_rules::typeDenial(
-            m_requesterUserId, m_engine, m_roomId, m_isInDiscussion, m_textMessageType)) {
+    return decide(m_roomId, m_isInDiscussion, m_textMessageType, m_requesterUserId, m_engine);
+}
+
+Permission CreateTextMessagePermissionWatcher::decide(qint64 roomId, bool isInDiscussion,
+                                                      const TextMessageType &textMessageType,
+                                                      qint64 requesterUserId, Engine *engine)
+{
+    if (const std::optional<Permission> denial =
+            text_message_rules::typeDenial(requesterUserId, engine, roomId, isInDiscussion, textMessageType)) {
         return *denial;
     }
-    return Permission(effectiveRoomPermissions(m_requesterUserId, m_roomId, m_engine).canSendTextMessages(
-                          m_isInDiscussion)
+    return Permission(effectiveRoomPermissions(requesterUserId, roomId, engine).canSendTextMessages(isInDiscussion)
                       == PermissionState::Granted);
 }

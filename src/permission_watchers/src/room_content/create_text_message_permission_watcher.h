@@ -18,6 +18,11 @@ public:
     PermissionWatcher *clone(QObject *parent) const override;
     Permission determinePermission() const override;
 
+    // The answer a watcher of these arguments would give now, without
+    // building one: every posted message is checked this way.
+    static Permission decide(qint64 roomId, bool isInDiscussion, const TextMessageType &textMessageType,
+                             qint64 requesterUserId, Engine *engine);
+
 private:
     qint64 m_roomId;
     bool m_isInDiscussion;

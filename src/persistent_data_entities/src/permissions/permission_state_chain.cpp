@@ -2,64 +2,51 @@
 
 void PermissionStateChain::append(PermissionState state, bool isRestrictive)
 {
-    m_states.append(state);
-    m_isRestrictive.append(isRestrictive);
-    if (m_states.size() == 1) {
-        return;
+    ++m_size;
+    m_isBelowTopRestrictive = m_isTopRestrictive;
+    m_isTopRestrictive = isRestrictive;
+    m_resolvedBeneathBelowTop = m_resolvedBelowTop;
+    m_resolvedBelowTop = m_resolved;
+    if (m_size > 1 && !isSelectable(state)) {
+        state = isSelectable(PermissionState::Inherited) ? PermissionState::Inherited : PermissionState::Denied;
     }
-    const QList<PermissionState> selectable = selectableStates();
-    if (selectable.contains(state)) {
-        return;
-    }
-    m_states.last() = selectable.contains(PermissionState::Inherited) ? PermissionState::Inherited
-                                                                      : PermissionState::Denied;
+    m_resolved = m_resolved.overriddenBy(state);
 }
 
-PermissionState PermissionStateChain::resultingState() const
+bool PermissionStateChain::isSelectable(PermissionState state) const
 {
-    PermissionState result = PermissionState::Inherited;
-    for (PermissionState state : m_states) {
-        result = result.overriddenBy(state);
+    if (m_size == 0) {
+        return false;
     }
-    return result;
+    if (state == PermissionState::Inherited) {
+        // The bottom layer has nothing beneath it to inherit from.
+        return m_size > 1;
+    }
+    if (state == PermissionState::Denied) {
+        return true;
+    }
+    if (state != PermissionState::Granted) {
+        return false; // not a member of the enumeration
+    }
+    if (m_isTopRestrictive) {
+        return false;
+    }
+    if (m_size > 1 && m_isBelowTopRestrictive) {
+        // What the layers beneath the restrictive one resolve to; with the
+        // restrictive layer at the bottom, its own state.
+        const PermissionState beneath = m_size == 2 ? m_resolvedBelowTop : m_resolvedBeneathBelowTop;
+        return beneath != PermissionState::Denied;
+    }
+    return true;
 }
 
 QList<PermissionState> PermissionStateChain::selectableStates() const
 {
-    const qsizetype n = m_states.size();
-    if (n == 0) {
-        return {};
-    }
-    bool canGrant = true;
-    bool canInherit = true;
-    if (n == 1) {
-        // The bottom layer has nothing beneath it to inherit from.
-        canInherit = false;
-        if (m_isRestrictive.at(0)) {
-            canGrant = false;
-        }
-    } else {
-        if (m_isRestrictive.at(n - 1)) {
-            canGrant = false;
-        }
-        if (m_isRestrictive.at(n - 2)) {
-            // What the layers beneath the restrictive one resolve to.
-            PermissionState beneath = m_states.at(0);
-            for (qsizetype i = 1; i <= n - 3; ++i) {
-                beneath = beneath.overriddenBy(m_states.at(i));
-            }
-            if (beneath == PermissionState::Denied) {
-                canGrant = false;
-            }
-        }
-    }
     QList<PermissionState> result;
     for (PermissionState state : PermissionState::allValues()) {
-        if ((state == PermissionState::Granted && !canGrant)
-            || (state == PermissionState::Inherited && !canInherit)) {
-            continue;
+        if (isSelectable(state)) {
+            result.append(state);
         }
-        result.append(state);
     }
     return result;
 }

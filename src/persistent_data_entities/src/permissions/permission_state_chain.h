@@ -3,6 +3,7 @@
 #include "persistent_data_entities/src/permissions/permission_state.h"
 
 #include <QtCore/QList>
+#include <QtCore/QtGlobal>
 
 // Resolves one permission through a stack of layers, bottom layer first.
 //
@@ -11,6 +12,10 @@
 // Inherited, and the layer right above a restrictive layer cannot grant what
 // the layers beneath the restrictive one deny. Any other layer's Denied or
 // Granted overrides everything beneath it.
+//
+// Keeps only what the top layer's rules need (the resolution of the stack
+// without its top one or two layers), so appending allocates nothing: every
+// permission check merges many fields through a chain each.
 class PermissionStateChain
 {
 public:
@@ -21,13 +26,20 @@ public:
 
     // The state of the topmost layer that is not Inherited; Inherited when
     // there is none.
-    PermissionState resultingState() const;
+    PermissionState resultingState() const { return m_resolved; }
 
     // The states the top layer may hold, in the order of
     // PermissionState::allValues(). Empty for an empty chain.
     QList<PermissionState> selectableStates() const;
 
 private:
-    QList<PermissionState> m_states;
-    QList<bool> m_isRestrictive;
+    bool isSelectable(PermissionState state) const;
+
+    qsizetype m_size = 0;
+    bool m_isTopRestrictive = false;
+    bool m_isBelowTopRestrictive = false;
+    // The stack resolved without its top layer, and without its top two.
+    PermissionState m_resolvedBelowTop = PermissionState::Inherited;
+    PermissionState m_resolvedBeneathBelowTop = PermissionState::Inherited;
+    PermissionState m_resolved = PermissionState::Inherited;
 };

@@ -38,12 +38,14 @@ qint64 TextMessageCache::nextTextMessageId()
 void TextMessageCache::insertTextMessage(const TextMessage &textMessage)
 {
     const qint64 textMessageId = textMessage.textMessageId();
-    if (!m_textMessageDao->findTextMessageByTextMessageId(textMessageId).isNull()) {
+    // Existence checks only: decoding the whole row twice per message is a
+    // notable share of posting.
+    if (m_textMessageDao->hasTextMessage(textMessageId)) {
         qCritical() << "TextMessage already exists in database.";
         return;
     }
     m_textMessageDao->insertTextMessage(textMessage);
-    if (m_textMessageDao->findTextMessageByTextMessageId(textMessageId).isNull()) {
+    if (!m_textMessageDao->hasTextMessage(textMessageId)) {
         dropTouchedBy(textMessage);
         storage_impl::logAndThrow("storage_cache_impl::TextMessageCache::insertTextMessage",
                                   QStringLiteral("Could not insert TextMessage into database"));
@@ -102,6 +104,11 @@ void TextMessageCache::deleteTextMessagesByRoomIdAndTextMessageIdRange(qint64 ro
 TextMessage TextMessageCache::findTextMessageByTextMessageId(qint64 textMessageId)
 {
     return m_textMessageHash.findTextMessageByTextMessageId(textMessageId);
+}
+
+bool TextMessageCache::hasTextMessage(qint64 textMessageId)
+{
+    return m_textMessageDao->hasTextMessage(textMessageId);
 }
 
 TextMessage TextMessageCache::lastTextMessageByUserIdAndRoomId(qint64 userId, qint64 roomId)

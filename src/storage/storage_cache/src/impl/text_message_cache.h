@@ -61,6 +61,8 @@ public:
     void deleteTextMessagesByRoomIdAndTextMessageIdRange(qint64 roomId,
                                                          const EntityIdRange &textMessageIdRange) override;
     TextMessage findTextMessageByTextMessageId(qint64 textMessageId) override;
+    // Asks SQLite, not the held messages.
+    bool hasTextMessage(qint64 textMessageId) override;
     TextMessage lastTextMessageByUserIdAndRoomId(qint64 userId, qint64 roomId) override;
     TextMessage lastTopLevelTextMessageInRoom(qint64 roomId) override;
     TextMessageSet selectTextMessagesByRoomIdsAndTextMessageType(const FlatSet<qint64> &roomIds,

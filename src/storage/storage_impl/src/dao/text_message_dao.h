@@ -33,6 +33,8 @@ public:
     virtual void deleteTextMessagesByRoomIdAndTextMessageIdRange(qint64 roomId,
                                                                  const EntityIdRange &textMessageIdRange) = 0;
     virtual TextMessage findTextMessageByTextMessageId(qint64 textMessageId) = 0;
+    // Whether a row with the id is stored; reads no column of it.
+    virtual bool hasTextMessage(qint64 textMessageId) = 0;
     virtual TextMessage lastTextMessageByUserIdAndRoomId(qint64 userId, qint64 roomId) = 0;
     virtual TextMessage lastTopLevelTextMessageInRoom(qint64 roomId) = 0;
     virtual TextMessageSet selectTextMessagesByRoomIdsAndTextMessageType(const FlatSet<qint64> &roomIds,

@@ -137,6 +137,22 @@ TextMessage TextMessageDaoImpl::findTextMessageByTextMessageId(qint64 textMessag
     return findOne(statement, "storage_impl::TextMessageDaoImpl::findTextMessageByTextMessageId");
 }
 
+bool TextMessageDaoImpl::hasTextMessage(qint64 textMessageId)
+{
+    SQLiteStatement *statement =
+        m_daoImplNeeds->preparedStatement("SELECT 1 FROM TEXT_MESSAGE WHERE TEXT_MESSAGE_ID = ?");
+    SQLiteStatementResetter resetter(statement);
+    SQLiteBinder(statement) << textMessageId;
+    switch (statement->step()) {
+    case SQLiteStepResult::Row:
+        return true;
+    case SQLiteStepResult::Done:
+        return false;
+    default:
+        logAndThrow("storage_impl::TextMessageDaoImpl::hasTextMessage", statement->code().errorText());
+    }
+}
+
 TextMessage TextMessageDaoImpl::lastTextMessageByUserIdAndRoomId(qint64 userId, qint64 roomId)
 {
     SQLiteStatement *statement = m_daoImplNeeds->preparedStatement(

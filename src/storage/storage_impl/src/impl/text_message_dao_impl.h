@@ -48,6 +48,7 @@ public:
     void deleteTextMessagesByRoomIdAndTextMessageIdRange(qint64 roomId,
                                                          const EntityIdRange &textMessageIdRange) override;
     TextMessage findTextMessageByTextMessageId(qint64 textMessageId) override;
+    bool hasTextMessage(qint64 textMessageId) override;
     // The user's message of greatest id in the room, top-level or not.
     TextMessage lastTextMessageByUserIdAndRoomId(qint64 userId, qint64 roomId) override;
     TextMessage lastTopLevelTextMessageInRoom(qint64 roomId) override;

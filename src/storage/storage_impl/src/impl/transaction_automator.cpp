@@ -8,6 +8,8 @@
 #include <QtCore/QDebug>
 #include <QtCore/QMetaObject>
 
+#include <sqlite3.h>
+
 namespace storage_impl {
 
 namespace {
@@ -23,12 +25,16 @@ TransactionAutomator::TransactionAutomator(SQLiteDatabase *database)
 
 TransactionAutomator::~TransactionAutomator()
 {
-    if (!m_isTransactionOpen)
-        return;
-    try {
-        commitTransaction();
-    } catch (const StorageException &) {
-        // Logged, rolled back and reported by commitTransaction().
+    if (m_isTransactionOpen) {
+        try {
+            commitTransaction();
+        } catch (const StorageException &) {
+            // Logged, rolled back and reported by commitTransaction().
+        }
+    }
+    for (auto &statements : m_savepointStatements) {
+        for (sqlite3_stmt *statement : statements)
+            sqlite3_finalize(statement);
     }
 }
 
@@ -62,7 +68,7 @@ void TransactionAutomator::setWaitingSavepoints()
 {
     while (!m_waitingSavepointIds.isEmpty()) {
         const qint64 savepointId = m_waitingSavepointIds.constFirst();
-        const SQLiteResultCode code = m_database->exec("SAVEPOINT " + savepointName(savepointId));
+        const SQLiteResultCode code = runSavepointCommand(SavepointCommand::Set, m_openSavepointIds.size());
         if (code.isError()) {
             // The mark and the newer ones keep waiting: their operations fail
             // with this write and roll back to them, which undoes nothing.
@@ -103,7 +109,7 @@ qint64 TransactionAutomator::setSavepoint()
         m_waitingSavepointIds.append(savepointId);
         return savepointId;
     }
-    const SQLiteResultCode code = m_database->exec("SAVEPOINT " + savepointName(savepointId));
+    const SQLiteResultCode code = runSavepointCommand(SavepointCommand::Set, m_openSavepointIds.size());
     if (code.isError())
         logAndThrow("storage_impl::TransactionAutomator::setSavepoint", code.errorText());
     m_openSavepointIds.append(savepointId);
@@ -121,10 +127,9 @@ void TransactionAutomator::rollbackToSavepoint(qint64 savepointId)
         qCritical() << "Savepoint is not open:" << savepointId;
         return;
     }
-    const QByteArray name = savepointName(savepointId);
-    SQLiteResultCode code = m_database->exec("ROLLBACK TO " + name);
+    SQLiteResultCode code = runSavepointCommand(SavepointCommand::RollbackTo, index);
     if (!code.isError())
-        code = m_database->exec("RELEASE " + name);
+        code = runSavepointCommand(SavepointCommand::Release, index);
     if (code.isError()) {
         const QString text = code.errorText();
         logCritical(text);
@@ -146,7 +151,7 @@ void TransactionAutomator::releaseSavepoint(qint64 savepointId)
         qCritical() << "Savepoint is not open:" << savepointId;
         return;
     }
-    const SQLiteResultCode code = m_database->exec("RELEASE " + savepointName(savepointId));
+    const SQLiteResultCode code = runSavepointCommand(SavepointCommand::Release, index);
     if (code.isError()) {
         const QString text = code.errorText();
         logCritical(text);
@@ -201,9 +206,41 @@ bool TransactionAutomator::rollBackOpenTransaction()
     return true;
 }
 
-QByteArray TransactionAutomator::savepointName(qint64 savepointId) const
+SQLiteResultCode TransactionAutomator::runSavepointCommand(SavepointCommand command, qsizetype depth)
 {
-    return "KESTRO_SAVEPOINT_" + QByteArray::number(savepointId);
+    sqlite3 *const handle = m_database->handle();
+    if (depth >= kPreparedDepths || handle == nullptr)
+        return m_database->exec(savepointSql(command, depth));
+    sqlite3_stmt *&statement = m_savepointStatements[depth][qsizetype(command)];
+    if (statement == nullptr) {
+        const QByteArray sql = savepointSql(command, depth);
+        const int prepared =
+            sqlite3_prepare_v3(handle, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+        if (prepared != SQLITE_OK) {
+            sqlite3_finalize(statement);
+            statement = nullptr;
+            return prepared;
+        }
+    }
+    // An expired statement (the authorizer changed, say) is prepared again by
+    // the step, which then reports what that preparation met.
+    const int stepped = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    return stepped == SQLITE_DONE ? SQLITE_OK : stepped;
+}
+
+QByteArray TransactionAutomator::savepointSql(SavepointCommand command, qsizetype depth)
+{
+    const QByteArray name = "KESTRO_SAVEPOINT_" + QByteArray::number(depth);
+    switch (command) {
+    case SavepointCommand::Set:
+        return "SAVEPOINT " + name;
+    case SavepointCommand::Release:
+        return "RELEASE " + name;
+    case SavepointCommand::RollbackTo:
+        break;
+    }
+    return "ROLLBACK TO " + name;
 }
 
 } // namespace storage_impl

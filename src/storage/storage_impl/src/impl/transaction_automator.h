@@ -1,9 +1,15 @@
 #pragma once
 
+#include "storage/storage_impl/src/sqlite/sqlite_result_code.h"
+
+#include <QtCore/QByteArray>
 #include <QtCore/QList>
 #include <QtCore/QObject>
 
+#include <array>
+
 class SQLiteDatabase;
+struct sqlite3_stmt;
 
 namespace storage_impl {
 
@@ -49,7 +55,8 @@ public:
     // Created without parent; the prepared statement pool owns it.
     explicit TransactionAutomator(SQLiteDatabase *database);
     // Commits an open transaction at once; a failing COMMIT is logged (and
-    // writesLost() emitted), never thrown out of the destructor.
+    // writesLost() emitted), never thrown out of the destructor. Finalizes
+    // the statements it keeps, so the connection can be closed after it.
     ~TransactionAutomator() override;
 
     // True from the BEGIN of a pass until its COMMIT (or its loss).
@@ -110,7 +117,15 @@ private:
     // connection is still in a transaction; forgets the transaction and its
     // marks. Returns true when SQLite had a transaction to roll back.
     bool rollBackOpenTransaction();
-    QByteArray savepointName(qint64 savepointId) const;
+
+    enum class SavepointCommand { Set, Release, RollbackTo };
+    // Runs the command on the mark at this nesting depth (0 outermost) and
+    // returns SQLite's result, as exec would. A mark is named by its depth:
+    // the open marks are a stack, so the name is unique among them, and the
+    // statements of the common depths are kept prepared instead of parsing
+    // the text on every operation.
+    SQLiteResultCode runSavepointCommand(SavepointCommand command, qsizetype depth);
+    static QByteArray savepointSql(SavepointCommand command, qsizetype depth);
 
     SQLiteDatabase *m_database;
     bool m_isTransactionOpen = false;
@@ -120,6 +135,9 @@ private:
     // since; always newer than the open ones. Innermost last.
     QList<qint64> m_waitingSavepointIds;
     qint64 m_lastSavepointId = 0;
+    // Per depth, per command; null until first used.
+    static constexpr qsizetype kPreparedDepths = 8;
+    std::array<std::array<sqlite3_stmt *, 3>, kPreparedDepths> m_savepointStatements{};
 };
 
 } // namespace storage_impl
