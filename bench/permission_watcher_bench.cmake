@@ -1,1 +1,1 @@
-kestro_add_bench(permission_watcher_bench LIBS permission_watchers storage_cache Qt6::Core)
+kestro_add_bench(permission_watcher_bench LIBS permission_watchers storage_cache storage_impl Qt6::Core)

@@ -1,1 +1,1 @@
-kestro_add_bench(storage_cache_bench LIBS storage_cache Qt6::Core)
+kestro_add_bench(storage_cache_bench LIBS storage_cache storage_impl Qt6::Core)

@@ -1,1 +1,1 @@
-kestro_add_bench(storage_cache_startup_bench LIBS storage_cache PkgConfig::SQLITE3 Qt6::Core)
+kestro_add_bench(storage_cache_startup_bench LIBS storage_cache storage_impl PkgConfig::SQLITE3 Qt6::Core)

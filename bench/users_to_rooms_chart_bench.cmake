@@ -1,1 +1,1 @@
-kestro_add_bench(users_to_rooms_chart_bench LIBS permission_watchers storage_cache Qt6::Core)
+kestro_add_bench(users_to_rooms_chart_bench LIBS permission_watchers storage_cache storage_impl Qt6::Core)

@@ -93,15 +93,27 @@ function(kestro_precompile_qt_headers target sources)
     target_precompile_headers(${target} PRIVATE ${KESTRO_QT_PCH_HEADERS} ${ARGN})
 endfunction()
 
-# kestro_add_module(<name> [PUBLIC_LIBS ...] [PRIVATE_LIBS ...] [RESOURCES ...])
+# kestro_add_module(<name> [PUBLIC_LIBS ...] [PRIVATE_LIBS ...] [RESOURCES ...]
+#                   [SOURCES ...] [EXCLUDE ...])
 # A static library of every .cpp below ./src of the calling directory. Headers
 # are included by their path under the project's src/ directory, e.g.
 # "qtaux/qtaux_core/src/serialization/arg_list.h".
+# A directory that holds two libraries names the files of one in SOURCES and
+# leaves them out of the other's glob with EXCLUDE (paths relative to the
+# calling directory).
 function(kestro_add_module name)
-    cmake_parse_arguments(ARG "" "" "PUBLIC_LIBS;PRIVATE_LIBS;RESOURCES" ${ARGN})
-    file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
-        ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp
-        ${CMAKE_CURRENT_SOURCE_DIR}/src/*.h)
+    cmake_parse_arguments(ARG "" "" "PUBLIC_LIBS;PRIVATE_LIBS;RESOURCES;SOURCES;EXCLUDE" ${ARGN})
+    if(ARG_SOURCES)
+        list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE _sources)
+    else()
+        file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
+            ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp
+            ${CMAKE_CURRENT_SOURCE_DIR}/src/*.h)
+    endif()
+    if(ARG_EXCLUDE)
+        list(TRANSFORM ARG_EXCLUDE PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE _excluded)
+        list(REMOVE_ITEM _sources ${_excluded})
+    endif()
     if(NOT _sources)
         # A module whose sources are not written yet still links.
         file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp "")

@@ -1,1 +1,1 @@
-kestro_add_fuzz(storage_cache_snapshot_fuzz LIBS storage_cache)
+kestro_add_fuzz(storage_cache_snapshot_fuzz LIBS storage_cache storage_impl)

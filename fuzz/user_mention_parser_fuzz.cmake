@@ -1,1 +1,1 @@
-kestro_add_fuzz(user_mention_parser_fuzz LIBS permission_watchers)
+kestro_add_fuzz(user_mention_parser_fuzz LIBS permission_watchers storage_impl)
