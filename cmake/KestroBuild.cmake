@@ -166,3 +166,43 @@ function(kestro_add_fuzz name)
         target_link_libraries(${name} PRIVATE ${ARG_LIBS})
     endif()
 endfunction()
+
+# kestro_forbid_link(<target> <library>...)
+# Fails the configure step when <target> reaches one of the libraries through
+# its link libraries, directly or through any library it links, so that a
+# library kept apart from another (the engine from SQLite) stays apart. Checked
+# once every directory has declared its targets.
+function(kestro_forbid_link target)
+    string(JOIN " " _args ${target} ${ARGN})
+    cmake_language(EVAL CODE
+        "cmake_language(DEFER DIRECTORY \"${PROJECT_SOURCE_DIR}\" CALL kestro_check_forbidden_links ${_args})")
+endfunction()
+
+function(kestro_check_forbidden_links target)
+    set(_pending ${target})
+    set(_seen "")
+    while(_pending)
+        list(POP_FRONT _pending _current)
+        if(_current IN_LIST _seen)
+            continue()
+        endif()
+        list(APPEND _seen ${_current})
+        if(NOT _current STREQUAL target AND _current IN_LIST ARGN)
+            message(FATAL_ERROR "${target} must not link ${_current}, directly or through its libraries")
+        endif()
+        if(NOT TARGET ${_current})
+            continue()
+        endif()
+        get_target_property(_links ${_current} INTERFACE_LINK_LIBRARIES)
+        if(_current STREQUAL target)
+            get_target_property(_links ${_current} LINK_LIBRARIES)
+        endif()
+        foreach(_link IN LISTS _links)
+            # A static library's private libraries arrive as $<LINK_ONLY:...>.
+            string(REGEX REPLACE "^\\$<LINK_ONLY:([^>]+)>$" "\\1" _link "${_link}")
+            if(_link AND NOT _link MATCHES "^\\$<")
+                list(APPEND _pending ${_link})
+            endif()
+        endforeach()
+    endwhile()
+endfunction()
