@@ -3,7 +3,13 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/request.h"
+
+#define CLIENT_SERVER_PROTOCOL_APPEND_ATTACHMENT_CHUNK_REQUEST_FIELDS(F) \
+    F(attachmentId, Int64)                                               \
+    F(chunkOffset, Int64)                                                \
+    F(chunkData, BytesShownAsSize)
 
 namespace client_server_protocol {
 
@@ -14,27 +20,8 @@ namespace client_server_protocol {
 // in the file, ByteArray the chunk's bytes.
 class AppendAttachmentChunkRequest : public Request
 {
-public:
-    // The null request: attachment 0, offset 0, no bytes.
-    AppendAttachmentChunkRequest();
-    AppendAttachmentChunkRequest(qint32 requestId, qint64 attachmentId, qint64 chunkOffset,
-                                 const QByteArray &chunkData);
-
-    qint64 attachmentId() const { return m_attachmentId; }
-    qint64 chunkOffset() const { return m_chunkOffset; }
-    const QByteArray &chunkData() const { return m_chunkData; }
-
-    // By index; a missing or mistyped argument logs "Wrong args:" at critical
-    // level and gives the null request. Further arguments are ignored.
-    static AppendAttachmentChunkRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    // The chunk only as its size.
-    QString toString() const override;
-
-private:
-    qint64 m_attachmentId;
-    qint64 m_chunkOffset;
-    QByteArray m_chunkData;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(AppendAttachmentChunkRequest, Request,
+                                          CLIENT_SERVER_PROTOCOL_APPEND_ATTACHMENT_CHUNK_REQUEST_FIELDS)
 };
 
 } // namespace client_server_protocol

@@ -3,7 +3,11 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/network_message.h"
+
+#define CLIENT_SERVER_PROTOCOL_ATTACHMENT_DELETED_EVENT_FIELDS(F) \
+    F(attachmentId, Int64)
 
 namespace client_server_protocol {
 
@@ -13,21 +17,8 @@ namespace client_server_protocol {
 // Argument: Int64 attachment id.
 class AttachmentDeletedEvent : public NetworkMessage
 {
-public:
-    // The null event: attachment 0.
-    AttachmentDeletedEvent();
-    explicit AttachmentDeletedEvent(qint64 attachmentId);
-
-    qint64 attachmentId() const { return m_attachmentId; }
-
-    // By index; a missing or mistyped element logs "Wrong args:" at critical
-    // level and gives the null event. Further arguments are ignored.
-    static AttachmentDeletedEvent fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    qint64 m_attachmentId;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(AttachmentDeletedEvent, Event,
+                                          CLIENT_SERVER_PROTOCOL_ATTACHMENT_DELETED_EVENT_FIELDS)
 };
 
 } // namespace client_server_protocol

@@ -3,7 +3,13 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/response.h"
+
+#define CLIENT_SERVER_PROTOCOL_ATTACHMENT_FILE_INFO_RESPONSE_FIELDS(F) \
+    F(attachmentId, Int64)                                             \
+    F(isFileExistOnServer, Bool)                                       \
+    F(uploadedPartSize, Int64)
 
 namespace client_server_protocol {
 
@@ -15,26 +21,8 @@ namespace client_server_protocol {
 // stored bytes.
 class AttachmentFileInfoResponse : public Response
 {
-public:
-    // The null response: attachment 0, false, 0.
-    AttachmentFileInfoResponse();
-    AttachmentFileInfoResponse(qint32 requestId, qint64 attachmentId, bool isFileExistOnServer,
-                               qint64 uploadedPartSize);
-
-    qint64 attachmentId() const { return m_attachmentId; }
-    bool isFileExistOnServer() const { return m_isFileExistOnServer; }
-    qint64 uploadedPartSize() const { return m_uploadedPartSize; }
-
-    // By index; a missing or mistyped argument logs "Wrong args:" at critical
-    // level and gives the null response. Further arguments are ignored.
-    static AttachmentFileInfoResponse fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    qint64 m_attachmentId;
-    bool m_isFileExistOnServer;
-    qint64 m_uploadedPartSize;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(AttachmentFileInfoResponse, Response,
+                                          CLIENT_SERVER_PROTOCOL_ATTACHMENT_FILE_INFO_RESPONSE_FIELDS)
 };
 
 } // namespace client_server_protocol

@@ -4,11 +4,19 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/fieldless_response.h"
 #include "client_server_protocol/src/request.h"
 #include "persistent_data_entities/src/broadcast/text_message_broadcast_recipients.h"
 #include "persistent_data_entities/src/text_message/text_markup_type.h"
 #include "persistent_data_entities/src/text_message/text_message_type.h"
+
+#define CLIENT_SERVER_PROTOCOL_BROADCAST_TEXT_MESSAGE_REQUEST_FIELDS(F)   \
+    F(recipients, Record<TextMessageBroadcastRecipients>)                 \
+    F(textMessageType, Enum16<TextMessageType, TextMessageType::Regular>) \
+    F(textMarkupType, Enum8<TextMarkupType, TextMarkupType::TextPlain>)   \
+    F(text, String)                                                       \
+    F(properties, BytesShownAsLength)
 
 namespace client_server_protocol {
 
@@ -20,36 +28,8 @@ namespace client_server_protocol {
 // properties (a TextMessageProperties blob, carried unparsed).
 class BroadcastTextMessageRequest : public Request
 {
-public:
-    // The null request: null recipients, Regular, TextPlain, empty text and
-    // properties.
-    BroadcastTextMessageRequest();
-    BroadcastTextMessageRequest(qint32 requestId, const TextMessageBroadcastRecipients &recipients,
-                                TextMessageType textMessageType, TextMarkupType textMarkupType, const QString &text,
-                                const QByteArray &properties);
-
-    const TextMessageBroadcastRecipients &recipients() const { return m_recipients; }
-    TextMessageType textMessageType() const { return m_textMessageType; }
-    TextMarkupType textMarkupType() const { return m_textMarkupType; }
-    const QString &text() const { return m_text; }
-    const QByteArray &properties() const { return m_properties; }
-
-    // Read in sequence; a failed read logs "Wrong args:" at critical level and
-    // gives the null request. Recipient bytes that do not decode give null
-    // recipients (with the record's own log) in a valid request, as do empty
-    // ones. An unknown type or markup reads as Regular or TextPlain, with the
-    // enumeration's own log. Further arguments are ignored.
-    static BroadcastTextMessageRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    // The properties only as their length.
-    QString toString() const override;
-
-private:
-    TextMessageBroadcastRecipients m_recipients;
-    TextMessageType m_textMessageType;
-    TextMarkupType m_textMarkupType;
-    QString m_text;
-    QByteArray m_properties;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(BroadcastTextMessageRequest, Request,
+                                          CLIENT_SERVER_PROTOCOL_BROADCAST_TEXT_MESSAGE_REQUEST_FIELDS)
 };
 
 class BroadcastTextMessageResponse

@@ -3,7 +3,11 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/network_message.h"
+
+#define CLIENT_SERVER_PROTOCOL_CALL_ACCEPTED_EVENT_FIELDS(F) \
+    F(callId, BytesShownAsHex)
 
 namespace client_server_protocol {
 
@@ -12,21 +16,7 @@ namespace client_server_protocol {
 // Argument: ByteArray call id.
 class CallAcceptedEvent : public NetworkMessage
 {
-public:
-    // The null event: empty call id.
-    CallAcceptedEvent();
-    explicit CallAcceptedEvent(const QByteArray &callId);
-
-    const QByteArray &callId() const { return m_callId; }
-
-    // By index; a missing or mistyped argument logs "Wrong args:" at critical
-    // level and gives the null event. Further arguments are ignored.
-    static CallAcceptedEvent fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    QByteArray m_callId;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(CallAcceptedEvent, Event, CLIENT_SERVER_PROTOCOL_CALL_ACCEPTED_EVENT_FIELDS)
 };
 
 } // namespace client_server_protocol

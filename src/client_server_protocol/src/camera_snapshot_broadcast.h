@@ -4,7 +4,12 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/network_message.h"
+
+#define CLIENT_SERVER_PROTOCOL_CAMERA_SNAPSHOT_BROADCAST_FIELDS(F) \
+    F(userId, Int64)                                               \
+    F(cameraSnapshotImageData, BytesShownAsSize)
 
 namespace client_server_protocol {
 
@@ -14,24 +19,8 @@ namespace client_server_protocol {
 // Arguments: Int64 user id (the sender's own), ByteArray coded image.
 class CameraSnapshotBroadcast : public NetworkMessage
 {
-public:
-    // The null broadcast: user 0, no image.
-    CameraSnapshotBroadcast();
-    CameraSnapshotBroadcast(qint64 userId, const QByteArray &cameraSnapshotImageData);
-
-    qint64 userId() const { return m_userId; }
-    const QByteArray &cameraSnapshotImageData() const { return m_cameraSnapshotImageData; }
-
-    // By index; a missing or mistyped argument logs "Wrong args:" at critical
-    // level and gives the null broadcast. Further arguments are ignored.
-    static CameraSnapshotBroadcast fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    // The image's byte count, never its bytes.
-    QString toString() const override;
-
-private:
-    qint64 m_userId;
-    QByteArray m_cameraSnapshotImageData;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(CameraSnapshotBroadcast, Event,
+                                          CLIENT_SERVER_PROTOCOL_CAMERA_SNAPSHOT_BROADCAST_FIELDS)
 };
 
 } // namespace client_server_protocol

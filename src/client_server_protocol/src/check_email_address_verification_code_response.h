@@ -3,7 +3,11 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/response.h"
+
+#define CLIENT_SERVER_PROTOCOL_CHECK_EMAIL_ADDRESS_VERIFICATION_CODE_RESPONSE_FIELDS(F) \
+    F(isVerificationCodeValid, Bool)
 
 namespace client_server_protocol {
 
@@ -13,21 +17,8 @@ namespace client_server_protocol {
 // Arguments: Int32 request id, Bool valid.
 class CheckEmailAddressVerificationCodeResponse : public Response
 {
-public:
-    // The null response: not valid.
-    CheckEmailAddressVerificationCodeResponse();
-    CheckEmailAddressVerificationCodeResponse(qint32 requestId, bool isVerificationCodeValid);
-
-    bool isVerificationCodeValid() const { return m_isVerificationCodeValid; }
-
-    // Read in sequence; a failed read logs "Wrong args:" at critical level and
-    // gives the null response.
-    static CheckEmailAddressVerificationCodeResponse fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    bool m_isVerificationCodeValid;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(CheckEmailAddressVerificationCodeResponse, Response,
+                                          CLIENT_SERVER_PROTOCOL_CHECK_EMAIL_ADDRESS_VERIFICATION_CODE_RESPONSE_FIELDS)
 };
 
 } // namespace client_server_protocol

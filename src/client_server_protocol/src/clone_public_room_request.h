@@ -3,7 +3,12 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/request.h"
+
+#define CLIENT_SERVER_PROTOCOL_CLONE_PUBLIC_ROOM_REQUEST_FIELDS(F) \
+    F(roomIdToBeCloned, Int64)                                     \
+    F(clonedRoomName, String)
 
 namespace client_server_protocol {
 
@@ -14,24 +19,8 @@ namespace client_server_protocol {
 // the new room.
 class ClonePublicRoomRequest : public Request
 {
-public:
-    // The null request: room 0, empty name.
-    ClonePublicRoomRequest();
-    ClonePublicRoomRequest(qint32 requestId, qint64 roomIdToBeCloned, const QString &clonedRoomName);
-
-    qint64 roomIdToBeCloned() const { return m_roomIdToBeCloned; }
-    const QString &clonedRoomName() const { return m_clonedRoomName; }
-
-    // In sequence; a failed read logs "Wrong args:" at critical level and
-    // gives the null request. Further arguments are ignored.
-    static ClonePublicRoomRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    // Without the request id.
-    QString toString() const override;
-
-private:
-    qint64 m_roomIdToBeCloned;
-    QString m_clonedRoomName;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(ClonePublicRoomRequest, RequestWithoutIdInText,
+                                          CLIENT_SERVER_PROTOCOL_CLONE_PUBLIC_ROOM_REQUEST_FIELDS)
 };
 
 } // namespace client_server_protocol

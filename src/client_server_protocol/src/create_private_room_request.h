@@ -3,7 +3,11 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/request.h"
+
+#define CLIENT_SERVER_PROTOCOL_CREATE_PRIVATE_ROOM_REQUEST_FIELDS(F) \
+    F(userId, Int64)
 
 namespace client_server_protocol {
 
@@ -13,22 +17,8 @@ namespace client_server_protocol {
 // Arguments: Int32 request id, Int64 the other user's id.
 class CreatePrivateRoomRequest : public Request
 {
-public:
-    // The null request: user 0.
-    CreatePrivateRoomRequest();
-    CreatePrivateRoomRequest(qint32 requestId, qint64 userId);
-
-    qint64 userId() const { return m_userId; }
-
-    // By index; a missing or mistyped argument logs "Wrong args:" at critical
-    // level and gives the null request. Further arguments are ignored.
-    static CreatePrivateRoomRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    // Without the request id.
-    QString toString() const override;
-
-private:
-    qint64 m_userId;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(CreatePrivateRoomRequest, RequestWithoutIdInText,
+                                          CLIENT_SERVER_PROTOCOL_CREATE_PRIVATE_ROOM_REQUEST_FIELDS)
 };
 
 } // namespace client_server_protocol

@@ -3,7 +3,11 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/request.h"
+
+#define CLIENT_SERVER_PROTOCOL_CREATE_PUBLIC_ROOM_REQUEST_FIELDS(F) \
+    F(roomName, String)
 
 namespace client_server_protocol {
 
@@ -12,22 +16,8 @@ namespace client_server_protocol {
 // Arguments: Int32 request id, String room name.
 class CreatePublicRoomRequest : public Request
 {
-public:
-    // The null request: empty name.
-    CreatePublicRoomRequest();
-    CreatePublicRoomRequest(qint32 requestId, const QString &roomName);
-
-    const QString &roomName() const { return m_roomName; }
-
-    // By index; a missing or mistyped argument logs "Wrong args:" at critical
-    // level and gives the null request. Further arguments are ignored.
-    static CreatePublicRoomRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    // Without the request id.
-    QString toString() const override;
-
-private:
-    QString m_roomName;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(CreatePublicRoomRequest, RequestWithoutIdInText,
+                                          CLIENT_SERVER_PROTOCOL_CREATE_PUBLIC_ROOM_REQUEST_FIELDS)
 };
 
 } // namespace client_server_protocol

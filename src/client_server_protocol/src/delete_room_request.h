@@ -3,8 +3,12 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/fieldless_response.h"
 #include "client_server_protocol/src/request.h"
+
+#define CLIENT_SERVER_PROTOCOL_DELETE_ROOM_REQUEST_FIELDS(F) \
+    F(roomId, Int64)
 
 namespace client_server_protocol {
 
@@ -13,22 +17,8 @@ namespace client_server_protocol {
 // Arguments: Int32 request id, Int64 room id.
 class DeleteRoomRequest : public Request
 {
-public:
-    // The null request: room 0.
-    DeleteRoomRequest();
-    DeleteRoomRequest(qint32 requestId, qint64 roomId);
-
-    qint64 roomId() const { return m_roomId; }
-
-    // By index; a missing or mistyped argument logs "Wrong args:" at critical
-    // level and gives the null request. Further arguments are ignored.
-    static DeleteRoomRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    // Without the request id.
-    QString toString() const override;
-
-private:
-    qint64 m_roomId;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(DeleteRoomRequest, RequestWithoutIdInText,
+                                          CLIENT_SERVER_PROTOCOL_DELETE_ROOM_REQUEST_FIELDS)
 };
 
 class DeleteRoomResponse : public FieldlessResponse<DeleteRoomResponse, NetworkMessageType::DeleteRoomResponse>

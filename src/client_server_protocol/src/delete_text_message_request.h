@@ -3,8 +3,12 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/fieldless_response.h"
 #include "client_server_protocol/src/request.h"
+
+#define CLIENT_SERVER_PROTOCOL_DELETE_TEXT_MESSAGE_REQUEST_FIELDS(F) \
+    F(textMessageId, Int64)
 
 namespace client_server_protocol {
 
@@ -13,22 +17,8 @@ namespace client_server_protocol {
 // Arguments: Int32 request id, Int64 text message id.
 class DeleteTextMessageRequest : public Request
 {
-public:
-    // The null request: message 0.
-    DeleteTextMessageRequest();
-    DeleteTextMessageRequest(qint32 requestId, qint64 textMessageId);
-
-    qint64 textMessageId() const { return m_textMessageId; }
-
-    // By index; a missing or mistyped argument logs "Wrong args:" at critical
-    // level and gives the null request. Further arguments are ignored.
-    static DeleteTextMessageRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    // The text message id, without the request id.
-    QString toString() const override;
-
-private:
-    qint64 m_textMessageId;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(DeleteTextMessageRequest, RequestWithoutIdInText,
+                                          CLIENT_SERVER_PROTOCOL_DELETE_TEXT_MESSAGE_REQUEST_FIELDS)
 };
 
 class DeleteTextMessageResponse

@@ -3,7 +3,11 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/request.h"
+
+#define CLIENT_SERVER_PROTOCOL_FORCE_USER_TO_CHANGE_ITS_PASSWORD_REQUEST_FIELDS(F) \
+    F(userId, Int64)
 
 namespace client_server_protocol {
 
@@ -13,22 +17,8 @@ namespace client_server_protocol {
 // Arguments: Int32 request id, Int64 user id.
 class ForceUserToChangeItsPasswordRequest : public Request
 {
-public:
-    // The null request: user 0.
-    ForceUserToChangeItsPasswordRequest();
-    ForceUserToChangeItsPasswordRequest(qint32 requestId, qint64 userId);
-
-    qint64 userId() const { return m_userId; }
-
-    // By index; a missing or mistyped argument logs "Wrong args:" at critical
-    // level and gives the null request.
-    static ForceUserToChangeItsPasswordRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    // Without the request id.
-    QString toString() const override;
-
-private:
-    qint64 m_userId;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(ForceUserToChangeItsPasswordRequest, RequestWithoutIdInText,
+                                          CLIENT_SERVER_PROTOCOL_FORCE_USER_TO_CHANGE_ITS_PASSWORD_REQUEST_FIELDS)
 };
 
 } // namespace client_server_protocol

@@ -3,7 +3,11 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/request.h"
+
+#define CLIENT_SERVER_PROTOCOL_IS_USER_NAME_AVAILABLE_REQUEST_FIELDS(F) \
+    F(userName, String)
 
 namespace client_server_protocol {
 
@@ -13,21 +17,8 @@ namespace client_server_protocol {
 // Arguments: Int32 request id, String user name.
 class IsUserNameAvailableRequest : public Request
 {
-public:
-    // The null request: empty name.
-    IsUserNameAvailableRequest();
-    IsUserNameAvailableRequest(qint32 requestId, const QString &userName);
-
-    const QString &userName() const { return m_userName; }
-
-    // By index; a missing or mistyped argument logs "Wrong args:" at critical
-    // level and gives the null request.
-    static IsUserNameAvailableRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    QString m_userName;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(IsUserNameAvailableRequest, RequestWithoutIdInText,
+                                          CLIENT_SERVER_PROTOCOL_IS_USER_NAME_AVAILABLE_REQUEST_FIELDS)
 };
 
 } // namespace client_server_protocol

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QtCore/QString>
-#include <QtCore/QtGlobal>
-
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/response.h"
+
+#define CLIENT_SERVER_PROTOCOL_IS_USER_NAME_AVAILABLE_RESPONSE_FIELDS(F) F(isUserNameAvailable, Bool)
 
 namespace client_server_protocol {
 
@@ -13,21 +13,8 @@ namespace client_server_protocol {
 // Arguments: Int32 request id, Bool available.
 class IsUserNameAvailableResponse : public Response
 {
-public:
-    // The null response: not available.
-    IsUserNameAvailableResponse();
-    IsUserNameAvailableResponse(qint32 requestId, bool isUserNameAvailable);
-
-    bool isUserNameAvailable() const { return m_isUserNameAvailable; }
-
-    // By index; a missing or mistyped argument logs "Wrong args:" at critical
-    // level and gives the null response.
-    static IsUserNameAvailableResponse fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    bool m_isUserNameAvailable;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(IsUserNameAvailableResponse, Response,
+                                          CLIENT_SERVER_PROTOCOL_IS_USER_NAME_AVAILABLE_RESPONSE_FIELDS)
 };
 
 } // namespace client_server_protocol

@@ -3,7 +3,13 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/request.h"
+
+#define CLIENT_SERVER_PROTOCOL_LATEST_TEXT_MESSAGES_IN_ROOM_REQUEST_FIELDS(F) \
+    F(roomId, Int64)                                                          \
+    F(greaterThanTextMessageId, Int64)                                        \
+    F(maxTextMessagesLimit, Int32)
 
 namespace client_server_protocol {
 
@@ -15,26 +21,8 @@ namespace client_server_protocol {
 // Int32 most messages wanted.
 class LatestTextMessagesInRoomRequest : public Request
 {
-public:
-    // The null request: everything 0.
-    LatestTextMessagesInRoomRequest();
-    LatestTextMessagesInRoomRequest(qint32 requestId, qint64 roomId, qint64 greaterThanTextMessageId,
-                                    qint32 maxTextMessagesLimit);
-
-    qint64 roomId() const { return m_roomId; }
-    qint64 greaterThanTextMessageId() const { return m_greaterThanTextMessageId; }
-    qint32 maxTextMessagesLimit() const { return m_maxTextMessagesLimit; }
-
-    // By index; a missing or mistyped element logs "Wrong args:" at critical
-    // level and gives the null request. Further arguments are ignored.
-    static LatestTextMessagesInRoomRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    qint64 m_roomId;
-    qint64 m_greaterThanTextMessageId;
-    qint32 m_maxTextMessagesLimit;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(LatestTextMessagesInRoomRequest, Request,
+                                          CLIENT_SERVER_PROTOCOL_LATEST_TEXT_MESSAGES_IN_ROOM_REQUEST_FIELDS)
 };
 
 } // namespace client_server_protocol

@@ -2,8 +2,13 @@
 
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/fieldless_response.h"
 #include "client_server_protocol/src/request.h"
+
+#define CLIENT_SERVER_PROTOCOL_MOVE_ATTACHMENT_TO_ANOTHER_TEXT_MESSAGE_REQUEST_FIELDS(F) \
+    F(attachmentIdToBeMoved, Int64)                                                      \
+    F(textMessageIdToMoveInto, Int64)
 
 namespace client_server_protocol {
 
@@ -15,25 +20,8 @@ namespace client_server_protocol {
 // message that receives it.
 class MoveAttachmentToAnotherTextMessageRequest : public Request
 {
-public:
-    // The null request: both ids 0.
-    MoveAttachmentToAnotherTextMessageRequest();
-    MoveAttachmentToAnotherTextMessageRequest(qint32 requestId, qint64 attachmentIdToBeMoved,
-                                              qint64 textMessageIdToMoveInto);
-
-    qint64 attachmentIdToBeMoved() const { return m_attachmentIdToBeMoved; }
-    qint64 textMessageIdToMoveInto() const { return m_textMessageIdToMoveInto; }
-
-    // In sequence; a missing or mistyped argument logs "Wrong args:" at
-    // critical level and gives the null request. Further arguments are ignored.
-    static MoveAttachmentToAnotherTextMessageRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    // Without the request id.
-    QString toString() const override;
-
-private:
-    qint64 m_attachmentIdToBeMoved;
-    qint64 m_textMessageIdToMoveInto;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(MoveAttachmentToAnotherTextMessageRequest, RequestWithoutIdInText,
+                                          CLIENT_SERVER_PROTOCOL_MOVE_ATTACHMENT_TO_ANOTHER_TEXT_MESSAGE_REQUEST_FIELDS)
 };
 
 class MoveAttachmentToAnotherTextMessageResponse

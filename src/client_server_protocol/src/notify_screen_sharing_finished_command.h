@@ -3,7 +3,11 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/network_message.h"
+
+#define CLIENT_SERVER_PROTOCOL_NOTIFY_SCREEN_SHARING_FINISHED_COMMAND_FIELDS(F) \
+    F(roomId, Int64)
 
 namespace client_server_protocol {
 
@@ -13,21 +17,8 @@ namespace client_server_protocol {
 // Argument: Int64 room id.
 class NotifyScreenSharingFinishedCommand : public NetworkMessage
 {
-public:
-    // The null command: room 0.
-    NotifyScreenSharingFinishedCommand();
-    explicit NotifyScreenSharingFinishedCommand(qint64 roomId);
-
-    qint64 roomId() const { return m_roomId; }
-
-    // By index; a missing or mistyped room id logs "Wrong args:" at critical
-    // level and gives the null command. Further arguments are ignored.
-    static NotifyScreenSharingFinishedCommand fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    qint64 m_roomId;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(NotifyScreenSharingFinishedCommand, Event,
+                                          CLIENT_SERVER_PROTOCOL_NOTIFY_SCREEN_SHARING_FINISHED_COMMAND_FIELDS)
 };
 
 } // namespace client_server_protocol

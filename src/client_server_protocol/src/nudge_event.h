@@ -3,7 +3,12 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/network_message.h"
+
+#define CLIENT_SERVER_PROTOCOL_NUDGE_EVENT_FIELDS(F) \
+    F(roomId, Int64)                                 \
+    F(senderUserId, Int64)
 
 namespace client_server_protocol {
 
@@ -13,23 +18,7 @@ namespace client_server_protocol {
 // Arguments: Int64 room id, Int64 sender user id.
 class NudgeEvent : public NetworkMessage
 {
-public:
-    // The null event: room and sender 0.
-    NudgeEvent();
-    NudgeEvent(qint64 roomId, qint64 senderUserId);
-
-    qint64 roomId() const { return m_roomId; }
-    qint64 senderUserId() const { return m_senderUserId; }
-
-    // By index; a missing or mistyped argument logs "Wrong args:" at critical
-    // level and gives the null event. Further arguments are ignored.
-    static NudgeEvent fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    qint64 m_roomId;
-    qint64 m_senderUserId;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(NudgeEvent, Event, CLIENT_SERVER_PROTOCOL_NUDGE_EVENT_FIELDS)
 };
 
 } // namespace client_server_protocol

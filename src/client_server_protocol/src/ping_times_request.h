@@ -3,7 +3,11 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/request.h"
+
+#define CLIENT_SERVER_PROTOCOL_PING_TIMES_REQUEST_FIELDS(F) \
+    F(maxPingTimesCount, Int32)
 
 namespace client_server_protocol {
 
@@ -13,21 +17,7 @@ namespace client_server_protocol {
 // Arguments: Int32 request id, Int32 how many round trips per session.
 class PingTimesRequest : public Request
 {
-public:
-    // The null request: id 0, count 0.
-    PingTimesRequest();
-    PingTimesRequest(qint32 requestId, qint32 maxPingTimesCount);
-
-    qint32 maxPingTimesCount() const { return m_maxPingTimesCount; }
-
-    // Both arguments by index; otherwise "Wrong args:" at critical level and
-    // the null request.
-    static PingTimesRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    qint32 m_maxPingTimesCount;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(PingTimesRequest, Request, CLIENT_SERVER_PROTOCOL_PING_TIMES_REQUEST_FIELDS)
 };
 
 } // namespace client_server_protocol

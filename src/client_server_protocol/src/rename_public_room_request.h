@@ -3,8 +3,13 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/fieldless_response.h"
 #include "client_server_protocol/src/request.h"
+
+#define CLIENT_SERVER_PROTOCOL_RENAME_PUBLIC_ROOM_REQUEST_FIELDS(F) \
+    F(roomId, Int64)                                                \
+    F(roomName, String)
 
 namespace client_server_protocol {
 
@@ -13,24 +18,8 @@ namespace client_server_protocol {
 // Arguments: Int32 request id, Int64 room id, String new room name.
 class RenamePublicRoomRequest : public Request
 {
-public:
-    // The null request: room 0, empty name.
-    RenamePublicRoomRequest();
-    RenamePublicRoomRequest(qint32 requestId, qint64 roomId, const QString &roomName);
-
-    qint64 roomId() const { return m_roomId; }
-    const QString &roomName() const { return m_roomName; }
-
-    // By index; a missing or mistyped argument logs "Wrong args:" at critical
-    // level and gives the null request. Further arguments are ignored.
-    static RenamePublicRoomRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    // Without the request id.
-    QString toString() const override;
-
-private:
-    qint64 m_roomId;
-    QString m_roomName;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(RenamePublicRoomRequest, RequestWithoutIdInText,
+                                          CLIENT_SERVER_PROTOCOL_RENAME_PUBLIC_ROOM_REQUEST_FIELDS)
 };
 
 class RenamePublicRoomResponse

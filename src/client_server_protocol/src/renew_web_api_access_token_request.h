@@ -3,7 +3,12 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/request.h"
+
+#define CLIENT_SERVER_PROTOCOL_RENEW_WEB_API_ACCESS_TOKEN_REQUEST_FIELDS(F) \
+    F(targetUserId, Int64)                                                  \
+    F(expireUtcInMillis, Int64)
 
 namespace client_server_protocol {
 
@@ -14,23 +19,8 @@ namespace client_server_protocol {
 // asks for (UTC milliseconds; the server keeps tokens without an expiry).
 class RenewWebApiAccessTokenRequest : public Request
 {
-public:
-    // The null request: user 0, expiry 0.
-    RenewWebApiAccessTokenRequest();
-    RenewWebApiAccessTokenRequest(qint32 requestId, qint64 targetUserId, qint64 expireUtcInMillis);
-
-    qint64 targetUserId() const { return m_targetUserId; }
-    qint64 expireUtcInMillis() const { return m_expireUtcInMillis; }
-
-    // By index; a missing or mistyped argument logs "Wrong args:" at critical
-    // level and gives the null request.
-    static RenewWebApiAccessTokenRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    qint64 m_targetUserId;
-    qint64 m_expireUtcInMillis;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(RenewWebApiAccessTokenRequest, Request,
+                                          CLIENT_SERVER_PROTOCOL_RENEW_WEB_API_ACCESS_TOKEN_REQUEST_FIELDS)
 };
 
 } // namespace client_server_protocol

@@ -3,7 +3,12 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/network_message.h"
+
+#define CLIENT_SERVER_PROTOCOL_SCREEN_SHARING_FINISHED_EVENT_FIELDS(F) \
+    F(roomId, Int64)                                                   \
+    F(screenPublisherUserId, Int64)
 
 namespace client_server_protocol {
 
@@ -12,23 +17,8 @@ namespace client_server_protocol {
 // Arguments: Int64 room id, Int64 publisher user id.
 class ScreenSharingFinishedEvent : public NetworkMessage
 {
-public:
-    // The null event: room and publisher 0.
-    ScreenSharingFinishedEvent();
-    ScreenSharingFinishedEvent(qint64 roomId, qint64 screenPublisherUserId);
-
-    qint64 roomId() const { return m_roomId; }
-    qint64 screenPublisherUserId() const { return m_screenPublisherUserId; }
-
-    // By index; a missing or mistyped argument logs "Wrong args:" at critical
-    // level and gives the null event. Further arguments are ignored.
-    static ScreenSharingFinishedEvent fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    qint64 m_roomId;
-    qint64 m_screenPublisherUserId;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(ScreenSharingFinishedEvent, Event,
+                                          CLIENT_SERVER_PROTOCOL_SCREEN_SHARING_FINISHED_EVENT_FIELDS)
 };
 
 } // namespace client_server_protocol

@@ -3,7 +3,11 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/request.h"
+
+#define CLIENT_SERVER_PROTOCOL_SEARCH_USER_REQUEST_FIELDS(F) \
+    F(searchPhrase, String)
 
 namespace client_server_protocol {
 
@@ -13,22 +17,8 @@ namespace client_server_protocol {
 // Arguments: Int32 request id, String search phrase.
 class SearchUserRequest : public Request
 {
-public:
-    // The null request: an empty phrase.
-    SearchUserRequest();
-    SearchUserRequest(qint32 requestId, const QString &searchPhrase);
-
-    const QString &searchPhrase() const { return m_searchPhrase; }
-
-    // By index; a missing or mistyped argument logs "Wrong args:" at critical
-    // level and gives the null request.
-    static SearchUserRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    // Without the request id.
-    QString toString() const override;
-
-private:
-    QString m_searchPhrase;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(SearchUserRequest, RequestWithoutIdInText,
+                                          CLIENT_SERVER_PROTOCOL_SEARCH_USER_REQUEST_FIELDS)
 };
 
 } // namespace client_server_protocol

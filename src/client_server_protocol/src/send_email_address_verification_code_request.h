@@ -3,7 +3,12 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/request.h"
+
+#define CLIENT_SERVER_PROTOCOL_SEND_EMAIL_ADDRESS_VERIFICATION_CODE_REQUEST_FIELDS(F) \
+    F(userName, String)                                                               \
+    F(emailAddress, String)
 
 namespace client_server_protocol {
 
@@ -13,23 +18,8 @@ namespace client_server_protocol {
 // Arguments: Int32 request id, String user name, String e-mail address.
 class SendEmailAddressVerificationCodeRequest : public Request
 {
-public:
-    // The null request: empty texts.
-    SendEmailAddressVerificationCodeRequest();
-    SendEmailAddressVerificationCodeRequest(qint32 requestId, const QString &userName, const QString &emailAddress);
-
-    const QString &userName() const { return m_userName; }
-    const QString &emailAddress() const { return m_emailAddress; }
-
-    // Read in sequence; a failed read logs "Wrong args:" at critical level and
-    // gives the null request.
-    static SendEmailAddressVerificationCodeRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    QString m_userName;
-    QString m_emailAddress;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(SendEmailAddressVerificationCodeRequest, Request,
+                                          CLIENT_SERVER_PROTOCOL_SEND_EMAIL_ADDRESS_VERIFICATION_CODE_REQUEST_FIELDS)
 };
 
 } // namespace client_server_protocol

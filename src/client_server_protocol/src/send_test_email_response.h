@@ -3,7 +3,11 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/response.h"
+
+#define CLIENT_SERVER_PROTOCOL_SEND_TEST_EMAIL_RESPONSE_FIELDS(F) \
+    F(errorText, String)
 
 namespace client_server_protocol {
 
@@ -14,21 +18,8 @@ namespace client_server_protocol {
 // Arguments: Int32 request id, String error text.
 class SendTestEmailResponse : public Response
 {
-public:
-    // The null response: an empty text.
-    SendTestEmailResponse();
-    SendTestEmailResponse(qint32 requestId, const QString &errorText);
-
-    const QString &errorText() const { return m_errorText; }
-
-    // In sequence, both required; a failed read logs "Wrong args:" at critical
-    // level and gives the null response.
-    static SendTestEmailResponse fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    QString m_errorText;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(SendTestEmailResponse, Response,
+                                          CLIENT_SERVER_PROTOCOL_SEND_TEST_EMAIL_RESPONSE_FIELDS)
 };
 
 } // namespace client_server_protocol

@@ -3,7 +3,12 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/request.h"
+
+#define CLIENT_SERVER_PROTOCOL_SERVER_CRASH_REPORTS_REQUEST_FIELDS(F)       \
+    /* As sent: may be 0 or negative, or more than one answer can carry. */ \
+    F(limit, Int32)
 
 namespace client_server_protocol {
 
@@ -13,22 +18,8 @@ namespace client_server_protocol {
 // Arguments: Int32 request id, Int32 the most reports wanted.
 class ServerCrashReportsRequest : public Request
 {
-public:
-    // The null request: limit 0.
-    ServerCrashReportsRequest();
-    ServerCrashReportsRequest(qint32 requestId, qint32 limit);
-
-    // As sent: may be 0 or negative, or more than one answer can carry.
-    qint32 limit() const { return m_limit; }
-
-    // By index; a missing or mistyped argument logs "Wrong args:" at critical
-    // level and gives the null request.
-    static ServerCrashReportsRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    qint32 m_limit;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(ServerCrashReportsRequest, Request,
+                                          CLIENT_SERVER_PROTOCOL_SERVER_CRASH_REPORTS_REQUEST_FIELDS)
 };
 
 } // namespace client_server_protocol

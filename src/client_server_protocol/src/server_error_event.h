@@ -2,7 +2,11 @@
 
 #include <QtCore/QString>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/network_message.h"
+
+#define CLIENT_SERVER_PROTOCOL_SERVER_ERROR_EVENT_FIELDS(F) \
+    F(explanation, String)
 
 namespace client_server_protocol {
 
@@ -10,21 +14,7 @@ namespace client_server_protocol {
 // Arguments: the explanation (String).
 class ServerErrorEvent : public NetworkMessage
 {
-public:
-    // The null event, with an empty explanation.
-    ServerErrorEvent();
-    explicit ServerErrorEvent(const QString &explanation);
-
-    const QString &explanation() const { return m_explanation; }
-
-    // A String at index 0; anything else logs "Wrong args:" at critical level
-    // and gives the null event. Further arguments are ignored.
-    static ServerErrorEvent fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    QString m_explanation;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(ServerErrorEvent, Event, CLIENT_SERVER_PROTOCOL_SERVER_ERROR_EVENT_FIELDS)
 };
 
 } // namespace client_server_protocol

@@ -3,9 +3,13 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/fieldless_response.h"
 #include "client_server_protocol/src/request.h"
 #include "persistent_data_entities/src/permissions/room_permissions.h"
+
+#define CLIENT_SERVER_PROTOCOL_SET_BASIC_PRIVATE_ROOM_PERMISSIONS_REQUEST_FIELDS(F) \
+    F(basicPrivateRoomPermissions, CheckedRecord<RoomPermissions>)
 
 namespace client_server_protocol {
 
@@ -15,24 +19,8 @@ namespace client_server_protocol {
 // Arguments: Int32 request id, ByteArray the layer (RoomPermissions byte form).
 class SetBasicPrivateRoomPermissionsRequest : public Request
 {
-public:
-    // The null request: every state Inherited.
-    SetBasicPrivateRoomPermissionsRequest();
-    SetBasicPrivateRoomPermissionsRequest(qint32 requestId, const RoomPermissions &basicPrivateRoomPermissions);
-
-    const RoomPermissions &basicPrivateRoomPermissions() const { return m_basicPrivateRoomPermissions; }
-
-    // By index. A missing or mistyped argument, or layer bytes that are no
-    // RoomPermissions, log "Wrong args:" at critical level and give the null
-    // request: no partial layer is accepted. States missing from the layer
-    // read as Inherited.
-    static SetBasicPrivateRoomPermissionsRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    // The layer, without the request id.
-    QString toString() const override;
-
-private:
-    RoomPermissions m_basicPrivateRoomPermissions;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(SetBasicPrivateRoomPermissionsRequest, RequestWithoutIdInText,
+                                          CLIENT_SERVER_PROTOCOL_SET_BASIC_PRIVATE_ROOM_PERMISSIONS_REQUEST_FIELDS)
 };
 
 class SetBasicPrivateRoomPermissionsResponse : public FieldlessResponse<SetBasicPrivateRoomPermissionsResponse,

@@ -3,8 +3,12 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/fieldless_response.h"
 #include "client_server_protocol/src/request.h"
+
+#define CLIENT_SERVER_PROTOCOL_SET_IDLE_STATE_REQUEST_FIELDS(F) \
+    F(isIdleState, Bool)
 
 namespace client_server_protocol {
 
@@ -13,21 +17,8 @@ namespace client_server_protocol {
 // Arguments: Int32 request id, Bool idle.
 class SetIdleStateRequest : public Request
 {
-public:
-    // The null request, not idle.
-    SetIdleStateRequest();
-    SetIdleStateRequest(qint32 requestId, bool isIdleState);
-
-    bool isIdleState() const { return m_isIdleState; }
-
-    // Read in sequence; a failed read logs "Wrong args:" at critical level and
-    // gives the null request. Further arguments are ignored.
-    static SetIdleStateRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    bool m_isIdleState;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(SetIdleStateRequest, Request,
+                                          CLIENT_SERVER_PROTOCOL_SET_IDLE_STATE_REQUEST_FIELDS)
 };
 
 class SetIdleStateResponse : public FieldlessResponse<SetIdleStateResponse, NetworkMessageType::SetIdleStateResponse>

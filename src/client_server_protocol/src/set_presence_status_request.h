@@ -3,9 +3,13 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/fieldless_response.h"
 #include "client_server_protocol/src/request.h"
 #include "persistent_data_entities/src/presence/presence_status.h"
+
+#define CLIENT_SERVER_PROTOCOL_SET_PRESENCE_STATUS_REQUEST_FIELDS(F)    \
+    F(presenceStatus, Enum8<PresenceStatus, PresenceStatus::Undefined>)
 
 namespace client_server_protocol {
 
@@ -14,22 +18,8 @@ namespace client_server_protocol {
 // Arguments: Int32 request id, Int8 presence status.
 class SetPresenceStatusRequest : public Request
 {
-public:
-    // The null request, Undefined.
-    SetPresenceStatusRequest();
-    SetPresenceStatusRequest(qint32 requestId, PresenceStatus presenceStatus);
-
-    PresenceStatus presenceStatus() const { return m_presenceStatus; }
-
-    // Read in sequence; a failed read logs "Wrong args:" at critical level and
-    // gives the null request. A byte that is no status reads as Undefined
-    // (with the enumeration's own log) and the request is still accepted.
-    static SetPresenceStatusRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    PresenceStatus m_presenceStatus;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(SetPresenceStatusRequest, Request,
+                                          CLIENT_SERVER_PROTOCOL_SET_PRESENCE_STATUS_REQUEST_FIELDS)
 };
 
 class SetPresenceStatusResponse

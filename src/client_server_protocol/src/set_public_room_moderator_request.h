@@ -3,8 +3,14 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/fieldless_response.h"
 #include "client_server_protocol/src/request.h"
+
+#define CLIENT_SERVER_PROTOCOL_SET_PUBLIC_ROOM_MODERATOR_REQUEST_FIELDS(F) \
+    F(roomId, Int64)                                                       \
+    F(targetUserId, Int64)                                                 \
+    F(isModerator, Bool)
 
 namespace client_server_protocol {
 
@@ -14,25 +20,8 @@ namespace client_server_protocol {
 // whether the target user moderates the room.
 class SetPublicRoomModeratorRequest : public Request
 {
-public:
-    // The null request: room 0, user 0, not a moderator.
-    SetPublicRoomModeratorRequest();
-    SetPublicRoomModeratorRequest(qint32 requestId, qint64 roomId, qint64 targetUserId, bool isModerator);
-
-    qint64 roomId() const { return m_roomId; }
-    qint64 targetUserId() const { return m_targetUserId; }
-    bool isModerator() const { return m_isModerator; }
-
-    // By index; a missing or mistyped argument logs "Wrong args:" at critical
-    // level and gives the null request. Further arguments are ignored.
-    static SetPublicRoomModeratorRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    qint64 m_roomId;
-    qint64 m_targetUserId;
-    bool m_isModerator;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(SetPublicRoomModeratorRequest, Request,
+                                          CLIENT_SERVER_PROTOCOL_SET_PUBLIC_ROOM_MODERATOR_REQUEST_FIELDS)
 };
 
 class SetPublicRoomModeratorResponse

@@ -3,7 +3,12 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/request.h"
+
+#define CLIENT_SERVER_PROTOCOL_SET_USER_NAME_REQUEST_FIELDS(F) \
+    F(userId, Int64)                                           \
+    F(userName, String)
 
 namespace client_server_protocol {
 
@@ -12,23 +17,8 @@ namespace client_server_protocol {
 // Arguments: Int32 request id, Int64 user id, String new user name.
 class SetUserNameRequest : public Request
 {
-public:
-    // The null request: user 0, empty name.
-    SetUserNameRequest();
-    SetUserNameRequest(qint32 requestId, qint64 userId, const QString &userName);
-
-    qint64 userId() const { return m_userId; }
-    const QString &userName() const { return m_userName; }
-
-    // By index; a missing or mistyped argument logs "Wrong args:" at critical
-    // level and gives the null request.
-    static SetUserNameRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    qint64 m_userId;
-    QString m_userName;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(SetUserNameRequest, RequestWithoutIdInText,
+                                          CLIENT_SERVER_PROTOCOL_SET_USER_NAME_REQUEST_FIELDS)
 };
 
 } // namespace client_server_protocol

@@ -3,9 +3,14 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/fieldless_response.h"
 #include "client_server_protocol/src/request.h"
 #include "persistent_data_entities/src/user/user_properties.h"
+
+#define CLIENT_SERVER_PROTOCOL_SET_USER_PROFILE_FIELDS_REQUEST_FIELDS(F) \
+    F(userId, Int64)                                                     \
+    F(userProfileFields, Record<UserProperties>)
 
 namespace client_server_protocol {
 
@@ -15,24 +20,8 @@ namespace client_server_protocol {
 // Arguments: Int32 request id, Int64 user id, ByteArray profile (UserProperties).
 class SetUserProfileFieldsRequest : public Request
 {
-public:
-    // The null request: user 0, default profile.
-    SetUserProfileFieldsRequest();
-    SetUserProfileFieldsRequest(qint32 requestId, qint64 userId, const UserProperties &userProfileFields);
-
-    qint64 userId() const { return m_userId; }
-    const UserProperties &userProfileFields() const { return m_userProfileFields; }
-
-    // By index; a missing or mistyped argument logs "Wrong args:" at critical
-    // level and gives the null request. Profile bytes that do not read give
-    // the default profile.
-    static SetUserProfileFieldsRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    qint64 m_userId;
-    UserProperties m_userProfileFields;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(SetUserProfileFieldsRequest, RequestWithoutIdInText,
+                                          CLIENT_SERVER_PROTOCOL_SET_USER_PROFILE_FIELDS_REQUEST_FIELDS)
 };
 
 class SetUserProfileFieldsResponse

@@ -3,9 +3,13 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/fieldless_response.h"
 #include "client_server_protocol/src/request.h"
 #include "persistent_data_entities/src/session/user_session_settings.h"
+
+#define CLIENT_SERVER_PROTOCOL_SET_USER_SESSION_SETTINGS_REQUEST_FIELDS(F) \
+    F(userSessionSettings, Record<UserSessionSettings>)
 
 namespace client_server_protocol {
 
@@ -14,22 +18,8 @@ namespace client_server_protocol {
 // Arguments: Int32 request id, ByteArray settings (UserSessionSettings bytes).
 class SetUserSessionSettingsRequest : public Request
 {
-public:
-    // The null request, with the null settings.
-    SetUserSessionSettingsRequest();
-    SetUserSessionSettingsRequest(qint32 requestId, const UserSessionSettings &userSessionSettings);
-
-    const UserSessionSettings &userSessionSettings() const { return m_userSessionSettings; }
-
-    // Read in sequence; a failed read logs "Wrong args:" at critical level and
-    // gives the null request. Bytes that make no settings record give the null
-    // settings (with the record's own log) and the request is still accepted.
-    static SetUserSessionSettingsRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    UserSessionSettings m_userSessionSettings;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(SetUserSessionSettingsRequest, Request,
+                                          CLIENT_SERVER_PROTOCOL_SET_USER_SESSION_SETTINGS_REQUEST_FIELDS)
 };
 
 class SetUserSessionSettingsResponse

@@ -4,8 +4,14 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/fieldless_response.h"
 #include "client_server_protocol/src/request.h"
+
+#define CLIENT_SERVER_PROTOCOL_START_CALL_REQUEST_FIELDS(F) \
+    F(callId, BytesShownAsHex)                              \
+    F(roomId, Int64)                                        \
+    F(calleeUserId, Int64)
 
 namespace client_server_protocol {
 
@@ -17,26 +23,7 @@ namespace client_server_protocol {
 // user id.
 class StartCallRequest : public Request
 {
-public:
-    // The null request: id 0, empty call id, room and callee 0.
-    StartCallRequest();
-    StartCallRequest(qint32 requestId, const QByteArray &callId, qint64 roomId, qint64 calleeUserId);
-
-    const QByteArray &callId() const { return m_callId; }
-    qint64 roomId() const { return m_roomId; }
-    qint64 calleeUserId() const { return m_calleeUserId; }
-
-    // By index; a missing or mistyped argument logs "Wrong args:" at critical
-    // level and gives the null request. Further arguments are ignored; no
-    // value is checked (an empty call id is valid).
-    static StartCallRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    QByteArray m_callId;
-    qint64 m_roomId;
-    qint64 m_calleeUserId;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(StartCallRequest, Request, CLIENT_SERVER_PROTOCOL_START_CALL_REQUEST_FIELDS)
 };
 
 class StartCallResponse : public FieldlessResponse<StartCallResponse, NetworkMessageType::StartCallResponse>

@@ -3,7 +3,12 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/network_message.h"
+
+#define CLIENT_SERVER_PROTOCOL_SVC_VIDEO_FRAME_EVENT_CONFIRMATION_COMMAND_FIELDS(F) \
+    F(svcVideoFrameEventId, Int64)                                                  \
+    F(clientUtcTimestampInMillis, Int64)
 
 namespace client_server_protocol {
 
@@ -13,23 +18,8 @@ namespace client_server_protocol {
 // Arguments: Int64 event id, Int64 the client's UTC time in milliseconds.
 class SvcVideoFrameEventConfirmationCommand : public NetworkMessage
 {
-public:
-    // The null command: both 0.
-    SvcVideoFrameEventConfirmationCommand();
-    SvcVideoFrameEventConfirmationCommand(qint64 svcVideoFrameEventId, qint64 clientUtcTimestampInMillis);
-
-    qint64 svcVideoFrameEventId() const { return m_svcVideoFrameEventId; }
-    qint64 clientUtcTimestampInMillis() const { return m_clientUtcTimestampInMillis; }
-
-    // By index; a missing or mistyped argument logs "Wrong args:" at critical
-    // level and gives the null command. Further arguments are ignored.
-    static SvcVideoFrameEventConfirmationCommand fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    qint64 m_svcVideoFrameEventId;
-    qint64 m_clientUtcTimestampInMillis;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(SvcVideoFrameEventConfirmationCommand, Event,
+                                          CLIENT_SERVER_PROTOCOL_SVC_VIDEO_FRAME_EVENT_CONFIRMATION_COMMAND_FIELDS)
 };
 
 } // namespace client_server_protocol

@@ -3,7 +3,11 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/network_message.h"
+
+#define CLIENT_SERVER_PROTOCOL_TEXT_MESSAGE_DELETED_EVENT_FIELDS(F) \
+    F(textMessageId, Int64)
 
 namespace client_server_protocol {
 
@@ -12,21 +16,8 @@ namespace client_server_protocol {
 // Argument: Int64 text message id.
 class TextMessageDeletedEvent : public NetworkMessage
 {
-public:
-    // The null event: message 0.
-    TextMessageDeletedEvent();
-    explicit TextMessageDeletedEvent(qint64 textMessageId);
-
-    qint64 textMessageId() const { return m_textMessageId; }
-
-    // By index; a missing or mistyped argument logs "Wrong args:" at critical
-    // level and gives the null event. Further arguments are ignored.
-    static TextMessageDeletedEvent fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    qint64 m_textMessageId;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(TextMessageDeletedEvent, Event,
+                                          CLIENT_SERVER_PROTOCOL_TEXT_MESSAGE_DELETED_EVENT_FIELDS)
 };
 
 } // namespace client_server_protocol

@@ -3,7 +3,11 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/network_message.h"
+
+#define CLIENT_SERVER_PROTOCOL_TRANSMIT_AUDIO_FRAME_COMMAND_FIELDS(F) \
+    F(serializedAudioFrame, BytesShownAsSize)
 
 namespace client_server_protocol {
 
@@ -13,22 +17,8 @@ namespace client_server_protocol {
 // Argument: ByteArray frame, in the clients' own form.
 class TransmitAudioFrameCommand : public NetworkMessage
 {
-public:
-    // The null command: empty frame.
-    TransmitAudioFrameCommand();
-    explicit TransmitAudioFrameCommand(const QByteArray &serializedAudioFrame);
-
-    const QByteArray &serializedAudioFrame() const { return m_serializedAudioFrame; }
-
-    // By index; a missing or mistyped frame logs "Wrong args:" at critical
-    // level and gives the null command. Further arguments are ignored.
-    static TransmitAudioFrameCommand fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    // The frame's byte count, never its bytes.
-    QString toString() const override;
-
-private:
-    QByteArray m_serializedAudioFrame;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(TransmitAudioFrameCommand, Event,
+                                          CLIENT_SERVER_PROTOCOL_TRANSMIT_AUDIO_FRAME_COMMAND_FIELDS)
 };
 
 } // namespace client_server_protocol

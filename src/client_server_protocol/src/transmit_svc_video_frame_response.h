@@ -3,7 +3,11 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/response.h"
+
+#define CLIENT_SERVER_PROTOCOL_TRANSMIT_SVC_VIDEO_FRAME_RESPONSE_FIELDS(F) \
+    F(serverUtcTimestampInMillis, Int64)
 
 namespace client_server_protocol {
 
@@ -14,21 +18,8 @@ namespace client_server_protocol {
 // epoch.
 class TransmitSvcVideoFrameResponse : public Response
 {
-public:
-    // The null response: time 0.
-    TransmitSvcVideoFrameResponse();
-    TransmitSvcVideoFrameResponse(qint32 requestId, qint64 serverUtcTimestampInMillis);
-
-    qint64 serverUtcTimestampInMillis() const { return m_serverUtcTimestampInMillis; }
-
-    // By index; a missing or mistyped argument logs "Wrong args:" at critical
-    // level and gives the null response. Further arguments are ignored.
-    static TransmitSvcVideoFrameResponse fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    qint64 m_serverUtcTimestampInMillis;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(TransmitSvcVideoFrameResponse, Response,
+                                          CLIENT_SERVER_PROTOCOL_TRANSMIT_SVC_VIDEO_FRAME_RESPONSE_FIELDS)
 };
 
 } // namespace client_server_protocol

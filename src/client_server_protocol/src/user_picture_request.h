@@ -3,7 +3,12 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/request.h"
+
+#define CLIENT_SERVER_PROTOCOL_USER_PICTURE_REQUEST_FIELDS(F) \
+    F(userId, Int64)                                          \
+    F(userPictureLastModifiedUtcMillis, Int64)
 
 namespace client_server_protocol {
 
@@ -14,23 +19,8 @@ namespace client_server_protocol {
 // milliseconds) of the client's copy.
 class UserPictureRequest : public Request
 {
-public:
-    // The null request: user 0, time 0.
-    UserPictureRequest();
-    UserPictureRequest(qint32 requestId, qint64 userId, qint64 userPictureLastModifiedUtcMillis);
-
-    qint64 userId() const { return m_userId; }
-    qint64 userPictureLastModifiedUtcMillis() const { return m_userPictureLastModifiedUtcMillis; }
-
-    // By index; a missing or mistyped argument logs "Wrong args:" at critical
-    // level and gives the null request.
-    static UserPictureRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    qint64 m_userId;
-    qint64 m_userPictureLastModifiedUtcMillis;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(UserPictureRequest, Request,
+                                          CLIENT_SERVER_PROTOCOL_USER_PICTURE_REQUEST_FIELDS)
 };
 
 } // namespace client_server_protocol

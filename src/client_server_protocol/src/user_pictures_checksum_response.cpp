@@ -1,25 +1,10 @@
 #include "client_server_protocol/src/user_pictures_checksum_response.h"
 
-#include "client_server_protocol/src/impl/message_field_text.h"
 #include "qtaux/qtaux_core/src/serialization/arg_reader.h"
 
 #include <QtCore/QDebug>
 
 namespace client_server_protocol {
-
-UserPicturesChecksumResponse::UserPicturesChecksumResponse()
-    : Response(NetworkMessageType::UserPicturesChecksumResponse)
-{
-}
-
-UserPicturesChecksumResponse::UserPicturesChecksumResponse(qint32 requestId,
-                                                           const QByteArray &byMutualRoomsUserPicturesChecksum,
-                                                           const QByteArray &allUserPicturesChecksum)
-    : Response(NetworkMessageType::UserPicturesChecksumResponse, requestId, ResponseError())
-    , m_byMutualRoomsUserPicturesChecksum(byMutualRoomsUserPicturesChecksum)
-    , m_allUserPicturesChecksum(allUserPicturesChecksum)
-{
-}
 
 UserPicturesChecksumResponse UserPicturesChecksumResponse::fromArgs(const ArgList &args)
 {
@@ -34,23 +19,9 @@ UserPicturesChecksumResponse UserPicturesChecksumResponse::fromArgs(const ArgLis
     return UserPicturesChecksumResponse(requestId, byMutualRoomsChecksum, allChecksum);
 }
 
-ArgList UserPicturesChecksumResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(m_byMutualRoomsUserPicturesChecksum);
-    args.appendByteArray(m_allUserPicturesChecksum);
-    return args;
-}
-
-QString UserPicturesChecksumResponse::toString() const
-{
-    DebugStringBuilder builder = debugStringBuilder();
-    builder.add(QStringLiteral("m_byMutualRoomsUserPicturesChecksum"),
-                client_server_protocol_impl::MessageFieldText::hex(m_byMutualRoomsUserPicturesChecksum));
-    builder.add(QStringLiteral("m_allUserPicturesChecksum"),
-                client_server_protocol_impl::MessageFieldText::hex(m_allUserPicturesChecksum));
-    return builder.toString();
-}
+CLIENT_SERVER_PROTOCOL_DEFINE_TO_ARGS(UserPicturesChecksumResponse, Response,
+                                      CLIENT_SERVER_PROTOCOL_USER_PICTURES_CHECKSUM_RESPONSE_FIELDS)
+CLIENT_SERVER_PROTOCOL_DEFINE_TO_STRING(UserPicturesChecksumResponse, Response,
+                                        CLIENT_SERVER_PROTOCOL_USER_PICTURES_CHECKSUM_RESPONSE_FIELDS)
 
 } // namespace client_server_protocol

@@ -4,7 +4,12 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/response.h"
+
+#define CLIENT_SERVER_PROTOCOL_USER_PICTURES_CHECKSUM_RESPONSE_FIELDS(F)  \
+    F(byMutualRoomsUserPicturesChecksum, BytesShownAsHex)                 \
+    F(allUserPicturesChecksum, BytesShownAsHex)
 
 namespace client_server_protocol {
 
@@ -16,28 +21,11 @@ namespace client_server_protocol {
 // all-users checksum (optional when read).
 class UserPicturesChecksumResponse : public Response
 {
-public:
-    // The null response: both checksums empty.
-    UserPicturesChecksumResponse();
-    UserPicturesChecksumResponse(qint32 requestId, const QByteArray &byMutualRoomsUserPicturesChecksum,
-                                 const QByteArray &allUserPicturesChecksum);
-
-    const QByteArray &byMutualRoomsUserPicturesChecksum() const { return m_byMutualRoomsUserPicturesChecksum; }
-    const QByteArray &allUserPicturesChecksum() const { return m_allUserPicturesChecksum; }
-
-    // In sequence: the request id and the first checksum are required; the
-    // second is read when a further element follows, and is empty when none
-    // does. A missing or mistyped element logs "Wrong args:" at critical level
-    // and gives the null response.
-    static UserPicturesChecksumResponse fromArgs(const ArgList &args);
-    // Always all three arguments.
-    ArgList toArgs() const override;
-    // The checksums in lowercase hexadecimal.
-    QString toString() const override;
-
-private:
-    QByteArray m_byMutualRoomsUserPicturesChecksum;
-    QByteArray m_allUserPicturesChecksum;
+    // Its own fromArgs: the request id and the first checksum are required;
+    // the second is read when a further element follows, and is empty when
+    // none does. toArgs always writes all three arguments.
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(UserPicturesChecksumResponse, Response,
+                                          CLIENT_SERVER_PROTOCOL_USER_PICTURES_CHECKSUM_RESPONSE_FIELDS)
 };
 
 } // namespace client_server_protocol

@@ -3,7 +3,12 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/response.h"
+
+#define CLIENT_SERVER_PROTOCOL_USER_SELF_REGISTRATION_REQUIREMENTS_RESPONSE_FIELDS(F) \
+    F(isUserSelfRegistrationEnabled, Bool)                                            \
+    F(isEmailVerificationRequired, Bool)
 
 namespace client_server_protocol {
 
@@ -13,24 +18,8 @@ namespace client_server_protocol {
 // verification required.
 class UserSelfRegistrationRequirementsResponse : public Response
 {
-public:
-    // The null response: both flags false.
-    UserSelfRegistrationRequirementsResponse();
-    UserSelfRegistrationRequirementsResponse(qint32 requestId, bool isUserSelfRegistrationEnabled,
-                                             bool isEmailVerificationRequired);
-
-    bool isUserSelfRegistrationEnabled() const { return m_isUserSelfRegistrationEnabled; }
-    bool isEmailVerificationRequired() const { return m_isEmailVerificationRequired; }
-
-    // Read in sequence; a failed read logs "Wrong args:" at critical level and
-    // gives the null response.
-    static UserSelfRegistrationRequirementsResponse fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    bool m_isUserSelfRegistrationEnabled;
-    bool m_isEmailVerificationRequired;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(UserSelfRegistrationRequirementsResponse, Response,
+                                          CLIENT_SERVER_PROTOCOL_USER_SELF_REGISTRATION_REQUIREMENTS_RESPONSE_FIELDS)
 };
 
 } // namespace client_server_protocol

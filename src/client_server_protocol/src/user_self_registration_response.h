@@ -3,8 +3,12 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/response.h"
 #include "client_server_protocol/src/user_self_registration_error.h"
+
+#define CLIENT_SERVER_PROTOCOL_USER_SELF_REGISTRATION_RESPONSE_FIELDS(F)                               \
+    F(userSelfRegistrationError, Enum8<UserSelfRegistrationError, UserSelfRegistrationError::NoError>)
 
 namespace client_server_protocol {
 
@@ -14,22 +18,8 @@ namespace client_server_protocol {
 // Arguments: Int32 request id, Int8 result.
 class UserSelfRegistrationResponse : public Response
 {
-public:
-    // The null response: NoError.
-    UserSelfRegistrationResponse();
-    UserSelfRegistrationResponse(qint32 requestId, UserSelfRegistrationError userSelfRegistrationError);
-
-    UserSelfRegistrationError userSelfRegistrationError() const { return m_userSelfRegistrationError; }
-
-    // Read in sequence; a failed read logs "Wrong args:" at critical level and
-    // gives the null response. An unknown result number reads as
-    // UnspecifiedError (with the enumeration's own log) and is accepted.
-    static UserSelfRegistrationResponse fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    UserSelfRegistrationError m_userSelfRegistrationError;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(UserSelfRegistrationResponse, Response,
+                                          CLIENT_SERVER_PROTOCOL_USER_SELF_REGISTRATION_RESPONSE_FIELDS)
 };
 
 } // namespace client_server_protocol

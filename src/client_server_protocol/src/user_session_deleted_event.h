@@ -3,7 +3,11 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/network_message.h"
+
+#define CLIENT_SERVER_PROTOCOL_USER_SESSION_DELETED_EVENT_FIELDS(F) \
+    F(userSessionIdHash, BytesShownAsHex)
 
 namespace client_server_protocol {
 
@@ -12,22 +16,8 @@ namespace client_server_protocol {
 // Argument: ByteArray session id hash.
 class UserSessionDeletedEvent : public NetworkMessage
 {
-public:
-    // The null event: empty hash.
-    UserSessionDeletedEvent();
-    explicit UserSessionDeletedEvent(const QByteArray &userSessionIdHash);
-
-    const QByteArray &userSessionIdHash() const { return m_userSessionIdHash; }
-
-    // By index; a missing or mistyped element logs "Wrong args:" at critical
-    // level and gives the null event.
-    static UserSessionDeletedEvent fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    // The hash in hexadecimal.
-    QString toString() const override;
-
-private:
-    QByteArray m_userSessionIdHash;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(UserSessionDeletedEvent, Event,
+                                          CLIENT_SERVER_PROTOCOL_USER_SESSION_DELETED_EVENT_FIELDS)
 };
 
 } // namespace client_server_protocol

@@ -4,7 +4,11 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/request.h"
+
+#define CLIENT_SERVER_PROTOCOL_USERS_TO_ROOMS_CHART_REQUEST_FIELDS(F) \
+    F(slaveChartChecksum, BytesShownAsHex)
 
 namespace client_server_protocol {
 
@@ -15,22 +19,8 @@ namespace client_server_protocol {
 // Arguments: Int32 request id, ByteArray checksum.
 class UsersToRoomsChartRequest : public Request
 {
-public:
-    // The null request: empty checksum.
-    UsersToRoomsChartRequest();
-    UsersToRoomsChartRequest(qint32 requestId, const QByteArray &slaveChartChecksum);
-
-    const QByteArray &slaveChartChecksum() const { return m_slaveChartChecksum; }
-
-    // By index; a missing or mistyped argument logs "Wrong args:" at critical
-    // level and gives the null request. Further arguments are ignored.
-    static UsersToRoomsChartRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    // The checksum in lowercase hexadecimal.
-    QString toString() const override;
-
-private:
-    QByteArray m_slaveChartChecksum;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(UsersToRoomsChartRequest, Request,
+                                          CLIENT_SERVER_PROTOCOL_USERS_TO_ROOMS_CHART_REQUEST_FIELDS)
 };
 
 } // namespace client_server_protocol

@@ -1,0 +1,350 @@
+#!/usr/bin/env python3
+"""Rewrites simple message classes of src/client_server_protocol/src to the
+field-list form of impl/message_fields.h.
+
+Usage: convert_message_fields.py [--dry-run] file_stem...
+
+A class is rewritten only when every piece of its .h and .cpp matches the
+shape the kit generates (reading, writing, text, null values); anything else
+is reported and left alone, to stay hand-written. The message tests decide.
+"""
+import re
+import sys
+from pathlib import Path
+
+SRC = Path(__file__).resolve().parent.parent / 'src/client_server_protocol/src'
+
+NUMBERS = {'Int8': 'qint8', 'Int16': 'qint16', 'Int32': 'qint32', 'Int64': 'qint64'}
+
+
+class Skip(Exception):
+    pass
+
+
+def camel(stem):
+    return ''.join(p.capitalize() for p in stem.split('_'))
+
+
+def body_of(cpp, signature_re):
+    m = re.search(signature_re, cpp)
+    if not m:
+        raise Skip('no ' + signature_re)
+    start = cpp.index('{', m.end() - 1 if cpp[m.end() - 1] == '{' else m.end())
+    depth = 0
+    for i in range(start, len(cpp)):
+        if cpp[i] == '{':
+            depth += 1
+        elif cpp[i] == '}':
+            depth -= 1
+            if depth == 0:
+                return cpp[m.start():i + 1], cpp[start + 1:i]
+    raise Skip('unbalanced')
+
+
+def norm(s):
+    return re.sub(r'\s+', ' ', s).strip()
+
+
+def convert(stem, dry):
+    cls = camel(stem)
+    hpath, cpath = SRC / (stem + '.h'), SRC / (stem + '.cpp')
+    h, cpp = hpath.read_text(), cpath.read_text()
+    if 'MESSAGE_FIELDS' in h:
+        raise Skip('done')
+
+    # Class block in the header.
+    cm = re.search(r'class %s : public (\w+)\n\{\n(.*?)\n\};\n' % cls, h, re.S)
+    if not cm:
+        raise Skip('class block')
+    base = cm.group(1)
+    block = cm.group(2)
+
+    # The .cpp pieces.
+    _, null_body = body_of(cpp, r'%s::%s\(\)\s*:' % (cls, cls))
+    null_ctor = re.search(r'%s::%s\(\)\s*:(.*?)\{\s*\}' % (cls, cls), cpp, re.S)
+    full_ctor = re.search(r'%s::%s\((qint32 requestId[^)]*|[^)]+)\)\s*:(.*?)\{\s*\}' % (cls, cls), cpp, re.S)
+    if not null_ctor or not full_ctor:
+        raise Skip('ctors')
+    _, from_body = body_of(cpp, r'%s %s::fromArgs\(const ArgList &args\)\s*\{' % (cls, cls))
+    _, to_body = body_of(cpp, r'ArgList %s::toArgs\(\) const\s*\{' % cls)
+    _, text_body = body_of(cpp, r'QString %s::toString\(\) const\s*\{' % cls)
+
+    # Member declarations.
+    members = dict((n, t.strip()) for t, n in re.findall(r'^\s+([\w:<>, ]+?) m_(\w+);$', block, re.M))
+
+    # Head.
+    to_lines = [norm(l) for l in to_body.strip().split(';') if norm(l)]
+    text_lines = [norm(l) for l in text_body.strip().split(';') if norm(l)]
+    if base == 'Request':
+        head = 'Request' if text_lines[0] == 'DebugStringBuilder builder = debugStringBuilder()' else 'RequestWithoutIdInText'
+        if to_lines[0] == 'ArgList args = requestIdArgs()':
+            to_fields = to_lines[1:]
+        elif to_lines[:2] == ['ArgList args', 'args.appendInt32(requestId())']:
+            to_fields = to_lines[2:]
+        else:
+            raise Skip('request head write')
+        if norm(null_ctor.group(1)).split(' , ')[0] != 'Request(NetworkMessageType::%s)' % cls:
+            raise Skip('null init')
+        if norm(full_ctor.group(2)).split(' , ')[0] != 'Request(NetworkMessageType::%s, requestId)' % cls:
+            raise Skip('full init')
+    elif base == 'Response':
+        head = 'Response'
+        if text_lines[0] != 'DebugStringBuilder builder = debugStringBuilder()':
+            raise Skip('response text head')
+        if to_lines[:2] != ['ArgList args', 'args.appendInt32(requestId())']:
+            raise Skip('response head write')
+        to_fields = to_lines[2:]
+        if norm(null_ctor.group(1)).split(' , ')[0] != 'Response(NetworkMessageType::%s)' % cls:
+            raise Skip('null init')
+        if norm(full_ctor.group(2)).split(' , ')[0] != 'Response(NetworkMessageType::%s, requestId, ResponseError())' % cls:
+            raise Skip('full init')
+    elif base == 'NetworkMessage':
+        head = 'Event'
+        if to_lines[0] != 'ArgList args':
+            raise Skip('event head write')
+        to_fields = to_lines[1:]
+        if norm(null_ctor.group(1)).split(' , ')[0] != 'NetworkMessage(NetworkMessageType::%s, true)' % cls:
+            raise Skip('null init')
+        if norm(full_ctor.group(2)).split(' , ')[0] != 'NetworkMessage(NetworkMessageType::%s, false)' % cls:
+            raise Skip('full init')
+    else:
+        raise Skip('base ' + base)
+    if head in ('RequestWithoutIdInText', 'Event'):
+        if text_lines[:2] != ['DebugStringBuilder builder(type().name())',
+                              'builder.addBool(QStringLiteral("m_isNull"), isNull())']:
+            raise Skip('text head')
+        text_fields = text_lines[2:]
+    else:
+        text_fields = text_lines[1:]
+    if to_fields[-1] != 'return args' or text_fields[-1] != 'return builder.toString()':
+        raise Skip('returns')
+    to_fields, text_fields = to_fields[:-1], text_fields[:-1]
+    if len(to_fields) != len(text_fields) or not to_fields:
+        raise Skip('field count %d/%d' % (len(to_fields), len(text_fields)))
+
+    null_inits = dict(re.findall(r'm_(\w+)\(([^()]*(?:\([^()]*\))?)\)', norm(null_ctor.group(1))))
+
+    fields = []  # (name, kind, wire getter)
+    for w, t in zip(to_fields, text_fields):
+        m = re.fullmatch(r'args\.append(\w+)\((.*)\)', w)
+        if not m:
+            raise Skip('write ' + w)
+        app, val = m.groups()
+        vm = re.fullmatch(r'm_(\w+)', val)
+        em = re.fullmatch(r'(?:qint(?:8|16)\()?m_(\w+)\.(value|toInt)\(\)\)?', val)
+        if vm:
+            name = vm.group(1)
+            typ = members.get(name)
+            nl = null_inits.get(name)
+            if app in NUMBERS:
+                kind, getter = app, 'get' + app
+                if typ != NUMBERS[app] or nl not in ('0',):
+                    raise Skip('number ' + name)
+                if t != 'builder.add(QStringLiteral("m_%s"), QString::number(m_%s))' % (name, name):
+                    raise Skip('text ' + t)
+            elif app == 'Bool':
+                kind, getter = 'Bool', 'getBool'
+                if typ != 'bool' or nl != 'false':
+                    raise Skip('bool ' + name)
+                if t != 'builder.addBool(QStringLiteral("m_%s"), m_%s)' % (name, name):
+                    raise Skip('text ' + t)
+            elif app == 'String':
+                kind, getter = 'String', 'getString'
+                if typ != 'QString' or nl not in (None, ''):
+                    raise Skip('string ' + name)
+                if t != 'builder.add(QStringLiteral("m_%s"), m_%s)' % (name, name):
+                    raise Skip('text ' + t)
+            elif app == 'ByteArray':
+                getter = 'getByteArray'
+                if typ != 'QByteArray' or nl not in (None, ''):
+                    raise Skip('bytes ' + name)
+                for k, pat in (('BytesShownAsSize', r'builder\.add\(QStringLiteral\("m_%s\.size\(\)"\), QString::number\(m_%s\.(size|length)\(\)\)\)'),
+                               ('BytesShownAsLength', r'builder\.add\(QStringLiteral\("m_%s\.length\(\)"\), QString::number\(m_%s\.(size|length)\(\)\)\)'),
+                               ('BytesShownAsHex', r'builder\.add\(QStringLiteral\("m_%s"\), client_server_protocol_impl::MessageFieldText::hex\(m_%s\)\)')):
+                    if re.fullmatch(pat % (name, name), t):
+                        kind = k
+                        break
+                else:
+                    raise Skip('text ' + t)
+            else:
+                raise Skip('append ' + app)
+        elif re.fullmatch(r'm_(\w+)\.toByteArray\(\)', val) and app == 'ByteArray':
+            name = re.fullmatch(r'm_(\w+)\.toByteArray\(\)', val).group(1)
+            typ = members.get(name)
+            if not typ or null_inits.get(name) not in (None, ''):
+                raise Skip('record ' + name)
+            kind, getter = 'Record<%s>' % typ, 'getByteArray'
+            if t != 'builder.add(QStringLiteral("m_%s.toString()"), m_%s.toString())' % (name, name):
+                raise Skip('text ' + t)
+        elif em and app in ('Int8', 'Int16'):
+            name = em.group(1)
+            typ = members.get(name)
+            nl = null_inits.get(name)
+            if not typ or not nl or not nl.startswith(typ + '::'):
+                raise Skip('enum null ' + name)
+            kind = 'Enum%s<%s, %s>' % (app[3:], typ, nl)
+            getter = 'get' + app
+            if t != 'builder.add(QStringLiteral("m_%s.name()"), m_%s.name())' % (name, name):
+                raise Skip('text ' + t)
+        else:
+            raise Skip('write value ' + w)
+        fields.append((name, kind, getter))
+
+    if set(members) != set(f[0] for f in fields):
+        raise Skip('members %s' % sorted(set(members) ^ set(f[0] for f in fields)))
+    if set(null_inits) - set(members):
+        raise Skip('null inits')
+
+    # fromArgs must read exactly the head and the fields, in order.
+    fb = norm(from_body)
+    ret_args = ['requestId'] if head != 'Event' else []
+    if fb.startswith('ArgReader reader(args);'):
+        m = re.fullmatch(r'ArgReader reader\(args\); (.*?) if \(reader\.hasError\(\)\) \{ qCritical\(\) << "Wrong args:" << args\.toString\(\); return %s\(\); \} return %s\(.*\);' % (cls, cls), fb)
+        if not m:
+            raise Skip('reader shape')
+        reads = [norm(r) for r in m.group(1).split(';') if norm(r)]
+        expected = ['const qint32 requestId = reader.readInt32()'] if head != 'Event' else []
+        if head != 'Event' and reads and reads[0] == 'qint32 requestId = reader.readInt32()':
+            reads[0] = 'const ' + reads[0]
+        if len(reads) != len(expected) + len(fields):
+            raise Skip('reader count')
+        for (name, kind, getter), r in zip(fields, reads[len(expected):]):
+            rm = re.fullmatch(r'(?:const )?[\w:]+ (\w+) = reader\.%s\(\)' % getter.replace('get', 'read'), r)
+            if not rm:
+                raise Skip('reader read ' + r)
+            expected.append(r)
+            local = rm.group(1)
+            if kind.startswith('Record'):
+                ret_args.append('%s::fromByteArray(%s)' % (members[name], local))
+            else:
+                ret_args.append('%s::fromInt(%s)' % (members[name], local) if kind.startswith('Enum') else local)
+        if reads != expected:
+            raise Skip('reader reads')
+    else:
+        conds = re.search(r'if \((.*?)\) \{ qCritical\(\) << "Wrong args:" << args\.toString\(\); return %s\(\); \}' % cls, fb)
+        if not conds:
+            raise Skip('fromArgs shape')
+        calls = [c.strip() for c in conds.group(1).split('||')]
+        first = 0
+        expected = []
+        if head != 'Event':
+            expected.append('!args.getInt32(0, &requestId)')
+            first = 1
+        for i, (name, kind, getter) in enumerate(fields):
+            local = re.search(r'!args\.%s\(%d, &(\w+)\)' % (getter, first + i), conds.group(1))
+            if not local:
+                raise Skip('read ' + name)
+            expected.append('!args.%s(%d, &%s)' % (getter, first + i, local.group(1)))
+            if kind.startswith('Record'):
+                typ = members[name]
+                cm2 = re.search(r'!%s::fromByteArray\(%s, &(\w+)\)' % (re.escape(typ), local.group(1)), conds.group(1))
+                if cm2:
+                    expected.append(cm2.group(0))
+                    fields[i] = (name, 'Checked' + kind, getter)
+                    ret_args.append(cm2.group(1))
+                else:
+                    ret_args.append('%s::fromByteArray(%s)' % (typ, local.group(1)))
+            elif kind.startswith('Enum'):
+                ret_args.append('%s::fromInt(%s)' % (members[name], local.group(1)))
+            else:
+                ret_args.append(local.group(1))
+        if calls != expected:
+            raise Skip('reads %s' % calls)
+    ret = re.search(r'\} return %s\((.*?)\); ?$' % cls, fb)
+    if not ret or [a.strip() for a in ret.group(1).split(',')] != ret_args:
+        raise Skip('return')
+
+    # Full ctor parameter order must be the field order.
+    params = [p.strip().split()[-1].lstrip('&') for p in norm(full_ctor.group(1)).split(',')]
+    if params != (['requestId'] if head != 'Event' else []) + [f[0] for f in fields]:
+        raise Skip('params %s' % params)
+
+    # Header: only ctors, getters, the three functions, members, comments.
+    getter_comments = {}
+    pending = []
+    joined = []
+    for line in block.split('\n'):
+        s = line.strip()
+        if joined and joined[-1].startswith(('%s(' % cls, 'explicit %s(' % cls)) and not joined[-1].endswith(';'):
+            joined[-1] += ' ' + s
+        else:
+            joined.append(s)
+    for s in joined:
+        if not s:
+            pending = []
+            continue
+        if s.startswith('//'):
+            pending.append(s[2:].strip())
+            continue
+        gm = re.fullmatch(r'(?:const )?[\w:<>]+ &?(\w+)\(\) const \{ return m_(\w+); \}', s)
+        if gm:
+            if gm.group(1) != gm.group(2):
+                raise Skip('getter name ' + s)
+            if pending:
+                getter_comments[gm.group(1)] = pending
+            pending = []
+            continue
+        if s in ('public:', 'private:') or re.fullmatch(r'(explicit )?%s\(.*' % cls, s) or s.startswith('static %s fromArgs' % cls) \
+                or s.startswith('[[nodiscard]] static %s fromArgs' % cls) \
+                or s in ('ArgList toArgs() const override;', 'QString toString() const override;') \
+                or re.fullmatch(r'[\w:<>, ]+ m_\w+;', s) or re.fullmatch(r'[\w:&<>, ]+\w+\);', s):
+            pending = []
+            continue
+        raise Skip('header line ' + s)
+    getters = set(re.findall(r'\b(\w+)\(\) const \{ return m_\w+; \}', block))
+    if getters != set(f[0] for f in fields):
+        raise Skip('getters')
+
+    macro = 'CLIENT_SERVER_PROTOCOL_%s_FIELDS' % stem.upper()
+    lines = []
+    for name, kind, _ in fields:
+        for c in getter_comments.get(name, []):
+            lines.append('/* %s */' % c.replace('*/', '* /'))
+        lines.append('F(%s, %s)' % (name, kind))
+    define = '#define %s(F)' % macro
+    width = max([len(l) + 4 for l in lines] + [len(define)]) + 1
+    out = [define.ljust(width) + '\\'] + ['    ' + l.ljust(width - 4) + '\\' for l in lines]
+    out[-1] = out[-1].rstrip('\\').rstrip()
+    macro_text = '\n'.join(out) + '\n'
+
+    new_block = '    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(%s, %s, %s)' % (cls, head, macro)
+    if len(new_block) > 120:
+        new_block = '    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(%s, %s,\n%s%s)' % (
+            cls, head, ' ' * len('    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS('), macro)
+    newh = h[:cm.start(2)] + new_block + h[cm.end(2):]
+    # Includes: the kit, then the field list before the namespace.
+    newh = newh.replace('#include "client_server_protocol/src/', '#include "client_server_protocol/src/impl/message_fields.h"\n#include "client_server_protocol/src/', 1) \
+        if '#include "client_server_protocol/src/impl/message_fields.h"' not in newh else newh
+    ns = newh.index('namespace client_server_protocol {')
+    newh = newh[:ns] + macro_text + '\n' + newh[ns:]
+
+    define_line = 'CLIENT_SERVER_PROTOCOL_DEFINE_MESSAGE(%s, %s, %s)' % (cls, head, macro)
+    if len(define_line) > 120:
+        define_line = 'CLIENT_SERVER_PROTOCOL_DEFINE_MESSAGE(%s, %s,\n%s%s)' % (
+            cls, head, ' ' * len('CLIENT_SERVER_PROTOCOL_DEFINE_MESSAGE('), macro)
+    newcpp = ('#include "client_server_protocol/src/%s.h"\n\nnamespace client_server_protocol {\n\n%s\n\n'
+              '} // namespace client_server_protocol\n') % (stem, define_line)
+    if not dry:
+        hpath.write_text(newh)
+        cpath.write_text(newcpp)
+    return head, [f[1] for f in fields]
+
+
+def main():
+    args = sys.argv[1:]
+    dry = '--dry-run' in args
+    args = [a for a in args if a != '--dry-run']
+    done = 0
+    for stem in args:
+        stem = Path(stem).name.removesuffix('.cpp').removesuffix('.h')
+        try:
+            head, kinds = convert(stem, dry)
+            print('OK   %s %s %s' % (stem, head, kinds))
+            done += 1
+        except Skip as e:
+            print('SKIP %s: %s' % (stem, e))
+    print('%d converted' % done, file=sys.stderr)
+
+
+if __name__ == '__main__':
+    main()

@@ -1,0 +1,350 @@
+#pragma once
+
+#include <QtCore/QByteArray>
+#include <QtCore/QDebug>
+#include <QtCore/QLatin1String>
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QtGlobal>
+
+#include <utility>
+
+#include "client_server_protocol/src/impl/message_field_text.h"
+#include "client_server_protocol/src/network_message_type.h"
+#include "client_server_protocol/src/response_error.h"
+#include "qtaux/qtaux_core/src/prime/debug_string_builder.h"
+#include "qtaux/qtaux_core/src/serialization/arg_list.h"
+
+// A message declares its fields once, as a list, and the list gives its
+// members, constructors, getters, reading by position, writing and debug text:
+//
+//   // create_text_message_request.h
+//   #define CLIENT_SERVER_PROTOCOL_CREATE_TEXT_MESSAGE_REQUEST_FIELDS(F)  (each line ending in a backslash)
+//       F(roomId, Int64)
+//       F(textMessageType, Enum16<TextMessageType, TextMessageType::Regular>)
+//       F(properties, BytesShownAsLength)
+//
+//   class CreateTextMessageRequest : public Request
+//   {
+//       CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(CreateTextMessageRequest, Request,
+//                                             CLIENT_SERVER_PROTOCOL_CREATE_TEXT_MESSAGE_REQUEST_FIELDS)
+//   };
+//
+//   // create_text_message_request.cpp
+//   CLIENT_SERVER_PROTOCOL_DEFINE_MESSAGE(CreateTextMessageRequest, Request,
+//                                         CLIENT_SERVER_PROTOCOL_CREATE_TEXT_MESSAGE_REQUEST_FIELDS)
+//
+// Each entry is F(name, Kind): the member m_name, the getter name(), a
+// constructor parameter and one argument on the wire, in list order. The kind
+// (a struct of message_field below) says how the value is read, written,
+// shown in the debug text and what the null message holds.
+//
+// The head is the part before the fields, given by the base class:
+//   Request                 Int32 request id; text with "requestId()".
+//   RequestWithoutIdInText  Int32 request id; text without it.
+//   Response                Int32 request id, no error on the wire (a read
+//                           response holds NoError).
+//   Event                   nothing: events, broadcasts and commands.
+//
+// The reader takes the head and the fields by index; a missing or mistyped
+// argument (or a value its kind refuses) logs "Wrong args:" with the list's
+// text at critical level and gives the null message; further arguments are
+// ignored. A message with its own reading rules defines its own fromArgs in
+// its .cpp and takes the rest from CLIENT_SERVER_PROTOCOL_DEFINE_TO_ARGS and
+// CLIENT_SERVER_PROTOCOL_DEFINE_TO_STRING (likewise for the other pieces).
+//
+// The macro opens with public: and leaves the class in private: (the members).
+
+namespace client_server_protocol_impl::message_field {
+
+// A kind: Type (the member), Param (constructor parameter and getter result),
+// Wire (what is read, converted by fromWire only once every argument has
+// been read), null() (the null message's value), read, write and addText.
+template<typename T>
+struct Plain
+{
+    using Type = T;
+    using Param = const T &;
+    using Wire = T;
+    static T fromWire(T &&value) { return std::move(value); }
+};
+
+template<typename T, bool (ArgList::*kGet)(qsizetype, T *) const, void (ArgList::*kAppend)(T)>
+struct Number
+{
+    using Type = T;
+    using Param = T;
+    using Wire = T;
+    static constexpr T null() { return T(0); }
+    static T fromWire(T value) { return value; }
+    static bool read(const ArgList &args, qsizetype index, T *value) { return (args.*kGet)(index, value); }
+    static void write(ArgList *args, T value) { (args->*kAppend)(value); }
+    static void addText(DebugStringBuilder *builder, const char *member, T value)
+    {
+        builder->add(QLatin1String(member), QString::number(value));
+    }
+};
+
+using Int8 = Number<qint8, &ArgList::getInt8, &ArgList::appendInt8>;
+using Int16 = Number<qint16, &ArgList::getInt16, &ArgList::appendInt16>;
+using Int32 = Number<qint32, &ArgList::getInt32, &ArgList::appendInt32>;
+using Int64 = Number<qint64, &ArgList::getInt64, &ArgList::appendInt64>;
+
+struct Bool
+{
+    using Type = bool;
+    using Param = bool;
+    using Wire = bool;
+    static constexpr bool null() { return false; }
+    static bool fromWire(bool value) { return value; }
+    static bool read(const ArgList &args, qsizetype index, bool *value) { return args.getBool(index, value); }
+    static void write(ArgList *args, bool value) { args->appendBool(value); }
+    static void addText(DebugStringBuilder *builder, const char *member, bool value)
+    {
+        builder->addBool(QLatin1String(member), value);
+    }
+};
+
+// Text shown as it is.
+struct String : Plain<QString>
+{
+    static QString null() { return QString(); }
+    static bool read(const ArgList &args, qsizetype index, QString *value) { return args.getString(index, value); }
+    static void write(ArgList *args, const QString &value) { args->appendString(value); }
+    static void addText(DebugStringBuilder *builder, const char *member, const QString &value)
+    {
+        builder->add(QLatin1String(member), value);
+    }
+};
+
+// Opaque bytes; Shown decides the debug text.
+template<typename Shown>
+struct Bytes : Plain<QByteArray>
+{
+    static QByteArray null() { return QByteArray(); }
+    static bool read(const ArgList &args, qsizetype index, QByteArray *value) { return args.getByteArray(index, value); }
+    static void write(ArgList *args, const QByteArray &value) { args->appendByteArray(value); }
+    static void addText(DebugStringBuilder *builder, const char *member, const QByteArray &value)
+    {
+        Shown::add(builder, member, value);
+    }
+};
+
+// "m_x.size()=N" / "m_x.length()=N": the bytes themselves never reach a text.
+struct BySize
+{
+    static void add(DebugStringBuilder *builder, const char *member, const QByteArray &value)
+    {
+        builder->add(QString::fromLatin1(member) + QLatin1String(".size()"), QString::number(value.size()));
+    }
+};
+struct ByLength
+{
+    static void add(DebugStringBuilder *builder, const char *member, const QByteArray &value)
+    {
+        builder->add(QString::fromLatin1(member) + QLatin1String(".length()"), QString::number(value.size()));
+    }
+};
+// Lowercase hexadecimal: ids, checksums.
+struct AsHex
+{
+    static void add(DebugStringBuilder *builder, const char *member, const QByteArray &value)
+    {
+        builder->add(QLatin1String(member), MessageFieldText::hex(value));
+    }
+};
+
+using BytesShownAsSize = Bytes<BySize>;
+using BytesShownAsLength = Bytes<ByLength>;
+using BytesShownAsHex = Bytes<AsHex>;
+
+// An enumeration class of the entities (value(), fromInt(), name()) carried
+// as an Int8 or Int16. An unknown number reads through fromInt, with its log.
+template<typename E, typename Raw, bool (ArgList::*kGet)(qsizetype, Raw *) const, void (ArgList::*kAppend)(Raw),
+         auto kNull>
+struct Enumeration
+{
+    using Type = E;
+    using Param = E;
+    using Wire = Raw;
+    static E null() { return E(kNull); }
+    static E fromWire(Raw value) { return E::fromInt(value); }
+    static bool read(const ArgList &args, qsizetype index, Raw *value) { return (args.*kGet)(index, value); }
+    static void write(ArgList *args, E value)
+    {
+        if constexpr (requires { value.value(); })
+            (args->*kAppend)(Raw(value.value()));
+        else
+            (args->*kAppend)(Raw(value.toInt()));
+    }
+    static void addText(DebugStringBuilder *builder, const char *member, E value)
+    {
+        builder->add(QString::fromLatin1(member) + QLatin1String(".name()"), value.name());
+    }
+};
+
+template<typename E, auto kNull>
+using Enum8 = Enumeration<E, qint8, &ArgList::getInt8, &ArgList::appendInt8, kNull>;
+template<typename E, auto kNull>
+using Enum16 = Enumeration<E, qint16, &ArgList::getInt16, &ArgList::appendInt16, kNull>;
+
+// A value record in its byte form (toByteArray(), toString()). Record reads
+// it with T::fromByteArray(bytes) once every argument has been read, so that
+// bytes it cannot read give its own fallback; CheckedRecord reads it with
+// T::fromByteArray(bytes, &value), and bytes it refuses make the message
+// unreadable.
+template<typename T>
+struct RecordBase : Plain<T>
+{
+    static T null() { return T(); }
+    static void write(ArgList *args, const T &value) { args->appendByteArray(value.toByteArray()); }
+    static void addText(DebugStringBuilder *builder, const char *member, const T &value)
+    {
+        builder->add(QString::fromLatin1(member) + QLatin1String(".toString()"), value.toString());
+    }
+};
+
+template<typename T>
+struct Record : RecordBase<T>
+{
+    using Wire = QByteArray;
+    static T fromWire(const QByteArray &bytes) { return T::fromByteArray(bytes); }
+    static bool read(const ArgList &args, qsizetype index, QByteArray *value) { return args.getByteArray(index, value); }
+};
+
+template<typename T>
+struct CheckedRecord : RecordBase<T>
+{
+    static bool read(const ArgList &args, qsizetype index, T *value)
+    {
+        QByteArray bytes;
+        return args.getByteArray(index, &bytes) && T::fromByteArray(bytes, value);
+    }
+};
+
+} // namespace client_server_protocol_impl::message_field
+
+// ---- Implementation of the macros below; not for direct use.
+
+#define CLIENT_SERVER_PROTOCOL_FIELD_KIND(...) ::client_server_protocol_impl::message_field::__VA_ARGS__
+#define CLIENT_SERVER_PROTOCOL_FIELD_TAIL(...) CLIENT_SERVER_PROTOCOL_FIELD_TAIL_I(__VA_ARGS__)
+#define CLIENT_SERVER_PROTOCOL_FIELD_TAIL_I(first, ...) __VA_ARGS__
+
+#define CLIENT_SERVER_PROTOCOL_FIELD_PARAM(name, ...) , CLIENT_SERVER_PROTOCOL_FIELD_KIND(__VA_ARGS__)::Param name
+#define CLIENT_SERVER_PROTOCOL_FIELD_INIT(name, ...) , m_##name(name)
+#define CLIENT_SERVER_PROTOCOL_FIELD_NULL_INIT(name, ...) , m_##name(CLIENT_SERVER_PROTOCOL_FIELD_KIND(__VA_ARGS__)::null())
+#define CLIENT_SERVER_PROTOCOL_FIELD_GETTER(name, ...) \
+    CLIENT_SERVER_PROTOCOL_FIELD_KIND(__VA_ARGS__)::Param name() const { return m_##name; }
+#define CLIENT_SERVER_PROTOCOL_FIELD_MEMBER(name, ...) CLIENT_SERVER_PROTOCOL_FIELD_KIND(__VA_ARGS__)::Type m_##name;
+#define CLIENT_SERVER_PROTOCOL_FIELD_WIRE(name, ...) CLIENT_SERVER_PROTOCOL_FIELD_KIND(__VA_ARGS__)::Wire name##Wire{};
+#define CLIENT_SERVER_PROTOCOL_FIELD_READ(name, ...) \
+    &&CLIENT_SERVER_PROTOCOL_FIELD_KIND(__VA_ARGS__)::read(args, index++, &name##Wire)
+#define CLIENT_SERVER_PROTOCOL_FIELD_CONVERT(name, ...) \
+    auto name = CLIENT_SERVER_PROTOCOL_FIELD_KIND(__VA_ARGS__)::fromWire(std::move(name##Wire));
+#define CLIENT_SERVER_PROTOCOL_FIELD_ARG(name, ...) , std::move(name)
+#define CLIENT_SERVER_PROTOCOL_FIELD_WRITE(name, ...) CLIENT_SERVER_PROTOCOL_FIELD_KIND(__VA_ARGS__)::write(&args, m_##name);
+#define CLIENT_SERVER_PROTOCOL_FIELD_TEXT(name, ...) \
+    CLIENT_SERVER_PROTOCOL_FIELD_KIND(__VA_ARGS__)::addText(&builder, "m_" #name, m_##name);
+
+// The heads: constructor parameters, base initialisers, reading, the
+// constructor arguments read, writing and the debug text's start.
+#define CLIENT_SERVER_PROTOCOL_HEAD_PARAMS_Request , qint32 requestId
+#define CLIENT_SERVER_PROTOCOL_HEAD_INIT_Request(Class) Request(NetworkMessageType::Class, requestId)
+#define CLIENT_SERVER_PROTOCOL_HEAD_NULL_INIT_Request(Class) Request(NetworkMessageType::Class)
+#define CLIENT_SERVER_PROTOCOL_HEAD_READ_Request \
+    qint32 requestId = 0;                        \
+    qsizetype index = 1;                         \
+    const bool ok = args.getInt32(0, &requestId)
+#define CLIENT_SERVER_PROTOCOL_HEAD_ARGS_Request , requestId
+#define CLIENT_SERVER_PROTOCOL_HEAD_WRITE_Request ArgList args = requestIdArgs();
+#define CLIENT_SERVER_PROTOCOL_HEAD_TEXT_Request DebugStringBuilder builder = debugStringBuilder();
+
+#define CLIENT_SERVER_PROTOCOL_HEAD_PARAMS_RequestWithoutIdInText CLIENT_SERVER_PROTOCOL_HEAD_PARAMS_Request
+#define CLIENT_SERVER_PROTOCOL_HEAD_INIT_RequestWithoutIdInText CLIENT_SERVER_PROTOCOL_HEAD_INIT_Request
+#define CLIENT_SERVER_PROTOCOL_HEAD_NULL_INIT_RequestWithoutIdInText CLIENT_SERVER_PROTOCOL_HEAD_NULL_INIT_Request
+#define CLIENT_SERVER_PROTOCOL_HEAD_READ_RequestWithoutIdInText CLIENT_SERVER_PROTOCOL_HEAD_READ_Request
+#define CLIENT_SERVER_PROTOCOL_HEAD_ARGS_RequestWithoutIdInText CLIENT_SERVER_PROTOCOL_HEAD_ARGS_Request
+#define CLIENT_SERVER_PROTOCOL_HEAD_WRITE_RequestWithoutIdInText CLIENT_SERVER_PROTOCOL_HEAD_WRITE_Request
+#define CLIENT_SERVER_PROTOCOL_HEAD_TEXT_RequestWithoutIdInText CLIENT_SERVER_PROTOCOL_HEAD_TEXT_Event
+
+#define CLIENT_SERVER_PROTOCOL_HEAD_PARAMS_Response , qint32 requestId
+#define CLIENT_SERVER_PROTOCOL_HEAD_INIT_Response(Class) Response(NetworkMessageType::Class, requestId, ResponseError())
+#define CLIENT_SERVER_PROTOCOL_HEAD_NULL_INIT_Response(Class) Response(NetworkMessageType::Class)
+#define CLIENT_SERVER_PROTOCOL_HEAD_READ_Response CLIENT_SERVER_PROTOCOL_HEAD_READ_Request
+#define CLIENT_SERVER_PROTOCOL_HEAD_ARGS_Response , requestId
+#define CLIENT_SERVER_PROTOCOL_HEAD_WRITE_Response \
+    ArgList args;                                  \
+    args.appendInt32(requestId());
+#define CLIENT_SERVER_PROTOCOL_HEAD_TEXT_Response DebugStringBuilder builder = debugStringBuilder();
+
+#define CLIENT_SERVER_PROTOCOL_HEAD_PARAMS_Event
+#define CLIENT_SERVER_PROTOCOL_HEAD_INIT_Event(Class) NetworkMessage(NetworkMessageType::Class, false)
+#define CLIENT_SERVER_PROTOCOL_HEAD_NULL_INIT_Event(Class) NetworkMessage(NetworkMessageType::Class, true)
+#define CLIENT_SERVER_PROTOCOL_HEAD_READ_Event \
+    qsizetype index = 0;                       \
+    const bool ok = true
+#define CLIENT_SERVER_PROTOCOL_HEAD_ARGS_Event
+#define CLIENT_SERVER_PROTOCOL_HEAD_WRITE_Event ArgList args;
+#define CLIENT_SERVER_PROTOCOL_HEAD_TEXT_Event      \
+    DebugStringBuilder builder(type().name()); \
+    builder.addBool(QStringLiteral("m_isNull"), isNull());
+
+// ---- The macros a message uses.
+
+// Inside the class body: the null and the full constructor, the getters, the
+// declarations of fromArgs, toArgs and toString, and (private) the members.
+#define CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(Class, Head, FIELDS)                                      \
+public:                                                                                                  \
+    /* The null message: every field at its kind's null value. */                                        \
+    Class()                                                                                              \
+        : CLIENT_SERVER_PROTOCOL_HEAD_NULL_INIT_##Head(Class) FIELDS(CLIENT_SERVER_PROTOCOL_FIELD_NULL_INIT) \
+    {                                                                                                    \
+    }                                                                                                    \
+    explicit Class(CLIENT_SERVER_PROTOCOL_FIELD_TAIL(                                                    \
+        CLIENT_SERVER_PROTOCOL_HEAD_PARAMS_##Head FIELDS(CLIENT_SERVER_PROTOCOL_FIELD_PARAM)))           \
+        : CLIENT_SERVER_PROTOCOL_HEAD_INIT_##Head(Class) FIELDS(CLIENT_SERVER_PROTOCOL_FIELD_INIT)       \
+    {                                                                                                    \
+    }                                                                                                    \
+    FIELDS(CLIENT_SERVER_PROTOCOL_FIELD_GETTER)                                                          \
+    [[nodiscard]] static Class fromArgs(const ArgList &args);                                            \
+    ArgList toArgs() const override;                                                                     \
+    QString toString() const override;                                                                   \
+                                                                                                         \
+private:                                                                                                 \
+    FIELDS(CLIENT_SERVER_PROTOCOL_FIELD_MEMBER)
+
+// In the .cpp, inside the namespace: the pieces one by one, or all three.
+#define CLIENT_SERVER_PROTOCOL_DEFINE_FROM_ARGS(Class, Head, FIELDS)                              \
+    Class Class::fromArgs(const ArgList &args)                                                     \
+    {                                                                                              \
+        FIELDS(CLIENT_SERVER_PROTOCOL_FIELD_WIRE)                                                  \
+        CLIENT_SERVER_PROTOCOL_HEAD_READ_##Head FIELDS(CLIENT_SERVER_PROTOCOL_FIELD_READ);         \
+        if (!ok) {                                                                                 \
+            qCritical() << "Wrong args:" << args.toString();                                       \
+            return Class();                                                                        \
+        }                                                                                          \
+        FIELDS(CLIENT_SERVER_PROTOCOL_FIELD_CONVERT)                                               \
+        return Class(CLIENT_SERVER_PROTOCOL_FIELD_TAIL(                                            \
+            CLIENT_SERVER_PROTOCOL_HEAD_ARGS_##Head FIELDS(CLIENT_SERVER_PROTOCOL_FIELD_ARG)));    \
+    }
+
+#define CLIENT_SERVER_PROTOCOL_DEFINE_TO_ARGS(Class, Head, FIELDS) \
+    ArgList Class::toArgs() const                                   \
+    {                                                               \
+        CLIENT_SERVER_PROTOCOL_HEAD_WRITE_##Head                    \
+        FIELDS(CLIENT_SERVER_PROTOCOL_FIELD_WRITE)                  \
+        return args;                                                \
+    }
+
+#define CLIENT_SERVER_PROTOCOL_DEFINE_TO_STRING(Class, Head, FIELDS) \
+    QString Class::toString() const                                   \
+    {                                                                 \
+        CLIENT_SERVER_PROTOCOL_HEAD_TEXT_##Head                       \
+        FIELDS(CLIENT_SERVER_PROTOCOL_FIELD_TEXT)                     \
+        return builder.toString();                                    \
+    }
+
+#define CLIENT_SERVER_PROTOCOL_DEFINE_MESSAGE(Class, Head, FIELDS) \
+    CLIENT_SERVER_PROTOCOL_DEFINE_FROM_ARGS(Class, Head, FIELDS)    \
+    CLIENT_SERVER_PROTOCOL_DEFINE_TO_ARGS(Class, Head, FIELDS)      \
+    CLIENT_SERVER_PROTOCOL_DEFINE_TO_STRING(Class, Head, FIELDS)
