@@ -4,6 +4,7 @@
 // alice, their two private rooms and "Welcome!"), curl for the routes and a
 // python3-websockets client for the event stream.
 
+#include "pass_wait.h"
 #include "process_output_lines.h"
 #include "web_test_support.h"
 
@@ -161,8 +162,7 @@ protected:
             }
         }
         ASSERT_GT(m_welcomeRoomId, 0);
-        // The built-in data is committed before any client looks.
-        QTest::qWait(20);
+        ASSERT_TRUE(waitUntilPassEnds(m_engine.get())) << "the built-in data is committed before any client looks";
     }
 
     void TearDown() override

@@ -76,7 +76,7 @@ TEST_F(JsonRequestHandlerTest, RefusedPermissionAnswers500WithTheTypeName)
 TEST_F(JsonRequestHandlerTest, ReplyWaitsForTheCommitAndIsDroppedWithItsContext)
 {
     createUser(11, QStringLiteral("alice"), QStringLiteral("pw"));
-    QTest::qWait(50); // the user's writes are committed
+    ASSERT_TRUE(waitUntilPassEnds(m_engine.get())) << "the user's writes are committed";
 
     // Uncommitted writes in this turn: the reply waits for their commit.
     createUser(12, QStringLiteral("bob"), QStringLiteral("pw"));

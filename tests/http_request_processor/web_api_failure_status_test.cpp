@@ -182,7 +182,7 @@ TEST_F(WebApiFullDiskTest, WritesTheStorageFailedAreAnswered500)
     const qint64 top = lastMessageIn(m_welcomeRoomId).textMessageId();
     const qint64 adminAliceMessage = lastMessageIn(m_adminAliceRoomId).textMessageId();
     const QString admin = adminCookie();
-    QTest::qWait(50); // the logins' writes are committed
+    ASSERT_TRUE(waitUntilPassEnds(m_engine.get())) << "the logins' writes are committed";
 
     m_fullDisk.setFull(true);
     const QString storageFailure = RequestHandler::storageFailureText();

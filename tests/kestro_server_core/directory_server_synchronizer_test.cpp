@@ -28,8 +28,7 @@ protected:
     {
         ASSERT_TRUE(SlapdSuite::startError().isEmpty()) << SlapdSuite::startError().toStdString();
         server_test::ServerFixture::SetUp();
-        // The synchroniser's first run, at the first timer tick, is over.
-        QTest::qWait(200);
+        ASSERT_TRUE(waitUntilFirstDirectorySyncRan());
     }
 
     User user(const QString &userName) { return m_engine->userEngine()->findUserByUserName(userName); }
@@ -42,7 +41,7 @@ protected:
         properties()->setDirectoryServerOptions(directory_test::options(SlapdSuite::server()->port(), true, true, intervalMs));
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_log.contains(QStringLiteral("unsupported Kestro user name")); },
                                     directory_test::kDirectoryWaitMs));
-        QTest::qWait(50);
+        ASSERT_TRUE(waitUntilPassEnds(m_engine.get()));
     }
 
     LogCapture m_log;
@@ -108,7 +107,7 @@ TEST_F(DirectoryServerSynchronizerTest, SuspendsUsersGoneFromTheDirectoryOnlyAft
         SlapdSuite::server()->port(), true, true, 3600000, QStringLiteral("ou=missing,") + SlapdServer::BaseDn));
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_log.contains(QStringLiteral("nobody is suspended")); },
                                 directory_test::kDirectoryWaitMs));
-    QTest::qWait(50);
+    ASSERT_TRUE(waitUntilPassEnds(m_engine.get()));
     for (const User &kept : m_engine->userEngine()->selectAllUsers()) {
         EXPECT_EQ(kept.status(), UserStatus::Active) << kept.userName().toStdString();
     }

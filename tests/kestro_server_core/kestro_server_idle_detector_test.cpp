@@ -44,6 +44,8 @@ TEST_F(KestroServerIdleDetectorTest, QuitsAfterTheTimeoutWithoutConnections)
 TEST_F(KestroServerIdleDetectorTest, ABinaryClientStopsTheCountAndItsDepartureRestartsItFromZero)
 {
     LogCapture log;
+    QElapsedTimer sinceFirstStart;
+    sinceFirstStart.start();
     KestroServerIdleDetector detector(4, m_server->tcpConnectionPool(), nullptr);
     ASSERT_TRUE(idleTimer(&detector)->isActive());
     QSslSocket *client = connectProtocolClient();
@@ -51,7 +53,7 @@ TEST_F(KestroServerIdleDetectorTest, ABinaryClientStopsTheCountAndItsDepartureRe
     EXPECT_TRUE(log.contains(QtDebugMsg, QStringLiteral("Idle timeout canceled by incoming connection.")));
     EXPECT_FALSE(idleTimer(&detector)->isActive());
     // Well past the first start: a timer that kept counting would have fired.
-    QTest::qWait(4500);
+    QTest::qWait(int(qMax<qint64>(1, 4500 - sinceFirstStart.elapsed())));
     EXPECT_FALSE(log.contains(QStringLiteral("Quit by idle timeout")));
 
     log.clear();

@@ -6,10 +6,13 @@
 #include "engine/src/engine.h"
 #include "engine/src/impl/engine_impl.h"
 #include "engine/src/server_property_engine.h"
+#include "kestro_server_core/src/directory_server_synchronizer.h"
 #include "kestro_server_core/src/kestro_server.h"
 #include "kestro_server_core/src/ssl_certificate_manager.h"
 #include "persistent_data_entities/src/server_options/self_signed_ssl_certificate_options.h"
 #include "persistent_data_entities/src/server_options/server_ssl_options.h"
+#include "qtaux/qtaux_core/src/prime/green_timer.h"
+#include "pass_wait.h"
 #include "server_test_certificates.h"
 #include "storage/storage_impl/src/storage_impl.h"
 #include "tcp_connection/src/tcp_connection.h"
@@ -99,6 +102,19 @@ protected:
     }
 
     quint16 port() const { return m_server->listeningHostPort().port(); }
+
+    // Runs the event loop until the directory synchroniser's first run, at
+    // the first timer tick, is over: its one-off timer is gone and the run
+    // timer is left. True when it was.
+    bool waitUntilFirstDirectorySyncRan() const
+    {
+        const DirectoryServerSynchronizer *synchronizer = m_server->directoryServerSynchronizer();
+        return QTest::qWaitFor(
+            [synchronizer] {
+                return synchronizer->findChildren<GreenTimer *>(QString(), Qt::FindDirectChildrenOnly).size() == 1;
+            },
+            10000);
+    }
 
     // A TLS client that trusts anything, connected and encrypted.
     QSslSocket *connectTlsClient()

@@ -29,8 +29,7 @@ protected:
         HandlerFixture::SetUp();
         createUser(kAdmin, QStringLiteral("carol"), QStringLiteral("pw"), UserStatus::Active, true);
         ASSERT_TRUE(m_directory.listen(QHostAddress::LocalHost));
-        // The synchroniser's first run, at the first timer tick, is over.
-        QTest::qWait(200);
+        ASSERT_TRUE(waitUntilFirstDirectorySyncRan());
     }
 
     DirectoryServerOptions read()

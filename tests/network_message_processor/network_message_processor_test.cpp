@@ -34,6 +34,7 @@
 #include "qtaux/qtaux_core/src/serialization/data_frame.h"
 #include "tcp_connection/src/commit_gate.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QtEndian>
 
 namespace network_message_processor_test {
@@ -129,7 +130,7 @@ TEST_F(NetworkMessageProcessorTest, ServerIdStaysTheSameAfterARestart)
     const std::unique_ptr<HandshakeResponse> first = connectProtocolClient()->ask<HandshakeResponse>(
         HandshakeRequest(1, 21, HostPort(), {}), NetworkMessageType::HandshakeResponse);
     ASSERT_TRUE(first);
-    QTest::qWait(50); // the pass commits
+    ASSERT_TRUE(waitUntilPassEnds(m_engine.get()));
 
     m_protocolClients.clear();
     m_clients.clear();
@@ -371,7 +372,7 @@ TEST_F(NetworkMessageProcessorTest, ARealClientHandshakesLogsInUsesItsSessionAnd
         SetPresenceStatusRequest(3, PresenceStatus::Away), NetworkMessageType::SetPresenceStatusResponse);
     ASSERT_TRUE(presenceSet);
     EXPECT_EQ(presenceSet->error(), ResponseError());
-    QTest::qWait(20); // the refresh runs on the next turn
+    QCoreApplication::processEvents(); // the refresh is queued for the next turn
     const std::unique_ptr<PresenceStatusesResponse> statuses = client->ask<PresenceStatusesResponse>(
         PresenceStatusesRequest(4, FlatSet<qint64>{m_alice.userId(), m_bob.userId()}),
         NetworkMessageType::PresenceStatusesResponse);
@@ -586,7 +587,7 @@ TEST_F(NetworkMessageProcessorTest, ASessionReattachedAfterARestartGetsItsUdpKey
                                 QStringLiteral("device-token"));
     ASSERT_TRUE(loggedIn);
     ASSERT_EQ(loggedIn->status(), LoginResponseStatus::Success);
-    QTest::qWait(50); // the snapshot is committed
+    ASSERT_TRUE(waitUntilPassEnds(m_engine.get())) << "the snapshot is committed";
 
     m_protocolClients.clear();
     m_clients.clear();
@@ -660,7 +661,8 @@ TEST_F(NetworkMessageProcessorTest, EveryMessageOfASessionCountsAsActivityButPre
         sessionPool()->findUserSessionByUserSessionId(loggedIn->userSessionId())->userSessionExpirer();
     qint64 lastAccess = expirer->lastAccessedByClientUtcMillis();
 
-    QTest::qWait(30);
+    // From a later millisecond on, a touch would show.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QDateTime::currentMSecsSinceEpoch() > lastAccess; }, 1000));
     ASSERT_TRUE(client->ask<PingResponse>(PingRequest(1, 1, 0), NetworkMessageType::PingResponse));
     EXPECT_EQ(expirer->lastAccessedByClientUtcMillis(), lastAccess);
 

@@ -135,8 +135,9 @@ TEST_F(PermissionAdministrationHandlersTest, ChangesReplaceOnePartKeepEverything
     EXPECT_EQ(room.createdUtcMillis(), 1000);
     EXPECT_GE(room.lastModifiedUtcMillis(), before);
 
-    // The same permissions again still update the room.
-    QTest::qWait(5);
+    // The same permissions again still update the room, seen from a later millisecond.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return QDateTime::currentMSecsSinceEpoch() > room.lastModifiedUtcMillis(); }, 1000));
     ask<csp::SetSpecificRoomPermissionsResponse>(csp::SetSpecificRoomPermissionsRequest(2, kRoom, roomLayer()), kAdmin);
     EXPECT_GT(m_engine->roomEngine()->findRoomByRoomId(kRoom).lastModifiedUtcMillis(), room.lastModifiedUtcMillis());
 

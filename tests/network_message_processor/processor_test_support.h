@@ -8,6 +8,7 @@
 #include "engine/src/user_engine.h"
 #include "kestro_server_core/src/user_session_pool.h"
 #include "network_message_processor/src/network_message_processor.h"
+#include "pass_wait.h"
 #include "persistent_data_entities/src/user/user.h"
 #include "qtaux/qtaux_core/src/serialization/data_frame.h"
 #include "server_test_support.h"
@@ -113,8 +114,8 @@ protected:
     {
         server_test::ServerFixture::SetUp();
         createProcessor();
-        // Start-up work queued for the first turns (the restore of stored sessions) is done.
-        QTest::qWait(20);
+        // Start-up work queued for the first turn (the restore of stored sessions) is done.
+        ASSERT_TRUE(waitUntilPassEnds(m_engine.get()));
     }
 
     void TearDown() override

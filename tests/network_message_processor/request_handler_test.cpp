@@ -125,7 +125,7 @@ TEST_F(RequestHandlerTest, TokenRenewalStoresOnlyTheDigestAndReplacesTheOldToken
 TEST_F(RequestHandlerTest, AFailedWriteRollsBackTheWholeRequestAndDropsItsEvents)
 {
     m_engine->serverPropertyEngine()->setServerId(QByteArray(16, 'A'));
-    QTest::qWait(20);
+    ASSERT_TRUE(waitUntilPassEnds(m_engine.get()));
     execSql("CREATE TRIGGER REFUSE_TOKENS BEFORE INSERT ON SERVER_PROPERTY WHEN NEW.TYPE = 2 "
             "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     int events = 0;

@@ -146,8 +146,11 @@ TEST_F(PushNotificationSenderTest, NudgeCallAndTestPushesGoAtOnceOnlyToMobileSes
     EXPECT_LT(sent.elapsed(), 4000) << "not held back like a text push";
 
     // The desktop and web text pushes were queued; when they fall due they
-    // are dropped by the client, so nothing else arrives.
-    QTest::qWait(6000);
+    // are dropped by the client, so nothing else arrives. A little time for
+    // a request they would have made to arrive.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return senderImpl()->textMessagePushNotificationQueue()->pendingCount() == 0; },
+                                20000));
+    QTest::qWait(500);
     EXPECT_EQ(m_standIn->requests().size(), 4) << "the token request and the three mobile pushes";
 }
 

@@ -93,9 +93,11 @@ TEST_F(TextMessagePushNotificationQueueTest, HeldFiveSecondsAndDroppedOnlyWhenTh
     fcmTokens.sort();
     EXPECT_EQ(fcmTokens, QStringList({"other-501", "other-501-again"})) << "each one queued is sent";
 
-    QTest::qWait(1500);
+    // Due with the others, the read one would have gone in the same tick:
+    // a little time for its request to arrive is enough.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pending() == 0; }, 10000));
+    QTest::qWait(500);
     EXPECT_EQ(m_standIn->requestsTo(kSandboxPath).size(), 1) << "the read one never goes";
-    EXPECT_EQ(pending(), 0);
 }
 
 TEST_F(TextMessagePushNotificationQueueTest, AnyUpdateThatHoldsTheRecipientsReadStampDropsIt)

@@ -133,7 +133,8 @@ TEST_F(UserEngineTest, ScheduledDeletionIsDroppedWhenTheUserIsPutBackOrAlreadyGo
 
     LogCapture log;
     ASSERT_TRUE(QTest::qWaitFor([this] { return storedUser(2).isNull(); }, 10000));
-    QTest::qWait(1500);
+    // The other two deletions fall due with it: Alice's, and Bob's second.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return log.count(QStringLiteral("Scheduled deletion dropped")) >= 2; }, 10000));
     EXPECT_FALSE(storedUser(1).isNull());
     EXPECT_EQ(m_events->texts().count(QStringLiteral("UserDeletedEngineEvent[m_userId=2, "
                                                      "m_deletedAttachmentIds.size()=0, m_usersToNotify={2}]")),

@@ -630,11 +630,10 @@ TEST(TcpListener, DescriptorThatCannotBeSetIsNotHandedOut)
         EXPECT_TRUE(QTest::qWaitFor([&] { return log.contains(QtCriticalMsg, "Cannot set socket descriptor: 1000000."); },
                                     WaitMs))
             << log.messages().join('\n').toStdString();
-        // The socket is deleted later; let that happen.
-        QTest::qWait(10);
-        EXPECT_EQ(emitted.count(), 0);
-        // Its descriptor counts no more as a client's.
+        // Its descriptor counts no more as a client's once the socket, deleted
+        // later, is gone; it was never handed out.
         EXPECT_TRUE(QTest::qWaitFor([&] { return TcpListener::openClientConnections() == openBefore; }, WaitMs));
+        EXPECT_EQ(emitted.count(), 0);
     }
 }
 
