@@ -8,10 +8,8 @@
 #include "client_server_protocol/src/ping_request.h"
 #include "client_server_protocol/src/presence_statuses_request.h"
 #include "client_server_protocol/src/send_invite_request.h"
-#include "network_message_processor/src/impl/handlers/handshake_request_handler.h"
 #include "network_message_processor/src/impl/handlers/login_request_handler.h"
-#include "network_message_processor/src/impl/handlers/logout_request_handler.h"
-#include "network_message_processor/src/impl/handlers/presence_statuses_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 #include "network_message_processor/src/request_handler.h"
 
 #include <gtest/gtest.h>

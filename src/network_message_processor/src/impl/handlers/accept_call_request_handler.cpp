@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/accept_call_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "kestro_server_core/src/call_manager.h"
 #include "kestro_server_core/src/kestro_server.h"
@@ -6,6 +6,7 @@
 
 namespace network_message_processor_impl {
 
+// Accepts a call through the call manager; "Network connection to the caller was lost" for an unknown or ended call or an unreachable caller, "Permission denied." for a session of another user than the callee.
 client_server_protocol::Response *AcceptCallRequestHandler::handle()
 {
     UserSession *session = userSession();

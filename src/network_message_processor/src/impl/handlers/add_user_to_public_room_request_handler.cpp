@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/add_user_to_public_room_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "client_server_protocol/src/response_error.h"
 #include "engine/src/engine.h"
@@ -13,6 +13,7 @@
 
 namespace network_message_processor_impl {
 
+// Makes a user a member of a public room.
 client_server_protocol::Response *AddUserToPublicRoomRequestHandler::handle()
 {
     server()->engine()->userToRoomRelationEngine()->createUserToRoomRelation(

@@ -1,5 +1,6 @@
-#include "network_message_processor/src/impl/handlers/add_user_to_public_rooms_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
+#include "client_server_protocol/src/add_user_to_public_rooms_response.h"
 #include "client_server_protocol/src/response_error.h"
 #include "engine/src/engine.h"
 #include "engine/src/engine_error.h"
@@ -13,6 +14,8 @@
 
 namespace network_message_processor_impl {
 
+// Makes a user a member of several public rooms; answers the rooms in
+// ascending order.
 client_server_protocol::Response *AddUserToPublicRoomsRequestHandler::handle()
 {
     UserToRoomRelationEngine *relations = server()->engine()->userToRoomRelationEngine();

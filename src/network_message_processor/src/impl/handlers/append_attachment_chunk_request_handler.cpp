@@ -1,7 +1,7 @@
-#include "network_message_processor/src/impl/handlers/append_attachment_chunk_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
-#include "client_server_protocol/src/append_attachment_chunk_response.h"
 #include "attachment_file_storage/src/attachment_file_storage.h"
+#include "client_server_protocol/src/append_attachment_chunk_response.h"
 #include "engine/src/attachment_engine.h"
 #include "engine/src/engine.h"
 #include "engine/src/engine_error.h"
@@ -10,6 +10,8 @@
 
 namespace network_message_processor_impl {
 
+// Appends one uploaded chunk; the outcome is the AppendAttachmentChunkError
+// alone.
 client_server_protocol::Response *AppendAttachmentChunkRequestHandler::handle()
 {
     

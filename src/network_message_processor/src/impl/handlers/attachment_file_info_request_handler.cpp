@@ -1,7 +1,7 @@
-#include "network_message_processor/src/impl/handlers/attachment_file_info_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
-#include "client_server_protocol/src/attachment_file_info_response.h"
 #include "attachment_file_storage/src/attachment_file_storage.h"
+#include "client_server_protocol/src/attachment_file_info_response.h"
 #include "engine/src/attachment_engine.h"
 #include "engine/src/engine.h"
 #include "engine/src/engine_error.h"
@@ -13,6 +13,8 @@
 
 namespace network_message_processor_impl {
 
+// Whether the attachment's file exists and how many bytes it holds, so that
+// an interrupted upload resumes there.
 client_server_protocol::Response *AttachmentFileInfoRequestHandler::handle()
 {
     const qint64 attachmentId = m_request.attachmentId();

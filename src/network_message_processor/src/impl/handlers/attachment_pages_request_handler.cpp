@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/attachment_pages_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "client_server_protocol/src/attachment_pages_response.h"
 #include "engine/src/attachment_engine.h"
@@ -7,6 +7,7 @@
 
 namespace network_message_processor_impl {
 
+// The room's attachments in pages.
 client_server_protocol::Response *AttachmentPagesRequestHandler::handle()
 {
     return new client_server_protocol::AttachmentPagesResponse(

@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/attachment_summary_checksums_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "client_server_protocol/src/attachment_summary_checksums_response.h"
 #include "engine/src/attachment_engine.h"
@@ -8,6 +8,7 @@
 
 namespace network_message_processor_impl {
 
+// One summary checksum of attachments per room of the requester.
 client_server_protocol::Response *AttachmentSummaryChecksumsRequestHandler::handle()
 {
     Engine *engine = server()->engine();

@@ -1,10 +1,11 @@
-#include "network_message_processor/src/impl/handlers/attachment_thumbnail_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "attachment_file_storage/src/attachment_file_storage.h"
 #include "client_server_protocol/src/attachment_thumbnail_response.h"
 
 namespace network_message_processor_impl {
 
+// Reads the stored thumbnail bytes.
 client_server_protocol::Response *AttachmentThumbnailRequestHandler::handle()
 {
     using client_server_protocol::AttachmentThumbnailResponse;

@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/attachments_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "client_server_protocol/src/attachments_response.h"
 #include "engine/src/attachment_engine.h"
@@ -9,6 +9,7 @@
 
 namespace network_message_processor_impl {
 
+// The stored attachments among the requested ids.
 client_server_protocol::Response *AttachmentsRequestHandler::handle()
 {
     const AttachmentSet attachments =

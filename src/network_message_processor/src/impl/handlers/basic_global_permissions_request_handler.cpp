@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/basic_global_permissions_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "client_server_protocol/src/basic_global_permissions_response.h"
 #include "engine/src/engine.h"
@@ -7,6 +7,7 @@
 
 namespace network_message_processor_impl {
 
+// The server-wide basic global permissions.
 client_server_protocol::Response *BasicGlobalPermissionsRequestHandler::handle()
 {
     return new client_server_protocol::BasicGlobalPermissionsResponse(

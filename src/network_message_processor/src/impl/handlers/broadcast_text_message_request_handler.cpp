@@ -1,7 +1,9 @@
-#include "network_message_processor/src/impl/handlers/broadcast_text_message_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 namespace network_message_processor_impl {
 
+// Broadcast text messages are not delivered by this server: the request is
+// refused with an error, so the sender does not take it for sent.
 client_server_protocol::Response *BroadcastTextMessageRequestHandler::handle()
 {
     return new client_server_protocol::BroadcastTextMessageResponse(

@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/check_email_address_verification_code_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "client_server_protocol/src/check_email_address_verification_code_response.h"
 #include "kestro_server_core/src/kestro_server.h"
@@ -6,6 +6,8 @@
 
 namespace network_message_processor_impl {
 
+// True when the pending code of the user name was made for this address and
+// equals the code sent (exact texts). The code stays pending.
 client_server_protocol::Response *CheckEmailAddressVerificationCodeRequestHandler::handle()
 {
     const EmailAddressVerificationData pending =

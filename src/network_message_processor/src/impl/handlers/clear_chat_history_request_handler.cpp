@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/clear_chat_history_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "client_server_protocol/src/response_error.h"
 #include "engine/src/engine.h"
@@ -21,6 +21,9 @@ constexpr int kClearChatHistoryDelayMillis = 100;
 
 } // namespace
 
+// Clears the top-level messages of a room created within a time range (or
+// older than an age), with their discussions and attachments. Answers at
+// once; the clearing follows 100 ms later on the server's timer.
 client_server_protocol::Response *ClearChatHistoryRequestHandler::handle()
 {
     const TimeRange timeRange = m_request.toLocalTimeTopLevelTextMessageCreatedTimeRange();

@@ -1,5 +1,6 @@
-#include "network_message_processor/src/impl/handlers/clone_public_room_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
+#include "client_server_protocol/src/clone_public_room_response.h"
 #include "client_server_protocol/src/response_error.h"
 #include "engine/src/engine.h"
 #include "engine/src/engine_error.h"
@@ -15,6 +16,9 @@
 
 namespace network_message_processor_impl {
 
+// Creates a public room with the members of another one, each with its own
+// flags; a requester who is a member becomes a moderator of the clone. The
+// clone has default room properties and no messages.
 client_server_protocol::Response *ClonePublicRoomRequestHandler::handle()
 {
     Engine *engine = server()->engine();

@@ -2,6 +2,11 @@
 
 #include "client_server_protocol/src/create_attachment_request.h"
 #include "network_message_processor/src/impl/typed_request_handler.h"
+#include "permission_watchers/src/permission.h"
+
+#include <QtCore/QtGlobal>
+
+class Engine;
 
 namespace network_message_processor_impl {
 
@@ -12,6 +17,11 @@ class CreateAttachmentRequestHandler : public TypedRequestHandler<client_server_
 {
 public:
     using TypedRequestHandler::TypedRequestHandler;
+
+    // Sending files with one's own new message, or adding to a message, which
+    // needs the right to change it.
+    static Permission checkPermission(const client_server_protocol::CreateAttachmentRequest &request,
+                                      qint64 userId, Engine *engine);
 
     client_server_protocol::Response *handle() override;
 };

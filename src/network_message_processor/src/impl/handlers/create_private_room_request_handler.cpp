@@ -1,5 +1,6 @@
-#include "network_message_processor/src/impl/handlers/create_private_room_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
+#include "client_server_protocol/src/create_private_room_response.h"
 #include "client_server_protocol/src/response_error.h"
 #include "engine/src/engine.h"
 #include "engine/src/engine_error.h"
@@ -13,6 +14,8 @@
 
 namespace network_message_processor_impl {
 
+// Opens the private room of the requester and another user: creates it, or
+// brings it back when the requester had archived it.
 client_server_protocol::Response *CreatePrivateRoomRequestHandler::handle()
 {
     Engine *engine = server()->engine();

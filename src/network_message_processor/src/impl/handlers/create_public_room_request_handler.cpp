@@ -1,5 +1,6 @@
-#include "network_message_processor/src/impl/handlers/create_public_room_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
+#include "client_server_protocol/src/create_public_room_response.h"
 #include "client_server_protocol/src/response_error.h"
 #include "engine/src/engine.h"
 #include "engine/src/engine_error.h"
@@ -15,6 +16,8 @@
 
 namespace network_message_processor_impl {
 
+// Creates a public room with the trimmed name; the requester becomes its
+// only member and moderator.
 client_server_protocol::Response *CreatePublicRoomRequestHandler::handle()
 {
     const QString roomName = m_request.roomName().trimmed();

@@ -3,9 +3,26 @@
 #include "engine/src/engine.h"
 #include "engine/src/text_message_engine.h"
 #include "kestro_server_core/src/kestro_server.h"
+#include "network_message_processor/src/impl/watched_permission.h"
+#include "permission_watchers/src/attachments/create_attachment_with_new_text_message_permission_watcher.h"
+#include "permission_watchers/src/room_content/create_text_message_permission_watcher.h"
 #include "persistent_data_entities/src/text_message/text_message_properties.h"
 
 namespace network_message_processor_impl {
+
+Permission CreateTextMessageRequestHandler::checkPermission(const client_server_protocol::CreateTextMessageRequest &request,
+                                                            qint64 userId, Engine *engine)
+{
+    const bool isInDiscussion = request.parentTextMessageId() > 0;
+    if (request.text().isEmpty()) {
+        const Permission files = watchedPermission<CreateAttachmentWithNewTextMessagePermissionWatcher>(
+            request.roomId(), isInDiscussion, userId, engine);
+        if (!files.isGranted())
+            return files;
+    }
+    return CreateTextMessagePermissionWatcher::decide(request.roomId(), isInDiscussion, request.textMessageType(),
+                                                      userId, engine);
+}
 
 client_server_protocol::Response *CreateTextMessageRequestHandler::handle()
 {

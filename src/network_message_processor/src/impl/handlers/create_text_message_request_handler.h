@@ -3,6 +3,11 @@
 #include "client_server_protocol/src/create_text_message_request.h"
 #include "client_server_protocol/src/create_text_message_response.h"
 #include "network_message_processor/src/impl/typed_request_handler.h"
+#include "permission_watchers/src/permission.h"
+
+#include <QtCore/QtGlobal>
+
+class Engine;
 
 namespace network_message_processor_impl {
 
@@ -11,6 +16,11 @@ class CreateTextMessageRequestHandler : public TypedRequestHandler<client_server
 {
 public:
     using TypedRequestHandler::TypedRequestHandler;
+
+    // Writing in the room; a message without text carries attachments, so
+    // sending files there must be allowed as well.
+    static Permission checkPermission(const client_server_protocol::CreateTextMessageRequest &request,
+                                      qint64 userId, Engine *engine);
 
     client_server_protocol::Response *handle() override;
 };

@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/create_user_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "client_server_protocol/src/create_user_response.h"
 #include "engine/src/engine.h"
@@ -12,6 +12,8 @@
 
 namespace network_message_processor_impl {
 
+// Creates an active, non-administrator user from a valid new name and password
+// and answers the stored user; a refused name or password creates nothing.
 client_server_protocol::Response *CreateUserRequestHandler::handle()
 {
     Engine *engine = server()->engine();

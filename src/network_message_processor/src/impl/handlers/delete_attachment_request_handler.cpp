@@ -1,12 +1,12 @@
-#include "network_message_processor/src/impl/handlers/delete_attachment_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
-#include "client_server_protocol/src/delete_text_message_request.h"
 #include "attachment_file_storage/src/attachment_file_storage.h"
+#include "client_server_protocol/src/delete_text_message_request.h"
 #include "engine/src/attachment_engine.h"
 #include "engine/src/engine.h"
 #include "engine/src/engine_error.h"
-#include "kestro_server_core/src/kestro_server.h"
 #include "engine/src/text_message_engine.h"
+#include "kestro_server_core/src/kestro_server.h"
 #include "network_message_processor/src/permission_checker.h"
 #include "persistent_data_entities/src/attachment/attachment.h"
 #include "persistent_data_entities/src/attachment/attachment_set.h"
@@ -14,6 +14,9 @@
 
 namespace network_message_processor_impl {
 
+// Deletes the attachment (its files follow the engine's event) and then its
+// text message when that is left without text and attachments and the
+// requester may delete it; otherwise marks the message changed.
 client_server_protocol::Response *DeleteAttachmentRequestHandler::handle()
 {
     using client_server_protocol::DeleteAttachmentResponse;

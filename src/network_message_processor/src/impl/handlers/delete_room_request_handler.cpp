@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/delete_room_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "client_server_protocol/src/response_error.h"
 #include "engine/src/engine.h"
@@ -17,6 +17,7 @@
 
 namespace network_message_processor_impl {
 
+// Deletes a room with its messages, attachments and memberships.
 client_server_protocol::Response *DeleteRoomRequestHandler::handle()
 {
     Engine *engine = server()->engine();

@@ -1,9 +1,10 @@
-#include "network_message_processor/src/impl/handlers/delete_server_crash_reports_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "application_logger/src/application_logger.h"
 
 namespace network_message_processor_impl {
 
+// Removes every stored crash report; always answers success.
 client_server_protocol::Response *DeleteServerCrashReportsRequestHandler::handle()
 {
     ApplicationLogger::instance()->removeCrashReports();

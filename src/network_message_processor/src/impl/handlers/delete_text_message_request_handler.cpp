@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/delete_text_message_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "engine/src/engine.h"
 #include "engine/src/text_message_engine.h"
@@ -6,6 +6,7 @@
 
 namespace network_message_processor_impl {
 
+// Deletes a text message with its discussion and attachments.
 client_server_protocol::Response *DeleteTextMessageRequestHandler::handle()
 {
     server()->engine()->textMessageEngine()->deleteTextMessage(m_request.textMessageId());

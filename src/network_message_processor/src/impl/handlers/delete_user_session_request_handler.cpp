@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/delete_user_session_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "engine/src/engine.h"
 #include "engine/src/user_engine.h"
@@ -11,6 +11,9 @@
 
 namespace network_message_processor_impl {
 
+// Ends a session named by its id hash: the requester's own, or anybody's for
+// an administrator; another user's session answers "Permission denied.". A
+// hash that names no session succeeds without effect.
 client_server_protocol::Response *DeleteUserSessionRequestHandler::handle()
 {
     using client_server_protocol::DeleteUserSessionResponse;

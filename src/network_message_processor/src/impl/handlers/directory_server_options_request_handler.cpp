@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/directory_server_options_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "client_server_protocol/src/directory_server_options_response.h"
 #include "engine/src/engine.h"
@@ -8,6 +8,8 @@
 
 namespace network_message_processor_impl {
 
+// Answers the stored directory options (the defaults when none are stored)
+// with the administrator password blanked: it never leaves the server.
 client_server_protocol::Response *DirectoryServerOptionsRequestHandler::handle()
 {
     const DirectoryServerOptions stored = server()->engine()->serverPropertyEngine()->directoryServerOptions();

@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/end_call_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "kestro_server_core/src/call_manager.h"
 #include "kestro_server_core/src/kestro_server.h"
@@ -6,6 +6,7 @@
 
 namespace network_message_processor_impl {
 
+// Ends a call through the call manager; always without error, except "Permission denied." for a user who takes no part in the call.
 client_server_protocol::Response *EndCallRequestHandler::handle()
 {
     UserSession *session = userSession();

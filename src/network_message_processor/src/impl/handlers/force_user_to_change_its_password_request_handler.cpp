@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/force_user_to_change_its_password_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "client_server_protocol/src/force_user_to_change_its_password_response.h"
 #include "engine/src/engine.h"
@@ -11,6 +11,9 @@
 
 namespace network_message_processor_impl {
 
+// Replaces a user's password by a new temporary one (32 lower-case hexadecimal
+// characters, answered in clear to the administrator only) and makes the user
+// change it at the next login. Not available while the directory server is on.
 client_server_protocol::Response *ForceUserToChangeItsPasswordRequestHandler::handle()
 {
     Engine *engine = server()->engine();

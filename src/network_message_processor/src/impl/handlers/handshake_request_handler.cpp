@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/handshake_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "client_server_protocol/src/handshake_response.h"
 #include "client_server_protocol/src/protocol_version.h"
@@ -9,6 +9,10 @@
 
 namespace network_message_processor_impl {
 
+// Records the client's protocol version on its connection (whatever it is)
+// and answers with the versions the server accepts, the server's id and every
+// message type it knows. Another version gets an error text in the response;
+// the connection stays open.
 client_server_protocol::Response *HandshakeRequestHandler::handle()
 {
     using client_server_protocol::kProtocolVersion;

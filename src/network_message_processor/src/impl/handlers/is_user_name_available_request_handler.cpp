@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/is_user_name_available_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "client_server_protocol/src/is_user_name_available_response.h"
 #include "engine/src/engine.h"
@@ -9,6 +9,8 @@
 
 namespace network_message_processor_impl {
 
+// True for a name that the user-name rules accept and no user holds (exact
+// text). Answered before and after login alike.
 client_server_protocol::Response *IsUserNameAvailableRequestHandler::handle()
 {
     const bool isAvailable = UserNameInputValidator().validate(m_request.userName()).isValid()

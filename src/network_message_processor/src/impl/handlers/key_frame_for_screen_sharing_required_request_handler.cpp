@@ -1,10 +1,12 @@
-#include "network_message_processor/src/impl/handlers/key_frame_for_screen_sharing_required_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "client_server_protocol/src/key_frame_for_screen_sharing_required_event.h"
 #include "kestro_server_core/src/tcp_connection_finder.h"
 
 namespace network_message_processor_impl {
 
+// Asks every session of the screen publisher for a new key frame of the
+// room's shared screen.
 client_server_protocol::Response *KeyFrameForScreenSharingRequiredRequestHandler::handle()
 {
     TcpConnectionFinder(server())

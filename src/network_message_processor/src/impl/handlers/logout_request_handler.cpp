@@ -1,10 +1,12 @@
-#include "network_message_processor/src/impl/handlers/logout_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "kestro_server_core/src/user_session.h"
 #include "network_message_processor/src/impl/user_session_deletion.h"
 
 namespace network_message_processor_impl {
 
+// Answers, then ends the requesting session on the next event-loop turn, which
+// closes its connections, this one included.
 client_server_protocol::Response *LogoutRequestHandler::handle()
 {
     // The response is queued to the connection before the session (and with

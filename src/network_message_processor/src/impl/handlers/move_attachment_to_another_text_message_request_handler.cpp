@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/move_attachment_to_another_text_message_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "engine/src/attachment_engine.h"
 #include "engine/src/engine.h"
@@ -6,6 +6,7 @@
 
 namespace network_message_processor_impl {
 
+// Moves the attachment to another text message; always answers without error.
 client_server_protocol::Response *MoveAttachmentToAnotherTextMessageRequestHandler::handle()
 {
     server()->engine()->attachmentEngine()->moveAttachmentToAnotherTextMessage(

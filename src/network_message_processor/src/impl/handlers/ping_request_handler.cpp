@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/ping_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "client_server_protocol/src/calculate_user_session_id_hash.h"
 #include "client_server_protocol/src/ping_response.h"
@@ -12,6 +12,8 @@
 
 namespace network_message_processor_impl {
 
+// Echoes the client's clock with the server's, and records the client's
+// previous round trip in the session its connection is bound to, if any.
 client_server_protocol::Response *PingRequestHandler::handle()
 {
     auto *response = new client_server_protocol::PingResponse(

@@ -1,16 +1,17 @@
-#include "network_message_processor/src/impl/handlers/ping_scores_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "client_server_protocol/src/ping_scores_response.h"
-#include "persistent_data_entities/src/ping/ping_score.h"
 #include "engine/src/engine.h"
 #include "engine/src/user_to_room_relation_engine.h"
 #include "kestro_server_core/src/kestro_server.h"
 #include "kestro_server_core/src/user_session.h"
 #include "kestro_server_core/src/user_session_pool.h"
+#include "persistent_data_entities/src/ping/ping_score.h"
 #include "tcp_connection/src/tcp_connection_pool.h"
 
 namespace network_message_processor_impl {
 
+// The ping score of every connected session of the users who share rooms with the requester.
 client_server_protocol::Response *PingScoresRequestHandler::handle()
 {
     const FlatSet<qint64> userIds = server()->engine()->userToRoomRelationEngine()->userIdsByMutualRooms(userId());

@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/ping_times_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "client_server_protocol/src/ping_times_response.h"
 #include "engine/src/engine.h"
@@ -9,6 +9,7 @@
 
 namespace network_message_processor_impl {
 
+// The latest ping times of every session of the users who share rooms with the requester, one entry per session, connected or not.
 client_server_protocol::Response *PingTimesRequestHandler::handle()
 {
     const FlatSet<qint64> userIds = server()->engine()->userToRoomRelationEngine()->userIdsByMutualRooms(userId());

@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/presence_statuses_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "client_server_protocol/src/presence_statuses_response.h"
 #include "engine/src/engine.h"
@@ -14,6 +14,10 @@
 
 namespace network_message_processor_impl {
 
+// The presence statuses of the users the requester may see (everybody for an
+// administrator, else the users sharing a room with him, and himself), only
+// those listed when the request lists any; ids he may not see, or of users
+// that do not exist, are left out without an error.
 client_server_protocol::Response *PresenceStatusesRequestHandler::handle()
 {
     Engine *engine = server()->engine();

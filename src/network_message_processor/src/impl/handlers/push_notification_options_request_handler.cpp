@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/push_notification_options_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "client_server_protocol/src/push_notification_options_response.h"
 #include "engine/src/engine.h"
@@ -8,6 +8,8 @@
 
 namespace network_message_processor_impl {
 
+// Answers the stored push-notification options (the defaults when none were
+// stored).
 client_server_protocol::Response *PushNotificationOptionsRequestHandler::handle()
 {
     return new client_server_protocol::PushNotificationOptionsResponse(

@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/remove_user_from_public_room_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "client_server_protocol/src/response_error.h"
 #include "engine/src/engine.h"
@@ -13,6 +13,7 @@
 
 namespace network_message_processor_impl {
 
+// Ends a user's membership of a public room.
 client_server_protocol::Response *RemoveUserFromPublicRoomRequestHandler::handle()
 {
     UserToRoomRelationEngine *relations = server()->engine()->userToRoomRelationEngine();

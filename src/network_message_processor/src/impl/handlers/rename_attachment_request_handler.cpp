@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/rename_attachment_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "attachment_file_storage/src/attachment_file_storage.h"
 #include "engine/src/attachment_engine.h"
@@ -9,6 +9,7 @@
 
 namespace network_message_processor_impl {
 
+// Gives the attachment a new, trimmed, non-blank file name.
 client_server_protocol::Response *RenameAttachmentRequestHandler::handle()
 {
     using client_server_protocol::RenameAttachmentResponse;

@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/rename_public_room_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "client_server_protocol/src/response_error.h"
 #include "engine/src/engine.h"
@@ -15,6 +15,7 @@
 
 namespace network_message_processor_impl {
 
+// Renames a room; the name is stored as given.
 client_server_protocol::Response *RenamePublicRoomRequestHandler::handle()
 {
     RoomEngine *rooms = server()->engine()->roomEngine();

@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/renew_web_api_access_token_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "client_server_protocol/src/renew_web_api_access_token_response.h"
 #include "engine/src/engine.h"
@@ -16,6 +16,10 @@
 
 namespace network_message_processor_impl {
 
+// Gives the target user a new web API access token: 16 random bytes go to the
+// client, only their SHA-1 is stored (time field -1), replacing the user's
+// previous token at once. An unknown user gets an empty token and nothing is
+// stored.
 client_server_protocol::Response *RenewWebApiAccessTokenRequestHandler::handle()
 {
     Engine *engine = server()->engine();

@@ -1,6 +1,7 @@
-#include "network_message_processor/src/impl/handlers/rooms_by_room_ids_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "client_server_protocol/src/response_error.h"
+#include "client_server_protocol/src/rooms_by_room_ids_response.h"
 #include "engine/src/engine.h"
 #include "engine/src/engine_error.h"
 #include "engine/src/room_engine.h"
@@ -14,6 +15,8 @@
 
 namespace network_message_processor_impl {
 
+// Answers the requested rooms that the requester belongs to, with every
+// membership of them.
 client_server_protocol::Response *RoomsByRoomIdsRequestHandler::handle()
 {
     Engine *engine = server()->engine();

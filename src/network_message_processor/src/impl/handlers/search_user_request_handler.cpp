@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/search_user_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "client_server_protocol/src/search_user_response.h"
 #include "engine/src/engine.h"
@@ -8,6 +8,9 @@
 
 namespace network_message_processor_impl {
 
+// Finds at most five users whose user name (or else display name) contains the
+// phrase, earliest match first; hashes and, without the personal-details
+// permission, other users' details are removed.
 client_server_protocol::Response *SearchUserRequestHandler::handle()
 {
     static constexpr int kMaxFoundUsers = 5;

@@ -1,15 +1,15 @@
-#include "network_message_processor/src/impl/handlers/send_nudge_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "client_server_protocol/src/nudge_event.h"
 #include "engine/src/engine.h"
 #include "engine/src/server_property_engine.h"
 #include "engine/src/user_to_room_relation_engine.h"
 #include "kestro_server_core/src/kestro_server.h"
-#include "push_notification_sender/src/push_notification_sender.h"
+#include "kestro_server_core/src/push/push_notification_builders.h"
 #include "kestro_server_core/src/tcp_connection_finder.h"
 #include "kestro_server_core/src/user_session.h"
 #include "kestro_server_core/src/user_session_pool.h"
-#include "kestro_server_core/src/push/push_notification_builders.h"
+#include "push_notification_sender/src/push_notification_sender.h"
 
 namespace network_message_processor_impl {
 
@@ -45,6 +45,7 @@ void sendNudgePushNotifications(KestroServer *server, qint64 roomId, qint64 send
 
 } // namespace
 
+// Nudges the listed members of the room: a NudgeEvent to each of their connections, a nudge push to each of their sessions with a device token. Others listed are skipped without an error.
 client_server_protocol::Response *SendNudgeRequestHandler::handle()
 {
     const FlatSet<qint64> members = server()->engine()->userToRoomRelationEngine()->userIdsByRoomId(m_request.roomId());

@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/send_screen_video_frame_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "client_server_protocol/src/screen_video_frame_event.h"
 #include "kestro_server_core/src/tcp_connection_finder.h"
@@ -6,6 +6,8 @@
 
 namespace network_message_processor_impl {
 
+// Relays a screen frame to every room member's connection; the sharing
+// session itself gets it only with screen-sharing echo on.
 client_server_protocol::Response *SendScreenVideoFrameRequestHandler::handle()
 {
     if (const UserSession *sender = userSession()) {

@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/server_crash_reports_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "application_logger/src/application_logger.h"
 #include "client_server_protocol/src/server_crash_reports_response.h"
@@ -7,6 +7,9 @@
 
 namespace network_message_processor_impl {
 
+// Answers the newest crash reports, at most the request's limit, newest first,
+// each as "File: ", its path, a blank line and its content. Unreadable files
+// are skipped.
 client_server_protocol::Response *ServerCrashReportsRequestHandler::handle()
 {
     QStringList crashReports;

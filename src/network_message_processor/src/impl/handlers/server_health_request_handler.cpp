@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/server_health_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "client_server_protocol/src/protocol_version.h"
 #include "client_server_protocol/src/server_health_response.h"
@@ -12,6 +12,8 @@
 
 namespace network_message_processor_impl {
 
+// Answers the server's health snapshot (at most a second old), version,
+// protocol versions, uptime and the numbers of connections and sessions.
 client_server_protocol::Response *ServerHealthRequestHandler::handle()
 {
     KestroServer *kestroServer = server();

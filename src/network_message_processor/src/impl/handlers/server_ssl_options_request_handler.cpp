@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/server_ssl_options_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "client_server_protocol/src/server_ssl_options_response.h"
 #include "engine/src/engine.h"
@@ -8,6 +8,8 @@
 
 namespace network_message_processor_impl {
 
+// Answers the stored TLS options (the defaults when none were stored) with an
+// empty private-key pass phrase: the pass phrase never leaves the server.
 client_server_protocol::Response *ServerSslOptionsRequestHandler::handle()
 {
     const ServerSslOptions stored = server()->engine()->serverPropertyEngine()->serverSslOptions();

@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/set_attachment_file_checksum_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "attachment_file_storage/src/attachment_file_storage.h"
 #include "engine/src/attachment_engine.h"
@@ -9,6 +9,8 @@
 
 namespace network_message_processor_impl {
 
+// Stores the declared checksum once and opens the upload
+// (UploadFromClientToServerInProgress).
 client_server_protocol::Response *SetAttachmentFileChecksumRequestHandler::handle()
 {
     using client_server_protocol::ResponseError;

@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/set_attachment_thumbnail_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "attachment_file_storage/src/attachment_file_storage.h"
 #include "engine/src/attachment_engine.h"
@@ -11,6 +11,8 @@
 
 namespace network_message_processor_impl {
 
+// Stores the thumbnail bytes as sent and marks the attachment as having one;
+// always answers without error.
 client_server_protocol::Response *SetAttachmentThumbnailRequestHandler::handle()
 {
     AttachmentEngine *attachments = server()->engine()->attachmentEngine();

@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/set_auto_add_new_users_to_room_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "client_server_protocol/src/response_error.h"
 #include "engine/src/engine.h"
@@ -16,6 +16,8 @@
 
 namespace network_message_processor_impl {
 
+// Sets whether new users join a room on their own; an unchanged flag stores
+// nothing.
 client_server_protocol::Response *SetAutoAddNewUsersToRoomRequestHandler::handle()
 {
     RoomEngine *rooms = server()->engine()->roomEngine();

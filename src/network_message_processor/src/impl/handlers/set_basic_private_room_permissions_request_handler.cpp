@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/set_basic_private_room_permissions_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "engine/src/engine.h"
 #include "engine/src/server_property_engine.h"
@@ -6,6 +6,7 @@
 
 namespace network_message_processor_impl {
 
+// Replaces the server-wide basic permissions of private rooms; never fails.
 client_server_protocol::Response *SetBasicPrivateRoomPermissionsRequestHandler::handle()
 {
     server()->engine()->serverPropertyEngine()->setBasicPrivateRoomPermissions(

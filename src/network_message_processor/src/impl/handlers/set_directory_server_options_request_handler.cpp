@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/set_directory_server_options_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "engine/src/engine.h"
 #include "engine/src/server_property_engine.h"
@@ -7,6 +7,11 @@
 
 namespace network_message_processor_impl {
 
+// Stores the directory options as sent, except the administrator password:
+// the stored one is kept unless the request asks to replace it (an empty one
+// then clears it). Options equal to the stored ones write nothing and start
+// no synchronisation run; changed ones start one and end directory logins in
+// progress. A record that could not be read is refused.
 client_server_protocol::Response *SetDirectoryServerOptionsRequestHandler::handle()
 {
     const DirectoryServerOptions &requested = m_request.directoryServerOptions();

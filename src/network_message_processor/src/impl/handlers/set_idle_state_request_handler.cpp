@@ -1,9 +1,11 @@
-#include "network_message_processor/src/impl/handlers/set_idle_state_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "kestro_server_core/src/user_session.h"
 
 namespace network_message_processor_impl {
 
+// Stores the client's idle flag in its session (presence follows); always
+// succeeds.
 client_server_protocol::Response *SetIdleStateRequestHandler::handle()
 {
     if (UserSession *session = userSession()) {

@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/set_personal_global_permissions_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "engine/src/engine.h"
 #include "engine/src/engine_error.h"
@@ -10,6 +10,8 @@
 
 namespace network_message_processor_impl {
 
+// Replaces one user's personal global permissions, keeping every other field;
+// an unknown user answers the engine's not-found text and changes nothing.
 client_server_protocol::Response *SetPersonalGlobalPermissionsRequestHandler::handle()
 {
     Engine *engine = server()->engine();

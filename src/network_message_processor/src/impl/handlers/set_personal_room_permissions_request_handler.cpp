@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/set_personal_room_permissions_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "engine/src/engine.h"
 #include "engine/src/engine_error.h"
@@ -10,6 +10,9 @@
 
 namespace network_message_processor_impl {
 
+// Replaces a member's personal permissions in one room, keeping the
+// membership's flags; a missing membership answers the engine's not-found text
+// and creates none.
 client_server_protocol::Response *SetPersonalRoomPermissionsRequestHandler::handle()
 {
     UserToRoomRelationEngine *relations = server()->engine()->userToRoomRelationEngine();

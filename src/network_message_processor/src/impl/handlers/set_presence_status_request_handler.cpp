@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/set_presence_status_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "kestro_server_core/src/kestro_server.h"
 #include "kestro_server_core/src/presence_status_manager.h"
@@ -6,6 +6,7 @@
 
 namespace network_message_processor_impl {
 
+// Stores the presence status the user chose; always succeeds.
 client_server_protocol::Response *SetPresenceStatusRequestHandler::handle()
 {
     UserSession *session = userSession();

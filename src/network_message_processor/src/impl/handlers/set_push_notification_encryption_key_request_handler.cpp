@@ -1,9 +1,11 @@
-#include "network_message_processor/src/impl/handlers/set_push_notification_encryption_key_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "kestro_server_core/src/user_session.h"
 
 namespace network_message_processor_impl {
 
+// Stores the key the client's push payloads are encrypted with in its session;
+// always succeeds.
 client_server_protocol::Response *SetPushNotificationEncryptionKeyRequestHandler::handle()
 {
     if (UserSession *session = userSession()) {

@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/set_push_notification_options_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "engine/src/engine.h"
 #include "engine/src/server_property_engine.h"
@@ -7,6 +7,8 @@
 
 namespace network_message_processor_impl {
 
+// Stores the options as sent; the engine announces a change only when they
+// differ from the stored ones.
 client_server_protocol::Response *SetPushNotificationOptionsRequestHandler::handle()
 {
     server()->engine()->serverPropertyEngine()->setPushNotificationOptions(m_request.pushNotificationOptions());

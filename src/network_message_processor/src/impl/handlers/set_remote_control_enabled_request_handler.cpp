@@ -1,10 +1,12 @@
-#include "network_message_processor/src/impl/handlers/set_remote_control_enabled_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "kestro_server_core/src/remote_control_access_keeper.h"
 #include "kestro_server_core/src/user_session.h"
 
 namespace network_message_processor_impl {
 
+// Sets which users may control the requesting session's shared screen in the
+// room; a session that ended meanwhile changes nothing. Never an error.
 client_server_protocol::Response *SetRemoteControlEnabledRequestHandler::handle()
 {
     if (UserSession *session = userSession()) {

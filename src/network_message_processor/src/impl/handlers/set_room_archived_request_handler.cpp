@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/set_room_archived_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "client_server_protocol/src/response_error.h"
 #include "engine/src/engine.h"
@@ -13,6 +13,7 @@
 
 namespace network_message_processor_impl {
 
+// Archives a room for the requester, or brings it back.
 client_server_protocol::Response *SetRoomArchivedRequestHandler::handle()
 {
     Engine *engine = server()->engine();

@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/set_server_ssl_options_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "engine/src/engine.h"
 #include "engine/src/server_property_engine.h"
@@ -9,6 +9,11 @@
 
 namespace network_message_processor_impl {
 
+// Stores the TLS options. A request for the administrator's certificate is
+// stored only when its certificate and private key read (with the pass phrase
+// of the request when it asks to change it, else the stored one) and the key
+// belongs to the certificate; the certificate manager then switches the
+// listener before the answer leaves. Refused on a cloud server.
 client_server_protocol::Response *SetServerSslOptionsRequestHandler::handle()
 {
     const auto refuse = [this](const QString &text) {

@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/set_specific_room_permissions_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "engine/src/engine.h"
 #include "engine/src/engine_error.h"
@@ -10,6 +10,8 @@
 
 namespace network_message_processor_impl {
 
+// Replaces the specific permissions of one room, keeping every other field;
+// an unknown room answers the engine's not-found text and changes nothing.
 client_server_protocol::Response *SetSpecificRoomPermissionsRequestHandler::handle()
 {
     Engine *engine = server()->engine();

@@ -1,6 +1,22 @@
 #include "network_message_processor/src/impl/handlers/set_text_message_user_reaction_request_handler.h"
 
+#include "engine/src/engine.h"
+#include "engine/src/engine_error.h"
+#include "engine/src/text_message_engine.h"
+#include "network_message_processor/src/impl/watched_permission.h"
+#include "permission_watchers/src/room_content/read_room_content_permission_watcher.h"
+#include "persistent_data_entities/src/text_message/text_message.h"
+
 namespace network_message_processor_impl {
+
+Permission SetTextMessageUserReactionRequestHandler::checkPermission(const client_server_protocol::SetTextMessageUserReactionRequest &request,
+                                                                     qint64 userId, Engine *engine)
+{
+    const TextMessage stored = engine->textMessageEngine()->findTextMessageByTextMessageId(request.textMessageId());
+    if (stored.isNull())
+        return Permission(false, EngineError::textMessageNotFound(request.textMessageId()));
+    return watchedPermission<ReadRoomContentPermissionWatcher>(stored.roomId(), userId, engine);
+}
 
 void SetTextMessageUserReactionRequestHandler::applyChange(TextMessage *textMessage, qint64 now)
 {

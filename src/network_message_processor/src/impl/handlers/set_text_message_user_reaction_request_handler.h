@@ -2,6 +2,11 @@
 
 #include "client_server_protocol/src/set_text_message_user_reaction_request.h"
 #include "network_message_processor/src/impl/handlers/text_message_edit_request_handler.h"
+#include "permission_watchers/src/permission.h"
+
+#include <QtCore/QtGlobal>
+
+class Engine;
 
 namespace network_message_processor_impl {
 
@@ -12,6 +17,10 @@ class SetTextMessageUserReactionRequestHandler
 {
 public:
     using TextMessageEditRequestHandler::TextMessageEditRequestHandler;
+
+    // A reaction needs the right to read the message's room.
+    static Permission checkPermission(const client_server_protocol::SetTextMessageUserReactionRequest &request,
+                                      qint64 userId, Engine *engine);
 
 protected:
     void applyChange(TextMessage *textMessage, qint64 now) override;

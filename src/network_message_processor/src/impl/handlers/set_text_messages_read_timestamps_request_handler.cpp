@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/set_text_messages_read_timestamps_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "engine/src/engine.h"
 #include "engine/src/text_message_engine.h"
@@ -19,6 +19,8 @@ constexpr qint64 kSetTextMessagesReadTimestampsEarliestUtcMillis = 1658610000000
 
 } // namespace
 
+// Records when the requester read text messages: without read times all
+// are read now; a read time is kept between the first possible one and now.
 client_server_protocol::Response *SetTextMessagesReadTimestampsRequestHandler::handle()
 {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();

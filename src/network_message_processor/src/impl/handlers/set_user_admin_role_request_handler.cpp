@@ -5,8 +5,16 @@
 #include "engine/src/user_engine.h"
 #include "kestro_server_core/src/kestro_server.h"
 #include "network_message_processor/src/impl/user_record_edit.h"
+#include "network_message_processor/src/impl/watched_permission.h"
+#include "permission_watchers/src/administration/set_user_admin_role_permission_watcher.h"
 
 namespace network_message_processor_impl {
+
+Permission SetUserAdminRoleRequestHandler::checkPermission(const client_server_protocol::SetUserAdminRoleRequest &request,
+                                                           qint64 userId, Engine *engine)
+{
+    return watchedPermission<SetUserAdminRolePermissionWatcher>(request.userId(), userId, request.isAdmin(), engine);
+}
 
 client_server_protocol::Response *SetUserAdminRoleRequestHandler::handle()
 {

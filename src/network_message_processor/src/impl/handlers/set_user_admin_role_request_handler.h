@@ -2,6 +2,11 @@
 
 #include "client_server_protocol/src/set_user_admin_role_request.h"
 #include "network_message_processor/src/impl/typed_request_handler.h"
+#include "permission_watchers/src/permission.h"
+
+#include <QtCore/QtGlobal>
+
+class Engine;
 
 namespace network_message_processor_impl {
 
@@ -10,6 +15,10 @@ class SetUserAdminRoleRequestHandler : public TypedRequestHandler<client_server_
 {
 public:
     using TypedRequestHandler::TypedRequestHandler;
+
+    // Its watcher takes the requester between the user and the role.
+    static Permission checkPermission(const client_server_protocol::SetUserAdminRoleRequest &request,
+                                      qint64 userId, Engine *engine);
 
     client_server_protocol::Response *handle() override;
 };

@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/set_user_intercom_summary_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "kestro_server_core/src/kestro_server.h"
 #include "kestro_server_core/src/user_session.h"
@@ -7,6 +7,7 @@
 
 namespace network_message_processor_impl {
 
+// Sets the session's intercom rooms, keeping only those the user may use; rooms refused are dropped without an error.
 client_server_protocol::Response *SetUserIntercomSummaryRequestHandler::handle()
 {
     if (UserSession *session = userSession()) {

@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/set_user_name_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "client_server_protocol/src/set_user_name_response.h"
 #include "engine/src/engine.h"
@@ -10,6 +10,7 @@
 
 namespace network_message_processor_impl {
 
+// Renames a user to a valid name that nobody holds (its own name counts as held).
 client_server_protocol::Response *SetUserNameRequestHandler::handle()
 {
     Engine *engine = server()->engine();

@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/set_user_password_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "client_server_protocol/src/set_user_password_response.h"
 #include "engine/src/engine.h"
@@ -10,6 +10,8 @@
 
 namespace network_message_processor_impl {
 
+// Sets a user's password and clears the forced-change flag. A requester who is
+// not an administrator must give the target's current password.
 client_server_protocol::Response *SetUserPasswordRequestHandler::handle()
 {
     UserEngine *userEngine = server()->engine()->userEngine();

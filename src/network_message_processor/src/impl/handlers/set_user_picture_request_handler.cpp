@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/set_user_picture_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "engine/src/engine.h"
 #include "engine/src/engine_error.h"
@@ -9,6 +9,7 @@
 
 namespace network_message_processor_impl {
 
+// Stores a user's picture as sent; empty data deletes it.
 client_server_protocol::Response *SetUserPictureRequestHandler::handle()
 {
     Engine *engine = server()->engine();

@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/set_user_profile_fields_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "engine/src/engine.h"
 #include "engine/src/engine_error.h"
@@ -8,6 +8,8 @@
 
 namespace network_message_processor_impl {
 
+// Replaces the profile fields of a user: the first e-mail address becomes the
+// only one; personal permissions and both flags keep their stored values.
 client_server_protocol::Response *SetUserProfileFieldsRequestHandler::handle()
 {
     UserEngine *userEngine = server()->engine()->userEngine();

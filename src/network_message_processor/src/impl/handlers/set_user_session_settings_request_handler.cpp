@@ -1,9 +1,11 @@
-#include "network_message_processor/src/impl/handlers/set_user_session_settings_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "kestro_server_core/src/user_session.h"
 
 namespace network_message_processor_impl {
 
+// Stores the client's echo settings in its session; always succeeds (a session
+// that has gone changes nothing).
 client_server_protocol::Response *SetUserSessionSettingsRequestHandler::handle()
 {
     if (UserSession *session = userSession()) {

@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/set_user_status_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "engine/src/engine.h"
 #include "engine/src/engine_error.h"
@@ -8,6 +8,9 @@
 
 namespace network_message_processor_impl {
 
+// Stores the requested status as given (DeletionInProgress makes the engine
+// delete the user soon after); which changes are allowed is the permission
+// check's business.
 client_server_protocol::Response *SetUserStatusRequestHandler::handle()
 {
     UserEngine *userEngine = server()->engine()->userEngine();

@@ -1,9 +1,10 @@
-#include "network_message_processor/src/impl/handlers/set_voip_device_token_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "kestro_server_core/src/user_session.h"
 
 namespace network_message_processor_impl {
 
+// Stores the token for call pushes in the session; always succeeds.
 client_server_protocol::Response *SetVoIPDeviceTokenRequestHandler::handle()
 {
     if (UserSession *session = userSession()) {

@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/start_call_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "kestro_server_core/src/call_manager.h"
 #include "kestro_server_core/src/kestro_server.h"
@@ -6,6 +6,7 @@
 
 namespace network_message_processor_impl {
 
+// Rings the callee through the call manager; "No network connection to the callee" when none of its sessions could be reached.
 client_server_protocol::Response *StartCallRequestHandler::handle()
 {
     UserSession *session = userSession();

@@ -1,15 +1,19 @@
-#include "network_message_processor/src/impl/handlers/test_push_notification_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "engine/src/engine.h"
 #include "engine/src/server_property_engine.h"
 #include "kestro_server_core/src/kestro_server.h"
-#include "push_notification_sender/src/push_notification_sender.h"
 #include "kestro_server_core/src/user_session.h"
 #include "kestro_server_core/src/user_session_pool.h"
+#include "push_notification_sender/src/push_notification_sender.h"
 #include "push_notification_sender/src/text_message_push_notification.h"
 
 namespace network_message_processor_impl {
 
+// Sends a test notification at once to every session with a client device
+// token: the requester's own sessions for target 0, every session for any
+// other target. Answers without error whatever the sender does, also when the
+// server has no push sender.
 client_server_protocol::Response *TestPushNotificationRequestHandler::handle()
 {
     KestroServer *kestroServer = server();

@@ -1,11 +1,14 @@
-#include "network_message_processor/src/impl/handlers/text_message_id_to_last_modified_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
+#include "client_server_protocol/src/text_message_id_to_last_modified_response.h"
 #include "engine/src/engine.h"
 #include "engine/src/text_message_engine.h"
 #include "kestro_server_core/src/kestro_server.h"
 
 namespace network_message_processor_impl {
 
+// Answers the last-modified time of every message of a room within an id
+// range.
 client_server_protocol::Response *TextMessageIdToLastModifiedRequestHandler::handle()
 {
     const EntityIdToLastModifiedMap map = server()->engine()->textMessageEngine()->textMessageIdToLastModifiedMap(

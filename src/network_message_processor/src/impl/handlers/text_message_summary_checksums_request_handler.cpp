@@ -1,5 +1,6 @@
-#include "network_message_processor/src/impl/handlers/text_message_summary_checksums_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
+#include "client_server_protocol/src/text_message_summary_checksums_response.h"
 #include "engine/src/engine.h"
 #include "engine/src/text_message_engine.h"
 #include "engine/src/user_to_room_relation_engine.h"
@@ -7,6 +8,7 @@
 
 namespace network_message_processor_impl {
 
+// Answers the page checksum of the messages of each of the requester's rooms.
 client_server_protocol::Response *TextMessageSummaryChecksumsRequestHandler::handle()
 {
     Engine *engine = server()->engine();

@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/transmit_svc_video_frame_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "client_server_protocol/src/svc_video_frame_event.h"
 #include "client_server_protocol/src/transmit_svc_video_frame_response.h"
@@ -11,6 +11,9 @@
 
 namespace network_message_processor_impl {
 
+// Relays a scalable video frame to the sessions watching the sender's stream,
+// each cut to the layers that receiver's quality manager allows; a receiver
+// too far behind gets nothing. Answers with the server's UTC time.
 client_server_protocol::Response *TransmitSvcVideoFrameRequestHandler::handle()
 {
     if (UserSession *sender = userSession()) {

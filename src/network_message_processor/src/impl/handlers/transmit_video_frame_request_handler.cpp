@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/transmit_video_frame_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "client_server_protocol/src/transmit_video_frame_response.h"
 #include "client_server_protocol/src/video_frame_event.h"
@@ -8,6 +8,8 @@
 
 namespace network_message_processor_impl {
 
+// Relays a plain video frame, unchanged, to the sessions watching the
+// sender's stream.
 client_server_protocol::Response *TransmitVideoFrameRequestHandler::handle()
 {
     if (const UserSession *sender = userSession()) {

@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/update_attachment_state_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "attachment_file_storage/src/attachment_file_storage.h"
 #include "engine/src/attachment_engine.h"
@@ -28,6 +28,8 @@ bool updateAttachmentStateIsServerState(AttachmentState state)
 
 } // namespace
 
+// Sets a state the client owns; the server's own verification states and a
+// finished attachment are refused.
 client_server_protocol::Response *UpdateAttachmentStateRequestHandler::handle()
 {
     using client_server_protocol::ResponseError;

@@ -1,6 +1,25 @@
 #include "network_message_processor/src/impl/handlers/update_text_message_request_handler.h"
 
+#include "engine/src/engine.h"
+#include "engine/src/engine_error.h"
+#include "engine/src/text_message_engine.h"
+#include "network_message_processor/src/impl/watched_permission.h"
+#include "permission_watchers/src/room_content/update_text_message_permission_watcher.h"
+#include "persistent_data_entities/src/text_message/text_message.h"
+
 namespace network_message_processor_impl {
+
+Permission UpdateTextMessageRequestHandler::checkPermission(const client_server_protocol::UpdateTextMessageRequest &request,
+                                                            qint64 userId, Engine *engine)
+{
+    const TextMessage stored = engine->textMessageEngine()->findTextMessageByTextMessageId(request.textMessageId());
+    if (stored.isNull())
+        return Permission(false, EngineError::textMessageNotFound(request.textMessageId()));
+    if (stored.textMessageType() == request.textMessageType())
+        return watchedPermission<UpdateTextMessagePermissionWatcher>(request.textMessageId(), userId, engine);
+    return watchedPermission<UpdateTextMessagePermissionWatcher>(request.textMessageId(), request.textMessageType(),
+                                                                 userId, engine);
+}
 
 void UpdateTextMessageRequestHandler::applyChange(TextMessage *textMessage, qint64 now)
 {

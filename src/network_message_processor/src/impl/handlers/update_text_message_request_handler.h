@@ -3,6 +3,11 @@
 #include "client_server_protocol/src/update_text_message_request.h"
 #include "client_server_protocol/src/update_text_message_response.h"
 #include "network_message_processor/src/impl/handlers/text_message_edit_request_handler.h"
+#include "permission_watchers/src/permission.h"
+
+#include <QtCore/QtGlobal>
+
+class Engine;
 
 namespace network_message_processor_impl {
 
@@ -16,6 +21,10 @@ class UpdateTextMessageRequestHandler
 {
 public:
     using TextMessageEditRequestHandler::TextMessageEditRequestHandler;
+
+    // Changing the message, and its type when the request changes that.
+    static Permission checkPermission(const client_server_protocol::UpdateTextMessageRequest &request,
+                                      qint64 userId, Engine *engine);
 
 protected:
     void applyChange(TextMessage *textMessage, qint64 now) override;

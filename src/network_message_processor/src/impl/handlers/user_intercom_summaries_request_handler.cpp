@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/user_intercom_summaries_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "client_server_protocol/src/user_intercom_summaries_response.h"
 #include "engine/src/engine.h"
@@ -8,6 +8,7 @@
 
 namespace network_message_processor_impl {
 
+// The intercom summaries of the users who share rooms with the requester, in ascending order of user id.
 client_server_protocol::Response *UserIntercomSummariesRequestHandler::handle()
 {
     const FlatSet<qint64> userIds = server()->engine()->userToRoomRelationEngine()->userIdsByMutualRooms(userId());

@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/user_picture_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "client_server_protocol/src/user_picture_response.h"
 #include "engine/src/engine.h"
@@ -8,6 +8,7 @@
 
 namespace network_message_processor_impl {
 
+// Answers a user's picture unless the client's copy has its last-modified time.
 client_server_protocol::Response *UserPictureRequestHandler::handle()
 {
     using client_server_protocol::UserPictureResponse;

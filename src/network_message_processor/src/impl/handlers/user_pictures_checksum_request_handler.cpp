@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/user_pictures_checksum_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "client_server_protocol/src/user_pictures_checksum_response.h"
 #include "engine/src/engine.h"
@@ -10,6 +10,8 @@
 
 namespace network_message_processor_impl {
 
+// Answers the checksums over the pictures of all users and of the users who
+// share a room with the requester.
 client_server_protocol::Response *UserPicturesChecksumRequestHandler::handle()
 {
     Engine *engine = server()->engine();

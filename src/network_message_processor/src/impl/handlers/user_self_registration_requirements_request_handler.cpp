@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/user_self_registration_requirements_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "client_server_protocol/src/user_self_registration_requirements_response.h"
 #include "engine/src/engine.h"
@@ -8,6 +8,8 @@
 
 namespace network_message_processor_impl {
 
+// Tells a client before login whether it may register and whether it must
+// verify an e-mail address for that.
 client_server_protocol::Response *UserSelfRegistrationRequirementsRequestHandler::handle()
 {
     const UserSelfRegistrationOptions options =

@@ -2,6 +2,11 @@
 
 #include "client_server_protocol/src/user_session_infos_request.h"
 #include "network_message_processor/src/impl/typed_request_handler.h"
+#include "permission_watchers/src/permission.h"
+
+#include <QtCore/QtGlobal>
+
+class Engine;
 
 namespace network_message_processor_impl {
 
@@ -11,6 +16,10 @@ class UserSessionInfosRequestHandler : public TypedRequestHandler<client_server_
 {
 public:
     using TypedRequestHandler::TypedRequestHandler;
+
+    // One's own sessions, or anyone's for an administrator; a refusal gives no reason.
+    static Permission checkPermission(const client_server_protocol::UserSessionInfosRequest &request,
+                                      qint64 userId, Engine *engine);
 
     client_server_protocol::Response *handle() override;
 };

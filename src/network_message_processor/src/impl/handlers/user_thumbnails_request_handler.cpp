@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/user_thumbnails_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "client_server_protocol/src/user_thumbnails_response.h"
 #include "engine/src/engine.h"
@@ -7,6 +7,8 @@
 
 namespace network_message_processor_impl {
 
+// Answers the 64 by 64 JPEG thumbnail of each requested user, empty bytes for a
+// user without a readable picture.
 client_server_protocol::Response *UserThumbnailsRequestHandler::handle()
 {
     UserPictureEngine *pictures = server()->engine()->userPictureEngine();

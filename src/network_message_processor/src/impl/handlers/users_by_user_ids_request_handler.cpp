@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/handlers/users_by_user_ids_request_handler.h"
+#include "network_message_processor/src/impl/request_handler_declarations.h"
 
 #include "client_server_protocol/src/users_by_user_ids_response.h"
 #include "engine/src/engine.h"
@@ -9,6 +9,8 @@
 
 namespace network_message_processor_impl {
 
+// Answers the existing users of the ids, without password hashes; without the
+// personal-details permission the requester sees only his own details.
 client_server_protocol::Response *UsersByUserIdsRequestHandler::handle()
 {
     Engine *engine = server()->engine();
