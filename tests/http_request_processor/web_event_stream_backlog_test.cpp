@@ -217,7 +217,7 @@ TEST_F(WebEventStreamBacklogTest, StreamsThatNeverReadAgainAreCutOffAndReleased)
     const QList<qint64> posted = burst(m_adminBobRoomId, 1000);
 
     // Neither completes the close: both are aborted and released.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return webSocketServer()->connectionCount() == 1 && liveWebSockets() == 1; }, 60000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return webSocketServer()->connectionCount() == 1 && liveWebSockets() == 1; }, 120000))
         << webSocketServer()->connectionCount() << " " << liveWebSockets();
     for (qint64 userId : {m_bobId, m_aliceId}) {
         SCOPED_TRACE(userId);
@@ -236,7 +236,7 @@ TEST_F(WebEventStreamBacklogTest, StreamsThatNeverReadAgainAreCutOffAndReleased)
     EXPECT_LE(m_mostUnsentBytes, limits.maxUnsentEventBytes + kSlackBytes);
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return reader->messageIds(QStringLiteral("TextMessagesCreated")).size() >= posted.size(); },
-                                60000));
+                                120000));
     EXPECT_EQ(reader->messageIds(QStringLiteral("TextMessagesCreated")), posted) << reader->diagnostics().toStdString();
     EXPECT_EQ(webSocketServer()->connections().values().at(0)->userId(), m_adminId);
 

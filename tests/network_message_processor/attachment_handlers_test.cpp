@@ -258,7 +258,12 @@ TEST_F(AttachmentHandlersTest, AnUploadInChunksIsStoredVerifiedAndReadBack)
     EXPECT_EQ(append(id, kMiB, bytes.mid(kMiB, kMiB)), AppendAttachmentChunkError::Ok);
     EXPECT_EQ(append(id, 2 * kMiB, bytes.mid(2 * kMiB) + 'x'), AppendAttachmentChunkError::ChunkDataTooLongError);
     EXPECT_EQ(append(id, 2 * kMiB, bytes.mid(2 * kMiB)), AppendAttachmentChunkError::Ok);
-    EXPECT_EQ(stored(id).attachmentState(), AttachmentState::ChecksumVerificationOnServerSideInProgress);
+    // The hash runs on its own thread and may be done before the last
+    // chunk's answer has waited for its commit.
+    const AttachmentState afterLastChunk = stored(id).attachmentState();
+    EXPECT_TRUE(afterLastChunk == AttachmentState::ChecksumVerificationOnServerSideInProgress
+                || afterLastChunk == AttachmentState::ReadyForDownloadFromServerToClient)
+        << afterLastChunk.name().toStdString();
     EXPECT_EQ(append(id, 3 * kMiB, QByteArray()), AppendAttachmentChunkError::WrongAttachmentStateError);
     ASSERT_TRUE(waitForState(id, AttachmentState::ReadyForDownloadFromServerToClient));
 

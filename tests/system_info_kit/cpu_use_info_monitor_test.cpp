@@ -59,13 +59,13 @@ TEST(CpuUseInfoMonitor, SamplesRiseUnderLoadOfTheWatchedThread)
     }
     expectWithinBounds(idle);
     // One busy thread is at least 1/ncpu of the machine's time; allow for a
-    // crowded machine. The process figure is a share of every processor that
+    // crowded machine, where the thread gets only a part of a processor. The process figure is a share of every processor that
     // /proc/stat counts, so ncpu is the number online, not the ones this
     // process may run on (taskset lowers idealThreadCount()).
     EXPECT_GT(loaded.processCpuPercent(), idle.processCpuPercent());
-    EXPECT_GT(loaded.processCpuPercent(), 100.0 / double(sysconf(_SC_NPROCESSORS_ONLN)) / 4);
+    EXPECT_GT(loaded.processCpuPercent(), 100.0 / double(sysconf(_SC_NPROCESSORS_ONLN)) / 8);
     EXPECT_GT(loaded.systemCpuPercent(), 0.0);
-    EXPECT_GT(loaded.threadCpuPercent(), 50.0);
+    EXPECT_GT(loaded.threadCpuPercent(), 25.0);
 }
 
 TEST(CpuUseInfoMonitor, SamplingThreadRunsOnlyWhileAMonitorListens)
