@@ -40,8 +40,9 @@ public:
     // Writes the header and text into the file remembered by
     // writeFromFaultHandler(), if any, else into a new file named after
     // bareName in directory. Returns the path in native separators, or an
-    // empty string when no file could be written.
-    static QString write(const QDir &directory, const QString &bareName, const QString &text);
+    // empty string when no file could be written whole (a partly written new
+    // file is removed).
+    [[nodiscard]] static QString write(const QDir &directory, const QString &bareName, const QString &text);
 
     // The header for a report made now.
     static QByteArray header();
