@@ -35,7 +35,7 @@ public:
     // Async-signal-safe: writes the header and text into a new file of the
     // prepared directory and remembers its path for the next write(). False
     // when not prepared or when no file could be made.
-    static bool writeFromFaultHandler(const char *text, std::size_t size);
+    [[nodiscard]] static bool writeFromFaultHandler(const char *text, std::size_t size);
 
     // Writes the header and text into the file remembered by
     // writeFromFaultHandler(), if any, else into a new file named after
