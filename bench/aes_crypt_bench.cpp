@@ -24,7 +24,10 @@ QByteArray datagram()
 void AesCryptEncrypt(benchmark::State &state)
 {
     AesCrypt crypt;
-    crypt.setPaddingEnabled(false);
+    if (!crypt.setPaddingEnabled(false)) {
+        state.SkipWithError("cannot switch padding off");
+        return;
+    }
     const QByteArray key = AesCrypt::generateKey();
     const QByteArray plain = datagram();
     for (auto _ : state) {
@@ -39,7 +42,10 @@ BENCHMARK(AesCryptEncrypt);
 void AesCryptDecrypt(benchmark::State &state)
 {
     AesCrypt crypt;
-    crypt.setPaddingEnabled(false);
+    if (!crypt.setPaddingEnabled(false)) {
+        state.SkipWithError("cannot switch padding off");
+        return;
+    }
     const QByteArray key = AesCrypt::generateKey();
     const QByteArray encrypted = crypt.encrypt(datagram(), key);
     for (auto _ : state) {

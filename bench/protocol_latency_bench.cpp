@@ -622,7 +622,9 @@ struct MediaClient
         }
         sessionId = static_cast<const csp::LoginResponse &>(*login).userSessionId();
         key = static_cast<const csp::UdpCryptKeyChangedEvent &>(*keyEvent).udpCryptKey();
-        crypt.setPaddingEnabled(false);
+        if (!crypt.setPaddingEnabled(false)) {
+            return false;
+        }
         udp = std::make_unique<QUdpSocket>();
         udp->bind(QHostAddress::LocalHost, 0);
         udp->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, QVariant(1 << 20));

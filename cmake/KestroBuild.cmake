@@ -93,6 +93,67 @@ function(kestro_precompile_qt_headers target sources)
     target_precompile_headers(${target} PRIVATE ${KESTRO_QT_PCH_HEADERS} ${ARGN})
 endfunction()
 
+# Every header compiled on its own: one translation unit per header that
+# includes only it, with its module's include paths and definitions, no
+# precompiled header and no unity batch. A header that compiles only thanks to
+# what a unity batch or the precompiled header brought in fails here. Slow, so
+# outside the default build: target check_headers (scripts/check_headers.sh).
+option(KESTRO_HEADER_CHECK "Add the target check_headers that compiles every header of src/ on its own" OFF)
+if(KESTRO_HEADER_CHECK AND NOT TARGET check_headers)
+    add_custom_target(check_headers)
+endif()
+
+# kestro_add_header_check(<module target> <module sources>)
+function(kestro_add_header_check name sources)
+    if(NOT KESTRO_HEADER_CHECK)
+        return()
+    endif()
+    set(_headers ${sources})
+    list(FILTER _headers INCLUDE REGEX "\\.h$")
+    if(NOT _headers)
+        return()
+    endif()
+    set(_units)
+    foreach(_header IN LISTS _headers)
+        file(RELATIVE_PATH _relative ${PROJECT_SOURCE_DIR}/src ${_header})
+        string(REGEX REPLACE "\\.h$" ".cpp" _unit_name ${_relative})
+        set(_unit ${CMAKE_BINARY_DIR}/header_check/${_unit_name})
+        # Written only when it changes, so that a new configure rebuilds nothing.
+        file(CONFIGURE OUTPUT ${_unit} CONTENT "#include \"${_relative}\"\n")
+        list(APPEND _units ${_unit})
+    endforeach()
+    add_library(${name}_header_check OBJECT EXCLUDE_FROM_ALL ${_units})
+    set_target_properties(${name}_header_check PROPERTIES
+        UNITY_BUILD OFF AUTOMOC OFF AUTORCC OFF AUTOUIC OFF)
+    target_include_directories(${name}_header_check PRIVATE $<TARGET_PROPERTY:${name},INCLUDE_DIRECTORIES>)
+    target_compile_definitions(${name}_header_check PRIVATE $<TARGET_PROPERTY:${name},COMPILE_DEFINITIONS>)
+    # Only the outside libraries, for their include paths: linking the
+    # project's own modules would build them first.
+    target_link_libraries(${name}_header_check PRIVATE $<TARGET_PROPERTY:${name},KESTRO_OUTSIDE_LIBS>)
+    add_dependencies(check_headers ${name}_header_check)
+endfunction()
+
+# kestro_collect_outside_libs(<module target> [libs...])
+# Records on the module the outside libraries it uses, its modules' included.
+function(kestro_collect_outside_libs name)
+    set(_outside)
+    foreach(_lib IN LISTS ARGN)
+        if(TARGET ${_lib})
+            get_target_property(_is_module ${_lib} KESTRO_MODULE)
+            if(_is_module)
+                get_target_property(_libs ${_lib} KESTRO_OUTSIDE_LIBS)
+                if(_libs)
+                    list(APPEND _outside ${_libs})
+                endif()
+                continue()
+            endif()
+        endif()
+        list(APPEND _outside ${_lib})
+    endforeach()
+    list(REMOVE_DUPLICATES _outside)
+    set_target_properties(${name} PROPERTIES KESTRO_MODULE TRUE KESTRO_OUTSIDE_LIBS "${_outside}")
+endfunction()
+
 # kestro_add_module(<name> [PUBLIC_LIBS ...] [PRIVATE_LIBS ...] [RESOURCES ...]
 #                   [SOURCES ...] [EXCLUDE ...])
 # A static library of every .cpp below ./src of the calling directory. Headers
@@ -123,6 +184,8 @@ function(kestro_add_module name)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
     kestro_precompile_qt_headers(${name} "${_sources}")
+    kestro_collect_outside_libs(${name} ${ARG_PUBLIC_LIBS} ${ARG_PRIVATE_LIBS})
+    kestro_add_header_check(${name} "${_sources}")
 endfunction()
 
 # kestro_add_test_module(<name> LIBS ...)

@@ -34,25 +34,27 @@ void readEveryWay(const ArgList &list, int depth)
         QString text;
         QStringList strings;
         QSize size;
-        list.getBool(i, &b);
-        list.getInt8(i, &i8);
-        list.getInt16(i, &i16);
-        list.getUInt16(i, &u16);
-        list.getInt32(i, &i32);
-        list.getUInt32(i, &u32);
-        list.getInt64(i, &i64);
-        list.getDouble(i, &d);
-        list.getInt16List(i, &i16s);
-        list.getInt32List(i, &i32s);
-        list.getUInt32List(i, &u32s);
-        list.getInt64List(i, &i64s);
-        list.getUInt64List(i, &u64s);
-        list.getFloatList(i, &fs);
-        list.getDoubleList(i, &ds);
-        list.getByteArray(i, &bytes);
-        list.getString(i, &text);
-        list.getStringList(i, &strings);
-        list.getSize(i, &size);
+        // Every getter on every element: that none reads out of bounds matters
+        // here, not which of them succeed.
+        (void)list.getBool(i, &b);
+        (void)list.getInt8(i, &i8);
+        (void)list.getInt16(i, &i16);
+        (void)list.getUInt16(i, &u16);
+        (void)list.getInt32(i, &i32);
+        (void)list.getUInt32(i, &u32);
+        (void)list.getInt64(i, &i64);
+        (void)list.getDouble(i, &d);
+        (void)list.getInt16List(i, &i16s);
+        (void)list.getInt32List(i, &i32s);
+        (void)list.getUInt32List(i, &u32s);
+        (void)list.getInt64List(i, &i64s);
+        (void)list.getUInt64List(i, &u64s);
+        (void)list.getFloatList(i, &fs);
+        (void)list.getDoubleList(i, &ds);
+        (void)list.getByteArray(i, &bytes);
+        (void)list.getString(i, &text);
+        (void)list.getStringList(i, &strings);
+        (void)list.getSize(i, &size);
         ArgList nested;
         if (list.getArgList(i, &nested)) {
             // A nested list was checked with its parent, so it always reads.

@@ -69,7 +69,7 @@ TEST(VideoFrameMessages, ReadingRules)
     const QString nullVideoText = KestroVideoFrame().toString();
     const QByteArray cutVideo = [&] {
         ArgList frame;
-        ArgList::fromByteArray(videoBytes(video), &frame);
+        EXPECT_TRUE(ArgList::fromByteArray(videoBytes(video), &frame));
         frame.removeLast();
         return frame.toByteArray();
     }();
@@ -128,7 +128,7 @@ TEST(VideoFrameMessages, ReadingRules)
         {"svc event whose frame lacks its size", readerOf<SvcVideoFrameEvent>(), argsOf([&](ArgList *a) {
              a->appendInt64(88); a->appendInt64(4);
              ArgList frame;
-             ArgList::fromByteArray(svcBytes(svc), &frame);
+             EXPECT_TRUE(ArgList::fromByteArray(svcBytes(svc), &frame));
              frame.removeLast();
              a->appendByteArray(frame.toByteArray());
          }),

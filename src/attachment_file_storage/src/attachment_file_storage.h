@@ -40,25 +40,26 @@ public:
     virtual QString attachmentFilePath(qint64 attachmentId) const = 0;
     // Removes the file, its thumbnail and the hash directories they leave
     // empty. True when nothing is left at either path.
-    virtual bool deleteAttachmentFile(qint64 attachmentId) = 0;
+    [[nodiscard]] virtual bool deleteAttachmentFile(qint64 attachmentId) = 0;
     // Appends one chunk of an upload; fileSize is the declared size. Ok,
     // WrongChunkOffsetError (the chunk does not start at the end of the
     // file), ChunkDataTooLongError (it would carry the file past fileSize) or
     // FileWriteError. A refused or failed chunk leaves the file as it was.
-    virtual AppendAttachmentChunkError
+    [[nodiscard]] virtual AppendAttachmentChunkError
     appendAttachmentFileChunk(qint64 attachmentId, qint64 chunkOffset, const QByteArray &chunkData,
                               qint64 fileSize) = 0;
     // Reads up to length bytes at offset into data (written only on success).
     // A read at or past the end succeeds with fewer bytes, or none.
-    virtual bool readAttachmentFileChunk(qint64 attachmentId, qint64 offset, int length, QByteArray *data) = 0;
+    [[nodiscard]] virtual bool readAttachmentFileChunk(
+        qint64 attachmentId, qint64 offset, int length, QByteArray *data) = 0;
     // Makes the file hold exactly data; on failure the previous file stays.
-    virtual bool writeAttachmentFile(qint64 attachmentId, const QByteArray &data) = 0;
+    [[nodiscard]] virtual bool writeAttachmentFile(qint64 attachmentId, const QByteArray &data) = 0;
     // Copies a non-empty file to the attachment's path; refuses to overwrite.
-    virtual bool copyFileToAttachmentFile(qint64 attachmentId, QSharedPointer<QFile> sourceFile) = 0;
+    [[nodiscard]] virtual bool copyFileToAttachmentFile(qint64 attachmentId, QSharedPointer<QFile> sourceFile) = 0;
     // The same as writeAttachmentFile for the thumbnail.
-    virtual bool writeAttachmentThumbnail(qint64 attachmentId, const QByteArray &imageData) = 0;
+    [[nodiscard]] virtual bool writeAttachmentThumbnail(qint64 attachmentId, const QByteArray &imageData) = 0;
     // False without a thumbnail file.
-    virtual bool readAttachmentThumbnail(qint64 attachmentId, QByteArray *imageData) = 0;
+    [[nodiscard]] virtual bool readAttachmentThumbnail(qint64 attachmentId, QByteArray *imageData) = 0;
 
 protected:
     explicit AttachmentFileStorage(QObject *parent);

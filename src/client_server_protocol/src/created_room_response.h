@@ -67,7 +67,8 @@ public:
             if constexpr (kReading == CreatedRoomIdReading::Required)
                 createdRoomId = reader.readInt64();
             else
-                args.getInt64(2, &createdRoomId);
+                // Optional: absent (or of another type) it stays kNoRoomId.
+                (void)args.getInt64(2, &createdRoomId);
         }
         if (reader.hasError()) {
             qCritical() << "Wrong args:" << args.toString();

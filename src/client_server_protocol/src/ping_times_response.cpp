@@ -27,8 +27,9 @@ PingTimesResponse PingTimesResponse::fromArgs(const ArgList &args)
     for (qsizetype i = 1; i < args.count(); i += 2) {
         qint64 userId = 0;
         QList<qint16> times;
-        args.getInt64(i, &userId);
-        args.getInt16List(i + 1, &times);
+        // Lenient as ever: an element that does not read leaves 0 or no times.
+        (void)args.getInt64(i, &userId);
+        (void)args.getInt16List(i + 1, &times);
         pingTimes.insert(userId, times);
     }
     return PingTimesResponse(requestId, pingTimes);

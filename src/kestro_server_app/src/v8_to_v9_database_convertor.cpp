@@ -292,7 +292,8 @@ bool V8ToV9DatabaseConvertor::tryToConvertIfNotExists(const QString &storageDir)
     try {
         openOrThrow(&m_v8Database, v8Path);
         // Made owner-only before SQLite would make it readable by everyone.
-        DatabaseFilePermissions::createOwnerOnlyIfMissing(v9Path);
+        // When it cannot be made, opening it below fails and says why.
+        (void)DatabaseFilePermissions::createOwnerOnlyIfMissing(v9Path);
         openOrThrow(&m_v9Database, v9Path);
         {
             QSqlQuery query(m_v9Database);

@@ -89,7 +89,7 @@ QByteArray args(const std::function<void(ArgList &)> &build)
 QByteArray leadingElements(const QByteArray &recordBytes, qsizetype count)
 {
     ArgList list;
-    ArgList::fromByteArray(recordBytes, &list);
+    EXPECT_TRUE(ArgList::fromByteArray(recordBytes, &list));
     while (list.count() > count) {
         list.removeLast();
     }

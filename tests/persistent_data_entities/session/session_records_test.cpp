@@ -133,7 +133,7 @@ TEST(UserSessionSettings, BrokenBlobsGiveTheNullRecord)
         EXPECT_TRUE(log.contains(QtCriticalMsg, c.second));
     }
     LogCapture log;
-    UserSessionSettings::fromByteArray(thirdWrong.toByteArray());
+    (void)UserSessionSettings::fromByteArray(thirdWrong.toByteArray());
     EXPECT_TRUE(log.contains(QStringLiteral("Int8:1")));
 }
 

@@ -273,8 +273,12 @@ void ApplicationLoggerImpl::appendRecentLine(const QByteArray &line)
 
 void ApplicationLoggerImpl::writeCrashReport(const QString &text)
 {
-    const QString path = CrashReportFile::write(crashReportsDir(), crashReportFilePath(), text);
-    if (!path.isEmpty())
+    const QDir dir = crashReportsDir();
+    const QString path = CrashReportFile::write(dir, crashReportFilePath(), text);
+    if (path.isEmpty())
+        logOwnMessage(
+            QtWarningMsg, __LINE__, Q_FUNC_INFO, debugText("Could not write Crash Report in:", dir.absolutePath()));
+    else
         logOwnMessage(QtDebugMsg, __LINE__, Q_FUNC_INFO, debugText("Wrote new Crash Report by path:", path));
 }
 
@@ -287,7 +291,9 @@ void ApplicationLoggerImpl::logOwnMessage(QtMsgType type, int line, const char *
     }
     // Not installed yet (construction): whatever handler is in force.
     const QMessageLogger logger(__FILE__, line, function);
-    if (type == QtInfoMsg)
+    if (type == QtWarningMsg)
+        logger.warning().noquote() << text;
+    else if (type == QtInfoMsg)
         logger.info().noquote() << text;
     else
         logger.debug().noquote() << text;

@@ -308,9 +308,13 @@ QString CrashReportFile::write(const QDir &directory, const QString &bareName, c
         const QString path = QDir::toNativeSeparators(base + suffix + QLatin1String(".log"));
         QFile file(path);
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
-            file.write(content);
+            const bool written = file.write(content) == content.size();
             file.close();
-            return path;
+            if (written)
+                return path;
+            // A cut report (a full disk) would pass for a whole one.
+            file.remove();
+            return QString();
         }
         if (!file.exists())
             return QString();

@@ -35,13 +35,14 @@ public:
     // Async-signal-safe: writes the header and text into a new file of the
     // prepared directory and remembers its path for the next write(). False
     // when not prepared or when no file could be made.
-    static bool writeFromFaultHandler(const char *text, std::size_t size);
+    [[nodiscard]] static bool writeFromFaultHandler(const char *text, std::size_t size);
 
     // Writes the header and text into the file remembered by
     // writeFromFaultHandler(), if any, else into a new file named after
     // bareName in directory. Returns the path in native separators, or an
-    // empty string when no file could be written.
-    static QString write(const QDir &directory, const QString &bareName, const QString &text);
+    // empty string when no file could be written whole (a partly written new
+    // file is removed).
+    [[nodiscard]] static QString write(const QDir &directory, const QString &bareName, const QString &text);
 
     // The header for a report made now.
     static QByteArray header();

@@ -24,7 +24,7 @@ bool isOwnLogFileName(const QString &fileName);
 // unbuffered and only when the name is not taken yet; a name taken by a file
 // begun within the same second gets a "-2", "-3" ... suffix. False when no
 // file could be opened.
-bool openNewLogFile(QFile &file, const QDir &dir);
+[[nodiscard]] bool openNewLogFile(QFile &file, const QDir &dir);
 
 // Deletes the oldest of the logger's own log files in dir until at most
 // maxFileCount remain. Other files are left alone, and so is keepPath (the

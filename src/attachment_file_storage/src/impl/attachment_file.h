@@ -34,10 +34,10 @@ public:
     // chunk that makes the file fileSize bytes long closes it, moves the
     // attachment to server-side verification, starts the checksum
     // calculation and asks to leave the pool.
-    AppendAttachmentChunkError appendChunk(qint64 chunkOffset, const QByteArray &chunkData,
+    [[nodiscard]] AppendAttachmentChunkError appendChunk(qint64 chunkOffset, const QByteArray &chunkData,
                                                                    qint64 fileSize);
     // Reads up to length bytes at offset; data is written only on success.
-    bool readChunk(qint64 offset, int length, QByteArray *data);
+    [[nodiscard]] bool readChunk(qint64 offset, int length, QByteArray *data);
     // Closes the file and stops the idle timer (the object is about to go).
     void closeFile();
 

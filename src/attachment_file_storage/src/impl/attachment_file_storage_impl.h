@@ -26,16 +26,17 @@ public:
     ~AttachmentFileStorageImpl() override;
 
     QString attachmentFilePath(qint64 attachmentId) const override;
-    bool deleteAttachmentFile(qint64 attachmentId) override;
-    AppendAttachmentChunkError appendAttachmentFileChunk(qint64 attachmentId,
+    [[nodiscard]] bool deleteAttachmentFile(qint64 attachmentId) override;
+    [[nodiscard]] AppendAttachmentChunkError appendAttachmentFileChunk(qint64 attachmentId,
                                                                                  qint64 chunkOffset,
                                                                                  const QByteArray &chunkData,
                                                                                  qint64 fileSize) override;
-    bool readAttachmentFileChunk(qint64 attachmentId, qint64 offset, int length, QByteArray *data) override;
-    bool writeAttachmentFile(qint64 attachmentId, const QByteArray &data) override;
-    bool copyFileToAttachmentFile(qint64 attachmentId, QSharedPointer<QFile> sourceFile) override;
-    bool writeAttachmentThumbnail(qint64 attachmentId, const QByteArray &imageData) override;
-    bool readAttachmentThumbnail(qint64 attachmentId, QByteArray *imageData) override;
+    [[nodiscard]] bool readAttachmentFileChunk(
+        qint64 attachmentId, qint64 offset, int length, QByteArray *data) override;
+    [[nodiscard]] bool writeAttachmentFile(qint64 attachmentId, const QByteArray &data) override;
+    [[nodiscard]] bool copyFileToAttachmentFile(qint64 attachmentId, QSharedPointer<QFile> sourceFile) override;
+    [[nodiscard]] bool writeAttachmentThumbnail(qint64 attachmentId, const QByteArray &imageData) override;
+    [[nodiscard]] bool readAttachmentThumbnail(qint64 attachmentId, QByteArray *imageData) override;
 
     AttachmentFilePool *filePool() const { return m_filePool; }
 
@@ -44,7 +45,7 @@ private:
 
     // Replaces the file at path with data in one step: a failure leaves the
     // previous file as it was.
-    bool replaceFile(const QString &path, const QByteArray &data);
+    [[nodiscard]] bool replaceFile(const QString &path, const QByteArray &data);
 
     KestroServer *m_server;
     AttachmentFilePool *m_filePool = nullptr;

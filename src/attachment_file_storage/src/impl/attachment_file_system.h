@@ -12,7 +12,7 @@ inline constexpr QFileDevice::Permissions kAttachmentFilePermissions =
 
 // True when the directory exists afterwards. A relative path is refused and
 // nothing is created: the attachments root must be absolute.
-bool ensureDirectoryExists(const QString &dirPath);
+[[nodiscard]] bool ensureDirectoryExists(const QString &dirPath);
 
 // Removes the file at filePath (an attachment file or its thumbnail two
 // levels below the attachments root), then the two hash directories above it
@@ -20,7 +20,7 @@ bool ensureDirectoryExists(const QString &dirPath);
 // directory holding anything, hidden entries included, stays). The root is
 // never removed. True when nothing is left at filePath; a directory that
 // stays does not change the result.
-bool removeFileAndEmptyDirectories(const QString &filePath);
+[[nodiscard]] bool removeFileAndEmptyDirectories(const QString &filePath);
 
 // Removes only the two hash directories above filePath that are empty.
 void removeEmptyHashDirectories(const QString &filePath);

@@ -32,7 +32,7 @@ public:
 
     static ArgList toArgList(const QList<MailQueueItem> &queue);
     // False, leaving *queue untouched, at the first element that does not fit.
-    static bool fromArgList(const ArgList &list, QList<MailQueueItem> *queue);
+    [[nodiscard]] static bool fromArgList(const ArgList &list, QList<MailQueueItem> *queue);
 };
 
 } // namespace email_kit_impl

@@ -83,7 +83,9 @@ void writeEmergencyReport(const char *description, const ucontext_t *context)
     }
     text.append("\n\n");
     text.append(kReportOutro);
-    application_logger_impl::CrashReportFile::writeFromFaultHandler(text.data(), text.size());
+    // Nothing safe is left to do on failure here; the full report written
+    // next then makes a file of its own.
+    (void)application_logger_impl::CrashReportFile::writeFromFaultHandler(text.data(), text.size());
 }
 
 QString currentThreadName()

@@ -16,7 +16,7 @@ public:
 
     // The Bool under key 1. Bytes that are not an ArgMap, an absent key 1 or a
     // value of another type give false; nothing is logged.
-    static AttachmentProperties fromByteArray(const QByteArray &blob);
+    [[nodiscard]] static AttachmentProperties fromByteArray(const QByteArray &blob);
     // Key 1 is always written, false included.
     QByteArray toByteArray() const;
 

@@ -26,7 +26,7 @@ public:
     // Empty bytes give the null record silently; bytes that cannot be read
     // log the reader's error at critical level and give the null record. The
     // lists come back as stored (not sorted).
-    static TextMessageBroadcastRecipients fromByteArray(const QByteArray &bytes);
+    [[nodiscard]] static TextMessageBroadcastRecipients fromByteArray(const QByteArray &bytes);
     QByteArray toByteArray() const;
 
     QString toString() const;

@@ -59,7 +59,7 @@ public:
     // The chart blob of DiscussionChartSerializer; empty for the null chart.
     QByteArray toByteArray() const;
     // The null chart for bytes that cannot be read.
-    static DiscussionChart fromByteArray(const QByteArray &bytes);
+    [[nodiscard]] static DiscussionChart fromByteArray(const QByteArray &bytes);
 
     friend bool operator==(const DiscussionChart &a, const DiscussionChart &b) = default;
 

@@ -26,10 +26,12 @@ public:
     // Empty bytes give the null chart silently; bytes that cannot be read give
     // it after one critical line with the first error. Id lists are sorted and
     // rid of duplicates; elements after the fourth are ignored.
-    static DiscussionChart fromByteArray(const QByteArray &bytes);
+    [[nodiscard]] static DiscussionChart fromByteArray(const QByteArray &bytes);
     // On success *parentIdToChildTextMessageIds is replaced and true returned;
     // a later duplicate key replaces an earlier one. On failure the reader's
     // error is logged at critical level and the map is left as it was.
-    static bool fromByteArray(const QByteArray &bytes, QMap<qint64, FlatSet<qint64>> *parentIdToChildTextMessageIds);
-    static bool fromByteArray(const QByteArray &bytes, QMap<qint64, qint64> *textMessageIdToCreatedUtcMillis);
+    [[nodiscard]] static bool fromByteArray(
+        const QByteArray &bytes, QMap<qint64, FlatSet<qint64>> *parentIdToChildTextMessageIds);
+    [[nodiscard]] static bool fromByteArray(
+        const QByteArray &bytes, QMap<qint64, qint64> *textMessageIdToCreatedUtcMillis);
 };

@@ -87,7 +87,8 @@ bool GlobalPermissions::fromByteArray(const QByteArray &bytes, GlobalPermissions
 GlobalPermissions GlobalPermissions::fromByteArray(const QByteArray &bytes)
 {
     GlobalPermissions permissions;
-    fromByteArray(bytes, &permissions);
+    // Bytes that do not read are logged there and give the defaults.
+    (void)fromByteArray(bytes, &permissions);
     return permissions;
 }
 

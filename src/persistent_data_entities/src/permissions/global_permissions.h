@@ -55,14 +55,14 @@ public:
     // form: a missing key, or one that holds no Int8, reads as Inherited. Bytes
     // that are neither log "ArgMap::fromByteArray failed" and return false
     // with *permissions untouched.
-    static bool fromByteArray(const QByteArray &bytes, GlobalPermissions *permissions);
+    [[nodiscard]] static bool fromByteArray(const QByteArray &bytes, GlobalPermissions *permissions);
     // As above, starting from all Inherited; unreadable bytes give all Inherited.
-    static GlobalPermissions fromByteArray(const QByteArray &bytes);
+    [[nodiscard]] static GlobalPermissions fromByteArray(const QByteArray &bytes);
     // The older stored form: an ArgList whose elements 0 and 1 are Bools, for
     // the private and public room creation rights (true Granted, false
     // Denied); the five other states are Granted. False, and *permissions
     // untouched, for bytes of another form.
-    static bool fromLegacyByteArray(const QByteArray &bytes, GlobalPermissions *permissions);
+    [[nodiscard]] static bool fromLegacyByteArray(const QByteArray &bytes, GlobalPermissions *permissions);
 
     // Layers bottom first; per field the topmost layer that is not Inherited
     // wins. An empty list gives all Inherited.

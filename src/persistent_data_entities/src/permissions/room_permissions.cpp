@@ -160,7 +160,8 @@ bool RoomPermissions::fromByteArray(const QByteArray &bytes, RoomPermissions *pe
 RoomPermissions RoomPermissions::fromByteArray(const QByteArray &bytes)
 {
     RoomPermissions permissions;
-    fromByteArray(bytes, &permissions);
+    // Bytes that do not read are logged there and give the defaults.
+    (void)fromByteArray(bytes, &permissions);
     return permissions;
 }
 

@@ -108,9 +108,9 @@ public:
     // A missing key, or one that holds no Int8, reads as Inherited. Bytes that
     // are not an ArgMap log "ArgMap::fromByteArray failed" and return false
     // with *permissions untouched.
-    static bool fromByteArray(const QByteArray &bytes, RoomPermissions *permissions);
+    [[nodiscard]] static bool fromByteArray(const QByteArray &bytes, RoomPermissions *permissions);
     // As above, starting from all Inherited; unreadable bytes give all Inherited.
-    static RoomPermissions fromByteArray(const QByteArray &bytes);
+    [[nodiscard]] static RoomPermissions fromByteArray(const QByteArray &bytes);
 
     // Resolves every field through the layers (see PermissionStateChain). An
     // empty stack gives all Inherited.

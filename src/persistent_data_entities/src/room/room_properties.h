@@ -29,7 +29,7 @@ public:
 
     QByteArray toByteArray() const;
     // Bytes that are not an ArgMap give the default record.
-    static RoomProperties fromByteArray(const QByteArray &bytes);
+    [[nodiscard]] static RoomProperties fromByteArray(const QByteArray &bytes);
 
     QString toString() const;
 

@@ -30,7 +30,7 @@ public:
 
     QByteArray toByteArray() const;
     // Bytes that are not an ArgMap give the default record.
-    static UserToRoomRelationProperties fromByteArray(const QByteArray &bytes);
+    [[nodiscard]] static UserToRoomRelationProperties fromByteArray(const QByteArray &bytes);
 
     QString toString() const;
 

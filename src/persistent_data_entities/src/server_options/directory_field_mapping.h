@@ -34,7 +34,7 @@ public:
     // that are not mappable too (a number outside the enumeration is stored
     // under Undefined). Bytes that cannot be read log the reader's error at
     // critical level and give the constructor's mapping.
-    static DirectoryFieldMapping fromByteArray(const QByteArray &bytes);
+    [[nodiscard]] static DirectoryFieldMapping fromByteArray(const QByteArray &bytes);
     QByteArray toByteArray() const;
 
     // "DirectoryFieldMapping[Title=, FirstName=givenName, ...]", keys by name.

@@ -31,7 +31,7 @@ public:
     // Empty bytes give the null record silently; other bytes that cannot be
     // read log the reader's error at critical level and give the null record.
     // The address always comes back as a value, even with an empty host.
-    static DirectoryServerOptions fromByteArray(const QByteArray &bytes);
+    [[nodiscard]] static DirectoryServerOptions fromByteArray(const QByteArray &bytes);
     QByteArray toByteArray() const;
 
     // The admin password is printed as its length only.

@@ -17,7 +17,7 @@ public:
 
     // Empty bytes give the null record silently; other bytes that cannot be
     // read log the reader's error at critical level and give the null record.
-    static SelfSignedSslCertificateOptions fromByteArray(const QByteArray &bytes);
+    [[nodiscard]] static SelfSignedSslCertificateOptions fromByteArray(const QByteArray &bytes);
     QByteArray toByteArray() const;
 
     // The PEM data is printed as byte counts only.

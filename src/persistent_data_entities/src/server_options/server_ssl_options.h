@@ -22,7 +22,7 @@ public:
 
     // Bytes that cannot be read log the reader's error at critical level and
     // give the null record.
-    static ServerSslOptions fromByteArray(const QByteArray &bytes);
+    [[nodiscard]] static ServerSslOptions fromByteArray(const QByteArray &bytes);
     QByteArray toByteArray() const;
 
     // The private key and its pass phrase are printed as their lengths only.

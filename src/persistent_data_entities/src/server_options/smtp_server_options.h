@@ -24,7 +24,7 @@ public:
 
     // Bytes that cannot be read log the reader's error at critical level and
     // give the null record.
-    static SmtpServerOptions fromByteArray(const QByteArray &bytes);
+    [[nodiscard]] static SmtpServerOptions fromByteArray(const QByteArray &bytes);
     QByteArray toByteArray() const;
 
     // The password is printed as its length only.

@@ -20,7 +20,7 @@ public:
 
     // Bytes that cannot be read log the reader's error at critical level and
     // give the null record.
-    static UserSelfRegistrationOptions fromByteArray(const QByteArray &bytes);
+    [[nodiscard]] static UserSelfRegistrationOptions fromByteArray(const QByteArray &bytes);
     QByteArray toByteArray() const;
 
     QString toString() const;

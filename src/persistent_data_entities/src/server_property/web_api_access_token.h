@@ -18,7 +18,7 @@ public:
     // Bytes that cannot be read (no list, a missing element or one of another
     // type) log "Wrong args" at critical level and give the null token.
     // Elements after the third are ignored.
-    static WebApiAccessToken fromByteArray(const QByteArray &bytes);
+    [[nodiscard]] static WebApiAccessToken fromByteArray(const QByteArray &bytes);
     QByteArray toByteArray() const;
 
     bool isNull() const { return m_isNull; }

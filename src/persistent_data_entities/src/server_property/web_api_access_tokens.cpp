@@ -78,7 +78,8 @@ bool WebApiAccessTokens::fromByteArray(const QByteArray &bytes, WebApiAccessToke
 WebApiAccessTokens WebApiAccessTokens::fromByteArray(const QByteArray &bytes)
 {
     WebApiAccessTokens tokens;
-    fromByteArray(bytes, &tokens);
+    // Bytes that do not read are logged there and give the defaults.
+    (void)fromByteArray(bytes, &tokens);
     return tokens;
 }
 

@@ -36,9 +36,9 @@ public:
     // or an element that is no ByteArray, log "Wrong args" at critical level
     // and return false with *out untouched. An element holding no token blob
     // is skipped (its reader logs); of two tokens of one user the later wins.
-    static bool fromByteArray(const QByteArray &bytes, WebApiAccessTokens *out);
+    [[nodiscard]] static bool fromByteArray(const QByteArray &bytes, WebApiAccessTokens *out);
     // As above; bytes that cannot be read give the empty set.
-    static WebApiAccessTokens fromByteArray(const QByteArray &bytes);
+    [[nodiscard]] static WebApiAccessTokens fromByteArray(const QByteArray &bytes);
     QByteArray toByteArray() const;
 
     const QMap<qint64, WebApiAccessToken> &userIdToTokenMap() const { return m_userIdToTokenMap; }

@@ -24,7 +24,7 @@ public:
     // "Wrong args:" with the list; both at critical level, giving the null
     // record. A list of two gives video echo off; elements after the third
     // are ignored.
-    static UserSessionSettings fromByteArray(const QByteArray &bytes);
+    [[nodiscard]] static UserSessionSettings fromByteArray(const QByteArray &bytes);
     QByteArray toByteArray() const;
 
     QString toString() const;

@@ -34,7 +34,7 @@ public:
     // Bytes that are not an ArgMap give the defaults, silently. A missing key
     // or one of another type gives that field's default; a missing or bad
     // client type goes through ClientType::fromInt, which logs.
-    static UserSessionSnapshotProperties fromByteArray(const QByteArray &bytes);
+    [[nodiscard]] static UserSessionSnapshotProperties fromByteArray(const QByteArray &bytes);
     QByteArray toByteArray() const;
 
     friend bool operator==(const UserSessionSnapshotProperties &a, const UserSessionSnapshotProperties &b) = default;

@@ -30,7 +30,7 @@ public:
     // sorted without repeats; of a room listed twice the later list wins.
     // Bytes that cannot be read log the reader's error at critical level and
     // give the null summary.
-    static UnreadTextMessagesSummary fromByteArray(const QByteArray &bytes);
+    [[nodiscard]] static UnreadTextMessagesSummary fromByteArray(const QByteArray &bytes);
 
     // The user and each room's unread count.
     QString toString() const;

@@ -21,7 +21,7 @@ public:
     // Empty bytes give the null value; exactly 16 bytes give the start and the
     // length, each a signed 64-bit little-endian integer. Any other length logs
     // "Wrong serializedForm.length()" at critical level and gives the null value.
-    static DateTimeDuration fromByteArray(const QByteArray &serializedForm);
+    [[nodiscard]] static DateTimeDuration fromByteArray(const QByteArray &serializedForm);
     // The inverse: empty for the null value, otherwise 16 bytes.
     QByteArray toByteArray() const;
 

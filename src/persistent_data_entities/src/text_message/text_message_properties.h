@@ -68,7 +68,7 @@ public:
     // fromInt(-1), which logs "Unexpected value: -1" at critical level. So the
     // empty blob gives the default properties after three such lines. Keys
     // other than 1 to 9 are ignored.
-    static TextMessageProperties fromByteArray(const QByteArray &blob);
+    [[nodiscard]] static TextMessageProperties fromByteArray(const QByteArray &blob);
     QByteArray toByteArray() const;
 
     // Decodes only the read timestamps (key 3) of a blob, for scans over many

@@ -20,7 +20,7 @@ public:
     // A trailing rest of fewer than 16 bytes is ignored; a later pair of the
     // same user replaces an earlier one. Any bytes give a result; nothing is
     // logged.
-    static TextMessageReadTimestamps fromByteArray(const QByteArray &bytes);
+    [[nodiscard]] static TextMessageReadTimestamps fromByteArray(const QByteArray &bytes);
     // The pairs in ascending user id, 16 bytes each; empty when nobody has read.
     QByteArray toByteArray() const;
 

@@ -28,7 +28,7 @@ public:
     // and is sorted by time, keeping the order of equal times; groups keep the
     // stored order, an empty one included. Bytes that cannot be read log the
     // reader's error text at critical level and give no groups.
-    static TextMessageUserReactions fromByteArray(const QByteArray &bytes);
+    [[nodiscard]] static TextMessageUserReactions fromByteArray(const QByteArray &bytes);
     // The byte form above; empty when there are no groups.
     QByteArray toByteArray() const;
 

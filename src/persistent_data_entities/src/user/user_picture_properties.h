@@ -9,7 +9,7 @@ class UserPictureProperties
 {
 public:
     QByteArray toByteArray() const;
-    static UserPictureProperties fromByteArray(const QByteArray &bytes);
+    [[nodiscard]] static UserPictureProperties fromByteArray(const QByteArray &bytes);
     // "UserPictureProperties[]".
     QString toString() const;
 };

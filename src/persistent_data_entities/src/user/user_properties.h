@@ -62,7 +62,7 @@ public:
 
     QByteArray toByteArray() const;
     // Bytes that are not an ArgMap give the default profile, without a log line.
-    static UserProperties fromByteArray(const QByteArray &bytes);
+    [[nodiscard]] static UserProperties fromByteArray(const QByteArray &bytes);
 
     QString toString() const;
 

@@ -33,7 +33,7 @@ public:
     static QByteArray generateKey();
     // Switches the context's block padding; counter mode output is the same
     // either way. True on success.
-    bool setPaddingEnabled(bool enabled);
+    [[nodiscard]] bool setPaddingEnabled(bool enabled);
 
 private:
     qtaux_network_impl::AesCryptImpl *m_impl;

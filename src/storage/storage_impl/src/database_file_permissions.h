@@ -12,7 +12,7 @@ public:
     // and writable by its owner only, when nothing exists at the path yet.
     // False when it had to be made and could not; SQLite then fails to open
     // the path and says why.
-    static bool createOwnerOnlyIfMissing(const QString &path);
+    [[nodiscard]] static bool createOwnerOnlyIfMissing(const QString &path);
 
     // An existing file keeps its mode (installations that share it on
     // purpose keep working), but a file that other users may read is

@@ -48,7 +48,8 @@ StorageImpl::StorageImpl(const QString &databaseFilePathName, QObject *parent)
         storage_impl::throwStorageException(whereConstructor, QStringLiteral("Cannot create folder: ") + folder);
 
     DatabaseFilePermissions::warnIfReadableByOthers(databaseFilePathName);
-    DatabaseFilePermissions::createOwnerOnlyIfMissing(databaseFilePathName);
+    // When it cannot be made, SQLite fails to open the path below and says why.
+    (void)DatabaseFilePermissions::createOwnerOnlyIfMissing(databaseFilePathName);
     m_database = SQLiteDatabaseRegistry::acquire(databaseFilePathName);
     if (!m_database->isOpen()) {
         // The connection layer has logged SQLite's text. A failed connection

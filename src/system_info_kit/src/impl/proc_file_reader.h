@@ -37,23 +37,23 @@ public:
     ProcFileReader() = delete;
 
     // /proc/stat
-    static bool readSystemCpuTimes(SystemCpuTimes *times);
+    [[nodiscard]] static bool readSystemCpuTimes(SystemCpuTimes *times);
     // /proc/self/stat
-    static bool readProcessCpuTimes(CpuTimes *times);
+    [[nodiscard]] static bool readProcessCpuTimes(CpuTimes *times);
     // /proc/self/task/<threadId>/stat
-    static bool readThreadCpuTimes(qint64 threadId, CpuTimes *times);
+    [[nodiscard]] static bool readThreadCpuTimes(qint64 threadId, CpuTimes *times);
     // The lowest thread id in /proc/self/task (the process's first thread), -1 when unreadable.
     static qint64 firstThreadId();
     // /proc/meminfo
-    static bool readPhysicalMemory(PhysicalMemory *memory);
+    [[nodiscard]] static bool readPhysicalMemory(PhysicalMemory *memory);
     // /proc/self/statm
-    static bool readProcessResidentBytes(quint64 *bytes);
+    [[nodiscard]] static bool readProcessResidentBytes(quint64 *bytes);
 
     // The parsers of the readers above, over the whole text of the file.
-    static bool parseSystemCpuTimes(const QByteArray &procStat, SystemCpuTimes *times);
-    static bool parseTaskCpuTimes(const QByteArray &taskStat, CpuTimes *times);
-    static bool parseMemInfo(const QByteArray &memInfo, PhysicalMemory *memory);
-    static bool parseResidentPages(const QByteArray &statm, quint64 *pages);
+    [[nodiscard]] static bool parseSystemCpuTimes(const QByteArray &procStat, SystemCpuTimes *times);
+    [[nodiscard]] static bool parseTaskCpuTimes(const QByteArray &taskStat, CpuTimes *times);
+    [[nodiscard]] static bool parseMemInfo(const QByteArray &memInfo, PhysicalMemory *memory);
+    [[nodiscard]] static bool parseResidentPages(const QByteArray &statm, quint64 *pages);
 };
 
 } // namespace system_info_kit_impl

@@ -12,12 +12,14 @@ namespace udp_datagram_codec {
 
 // A client datagram: the list [ByteArray user-session id hash, ByteArray
 // encrypted block, ...]. Further elements are ignored.
-bool readClientDatagram(const QByteArray &datagram, QByteArray *userSessionIdHash, QByteArray *encryptedBlock);
+[[nodiscard]] bool readClientDatagram(
+    const QByteArray &datagram, QByteArray *userSessionIdHash, QByteArray *encryptedBlock);
 QByteArray writeClientDatagram(const QByteArray &userSessionIdHash, const QByteArray &encryptedBlock);
 
 // The plaintext of an encrypted block, either direction: the list [ByteArray
 // user-session id, ByteArray serialized network message, ...].
-bool readSessionPayload(const QByteArray &plain, QByteArray *userSessionId, QByteArray *serializedNetworkMessage);
+[[nodiscard]] bool readSessionPayload(
+    const QByteArray &plain, QByteArray *userSessionId, QByteArray *serializedNetworkMessage);
 QByteArray writeSessionPayload(const QByteArray &userSessionId, const QByteArray &serializedNetworkMessage);
 
 } // namespace udp_datagram_codec

@@ -30,7 +30,9 @@ UdpDatagramProcessorImpl::UdpDatagramProcessorImpl()
     , m_pool(new UdpConnectionPool(this))
     , m_dispatcher(new UdpDatagramDispatcher(m_pool, this))
 {
-    m_crypt.setPaddingEnabled(false);
+    // Fails only without a cipher context, which is logged and fails every
+    // encryption as well.
+    (void)m_crypt.setPaddingEnabled(false);
     connect(m_socket, &QUdpSocket::readyRead, this, &UdpDatagramProcessorImpl::onSocketReadyRead);
     connect(m_socket, &QUdpSocket::errorOccurred, this, &UdpDatagramProcessorImpl::onSocketError);
 }

@@ -60,6 +60,6 @@ TEST(ByteArrayUtil, FromHexIsStrict)
 
     LogCapture log;
     QByteArray decoded;
-    ByteArrayUtil::fromHex("0g", &decoded);
+    EXPECT_FALSE(ByteArrayUtil::fromHex("0g", &decoded));
     EXPECT_EQ(log.messages(), QStringList{QStringLiteral("Wrong hexEncoded arg: \"0g\"")});
 }

@@ -12,10 +12,10 @@ public:
 
     // Reads the whole file (Qt resource paths ":/..." work too). *data is
     // written only on success.
-    static bool readAll(const QString &path, QByteArray *data);
+    [[nodiscard]] static bool readAll(const QString &path, QByteArray *data);
 
     // Replaces the file's content with data. The new content goes to a
     // temporary file beside it that is renamed over the old one only when
     // written completely, so a failure leaves the old file as it was.
-    static bool writeAll(const QString &path, const QByteArray &data);
+    [[nodiscard]] static bool writeAll(const QString &path, const QByteArray &data);
 };

@@ -45,27 +45,27 @@ public:
 
     // Getters: false (and *value untouched) when the index is out of range or
     // the element at it carries another tag; otherwise *value is written.
-    bool getBool(qsizetype index, bool *value) const;
-    bool getInt8(qsizetype index, qint8 *value) const;
-    bool getInt16(qsizetype index, qint16 *value) const;
-    bool getUInt16(qsizetype index, quint16 *value) const;
-    bool getInt32(qsizetype index, qint32 *value) const;
-    bool getUInt32(qsizetype index, quint32 *value) const;
-    bool getInt64(qsizetype index, qint64 *value) const;
-    bool getDouble(qsizetype index, double *value) const;
-    bool getInt16List(qsizetype index, QList<qint16> *value) const;
-    bool getInt32List(qsizetype index, QList<qint32> *value) const;
-    bool getUInt32List(qsizetype index, QList<quint32> *value) const;
-    bool getInt64List(qsizetype index, QList<qint64> *value) const;
-    bool getUInt64List(qsizetype index, QList<quint64> *value) const;
-    bool getFloatList(qsizetype index, QList<float> *value) const;
-    bool getDoubleList(qsizetype index, QList<double> *value) const;
+    [[nodiscard]] bool getBool(qsizetype index, bool *value) const;
+    [[nodiscard]] bool getInt8(qsizetype index, qint8 *value) const;
+    [[nodiscard]] bool getInt16(qsizetype index, qint16 *value) const;
+    [[nodiscard]] bool getUInt16(qsizetype index, quint16 *value) const;
+    [[nodiscard]] bool getInt32(qsizetype index, qint32 *value) const;
+    [[nodiscard]] bool getUInt32(qsizetype index, quint32 *value) const;
+    [[nodiscard]] bool getInt64(qsizetype index, qint64 *value) const;
+    [[nodiscard]] bool getDouble(qsizetype index, double *value) const;
+    [[nodiscard]] bool getInt16List(qsizetype index, QList<qint16> *value) const;
+    [[nodiscard]] bool getInt32List(qsizetype index, QList<qint32> *value) const;
+    [[nodiscard]] bool getUInt32List(qsizetype index, QList<quint32> *value) const;
+    [[nodiscard]] bool getInt64List(qsizetype index, QList<qint64> *value) const;
+    [[nodiscard]] bool getUInt64List(qsizetype index, QList<quint64> *value) const;
+    [[nodiscard]] bool getFloatList(qsizetype index, QList<float> *value) const;
+    [[nodiscard]] bool getDoubleList(qsizetype index, QList<double> *value) const;
     // Parses the nested bytes again; false if they do not form a list.
-    bool getArgList(qsizetype index, ArgList *value) const;
-    bool getByteArray(qsizetype index, QByteArray *value) const;
-    bool getString(qsizetype index, QString *value) const;
-    bool getStringList(qsizetype index, QStringList *value) const;
-    bool getSize(qsizetype index, QSize *value) const;
+    [[nodiscard]] bool getArgList(qsizetype index, ArgList *value) const;
+    [[nodiscard]] bool getByteArray(qsizetype index, QByteArray *value) const;
+    [[nodiscard]] bool getString(qsizetype index, QString *value) const;
+    [[nodiscard]] bool getStringList(qsizetype index, QStringList *value) const;
+    [[nodiscard]] bool getSize(qsizetype index, QSize *value) const;
 
     // Remove one element; false and no change for a bad index or an empty list.
     bool removeAt(qsizetype index);
@@ -74,7 +74,7 @@ public:
     // Parses a byte form. On success *list is replaced (it then shares the
     // bytes, nothing is copied) and true is returned; on failure *list is
     // untouched. Accepts at most kMaxNestingDepth levels of nested lists.
-    static bool fromByteArray(const QByteArray &bytes, ArgList *list);
+    [[nodiscard]] static bool fromByteArray(const QByteArray &bytes, ArgList *list);
 
     // "ArgList[Int32:5, String[abc]]". Bounded for log lines: a string value
     // longer than kDebugTextValueLimit bytes prints its first bytes and its
@@ -113,11 +113,11 @@ private:
     template<typename T>
     void appendScalar(ArgType type, T value);
     template<typename T>
-    bool getScalar(qsizetype index, ArgType type, T *value) const;
+    [[nodiscard]] bool getScalar(qsizetype index, ArgType type, T *value) const;
     template<typename T>
     void appendList(ArgType type, const QList<T> &value);
     template<typename T>
-    bool getList(qsizetype index, ArgType type, QList<T> *value) const;
+    [[nodiscard]] bool getList(qsizetype index, ArgType type, QList<T> *value) const;
 
     QByteArray m_buffer;
     // Index of each element's tag byte in m_buffer, ascending.

@@ -24,46 +24,46 @@ public:
 
     // On success *map is replaced by the map read; on failure it is untouched.
     // Pairs may come in any key order; of a key given twice the later pair wins.
-    static bool fromByteArray(const QByteArray &bytes, ArgMap *map);
+    [[nodiscard]] static bool fromByteArray(const QByteArray &bytes, ArgMap *map);
     QByteArray toByteArray() const;
 
     // Stores value under key, replacing any previous value. The value must be
     // a list of exactly one element, or the map could not be read back; any
     // other list is refused (false, map unchanged).
-    bool insert(qint16 key, const ArgList &value);
+    [[nodiscard]] bool insert(qint16 key, const ArgList &value);
 
     // get: false when the key is absent or holds another type (*value untouched).
     // value: the stored value, or defaultValue where get would fail.
     // set: stores the value under key, replacing any previous value.
-    bool getBool(qint16 key, bool *value) const;
+    [[nodiscard]] bool getBool(qint16 key, bool *value) const;
     bool boolValue(qint16 key, bool defaultValue) const;
     void setBool(qint16 key, bool value);
 
-    bool getInt8(qint16 key, qint8 *value) const;
+    [[nodiscard]] bool getInt8(qint16 key, qint8 *value) const;
     qint8 int8Value(qint16 key, qint8 defaultValue) const;
     void setInt8(qint16 key, qint8 value);
 
-    bool getInt32(qint16 key, qint32 *value) const;
+    [[nodiscard]] bool getInt32(qint16 key, qint32 *value) const;
     qint32 int32Value(qint16 key, qint32 defaultValue) const;
     void setInt32(qint16 key, qint32 value);
 
-    bool getInt64(qint16 key, qint64 *value) const;
+    [[nodiscard]] bool getInt64(qint16 key, qint64 *value) const;
     qint64 int64Value(qint16 key, qint64 defaultValue) const;
     void setInt64(qint16 key, qint64 value);
 
-    bool getInt64List(qint16 key, QList<qint64> *value) const;
+    [[nodiscard]] bool getInt64List(qint16 key, QList<qint64> *value) const;
     QList<qint64> int64ListValue(qint16 key, const QList<qint64> &defaultValue) const;
     void setInt64List(qint16 key, const QList<qint64> &value);
 
-    bool getByteArray(qint16 key, QByteArray *value) const;
+    [[nodiscard]] bool getByteArray(qint16 key, QByteArray *value) const;
     QByteArray byteArrayValue(qint16 key, const QByteArray &defaultValue) const;
     void setByteArray(qint16 key, const QByteArray &value);
 
-    bool getString(qint16 key, QString *value) const;
+    [[nodiscard]] bool getString(qint16 key, QString *value) const;
     QString stringValue(qint16 key, const QString &defaultValue) const;
     void setString(qint16 key, const QString &value);
 
-    bool getStringList(qint16 key, QStringList *value) const;
+    [[nodiscard]] bool getStringList(qint16 key, QStringList *value) const;
     QStringList stringListValue(qint16 key, const QStringList &defaultValue) const;
     void setStringList(qint16 key, const QStringList &value);
 

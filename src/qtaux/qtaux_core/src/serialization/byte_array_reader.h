@@ -19,8 +19,8 @@ public:
     qint64 readInt64();
 
     // Write the next value and advance; false and no change when too few bytes are left.
-    bool getInt16(qint16 *value);
-    bool getInt64(qint64 *value);
+    [[nodiscard]] bool getInt16(qint16 *value);
+    [[nodiscard]] bool getInt64(qint64 *value);
 
     // Everything from the read position on; the position moves to the end.
     QByteArray readAll();

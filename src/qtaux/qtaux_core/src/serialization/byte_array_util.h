@@ -18,5 +18,5 @@ public:
     // (an odd length, a sign, a blank, a prefix) logs "Wrong hexEncoded arg:"
     // at critical level, returns false and leaves *decoded untouched. The
     // empty text decodes to no bytes.
-    static bool fromHex(const QByteArray &hexEncoded, QByteArray *decoded);
+    [[nodiscard]] static bool fromHex(const QByteArray &hexEncoded, QByteArray *decoded);
 };

@@ -45,7 +45,7 @@ public:
     //
     // Each call scans forward once and shortens the buffer once, so cutting
     // every frame out of a buffer costs time linear in its size.
-    static DataFrame readFrom(QByteArray *buffer, int maxDataLength = kDefaultMaxDataLength);
+    [[nodiscard]] static DataFrame readFrom(QByteArray *buffer, int maxDataLength = kDefaultMaxDataLength);
 
 private:
     // 32-bit wrapping sum: h = h * 31 + byte, the bytes taken as signed.

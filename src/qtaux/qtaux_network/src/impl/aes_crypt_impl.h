@@ -23,7 +23,7 @@ public:
     // encrypt 0: data is IV followed by ciphertext and *out becomes the
     // plaintext. On failure the reason is logged and *out is left as it was.
     void cipherData(const QByteArray &data, const QByteArray &key, QByteArray *out, int encrypt);
-    bool setPaddingEnabled(bool enabled);
+    [[nodiscard]] bool setPaddingEnabled(bool enabled);
     static QByteArray generateKey();
 
 private:

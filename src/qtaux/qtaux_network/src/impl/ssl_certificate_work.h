@@ -22,10 +22,10 @@ public:
 
     // Each returns false on failure, with the reasons left in OpenSSL's error
     // queue for errorLines().
-    bool generateRsaKey(unsigned int bits);
-    bool createSelfSignedCertificate(long validitySeconds);
-    bool readCertificatePem(const QByteArray &pem);
-    bool readPrivateKeyPem(const QByteArray &pem, const QByteArray &passPhrase);
+    [[nodiscard]] bool generateRsaKey(unsigned int bits);
+    [[nodiscard]] bool createSelfSignedCertificate(long validitySeconds);
+    [[nodiscard]] bool readCertificatePem(const QByteArray &pem);
+    [[nodiscard]] bool readPrivateKeyPem(const QByteArray &pem, const QByteArray &passPhrase);
 
     // The certificate and key in Qt's types; null (with *errors filled) when
     // either is missing or Qt cannot read what OpenSSL wrote.

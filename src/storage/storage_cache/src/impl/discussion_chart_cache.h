@@ -47,7 +47,7 @@ public:
     // the same room wins). Returns false and changes nothing when a chart blob
     // is empty or damaged, or when a pair cannot be read (the reader's error
     // is then logged at critical level).
-    bool fromByteArray(const QByteArray &bytes);
+    [[nodiscard]] bool fromByteArray(const QByteArray &bytes);
 
 private:
     TextMessageDao *m_dao;

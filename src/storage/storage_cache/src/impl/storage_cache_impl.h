@@ -87,7 +87,7 @@ public:
     QByteArray toByteArray() const;
     // Clears the caches and loads the snapshot bytes; false (with the reason
     // logged at critical level and the caches cleared) when they cannot be used.
-    bool fromByteArray(const QByteArray &bytes);
+    [[nodiscard]] bool fromByteArray(const QByteArray &bytes);
 
     Storage *innerStorage() const { return m_storage; }
 

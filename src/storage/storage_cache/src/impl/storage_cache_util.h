@@ -31,8 +31,8 @@ public:
     // the target untouched (a refused inner blob of the nested form adds no
     // message of its own). Bytes that are no element list at all read as an
     // empty hash; checksums of any length are taken as they are.
-    static bool fromByteArray(const QByteArray &bytes, RoomIdToChecksumsHash *target);
-    static bool fromByteArray(const QByteArray &bytes, PageSizeToChecksumHash *target);
+    [[nodiscard]] static bool fromByteArray(const QByteArray &bytes, RoomIdToChecksumsHash *target);
+    [[nodiscard]] static bool fromByteArray(const QByteArray &bytes, PageSizeToChecksumHash *target);
 };
 
 } // namespace storage_cache_impl

@@ -91,7 +91,7 @@ public:
 
     // Replaces the content with the nested form read from bytes; false (and
     // the content unchanged) when StorageCacheUtil refuses the bytes.
-    bool fromByteArray(const QByteArray &bytes)
+    [[nodiscard]] bool fromByteArray(const QByteArray &bytes)
     {
         StorageCacheUtil::RoomIdToChecksumsHash nested;
         if (!StorageCacheUtil::fromByteArray(bytes, &nested))

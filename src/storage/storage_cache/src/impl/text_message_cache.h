@@ -104,7 +104,7 @@ public:
     // first one refused, or when fewer than three elements could be read (the
     // reader's error is then logged at critical level). Members that took
     // their blob keep it; the caller clears the cache after a false result.
-    bool fromByteArray(const QByteArray &bytes);
+    [[nodiscard]] bool fromByteArray(const QByteArray &bytes);
 
     // Drops what every member holds, in declaration order.
     void clear();

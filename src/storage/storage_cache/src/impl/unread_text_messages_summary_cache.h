@@ -69,7 +69,7 @@ public:
     // Replaces the content with the users read from bytes (a later blob of
     // the same user wins). Returns false and changes nothing when an element
     // is no summary; a reader error is also logged at critical level.
-    bool fromByteArray(const QByteArray &bytes);
+    [[nodiscard]] bool fromByteArray(const QByteArray &bytes);
 
 private:
     // room id -> unread text message ids, ascending; rooms with nothing

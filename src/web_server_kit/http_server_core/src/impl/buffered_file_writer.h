@@ -22,9 +22,9 @@ public:
     BufferedFileWriter &operator=(const BufferedFileWriter &) = delete;
 
     // False when there is no file or a block could not be written.
-    bool write(const char *data, qint64 size);
+    [[nodiscard]] bool write(const char *data, qint64 size);
     // Writes what is buffered; false on a failed or empty write.
-    bool flush();
+    [[nodiscard]] bool flush();
     // Flushes and hands the file over, positioned at its start; null when
     // there is no file or the flush failed (the file is then removed).
     std::unique_ptr<UnbufferedTemporaryFile> takeFile();

@@ -39,7 +39,7 @@ public:
     // releases it when done. False when it cannot start: the socket is gone,
     // the body cannot be read, the head cannot be built, or the first write
     // fails. The owner calls it only while the writer is idle.
-    bool writeResponse(HttpRequestContext *context);
+    [[nodiscard]] bool writeResponse(HttpRequestContext *context);
     bool isWriting() const { return m_headReader != nullptr; }
 
     // Hands the next pieces to the socket; the count handed over, -1 on failure.
