@@ -420,6 +420,8 @@ def convert(stem, dry):
                 if inc not in newh:
                     newh = newh.replace('#include "client_server_protocol/src/impl/message_fields.h"\n',
                                         '#include "client_server_protocol/src/impl/message_fields.h"\n' + inc, 1)
+    # Keep each block of project includes sorted.
+    newh = re.sub(r'(?:#include "[^"]+"\n)+', lambda m: ''.join(sorted(m.group(0).splitlines(True))), newh)
     ns = newh.index('namespace client_server_protocol {')
     newh = newh[:ns] + macro_text + '\n' + newh[ns:]
 

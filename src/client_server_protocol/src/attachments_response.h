@@ -3,8 +3,8 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
-#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/impl/attachment_serializer.h"
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/response.h"
 #include "persistent_data_entities/src/attachment/attachment_set.h"
 

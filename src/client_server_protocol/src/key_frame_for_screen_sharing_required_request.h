@@ -3,8 +3,8 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
-#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/fieldless_response.h"
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/request.h"
 
 #define CLIENT_SERVER_PROTOCOL_KEY_FRAME_FOR_SCREEN_SHARING_REQUIRED_REQUEST_FIELDS(F) \

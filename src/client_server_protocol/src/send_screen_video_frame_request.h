@@ -4,8 +4,8 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
-#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/fieldless_response.h"
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/request.h"
 
 #define CLIENT_SERVER_PROTOCOL_SEND_SCREEN_VIDEO_FRAME_REQUEST_FIELDS(F) \

@@ -3,8 +3,8 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
-#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/fieldless_response.h"
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/request.h"
 #include "persistent_data_entities/src/server_options/push_notification_options.h"
 
