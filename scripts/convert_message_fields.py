@@ -17,6 +17,10 @@ SRC = Path(__file__).resolve().parent.parent / 'src/client_server_protocol/src'
 NUMBERS = {'Int8': 'qint8', 'Int16': 'qint16', 'Int32': 'qint32', 'Int64': 'qint64'}
 
 
+ISNULL_TEXT_HEAD = ['DebugStringBuilder builder(type().name())',
+                    'builder.addBool(QStringLiteral("isNull()"), isNull())']
+
+
 class Skip(Exception):
     pass
 
@@ -76,7 +80,14 @@ def convert(stem, dry):
     to_lines = [norm(l) for l in to_body.strip().split(';') if norm(l)]
     text_lines = [norm(l) for l in text_body.strip().split(';') if norm(l)]
     if base == 'Request':
-        head = 'Request' if text_lines[0] == 'DebugStringBuilder builder = debugStringBuilder()' else 'RequestWithoutIdInText'
+        if text_lines[0] == 'DebugStringBuilder builder = debugStringBuilder()':
+            head = 'Request'
+        elif text_lines[:3] == ISNULL_TEXT_HEAD + ['builder.add(QStringLiteral("requestId()"), QString::number(requestId()))']:
+            head = 'RequestWithIsNullLabel'
+        elif text_lines[1:2] == ['builder.add(QStringLiteral("requestId()"), QString::number(requestId()))']:
+            head = 'RequestWithoutNullInText'
+        else:
+            head = 'RequestWithoutIdInText'
         if to_lines[0] == 'ArgList args = requestIdArgs()':
             to_fields = to_lines[1:]
         elif to_lines[:2] == ['ArgList args', 'args.appendInt32(requestId())']:
@@ -91,15 +102,20 @@ def convert(stem, dry):
         head = 'Response'
         if text_lines[0] != 'DebugStringBuilder builder = debugStringBuilder()':
             raise Skip('response text head')
-        if to_lines[:2] != ['ArgList args', 'args.appendInt32(requestId())']:
+        if to_lines[0] == 'ArgList args = requestIdAndErrorArgs()':
+            head = 'ResponseWithError'
+            to_fields = to_lines[1:]
+        elif to_lines[:2] == ['ArgList args', 'args.appendInt32(requestId())']:
+            to_fields = to_lines[2:]
+        else:
             raise Skip('response head write')
-        to_fields = to_lines[2:]
         if norm(null_ctor.group(1)).split(' , ')[0] != 'Response(NetworkMessageType::%s)' % cls:
             raise Skip('null init')
-        if norm(full_ctor.group(2)).split(' , ')[0] != 'Response(NetworkMessageType::%s, requestId, ResponseError())' % cls:
+        error_arg = 'error' if head == 'ResponseWithError' else 'ResponseError()'
+        if norm(full_ctor.group(2)).split(' , ')[0] != 'Response(NetworkMessageType::%s, requestId, %s)' % (cls, error_arg):
             raise Skip('full init')
     elif base == 'NetworkMessage':
-        head = 'Event'
+        head = 'EventWithIsNullLabel' if text_lines[:2] == ISNULL_TEXT_HEAD else 'Event'
         if to_lines[0] != 'ArgList args':
             raise Skip('event head write')
         to_fields = to_lines[1:]
@@ -114,6 +130,14 @@ def convert(stem, dry):
                               'builder.addBool(QStringLiteral("m_isNull"), isNull())']:
             raise Skip('text head')
         text_fields = text_lines[2:]
+    elif head == 'EventWithIsNullLabel':
+        text_fields = text_lines[2:]
+    elif head == 'RequestWithIsNullLabel':
+        text_fields = text_lines[3:]
+    elif head == 'RequestWithoutNullInText':
+        if text_lines[0] != 'DebugStringBuilder builder(type().name())':
+            raise Skip('text head')
+        text_fields = text_lines[2:]
     else:
         text_fields = text_lines[1:]
     if to_fields[-1] != 'return args' or text_fields[-1] != 'return builder.toString()':
@@ -126,6 +150,34 @@ def convert(stem, dry):
 
     fields = []  # (name, kind, wire getter)
     for w, t in zip(to_fields, text_fields):
+        im = re.fullmatch(r'client_server_protocol_impl::IdSetArgs::append\(&args, m_(\w+)\)', w)
+        if im:
+            name = im.group(1)
+            if members.get(name) != 'FlatSet<qint64>' or null_inits.get(name) not in (None, ''):
+                raise Skip('id set ' + name)
+            if t == 'builder.addInt64List(QStringLiteral("m_%s"), m_%s.values())' % (name, name):
+                fields.append((name, 'IdSet', 'IdSet'))
+            elif t == 'builder.add(QStringLiteral("m_%s"), client_server_protocol_impl::BracketedIdList::text(m_%s.values()))' % (name, name):
+                fields.append((name, 'IdSetShownBracketed', 'IdSet'))
+            else:
+                raise Skip('text ' + t)
+            continue
+        sm = re.fullmatch(r'args\.appendByteArray\(((?:client_server_protocol_impl::)?\w+Serializer)::toByteArray\(m_(\w+)\)\)', w)
+        if sm:
+            codec, name = sm.groups()
+            typ = members.get(name)
+            if not typ or null_inits.get(name) not in (None, ''):
+                raise Skip('serialized ' + name)
+            if t == 'builder.add(QStringLiteral("m_%s.size()"), QString::number(m_%s.size()))' % (name, name):
+                shown = 'BySize'
+            elif t == 'builder.add(QStringLiteral("m_%s.toString()"), m_%s.toString())' % (name, name):
+                shown = 'ByToString'
+            else:
+                raise Skip('text ' + t)
+            if not codec.startswith('client_server_protocol_impl::'):
+                codec = 'client_server_protocol::' + codec
+            fields.append((name, 'SerializedShown%s<%s, %s>' % (shown, typ, codec), 'Serialized:' + codec))
+            continue
         m = re.fullmatch(r'args\.append(\w+)\((.*)\)', w)
         if not m:
             raise Skip('write ' + w)
@@ -138,8 +190,10 @@ def convert(stem, dry):
             nl = null_inits.get(name)
             if app in NUMBERS:
                 kind, getter = app, 'get' + app
-                if typ != NUMBERS[app] or nl not in ('0',):
+                if typ != NUMBERS[app] or nl is None or not re.fullmatch(r'-?\d+', nl):
                     raise Skip('number ' + name)
+                if nl != '0':
+                    kind = '%sWithNull<%s>' % (app, nl)
                 if t != 'builder.add(QStringLiteral("m_%s"), QString::number(m_%s))' % (name, name):
                     raise Skip('text ' + t)
             elif app == 'Bool':
@@ -197,28 +251,50 @@ def convert(stem, dry):
 
     # fromArgs must read exactly the head and the fields, in order.
     fb = norm(from_body)
-    ret_args = ['requestId'] if head != 'Event' else []
+    ret_args = ['requestId'] if not head.startswith('Event') else []
+    if head == 'ResponseWithError':
+        ret_args.append('ResponseError::fromByteArray(errorBytes)')
     if fb.startswith('ArgReader reader(args);'):
-        m = re.fullmatch(r'ArgReader reader\(args\); (.*?) if \(reader\.hasError\(\)\) \{ qCritical\(\) << "Wrong args:" << args\.toString\(\); return %s\(\); \} return %s\(.*\);' % (cls, cls), fb)
+        m = re.fullmatch(r'ArgReader reader\(args\); (.*?) if \(reader\.hasError\(\)((?: \|\| ![\w:]+::fromByteArray\(\w+, &\w+\))*)\) \{ qCritical\(\) << "Wrong args:" << args\.toString\(\); return %s\(\); \} return %s\(.*\);' % (cls, cls), fb)
         if not m:
             raise Skip('reader shape')
         reads = [norm(r) for r in m.group(1).split(';') if norm(r)]
-        expected = ['const qint32 requestId = reader.readInt32()'] if head != 'Event' else []
-        if head != 'Event' and reads and reads[0] == 'qint32 requestId = reader.readInt32()':
+        # Declarations of the decoded values: "T local" (no initialiser).
+        decls = [r for r in reads if '=' not in r]
+        reads = [r for r in reads if '=' in r]
+        decodes = [c.strip() for c in m.group(2).split('||') if c.strip()]
+        expected_decodes = []
+        expected = ['const qint32 requestId = reader.readInt32()'] if not head.startswith('Event') else []
+        if not head.startswith('Event') and reads and reads[0] == 'qint32 requestId = reader.readInt32()':
             reads[0] = 'const ' + reads[0]
+        if head == 'ResponseWithError':
+            expected.append('const QByteArray errorBytes = reader.readByteArray()')
         if len(reads) != len(expected) + len(fields):
             raise Skip('reader count')
         for (name, kind, getter), r in zip(fields, reads[len(expected):]):
-            rm = re.fullmatch(r'(?:const )?[\w:]+ (\w+) = reader\.%s\(\)' % getter.replace('get', 'read'), r)
+            if getter == 'IdSet':
+                rm = re.fullmatch(r'(?:const )?FlatSet<qint64> (\w+) = client_server_protocol_impl::IdSetArgs::read\(&reader\)', r)
+            else:
+                rm = re.fullmatch(r'(?:const )?[\w:]+ (\w+) = reader\.%s\(\)' % (
+                    'readByteArray' if getter.startswith('Serialized:') else getter.replace('get', 'read')), r)
             if not rm:
                 raise Skip('reader read ' + r)
             expected.append(r)
             local = rm.group(1)
-            if kind.startswith('Record'):
+            if getter.startswith('Serialized:'):
+                dm = re.search(r'!%s::fromByteArray\(%s, &(\w+)\)' % (re.escape(getter[11:].removeprefix('client_server_protocol::')), local), m.group(2))
+                if not dm:
+                    raise Skip('decode ' + name)
+                expected_decodes.append(dm.group(0))
+                if '%s %s' % (members[name], dm.group(1)) not in decls:
+                    raise Skip('decode decl ' + name)
+                decls.remove('%s %s' % (members[name], dm.group(1)))
+                ret_args.append(dm.group(1))
+            elif kind.startswith('Record'):
                 ret_args.append('%s::fromByteArray(%s)' % (members[name], local))
             else:
                 ret_args.append('%s::fromInt(%s)' % (members[name], local) if kind.startswith('Enum') else local)
-        if reads != expected:
+        if reads != expected or decodes != expected_decodes or decls:
             raise Skip('reader reads')
     else:
         conds = re.search(r'if \((.*?)\) \{ qCritical\(\) << "Wrong args:" << args\.toString\(\); return %s\(\); \}' % cls, fb)
@@ -227,15 +303,33 @@ def convert(stem, dry):
         calls = [c.strip() for c in conds.group(1).split('||')]
         first = 0
         expected = []
-        if head != 'Event':
+        if not head.startswith('Event'):
             expected.append('!args.getInt32(0, &requestId)')
             first = 1
+        if head == 'ResponseWithError':
+            expected.append('!args.getByteArray(1, &errorBytes)')
+            first = 2
+        late_decodes = []
         for i, (name, kind, getter) in enumerate(fields):
-            local = re.search(r'!args\.%s\(%d, &(\w+)\)' % (getter, first + i), conds.group(1))
+            if getter == 'IdSet':
+                local = re.search(r'!client_server_protocol_impl::IdSetArgs::get\(args, %d, &(\w+)\)' % (first + i), conds.group(1))
+                if not local:
+                    raise Skip('read ' + name)
+                expected.append(local.group(0))
+                ret_args.append(local.group(1))
+                continue
+            local = re.search(r'!args\.%s\(%d, &(\w+)\)' % (
+                'getByteArray' if getter.startswith('Serialized:') else getter, first + i), conds.group(1))
             if not local:
                 raise Skip('read ' + name)
-            expected.append('!args.%s(%d, &%s)' % (getter, first + i, local.group(1)))
-            if kind.startswith('Record'):
+            expected.append(local.group(0))
+            if getter.startswith('Serialized:'):
+                dm = re.search(r'!%s::fromByteArray\(%s, &(\w+)\)' % (re.escape(getter[11:].removeprefix('client_server_protocol::')), local.group(1)), conds.group(1))
+                if not dm:
+                    raise Skip('decode ' + name)
+                late_decodes.append(dm.group(0))
+                ret_args.append(dm.group(1))
+            elif kind.startswith('Record'):
                 typ = members[name]
                 cm2 = re.search(r'!%s::fromByteArray\(%s, &(\w+)\)' % (re.escape(typ), local.group(1)), conds.group(1))
                 if cm2:
@@ -248,15 +342,16 @@ def convert(stem, dry):
                 ret_args.append('%s::fromInt(%s)' % (members[name], local.group(1)))
             else:
                 ret_args.append(local.group(1))
-        if calls != expected:
+        if calls != expected + late_decodes:
             raise Skip('reads %s' % calls)
     ret = re.search(r'\} return %s\((.*?)\); ?$' % cls, fb)
-    if not ret or [a.strip() for a in ret.group(1).split(',')] != ret_args:
+    if not ret or [re.sub(r'^std::move\((\w+)\)$', r'\1', a.strip()) for a in ret.group(1).split(',')] != ret_args:
         raise Skip('return')
 
     # Full ctor parameter order must be the field order.
     params = [p.strip().split()[-1].lstrip('&') for p in norm(full_ctor.group(1)).split(',')]
-    if params != (['requestId'] if head != 'Event' else []) + [f[0] for f in fields]:
+    head_params = {'Event': [], 'EventWithIsNullLabel': [], 'ResponseWithError': ['requestId', 'error']}.get(head, ['requestId'])
+    if params != head_params + [f[0] for f in fields]:
         raise Skip('params %s' % params)
 
     # Header: only ctors, getters, the three functions, members, comments.
@@ -315,6 +410,18 @@ def convert(stem, dry):
     # Includes: the kit, then the field list before the namespace.
     newh = newh.replace('#include "client_server_protocol/src/', '#include "client_server_protocol/src/impl/message_fields.h"\n#include "client_server_protocol/src/', 1) \
         if '#include "client_server_protocol/src/impl/message_fields.h"' not in newh else newh
+    # A serialiser the field list names must be known where the list is.
+    for name, kind, getter in fields:
+        if getter.startswith('Serialized:'):
+            codec_includes = re.findall(r'^#include "client_server_protocol/src/impl/\w+serializer\.h"\n', cpp, re.M)
+            if not codec_includes:
+                raise Skip('codec include ' + name)
+            for inc in codec_includes:
+                if inc not in newh:
+                    newh = newh.replace('#include "client_server_protocol/src/impl/message_fields.h"\n',
+                                        '#include "client_server_protocol/src/impl/message_fields.h"\n' + inc, 1)
+    # Keep each block of project includes sorted.
+    newh = re.sub(r'(?:#include "[^"]+"\n)+', lambda m: ''.join(sorted(m.group(0).splitlines(True))), newh)
     ns = newh.index('namespace client_server_protocol {')
     newh = newh[:ns] + macro_text + '\n' + newh[ns:]
 

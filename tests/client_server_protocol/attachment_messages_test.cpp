@@ -306,6 +306,36 @@ TEST(AttachmentTransferMessages, ReadingRules)
              a->appendInt32(5); a->appendByteArray(QByteArray()); a->appendInt64(41); a->appendInt32(3);
          }),
          true, QStringLiteral("AppendAttachmentChunkResponse[Null, m_attachmentId=0, m_error.name()=Ok]"), "Wrong args:"},
+        // AttachmentChunkResponse: the error travels between the request id and the fields.
+        {"chunk answered with an error", readerOf<AttachmentChunkResponse>(), argsOf([](ArgList *a) {
+             a->appendInt32(5); a->appendByteArray(errorBytes()); a->appendInt64(41); a->appendInt64(1024);
+             a->appendByteArray("abc");
+         }),
+         false,
+         QStringLiteral("AttachmentChunkResponse[m_requestId=5, m_error=%1, m_attachmentId=41, m_offset=1024, "
+                        "m_data.size()=3]")
+             .arg(errorText())},
+        {"chunk whose error does not read", readerOf<AttachmentChunkResponse>(), argsOf([](ArgList *a) {
+             a->appendInt32(5); a->appendByteArray("x"); a->appendInt64(41); a->appendInt64(0);
+             a->appendByteArray(QByteArray());
+         }),
+         false,
+         QStringLiteral("AttachmentChunkResponse[m_requestId=5, m_error=%1, m_attachmentId=41, m_offset=0, "
+                        "m_data.size()=0]")
+             .arg(kNoError),
+         "Invalid serializedResponseError", argsOf([](ArgList *a) {
+             a->appendInt32(5); a->appendByteArray(ResponseError().toByteArray()); a->appendInt64(41);
+             a->appendInt64(0); a->appendByteArray(QByteArray());
+         })},
+        {"chunk whose error is an Int32", readerOf<AttachmentChunkResponse>(), argsOf([](ArgList *a) {
+             a->appendInt32(5); a->appendInt32(0); a->appendInt64(41); a->appendInt64(0); a->appendByteArray("abc");
+         }),
+         true, QStringLiteral("AttachmentChunkResponse[Null, m_attachmentId=0, m_offset=0, m_data.size()=0]"),
+         "Wrong args:"},
+        {"chunk without its bytes", readerOf<AttachmentChunkResponse>(),
+         argsOf([](ArgList *a) { a->appendInt32(5); a->appendByteArray(errorBytes()); a->appendInt64(41); }), true,
+         QStringLiteral("AttachmentChunkResponse[Null, m_attachmentId=0, m_offset=0, m_data.size()=0]"),
+         "Wrong args:"},
         // The progress messages: two by position, nothing after them relayed.
         {"upload progress", readerOf<AttachmentUploadProgressEvent>(),
          argsOf([](ArgList *a) { a->appendInt64(41); a->appendInt64(4096); }), false,

@@ -3,8 +3,13 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/request.h"
 #include "persistent_data_entities/src/entity_ids/flat_set.h"
+
+#define CLIENT_SERVER_PROTOCOL_ADD_USER_TO_PUBLIC_ROOMS_REQUEST_FIELDS(F) \
+    F(userId, Int64)                                                      \
+    F(roomIds, IdSet)
 
 namespace client_server_protocol {
 
@@ -15,25 +20,8 @@ namespace client_server_protocol {
 // ascending).
 class AddUserToPublicRoomsRequest : public Request
 {
-public:
-    // The null request: user 0, no rooms.
-    AddUserToPublicRoomsRequest();
-    AddUserToPublicRoomsRequest(qint32 requestId, qint64 userId, const FlatSet<qint64> &roomIds);
-
-    qint64 userId() const { return m_userId; }
-    const FlatSet<qint64> &roomIds() const { return m_roomIds; }
-
-    // In sequence; the room ids are sorted and rid of repeats. A failed read
-    // logs "Wrong args:" at critical level and gives the null request.
-    // Further arguments are ignored.
-    static AddUserToPublicRoomsRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    // Without the request id.
-    QString toString() const override;
-
-private:
-    qint64 m_userId;
-    FlatSet<qint64> m_roomIds;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(AddUserToPublicRoomsRequest, RequestWithoutIdInText,
+                                          CLIENT_SERVER_PROTOCOL_ADD_USER_TO_PUBLIC_ROOMS_REQUEST_FIELDS)
 };
 
 } // namespace client_server_protocol

@@ -4,7 +4,13 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/response.h"
+
+#define CLIENT_SERVER_PROTOCOL_ATTACHMENT_CHUNK_RESPONSE_FIELDS(F) \
+    F(attachmentId, Int64)                                         \
+    F(offset, Int64)                                               \
+    F(data, BytesShownAsSize)
 
 namespace client_server_protocol {
 
@@ -16,28 +22,8 @@ namespace client_server_protocol {
 // offset, ByteArray the bytes.
 class AttachmentChunkResponse : public Response
 {
-public:
-    // The null response: no error, attachment 0, offset 0, no bytes.
-    AttachmentChunkResponse();
-    AttachmentChunkResponse(qint32 requestId, const ResponseError &error, qint64 attachmentId, qint64 offset,
-                            QByteArray data);
-
-    qint64 attachmentId() const { return m_attachmentId; }
-    qint64 offset() const { return m_offset; }
-    const QByteArray &data() const { return m_data; }
-
-    // In sequence; a missing or mistyped argument logs "Wrong args:" at
-    // critical level and gives the null response. The error read is kept
-    // (damaged error bytes read as NoError). Further arguments are ignored.
-    static AttachmentChunkResponse fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    // The bytes only as their count.
-    QString toString() const override;
-
-private:
-    qint64 m_attachmentId;
-    qint64 m_offset;
-    QByteArray m_data;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(AttachmentChunkResponse, ResponseWithError,
+                                          CLIENT_SERVER_PROTOCOL_ATTACHMENT_CHUNK_RESPONSE_FIELDS)
 };
 
 } // namespace client_server_protocol

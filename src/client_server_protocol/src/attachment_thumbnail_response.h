@@ -4,7 +4,12 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/response.h"
+
+#define CLIENT_SERVER_PROTOCOL_ATTACHMENT_THUMBNAIL_RESPONSE_FIELDS(F) \
+    F(attachmentId, Int64)                                             \
+    F(thumbnailImageData, BytesShownAsLength)
 
 namespace client_server_protocol {
 
@@ -15,26 +20,8 @@ namespace client_server_protocol {
 // ByteArray image bytes.
 class AttachmentThumbnailResponse : public Response
 {
-public:
-    // The null response: no error, attachment 0, no image.
-    AttachmentThumbnailResponse();
-    AttachmentThumbnailResponse(qint32 requestId, const ResponseError &error, qint64 attachmentId,
-                                const QByteArray &thumbnailImageData);
-
-    qint64 attachmentId() const { return m_attachmentId; }
-    const QByteArray &thumbnailImageData() const { return m_thumbnailImageData; }
-
-    // In sequence; a missing or mistyped argument logs "Wrong args:" at
-    // critical level and gives the null response. The error read is kept
-    // (damaged error bytes read as NoError). Further arguments are ignored.
-    static AttachmentThumbnailResponse fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    // The image only as its length.
-    QString toString() const override;
-
-private:
-    qint64 m_attachmentId;
-    QByteArray m_thumbnailImageData;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(AttachmentThumbnailResponse, ResponseWithError,
+                                          CLIENT_SERVER_PROTOCOL_ATTACHMENT_THUMBNAIL_RESPONSE_FIELDS)
 };
 
 } // namespace client_server_protocol

@@ -3,8 +3,13 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/attachment_serializer.h"
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/response.h"
 #include "persistent_data_entities/src/attachment/attachment_set.h"
+
+#define CLIENT_SERVER_PROTOCOL_ATTACHMENTS_RESPONSE_FIELDS(F)                                          \
+    F(attachments, SerializedShownBySize<AttachmentSet, client_server_protocol::AttachmentSerializer>)
 
 namespace client_server_protocol {
 
@@ -15,22 +20,8 @@ namespace client_server_protocol {
 // Arguments: Int32 request id, ByteArray attachment set.
 class AttachmentsResponse : public Response
 {
-public:
-    // The null response: no records.
-    AttachmentsResponse();
-    AttachmentsResponse(qint32 requestId, const AttachmentSet &attachments);
-
-    const AttachmentSet &attachments() const { return m_attachments; }
-
-    // By index; a missing or mistyped element, or a set that does not decode,
-    // logs "Wrong args:" at critical level and gives the null response.
-    // Further arguments are ignored.
-    static AttachmentsResponse fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    AttachmentSet m_attachments;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(AttachmentsResponse, Response,
+                                          CLIENT_SERVER_PROTOCOL_ATTACHMENTS_RESPONSE_FIELDS)
 };
 
 } // namespace client_server_protocol

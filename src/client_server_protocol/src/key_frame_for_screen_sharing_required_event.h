@@ -3,7 +3,11 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/network_message.h"
+
+#define CLIENT_SERVER_PROTOCOL_KEY_FRAME_FOR_SCREEN_SHARING_REQUIRED_EVENT_FIELDS(F) \
+    F(roomId, Int64WithNull<-1>)
 
 namespace client_server_protocol {
 
@@ -13,22 +17,8 @@ namespace client_server_protocol {
 // Argument: Int64 room id.
 class KeyFrameForScreenSharingRequiredEvent : public NetworkMessage
 {
-public:
-    // The null event: room -1.
-    KeyFrameForScreenSharingRequiredEvent();
-    explicit KeyFrameForScreenSharingRequiredEvent(qint64 roomId);
-
-    qint64 roomId() const { return m_roomId; }
-
-    // By index; a missing or mistyped room id logs "Wrong args:" at critical
-    // level and gives the null event. Further arguments are ignored.
-    static KeyFrameForScreenSharingRequiredEvent fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    // Always names the null flag: "KeyFrameForScreenSharingRequiredEvent[isNull()=false, m_roomId=4]".
-    QString toString() const override;
-
-private:
-    qint64 m_roomId;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(KeyFrameForScreenSharingRequiredEvent, EventWithIsNullLabel,
+                                          CLIENT_SERVER_PROTOCOL_KEY_FRAME_FOR_SCREEN_SHARING_REQUIRED_EVENT_FIELDS)
 };
 
 } // namespace client_server_protocol

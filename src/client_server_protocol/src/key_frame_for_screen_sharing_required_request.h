@@ -4,7 +4,12 @@
 #include <QtCore/QtGlobal>
 
 #include "client_server_protocol/src/fieldless_response.h"
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/request.h"
+
+#define CLIENT_SERVER_PROTOCOL_KEY_FRAME_FOR_SCREEN_SHARING_REQUIRED_REQUEST_FIELDS(F) \
+    F(roomId, Int64WithNull<-1>)                                                       \
+    F(screenPublisherUserId, Int64WithNull<-1>)
 
 namespace client_server_protocol {
 
@@ -15,23 +20,8 @@ namespace client_server_protocol {
 // Arguments: Int32 request id, Int64 room id, Int64 publisher user id.
 class KeyFrameForScreenSharingRequiredRequest : public Request
 {
-public:
-    // The null request: id 0, room and publisher -1.
-    KeyFrameForScreenSharingRequiredRequest();
-    KeyFrameForScreenSharingRequiredRequest(qint32 requestId, qint64 roomId, qint64 screenPublisherUserId);
-
-    qint64 roomId() const { return m_roomId; }
-    qint64 screenPublisherUserId() const { return m_screenPublisherUserId; }
-
-    // By index; a missing or mistyped argument logs "Wrong args:" at critical
-    // level and gives the null request. Further arguments are ignored.
-    static KeyFrameForScreenSharingRequiredRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    qint64 m_roomId;
-    qint64 m_screenPublisherUserId;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(KeyFrameForScreenSharingRequiredRequest, Request,
+                                          CLIENT_SERVER_PROTOCOL_KEY_FRAME_FOR_SCREEN_SHARING_REQUIRED_REQUEST_FIELDS)
 };
 
 class KeyFrameForScreenSharingRequiredResponse

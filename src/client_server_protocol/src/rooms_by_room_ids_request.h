@@ -3,8 +3,12 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/request.h"
 #include "persistent_data_entities/src/entity_ids/flat_set.h"
+
+#define CLIENT_SERVER_PROTOCOL_ROOMS_BY_ROOM_IDS_REQUEST_FIELDS(F) \
+    F(roomIds, IdSet)
 
 namespace client_server_protocol {
 
@@ -13,22 +17,8 @@ namespace client_server_protocol {
 // Arguments: Int32 request id, Int64List room ids (written ascending).
 class RoomsByRoomIdsRequest : public Request
 {
-public:
-    // The null request: no ids.
-    RoomsByRoomIdsRequest();
-    RoomsByRoomIdsRequest(qint32 requestId, const FlatSet<qint64> &roomIds);
-
-    const FlatSet<qint64> &roomIds() const { return m_roomIds; }
-
-    // In sequence; the ids are sorted and rid of repeats. A failed read logs
-    // "Wrong args:" at critical level and gives the null request. Further
-    // arguments are ignored.
-    static RoomsByRoomIdsRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    FlatSet<qint64> m_roomIds;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(RoomsByRoomIdsRequest, Request,
+                                          CLIENT_SERVER_PROTOCOL_ROOMS_BY_ROOM_IDS_REQUEST_FIELDS)
 };
 
 } // namespace client_server_protocol

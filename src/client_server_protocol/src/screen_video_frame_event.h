@@ -4,7 +4,13 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/network_message.h"
+
+#define CLIENT_SERVER_PROTOCOL_SCREEN_VIDEO_FRAME_EVENT_FIELDS(F) \
+    F(roomId, Int64WithNull<-1>)                                  \
+    F(screenPublisherUserId, Int64WithNull<-1>)                   \
+    F(screenVideoFrameData, BytesShownAsLength)
 
 namespace client_server_protocol {
 
@@ -15,26 +21,8 @@ namespace client_server_protocol {
 // received.
 class ScreenVideoFrameEvent : public NetworkMessage
 {
-public:
-    // The null event: room and publisher -1, no frame.
-    ScreenVideoFrameEvent();
-    ScreenVideoFrameEvent(qint64 roomId, qint64 screenPublisherUserId, const QByteArray &screenVideoFrameData);
-
-    qint64 roomId() const { return m_roomId; }
-    qint64 screenPublisherUserId() const { return m_screenPublisherUserId; }
-    const QByteArray &screenVideoFrameData() const { return m_screenVideoFrameData; }
-
-    // By index; a missing or mistyped argument logs "Wrong args:" at critical
-    // level and gives the null event. Further arguments are ignored.
-    static ScreenVideoFrameEvent fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    // The frame's byte count, never its bytes.
-    QString toString() const override;
-
-private:
-    qint64 m_roomId;
-    qint64 m_screenPublisherUserId;
-    QByteArray m_screenVideoFrameData;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(ScreenVideoFrameEvent, Event,
+                                          CLIENT_SERVER_PROTOCOL_SCREEN_VIDEO_FRAME_EVENT_FIELDS)
 };
 
 } // namespace client_server_protocol

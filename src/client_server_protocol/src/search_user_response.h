@@ -4,8 +4,13 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
+#include "client_server_protocol/src/impl/user_serializer.h"
 #include "client_server_protocol/src/response.h"
 #include "persistent_data_entities/src/user/user.h"
+
+#define CLIENT_SERVER_PROTOCOL_SEARCH_USER_RESPONSE_FIELDS(F)                                      \
+    F(foundUsers, SerializedShownBySize<QList<User>, client_server_protocol_impl::UserSerializer>)
 
 namespace client_server_protocol {
 
@@ -16,23 +21,8 @@ namespace client_server_protocol {
 // UserSerializer, in search order).
 class SearchUserResponse : public Response
 {
-public:
-    // The null response: no users.
-    SearchUserResponse();
-    SearchUserResponse(qint32 requestId, const QList<User> &foundUsers);
-
-    const QList<User> &foundUsers() const { return m_foundUsers; }
-
-    // By index; the users stay in the order received. A missing or mistyped
-    // argument, or users that do not decode (after the decoder's own log), log
-    // "Wrong args:" at critical level and give the null response.
-    static SearchUserResponse fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    // The number of users, not the users.
-    QString toString() const override;
-
-private:
-    QList<User> m_foundUsers;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(SearchUserResponse, Response,
+                                          CLIENT_SERVER_PROTOCOL_SEARCH_USER_RESPONSE_FIELDS)
 };
 
 } // namespace client_server_protocol

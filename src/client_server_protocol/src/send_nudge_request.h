@@ -4,8 +4,13 @@
 #include <QtCore/QtGlobal>
 
 #include "client_server_protocol/src/fieldless_response.h"
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/request.h"
 #include "persistent_data_entities/src/entity_ids/flat_set.h"
+
+#define CLIENT_SERVER_PROTOCOL_SEND_NUDGE_REQUEST_FIELDS(F) \
+    F(roomId, Int64)                                        \
+    F(userIds, IdSet)
 
 namespace client_server_protocol {
 
@@ -16,24 +21,7 @@ namespace client_server_protocol {
 // ascending).
 class SendNudgeRequest : public Request
 {
-public:
-    // The null request: id 0, room 0, no users.
-    SendNudgeRequest();
-    SendNudgeRequest(qint32 requestId, qint64 roomId, const FlatSet<qint64> &userIds);
-
-    qint64 roomId() const { return m_roomId; }
-    const FlatSet<qint64> &userIds() const { return m_userIds; }
-
-    // Read in sequence; the ids are sorted and rid of repeats, and an empty
-    // list is valid. A failed read logs "Wrong args:" at critical level and
-    // gives the null request. Further arguments are ignored.
-    static SendNudgeRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    qint64 m_roomId;
-    FlatSet<qint64> m_userIds;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(SendNudgeRequest, Request, CLIENT_SERVER_PROTOCOL_SEND_NUDGE_REQUEST_FIELDS)
 };
 
 class SendNudgeResponse : public FieldlessResponse<SendNudgeResponse, NetworkMessageType::SendNudgeResponse>

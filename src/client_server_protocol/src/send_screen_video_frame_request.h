@@ -5,7 +5,12 @@
 #include <QtCore/QtGlobal>
 
 #include "client_server_protocol/src/fieldless_response.h"
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/request.h"
+
+#define CLIENT_SERVER_PROTOCOL_SEND_SCREEN_VIDEO_FRAME_REQUEST_FIELDS(F) \
+    F(roomId, Int64WithNull<-1>)                                         \
+    F(screenVideoFrameData, BytesShownAsLength)
 
 namespace client_server_protocol {
 
@@ -17,24 +22,8 @@ namespace client_server_protocol {
 // clients; the server never reads it).
 class SendScreenVideoFrameRequest : public Request
 {
-public:
-    // The null request: id 0, room -1, no frame.
-    SendScreenVideoFrameRequest();
-    SendScreenVideoFrameRequest(qint32 requestId, qint64 roomId, const QByteArray &screenVideoFrameData);
-
-    qint64 roomId() const { return m_roomId; }
-    const QByteArray &screenVideoFrameData() const { return m_screenVideoFrameData; }
-
-    // By index; a missing or mistyped argument logs "Wrong args:" at critical
-    // level and gives the null request. Further arguments are ignored.
-    static SendScreenVideoFrameRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    // The frame's byte count, never its bytes.
-    QString toString() const override;
-
-private:
-    qint64 m_roomId;
-    QByteArray m_screenVideoFrameData;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(SendScreenVideoFrameRequest, Request,
+                                          CLIENT_SERVER_PROTOCOL_SEND_SCREEN_VIDEO_FRAME_REQUEST_FIELDS)
 };
 
 class SendScreenVideoFrameResponse

@@ -3,7 +3,11 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/request.h"
+
+#define CLIENT_SERVER_PROTOCOL_SEND_TEST_EMAIL_REQUEST_FIELDS(F) \
+    F(recipientEmailAddress, String)
 
 namespace client_server_protocol {
 
@@ -13,22 +17,8 @@ namespace client_server_protocol {
 // Arguments: Int32 request id, String recipient address.
 class SendTestEmailRequest : public Request
 {
-public:
-    // The null request: no address.
-    SendTestEmailRequest();
-    SendTestEmailRequest(qint32 requestId, const QString &recipientEmailAddress);
-
-    const QString &recipientEmailAddress() const { return m_recipientEmailAddress; }
-
-    // In sequence, both required; a failed read logs "Wrong args:" at critical
-    // level and gives the null request.
-    static SendTestEmailRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    // Every label even when null.
-    QString toString() const override;
-
-private:
-    QString m_recipientEmailAddress;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(SendTestEmailRequest, RequestWithoutNullInText,
+                                          CLIENT_SERVER_PROTOCOL_SEND_TEST_EMAIL_REQUEST_FIELDS)
 };
 
 } // namespace client_server_protocol

@@ -4,7 +4,12 @@
 #include <QtCore/QtGlobal>
 
 #include "client_server_protocol/src/fieldless_response.h"
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/request.h"
+
+#define CLIENT_SERVER_PROTOCOL_SET_ATTACHMENT_FILE_CHECKSUM_REQUEST_FIELDS(F) \
+    F(attachmentId, Int64)                                                    \
+    F(attachmentFileChecksum, BytesShownAsHex)
 
 namespace client_server_protocol {
 
@@ -15,24 +20,8 @@ namespace client_server_protocol {
 // bytes; the length is neither checked nor changed here).
 class SetAttachmentFileChecksumRequest : public Request
 {
-public:
-    // The null request: attachment 0, empty checksum.
-    SetAttachmentFileChecksumRequest();
-    SetAttachmentFileChecksumRequest(qint32 requestId, qint64 attachmentId, const QByteArray &attachmentFileChecksum);
-
-    qint64 attachmentId() const { return m_attachmentId; }
-    const QByteArray &attachmentFileChecksum() const { return m_attachmentFileChecksum; }
-
-    // In sequence; a missing or mistyped argument logs "Wrong args:" at
-    // critical level and gives the null request. Further arguments are ignored.
-    static SetAttachmentFileChecksumRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    // Lists "isNull()" always (never "[Null]"); the checksum in lower-case hex.
-    QString toString() const override;
-
-private:
-    qint64 m_attachmentId;
-    QByteArray m_attachmentFileChecksum;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(SetAttachmentFileChecksumRequest, RequestWithIsNullLabel,
+                                          CLIENT_SERVER_PROTOCOL_SET_ATTACHMENT_FILE_CHECKSUM_REQUEST_FIELDS)
 };
 
 class SetAttachmentFileChecksumResponse

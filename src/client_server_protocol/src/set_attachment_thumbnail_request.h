@@ -4,7 +4,12 @@
 #include <QtCore/QtGlobal>
 
 #include "client_server_protocol/src/fieldless_response.h"
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/request.h"
+
+#define CLIENT_SERVER_PROTOCOL_SET_ATTACHMENT_THUMBNAIL_REQUEST_FIELDS(F) \
+    F(attachmentId, Int64)                                                \
+    F(thumbnailImageData, BytesShownAsLength)
 
 namespace client_server_protocol {
 
@@ -14,24 +19,8 @@ namespace client_server_protocol {
 // Arguments: Int32 request id, Int64 attachment id, ByteArray image bytes.
 class SetAttachmentThumbnailRequest : public Request
 {
-public:
-    // The null request: attachment 0, no image.
-    SetAttachmentThumbnailRequest();
-    SetAttachmentThumbnailRequest(qint32 requestId, qint64 attachmentId, const QByteArray &thumbnailImageData);
-
-    qint64 attachmentId() const { return m_attachmentId; }
-    const QByteArray &thumbnailImageData() const { return m_thumbnailImageData; }
-
-    // In sequence; a missing or mistyped argument logs "Wrong args:" at
-    // critical level and gives the null request. Further arguments are ignored.
-    static SetAttachmentThumbnailRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    // Lists "isNull()" always (never "[Null]"); the image only as its length.
-    QString toString() const override;
-
-private:
-    qint64 m_attachmentId;
-    QByteArray m_thumbnailImageData;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(SetAttachmentThumbnailRequest, RequestWithIsNullLabel,
+                                          CLIENT_SERVER_PROTOCOL_SET_ATTACHMENT_THUMBNAIL_REQUEST_FIELDS)
 };
 
 class SetAttachmentThumbnailResponse

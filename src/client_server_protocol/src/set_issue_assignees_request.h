@@ -4,8 +4,13 @@
 #include <QtCore/QtGlobal>
 
 #include "client_server_protocol/src/fieldless_response.h"
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/request.h"
 #include "persistent_data_entities/src/entity_ids/flat_set.h"
+
+#define CLIENT_SERVER_PROTOCOL_SET_ISSUE_ASSIGNEES_REQUEST_FIELDS(F) \
+    F(textMessageId, Int64)                                          \
+    F(issueAssigneesUserIds, IdSet)
 
 namespace client_server_protocol {
 
@@ -16,23 +21,8 @@ namespace client_server_protocol {
 // (read sorted without repeats, written ascending).
 class SetIssueAssigneesRequest : public Request
 {
-public:
-    // The null request: message 0, no assignees.
-    SetIssueAssigneesRequest();
-    SetIssueAssigneesRequest(qint32 requestId, qint64 textMessageId, const FlatSet<qint64> &issueAssigneesUserIds);
-
-    qint64 textMessageId() const { return m_textMessageId; }
-    const FlatSet<qint64> &issueAssigneesUserIds() const { return m_issueAssigneesUserIds; }
-
-    // Read in sequence; a failed read logs "Wrong args:" at critical level and
-    // gives the null request. Further arguments are ignored.
-    static SetIssueAssigneesRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    qint64 m_textMessageId;
-    FlatSet<qint64> m_issueAssigneesUserIds;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(SetIssueAssigneesRequest, Request,
+                                          CLIENT_SERVER_PROTOCOL_SET_ISSUE_ASSIGNEES_REQUEST_FIELDS)
 };
 
 class SetIssueAssigneesResponse

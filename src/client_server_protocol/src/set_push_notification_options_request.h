@@ -4,8 +4,12 @@
 #include <QtCore/QtGlobal>
 
 #include "client_server_protocol/src/fieldless_response.h"
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/request.h"
 #include "persistent_data_entities/src/server_options/push_notification_options.h"
+
+#define CLIENT_SERVER_PROTOCOL_SET_PUSH_NOTIFICATION_OPTIONS_REQUEST_FIELDS(F) \
+    F(pushNotificationOptions, Record<PushNotificationOptions>)
 
 namespace client_server_protocol {
 
@@ -15,23 +19,8 @@ namespace client_server_protocol {
 // Arguments: Int32 request id, ByteArray the record.
 class SetPushNotificationOptionsRequest : public Request
 {
-public:
-    // The null request: the null record.
-    SetPushNotificationOptionsRequest();
-    SetPushNotificationOptionsRequest(qint32 requestId, const PushNotificationOptions &pushNotificationOptions);
-
-    const PushNotificationOptions &pushNotificationOptions() const { return m_pushNotificationOptions; }
-
-    // Read in sequence; a failed read logs "Wrong args:" at critical level and
-    // gives the null request. Record bytes that do not read give the null
-    // record (with the record's own log) and the request is accepted.
-    static SetPushNotificationOptionsRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    // Every label even when null; the record prints its own text.
-    QString toString() const override;
-
-private:
-    PushNotificationOptions m_pushNotificationOptions;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(SetPushNotificationOptionsRequest, RequestWithoutNullInText,
+                                          CLIENT_SERVER_PROTOCOL_SET_PUSH_NOTIFICATION_OPTIONS_REQUEST_FIELDS)
 };
 
 class SetPushNotificationOptionsResponse : public FieldlessResponse<SetPushNotificationOptionsResponse,

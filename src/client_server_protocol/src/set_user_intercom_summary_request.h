@@ -4,8 +4,15 @@
 #include <QtCore/QtGlobal>
 
 #include "client_server_protocol/src/fieldless_response.h"
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/request.h"
 #include "persistent_data_entities/src/entity_ids/flat_set.h"
+
+#define CLIENT_SERVER_PROTOCOL_SET_USER_INTERCOM_SUMMARY_REQUEST_FIELDS(F) \
+    F(listenInRoomIds, IdSet)                                              \
+    F(talkToRoomIds, IdSet)                                                \
+    F(watchVideoInRoomIds, IdSet)                                          \
+    F(streamVideoToRoomIds, IdSet)
 
 namespace client_server_protocol {
 
@@ -17,30 +24,8 @@ namespace client_server_protocol {
 // (written ascending).
 class SetUserIntercomSummaryRequest : public Request
 {
-public:
-    // The null request: id 0, four empty sets.
-    SetUserIntercomSummaryRequest();
-    SetUserIntercomSummaryRequest(qint32 requestId, const FlatSet<qint64> &listenInRoomIds,
-                                  const FlatSet<qint64> &talkToRoomIds, const FlatSet<qint64> &watchVideoInRoomIds,
-                                  const FlatSet<qint64> &streamVideoToRoomIds);
-
-    const FlatSet<qint64> &listenInRoomIds() const { return m_listenInRoomIds; }
-    const FlatSet<qint64> &talkToRoomIds() const { return m_talkToRoomIds; }
-    const FlatSet<qint64> &watchVideoInRoomIds() const { return m_watchVideoInRoomIds; }
-    const FlatSet<qint64> &streamVideoToRoomIds() const { return m_streamVideoToRoomIds; }
-
-    // Read in sequence, all five required; otherwise "Wrong args:" at critical
-    // level and the null request. Each list is sorted with repeats dropped;
-    // further arguments are ignored.
-    static SetUserIntercomSummaryRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    FlatSet<qint64> m_listenInRoomIds;
-    FlatSet<qint64> m_talkToRoomIds;
-    FlatSet<qint64> m_watchVideoInRoomIds;
-    FlatSet<qint64> m_streamVideoToRoomIds;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(SetUserIntercomSummaryRequest, Request,
+                                          CLIENT_SERVER_PROTOCOL_SET_USER_INTERCOM_SUMMARY_REQUEST_FIELDS)
 };
 
 class SetUserIntercomSummaryResponse

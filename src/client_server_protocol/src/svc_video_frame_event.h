@@ -3,8 +3,15 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
+#include "client_server_protocol/src/impl/svc_video_frame_serializer.h"
 #include "client_server_protocol/src/network_message.h"
 #include "persistent_data_entities/src/media/svc_video_frame.h"
+
+#define CLIENT_SERVER_PROTOCOL_SVC_VIDEO_FRAME_EVENT_FIELDS(F)                                                       \
+    F(svcVideoFrameEventId, Int64)                                                                                   \
+    F(senderUserId, Int64)                                                                                           \
+    F(svcVideoFrame, SerializedShownByToString<SvcVideoFrame, client_server_protocol_impl::SvcVideoFrameSerializer>)
 
 namespace client_server_protocol {
 
@@ -16,27 +23,8 @@ namespace client_server_protocol {
 // user id, ByteArray frame in the SVC frame byte form.
 class SvcVideoFrameEvent : public NetworkMessage
 {
-public:
-    // The null event: ids 0, null frame; also the empty event that a
-    // recipient's video quality manager fills in.
-    SvcVideoFrameEvent();
-    SvcVideoFrameEvent(qint64 svcVideoFrameEventId, qint64 senderUserId, const SvcVideoFrame &svcVideoFrame);
-
-    qint64 svcVideoFrameEventId() const { return m_svcVideoFrameEventId; }
-    qint64 senderUserId() const { return m_senderUserId; }
-    const SvcVideoFrame &svcVideoFrame() const { return m_svcVideoFrame; }
-
-    // By index, then the frame is decoded (empty bytes: the null frame). A
-    // missing or mistyped argument, or frame bytes that do not decode, log
-    // "Wrong args:" at critical level and give the null event.
-    static SvcVideoFrameEvent fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    qint64 m_svcVideoFrameEventId;
-    qint64 m_senderUserId;
-    SvcVideoFrame m_svcVideoFrame;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(SvcVideoFrameEvent, Event,
+                                          CLIENT_SERVER_PROTOCOL_SVC_VIDEO_FRAME_EVENT_FIELDS)
 };
 
 } // namespace client_server_protocol

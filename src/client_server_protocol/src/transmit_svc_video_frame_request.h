@@ -2,8 +2,13 @@
 
 #include <QtCore/QString>
 
+#include "client_server_protocol/src/impl/message_fields.h"
+#include "client_server_protocol/src/impl/svc_video_frame_serializer.h"
 #include "client_server_protocol/src/request.h"
 #include "persistent_data_entities/src/media/svc_video_frame.h"
+
+#define CLIENT_SERVER_PROTOCOL_TRANSMIT_SVC_VIDEO_FRAME_REQUEST_FIELDS(F)                                            \
+    F(svcVideoFrame, SerializedShownByToString<SvcVideoFrame, client_server_protocol_impl::SvcVideoFrameSerializer>)
 
 namespace client_server_protocol {
 
@@ -15,23 +20,8 @@ namespace client_server_protocol {
 // (empty for the null frame).
 class TransmitSvcVideoFrameRequest : public Request
 {
-public:
-    // The null request: id 0, null frame.
-    TransmitSvcVideoFrameRequest();
-    TransmitSvcVideoFrameRequest(qint32 requestId, const SvcVideoFrame &svcVideoFrame);
-
-    const SvcVideoFrame &svcVideoFrame() const { return m_svcVideoFrame; }
-
-    // By index, then the frame is decoded; an empty frame ByteArray is a valid
-    // request holding the null frame. A missing or mistyped argument, or frame
-    // bytes that do not decode, log "Wrong args:" at critical level and give
-    // the null request. Further arguments are ignored.
-    static TransmitSvcVideoFrameRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    SvcVideoFrame m_svcVideoFrame;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(TransmitSvcVideoFrameRequest, Request,
+                                          CLIENT_SERVER_PROTOCOL_TRANSMIT_SVC_VIDEO_FRAME_REQUEST_FIELDS)
 };
 
 } // namespace client_server_protocol

@@ -2,8 +2,13 @@
 
 #include <QtCore/QString>
 
+#include "client_server_protocol/src/impl/message_fields.h"
+#include "client_server_protocol/src/impl/video_frame_serializer.h"
 #include "client_server_protocol/src/request.h"
 #include "persistent_data_entities/src/media/kestro_video_frame.h"
+
+#define CLIENT_SERVER_PROTOCOL_TRANSMIT_VIDEO_FRAME_REQUEST_FIELDS(F)                                             \
+    F(videoFrame, SerializedShownByToString<KestroVideoFrame, client_server_protocol_impl::VideoFrameSerializer>)
 
 namespace client_server_protocol {
 
@@ -15,23 +20,8 @@ namespace client_server_protocol {
 // (empty for the null frame).
 class TransmitVideoFrameRequest : public Request
 {
-public:
-    // The null request: id 0, null frame.
-    TransmitVideoFrameRequest();
-    TransmitVideoFrameRequest(qint32 requestId, const KestroVideoFrame &videoFrame);
-
-    const KestroVideoFrame &videoFrame() const { return m_videoFrame; }
-
-    // By index, then the frame is decoded; an empty frame ByteArray is a valid
-    // request holding the null frame. A missing or mistyped argument, or frame
-    // bytes that do not decode, log "Wrong args:" at critical level and give
-    // the null request. Further arguments are ignored.
-    static TransmitVideoFrameRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    KestroVideoFrame m_videoFrame;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(TransmitVideoFrameRequest, Request,
+                                          CLIENT_SERVER_PROTOCOL_TRANSMIT_VIDEO_FRAME_REQUEST_FIELDS)
 };
 
 } // namespace client_server_protocol

@@ -2,8 +2,13 @@
 
 #include <QtCore/QString>
 
+#include "client_server_protocol/src/impl/message_fields.h"
+#include "client_server_protocol/src/impl/user_picture_serializer.h"
 #include "client_server_protocol/src/network_message.h"
 #include "persistent_data_entities/src/user/user_picture.h"
+
+#define CLIENT_SERVER_PROTOCOL_USER_PICTURE_CHANGED_EVENT_FIELDS(F)                                            \
+    F(userPicture, SerializedShownByToString<UserPicture, client_server_protocol_impl::UserPictureSerializer>)
 
 namespace client_server_protocol {
 
@@ -14,22 +19,8 @@ namespace client_server_protocol {
 // Argument: ByteArray the picture (UserPictureSerializer form).
 class UserPictureChangedEvent : public NetworkMessage
 {
-public:
-    // The null event: a null picture.
-    UserPictureChangedEvent();
-    explicit UserPictureChangedEvent(const UserPicture &userPicture);
-
-    const UserPicture &userPicture() const { return m_userPicture; }
-
-    // A missing or mistyped element, or picture bytes that do not decode
-    // (after the decoder's own log), log "Wrong args:" at critical level and
-    // give the null event. Further arguments are ignored.
-    static UserPictureChangedEvent fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    UserPicture m_userPicture;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(UserPictureChangedEvent, Event,
+                                          CLIENT_SERVER_PROTOCOL_USER_PICTURE_CHANGED_EVENT_FIELDS)
 };
 
 } // namespace client_server_protocol

@@ -3,7 +3,11 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/request.h"
+
+#define CLIENT_SERVER_PROTOCOL_USER_SESSION_INFOS_REQUEST_FIELDS(F) \
+    F(userId, Int64)
 
 namespace client_server_protocol {
 
@@ -12,22 +16,8 @@ namespace client_server_protocol {
 // Arguments: Int32 request id, Int64 user id.
 class UserSessionInfosRequest : public Request
 {
-public:
-    // The null request: id 0, user 0.
-    UserSessionInfosRequest();
-    UserSessionInfosRequest(qint32 requestId, qint64 userId);
-
-    qint64 userId() const { return m_userId; }
-
-    // In sequence; a failed read logs "Wrong args:" at critical level and
-    // gives the null request.
-    static UserSessionInfosRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    // Always all three pairs, "isNull()" first, also for the null request.
-    QString toString() const override;
-
-private:
-    qint64 m_userId;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(UserSessionInfosRequest, RequestWithIsNullLabel,
+                                          CLIENT_SERVER_PROTOCOL_USER_SESSION_INFOS_REQUEST_FIELDS)
 };
 
 } // namespace client_server_protocol

@@ -3,8 +3,12 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/request.h"
 #include "persistent_data_entities/src/entity_ids/flat_set.h"
+
+#define CLIENT_SERVER_PROTOCOL_USERS_BY_USER_IDS_REQUEST_FIELDS(F) \
+    F(userIds, IdSet)
 
 namespace client_server_protocol {
 
@@ -13,21 +17,8 @@ namespace client_server_protocol {
 // Arguments: Int32 request id, Int64List user ids (written ascending).
 class UsersByUserIdsRequest : public Request
 {
-public:
-    // The null request: no ids.
-    UsersByUserIdsRequest();
-    UsersByUserIdsRequest(qint32 requestId, const FlatSet<qint64> &userIds);
-
-    const FlatSet<qint64> &userIds() const { return m_userIds; }
-
-    // Read in sequence; the ids are sorted and rid of repeats. A failed read
-    // logs "Wrong args:" at critical level and gives the null request.
-    static UsersByUserIdsRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    FlatSet<qint64> m_userIds;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(UsersByUserIdsRequest, Request,
+                                          CLIENT_SERVER_PROTOCOL_USERS_BY_USER_IDS_REQUEST_FIELDS)
 };
 
 } // namespace client_server_protocol

@@ -3,8 +3,14 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
+#include "client_server_protocol/src/impl/video_frame_serializer.h"
 #include "client_server_protocol/src/network_message.h"
 #include "persistent_data_entities/src/media/kestro_video_frame.h"
+
+#define CLIENT_SERVER_PROTOCOL_VIDEO_FRAME_EVENT_FIELDS(F)                                                        \
+    F(senderUserId, Int64)                                                                                        \
+    F(videoFrame, SerializedShownByToString<KestroVideoFrame, client_server_protocol_impl::VideoFrameSerializer>)
 
 namespace client_server_protocol {
 
@@ -15,24 +21,7 @@ namespace client_server_protocol {
 // form.
 class VideoFrameEvent : public NetworkMessage
 {
-public:
-    // The null event: sender 0, null frame.
-    VideoFrameEvent();
-    VideoFrameEvent(qint64 senderUserId, const KestroVideoFrame &videoFrame);
-
-    qint64 senderUserId() const { return m_senderUserId; }
-    const KestroVideoFrame &videoFrame() const { return m_videoFrame; }
-
-    // By index, then the frame is decoded (empty bytes: the null frame). A
-    // missing or mistyped argument, or frame bytes that do not decode, log
-    // "Wrong args:" at critical level and give the null event.
-    static VideoFrameEvent fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    qint64 m_senderUserId;
-    KestroVideoFrame m_videoFrame;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(VideoFrameEvent, Event, CLIENT_SERVER_PROTOCOL_VIDEO_FRAME_EVENT_FIELDS)
 };
 
 } // namespace client_server_protocol

@@ -9,9 +9,12 @@
 
 #include <utility>
 
+#include "client_server_protocol/src/impl/bracketed_id_list.h"
+#include "client_server_protocol/src/impl/id_set_args.h"
 #include "client_server_protocol/src/impl/message_field_text.h"
 #include "client_server_protocol/src/network_message_type.h"
 #include "client_server_protocol/src/response_error.h"
+#include "persistent_data_entities/src/entity_ids/flat_set.h"
 #include "qtaux/qtaux_core/src/prime/debug_string_builder.h"
 #include "qtaux/qtaux_core/src/serialization/arg_list.h"
 
@@ -42,8 +45,15 @@
 // The head is the part before the fields, given by the base class:
 //   Request                 Int32 request id; text with "requestId()".
 //   RequestWithoutIdInText  Int32 request id; text without it.
+//   RequestWithoutNullInText Int32 request id; text with "requestId()" but
+//                           without "m_isNull".
 //   Response                Int32 request id, no error on the wire (a read
 //                           response holds NoError).
+//   RequestWithIsNullLabel, EventWithIsNullLabel
+//                           as Request and Event, the text with the label
+//                           "isNull()" instead of "m_isNull".
+//   ResponseWithError       Int32 request id, ByteArray error (bytes that do
+//                           not read give NoError, with their own log).
 //   Event                   nothing: events, broadcasts and commands.
 //
 // The reader takes the head and the fields by index; a missing or mistyped
@@ -69,13 +79,13 @@ struct Plain
     static T fromWire(T &&value) { return std::move(value); }
 };
 
-template<typename T, bool (ArgList::*kGet)(qsizetype, T *) const, void (ArgList::*kAppend)(T)>
+template<typename T, bool (ArgList::*kGet)(qsizetype, T *) const, void (ArgList::*kAppend)(T), T kNull = T(0)>
 struct Number
 {
     using Type = T;
     using Param = T;
     using Wire = T;
-    static constexpr T null() { return T(0); }
+    static constexpr T null() { return kNull; }
     static T fromWire(T value) { return value; }
     static bool read(const ArgList &args, qsizetype index, T *value) { return (args.*kGet)(index, value); }
     static void write(ArgList *args, T value) { (args->*kAppend)(value); }
@@ -89,6 +99,16 @@ using Int8 = Number<qint8, &ArgList::getInt8, &ArgList::appendInt8>;
 using Int16 = Number<qint16, &ArgList::getInt16, &ArgList::appendInt16>;
 using Int32 = Number<qint32, &ArgList::getInt32, &ArgList::appendInt32>;
 using Int64 = Number<qint64, &ArgList::getInt64, &ArgList::appendInt64>;
+
+// A number whose null message holds another value than 0 (e.g. -1: no room).
+template<qint8 kNull>
+using Int8WithNull = Number<qint8, &ArgList::getInt8, &ArgList::appendInt8, kNull>;
+template<qint16 kNull>
+using Int16WithNull = Number<qint16, &ArgList::getInt16, &ArgList::appendInt16, kNull>;
+template<qint32 kNull>
+using Int32WithNull = Number<qint32, &ArgList::getInt32, &ArgList::appendInt32, kNull>;
+template<qint64 kNull>
+using Int64WithNull = Number<qint64, &ArgList::getInt64, &ArgList::appendInt64, kNull>;
 
 struct Bool
 {
@@ -133,7 +153,8 @@ struct Bytes : Plain<QByteArray>
 // "m_x.size()=N" / "m_x.length()=N": the bytes themselves never reach a text.
 struct BySize
 {
-    static void add(DebugStringBuilder *builder, const char *member, const QByteArray &value)
+    template<typename V>
+    static void add(DebugStringBuilder *builder, const char *member, const V &value)
     {
         builder->add(QString::fromLatin1(member) + QLatin1String(".size()"), QString::number(value.size()));
     }
@@ -157,6 +178,16 @@ struct AsHex
 using BytesShownAsSize = Bytes<BySize>;
 using BytesShownAsLength = Bytes<ByLength>;
 using BytesShownAsHex = Bytes<AsHex>;
+
+// "m_x.toString()=...": a record's own debug text.
+struct ByToString
+{
+    template<typename V>
+    static void add(DebugStringBuilder *builder, const char *member, const V &value)
+    {
+        builder->add(QString::fromLatin1(member) + QLatin1String(".toString()"), value.toString());
+    }
+};
 
 // An enumeration class of the entities (value(), fromInt(), name()) carried
 // as an Int8 or Int16. An unknown number reads through fromInt, with its log.
@@ -222,6 +253,56 @@ struct CheckedRecord : RecordBase<T>
     }
 };
 
+// A value carried as one ByteArray in the form of a serialiser Codec
+// (static bool fromByteArray(const QByteArray &, T *), static QByteArray
+// toByteArray(const T &)); bytes it refuses (after its own log) make the
+// message unreadable. Shown decides the debug text: SerializedShownBySize
+// ("m_x.size()=N") or SerializedShownByToString.
+template<typename T, typename Codec, typename Shown>
+struct Serialized : Plain<T>
+{
+    static T null() { return T(); }
+    static bool read(const ArgList &args, qsizetype index, T *value)
+    {
+        QByteArray bytes;
+        return args.getByteArray(index, &bytes) && Codec::fromByteArray(bytes, value);
+    }
+    static void write(ArgList *args, const T &value) { args->appendByteArray(Codec::toByteArray(value)); }
+    static void addText(DebugStringBuilder *builder, const char *member, const T &value)
+    {
+        Shown::add(builder, member, value);
+    }
+};
+
+template<typename T, typename Codec>
+using SerializedShownBySize = Serialized<T, Codec, BySize>;
+template<typename T, typename Codec>
+using SerializedShownByToString = Serialized<T, Codec, ByToString>;
+
+// User or room ids: an Int64List on the wire, ascending without repeats in
+// the message (IdSetArgs). IdSet lists them in the text in braces,
+// IdSetShownBracketed in brackets as the older messages do.
+template<bool kBracketed>
+struct IdSetShown : Plain<FlatSet<qint64>>
+{
+    static FlatSet<qint64> null() { return FlatSet<qint64>(); }
+    static bool read(const ArgList &args, qsizetype index, FlatSet<qint64> *value)
+    {
+        return IdSetArgs::get(args, index, value);
+    }
+    static void write(ArgList *args, const FlatSet<qint64> &value) { IdSetArgs::append(args, value); }
+    static void addText(DebugStringBuilder *builder, const char *member, const FlatSet<qint64> &value)
+    {
+        if constexpr (kBracketed)
+            builder->add(QLatin1String(member), BracketedIdList::text(value.values()));
+        else
+            builder->addInt64List(QLatin1String(member), value.values());
+    }
+};
+
+using IdSet = IdSetShown<false>;
+using IdSetShownBracketed = IdSetShown<true>;
+
 } // namespace client_server_protocol_impl::message_field
 
 // ---- Implementation of the macros below; not for direct use.
@@ -267,6 +348,16 @@ struct CheckedRecord : RecordBase<T>
 #define CLIENT_SERVER_PROTOCOL_HEAD_WRITE_RequestWithoutIdInText CLIENT_SERVER_PROTOCOL_HEAD_WRITE_Request
 #define CLIENT_SERVER_PROTOCOL_HEAD_TEXT_RequestWithoutIdInText CLIENT_SERVER_PROTOCOL_HEAD_TEXT_Event
 
+#define CLIENT_SERVER_PROTOCOL_HEAD_PARAMS_RequestWithoutNullInText CLIENT_SERVER_PROTOCOL_HEAD_PARAMS_Request
+#define CLIENT_SERVER_PROTOCOL_HEAD_INIT_RequestWithoutNullInText CLIENT_SERVER_PROTOCOL_HEAD_INIT_Request
+#define CLIENT_SERVER_PROTOCOL_HEAD_NULL_INIT_RequestWithoutNullInText CLIENT_SERVER_PROTOCOL_HEAD_NULL_INIT_Request
+#define CLIENT_SERVER_PROTOCOL_HEAD_READ_RequestWithoutNullInText CLIENT_SERVER_PROTOCOL_HEAD_READ_Request
+#define CLIENT_SERVER_PROTOCOL_HEAD_ARGS_RequestWithoutNullInText CLIENT_SERVER_PROTOCOL_HEAD_ARGS_Request
+#define CLIENT_SERVER_PROTOCOL_HEAD_WRITE_RequestWithoutNullInText CLIENT_SERVER_PROTOCOL_HEAD_WRITE_Request
+#define CLIENT_SERVER_PROTOCOL_HEAD_TEXT_RequestWithoutNullInText \
+    DebugStringBuilder builder(type().name());                    \
+    builder.add(QStringLiteral("requestId()"), QString::number(requestId()));
+
 #define CLIENT_SERVER_PROTOCOL_HEAD_PARAMS_Response , qint32 requestId
 #define CLIENT_SERVER_PROTOCOL_HEAD_INIT_Response(Class) Response(NetworkMessageType::Class, requestId, ResponseError())
 #define CLIENT_SERVER_PROTOCOL_HEAD_NULL_INIT_Response(Class) Response(NetworkMessageType::Class)
@@ -276,6 +367,18 @@ struct CheckedRecord : RecordBase<T>
     ArgList args;                                  \
     args.appendInt32(requestId());
 #define CLIENT_SERVER_PROTOCOL_HEAD_TEXT_Response DebugStringBuilder builder = debugStringBuilder();
+
+#define CLIENT_SERVER_PROTOCOL_HEAD_PARAMS_ResponseWithError , qint32 requestId, const ResponseError &error
+#define CLIENT_SERVER_PROTOCOL_HEAD_INIT_ResponseWithError(Class) Response(NetworkMessageType::Class, requestId, error)
+#define CLIENT_SERVER_PROTOCOL_HEAD_NULL_INIT_ResponseWithError CLIENT_SERVER_PROTOCOL_HEAD_NULL_INIT_Response
+#define CLIENT_SERVER_PROTOCOL_HEAD_READ_ResponseWithError \
+    qint32 requestId = 0;                                  \
+    QByteArray errorBytes;                                 \
+    qsizetype index = 2;                                   \
+    const bool ok = args.getInt32(0, &requestId) && args.getByteArray(1, &errorBytes)
+#define CLIENT_SERVER_PROTOCOL_HEAD_ARGS_ResponseWithError , requestId, ResponseError::fromByteArray(errorBytes)
+#define CLIENT_SERVER_PROTOCOL_HEAD_WRITE_ResponseWithError ArgList args = requestIdAndErrorArgs();
+#define CLIENT_SERVER_PROTOCOL_HEAD_TEXT_ResponseWithError CLIENT_SERVER_PROTOCOL_HEAD_TEXT_Response
 
 #define CLIENT_SERVER_PROTOCOL_HEAD_PARAMS_Event
 #define CLIENT_SERVER_PROTOCOL_HEAD_INIT_Event(Class) NetworkMessage(NetworkMessageType::Class, false)
@@ -288,6 +391,27 @@ struct CheckedRecord : RecordBase<T>
 #define CLIENT_SERVER_PROTOCOL_HEAD_TEXT_Event      \
     DebugStringBuilder builder(type().name()); \
     builder.addBool(QStringLiteral("m_isNull"), isNull());
+
+// As Request and Event, with the older label "isNull()" in the text.
+#define CLIENT_SERVER_PROTOCOL_HEAD_PARAMS_RequestWithIsNullLabel CLIENT_SERVER_PROTOCOL_HEAD_PARAMS_Request
+#define CLIENT_SERVER_PROTOCOL_HEAD_INIT_RequestWithIsNullLabel CLIENT_SERVER_PROTOCOL_HEAD_INIT_Request
+#define CLIENT_SERVER_PROTOCOL_HEAD_NULL_INIT_RequestWithIsNullLabel CLIENT_SERVER_PROTOCOL_HEAD_NULL_INIT_Request
+#define CLIENT_SERVER_PROTOCOL_HEAD_READ_RequestWithIsNullLabel CLIENT_SERVER_PROTOCOL_HEAD_READ_Request
+#define CLIENT_SERVER_PROTOCOL_HEAD_ARGS_RequestWithIsNullLabel CLIENT_SERVER_PROTOCOL_HEAD_ARGS_Request
+#define CLIENT_SERVER_PROTOCOL_HEAD_WRITE_RequestWithIsNullLabel CLIENT_SERVER_PROTOCOL_HEAD_WRITE_Request
+#define CLIENT_SERVER_PROTOCOL_HEAD_TEXT_RequestWithIsNullLabel \
+    CLIENT_SERVER_PROTOCOL_HEAD_TEXT_EventWithIsNullLabel       \
+    builder.add(QStringLiteral("requestId()"), QString::number(requestId()));
+
+#define CLIENT_SERVER_PROTOCOL_HEAD_PARAMS_EventWithIsNullLabel
+#define CLIENT_SERVER_PROTOCOL_HEAD_INIT_EventWithIsNullLabel CLIENT_SERVER_PROTOCOL_HEAD_INIT_Event
+#define CLIENT_SERVER_PROTOCOL_HEAD_NULL_INIT_EventWithIsNullLabel CLIENT_SERVER_PROTOCOL_HEAD_NULL_INIT_Event
+#define CLIENT_SERVER_PROTOCOL_HEAD_READ_EventWithIsNullLabel CLIENT_SERVER_PROTOCOL_HEAD_READ_Event
+#define CLIENT_SERVER_PROTOCOL_HEAD_ARGS_EventWithIsNullLabel
+#define CLIENT_SERVER_PROTOCOL_HEAD_WRITE_EventWithIsNullLabel CLIENT_SERVER_PROTOCOL_HEAD_WRITE_Event
+#define CLIENT_SERVER_PROTOCOL_HEAD_TEXT_EventWithIsNullLabel \
+    DebugStringBuilder builder(type().name());                \
+    builder.addBool(QStringLiteral("isNull()"), isNull());
 
 // ---- The macros a message uses.
 
