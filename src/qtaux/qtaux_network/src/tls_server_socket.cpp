@@ -272,17 +272,23 @@ QVariant TlsServerSocket::socketOption(QAbstractSocket::SocketOption option)
     return optionValue;
 }
 
+// Once per connection, and only once the session is encrypted.
+void TlsServerSocket::sendCloseNotify()
+{
+    if (!m_encrypted || m_closeNotifySent)
+        return;
+    m_closeNotifySent = true;
+    ERR_clear_error();
+    SSL_shutdown(m_session);
+    ERR_clear_error();
+    noteWrittenRecord(0);
+}
+
 void TlsServerSocket::disconnectFromHost()
 {
     if (m_descriptor < 0)
         return;
-    if (m_encrypted && !m_closeNotifySent) {
-        m_closeNotifySent = true;
-        ERR_clear_error();
-        SSL_shutdown(m_session);
-        ERR_clear_error();
-        noteWrittenRecord(0);
-    }
+    sendCloseNotify();
     enableReading(false);
     if (state() != ClosingState) {
         setSocketState(ClosingState);
@@ -301,13 +307,7 @@ void TlsServerSocket::shutdownWrite()
 {
     if (m_descriptor < 0 || state() != ConnectedState)
         return;
-    if (m_encrypted && !m_closeNotifySent) {
-        m_closeNotifySent = true;
-        ERR_clear_error();
-        SSL_shutdown(m_session);
-        ERR_clear_error();
-        noteWrittenRecord(0);
-    }
+    sendCloseNotify();
     if (bytesToWrite() == 0)
         ::shutdown(int(m_descriptor), SHUT_WR);
     else

@@ -125,6 +125,7 @@ private:
     DecryptOutcome decryptApplicationData();
     void scheduleTransmit();
     void noteWrittenRecord(qint64 plainBytes);
+    void sendCloseNotify();
     void reportWrittenLater(qint64 plainBytes);
     void creditSentBytes(qint64 count);
     void enableReading(bool enabled);
