@@ -133,6 +133,12 @@ class RecordFields
 {
     static_assert(std::is_constructible_v<Record, typename Fields::Kind::Type...>,
                   "the fields must follow the record's constructor");
+    // A kind narrower or wider than its getter would change the byte form
+    // without a word from the compiler.
+    static_assert((std::is_same_v<std::remove_cvref_t<decltype(Fields::get(std::declval<const Record &>()))>,
+                                  typename Fields::Kind::Type>
+                   && ...),
+                  "each kind must hold exactly what its getter gives");
 
 public:
     RecordFields() = delete;
@@ -177,8 +183,9 @@ public:
     // The list forms of record_list_codec.
     static bool listFromByteArray(const QByteArray &bytes, QList<Record> *records)
     {
-        return record_list_codec::fromByteArray(
-            bytes, records, [](const QByteArray &recordBytes, Record *record) { return fromByteArray(recordBytes, record); });
+        return record_list_codec::fromByteArray(bytes, records, [](const QByteArray &recordBytes, Record *record) {
+            return fromByteArray(recordBytes, record);
+        });
     }
     template<typename Container>
     static QByteArray listToByteArray(const Container &records)
