@@ -1,48 +1,36 @@
 #include "client_server_protocol/src/impl/attachment_serializer.h"
 
-#include "client_server_protocol/src/impl/record_list_codec.h"
+#include "client_server_protocol/src/impl/record_fields.h"
 
-#include "qtaux/qtaux_core/src/serialization/arg_list.h"
-#include "qtaux/qtaux_core/src/serialization/arg_reader.h"
+namespace client_server_protocol_impl::record_fields {
 
-#include <QtCore/QDebug>
+using AttachmentFields = RecordFields<Attachment, ReadErrors::Logged,
+                                      Field<&Attachment::attachmentId, Int64>,
+                                      Field<&Attachment::textMessageId, Int64>,
+                                      Field<&Attachment::roomId, Int64>,
+                                      Field<&Attachment::attachmentState, Enum8<AttachmentState>>,
+                                      Field<&Attachment::fileName, String>,
+                                      Field<&Attachment::fileSize, Int64>,
+                                      Field<&Attachment::fileChecksum, Bytes>,
+                                      Field<&Attachment::properties, Properties<AttachmentProperties>>,
+                                      Field<&Attachment::createdUtcMillis, Int64>,
+                                      Field<&Attachment::lastModifiedUtcMillis, Int64>>;
+
+} // namespace client_server_protocol_impl::record_fields
 
 namespace client_server_protocol {
 
+using client_server_protocol_impl::record_fields::AttachmentFields;
+
 bool AttachmentSerializer::fromByteArray(const QByteArray &bytes, Attachment *attachment)
 {
-    if (bytes.isEmpty()) {
-        *attachment = Attachment();
-        return true;
-    }
-    ArgReader reader(bytes);
-    const qint64 attachmentId = reader.readInt64();
-    const qint64 textMessageId = reader.readInt64();
-    const qint64 roomId = reader.readInt64();
-    const qint8 attachmentState = reader.readInt8();
-    const QString fileName = reader.readString();
-    const qint64 fileSize = reader.readInt64();
-    const QByteArray fileChecksum = reader.readByteArray();
-    const QByteArray properties = reader.readByteArray();
-    const qint64 createdUtcMillis = reader.readInt64();
-    const qint64 lastModifiedUtcMillis = reader.readInt64();
-    if (reader.hasError()) {
-        qCritical() << reader.errorText();
-        return false;
-    }
-    *attachment = Attachment(attachmentId, textMessageId, roomId, AttachmentState::fromInt(attachmentState), fileName,
-                             fileSize, fileChecksum, AttachmentProperties::fromByteArray(properties),
-                             createdUtcMillis, lastModifiedUtcMillis);
-    return true;
+    return AttachmentFields::fromByteArray(bytes, attachment);
 }
 
 bool AttachmentSerializer::fromByteArray(const QByteArray &bytes, AttachmentSet *attachments)
 {
     QList<Attachment> list;
-    if (!client_server_protocol_impl::record_list_codec::fromByteArray(
-                bytes, &list, [](const QByteArray &recordBytes, Attachment *record) {
-                    return fromByteArray(recordBytes, record);
-                })) {
+    if (!AttachmentFields::listFromByteArray(bytes, &list)) {
         return false;
     }
     *attachments = AttachmentSet(list);
@@ -51,27 +39,12 @@ bool AttachmentSerializer::fromByteArray(const QByteArray &bytes, AttachmentSet 
 
 QByteArray AttachmentSerializer::toByteArray(const Attachment &attachment)
 {
-    if (attachment.isNull()) {
-        return QByteArray();
-    }
-    ArgList args;
-    args.appendInt64(attachment.attachmentId());
-    args.appendInt64(attachment.textMessageId());
-    args.appendInt64(attachment.roomId());
-    args.appendInt8(attachment.attachmentState().value());
-    args.appendString(attachment.fileName());
-    args.appendInt64(attachment.fileSize());
-    args.appendByteArray(attachment.fileChecksum());
-    args.appendByteArray(attachment.properties().toByteArray());
-    args.appendInt64(attachment.createdUtcMillis());
-    args.appendInt64(attachment.lastModifiedUtcMillis());
-    return args.toByteArray();
+    return AttachmentFields::toByteArray(attachment);
 }
 
 QByteArray AttachmentSerializer::toByteArray(const AttachmentSet &attachments)
 {
-    return client_server_protocol_impl::record_list_codec::toByteArray(
-            attachments, [](const Attachment &attachment) { return toByteArray(attachment); });
+    return AttachmentFields::listToByteArray(attachments);
 }
 
 } // namespace client_server_protocol

@@ -1,41 +1,32 @@
 #include "client_server_protocol/src/impl/room_serializer.h"
 
-#include "client_server_protocol/src/impl/record_list_codec.h"
-
-#include "qtaux/qtaux_core/src/serialization/arg_list.h"
-#include "qtaux/qtaux_core/src/serialization/arg_reader.h"
-
-#include <QtCore/QDebug>
+#include "client_server_protocol/src/impl/record_fields.h"
 
 namespace client_server_protocol_impl {
 
+namespace record_fields {
+
+using RoomFields = RecordFields<Room, ReadErrors::Logged,
+                                Field<&Room::roomId, Int64>,
+                                Field<&Room::roomType, Enum8<RoomType>>,
+                                Field<&Room::roomName, String>,
+                                Field<&Room::properties, Properties<RoomProperties>>,
+                                Field<&Room::createdUtcMillis, Int64>,
+                                Field<&Room::lastModifiedUtcMillis, Int64>>;
+
+} // namespace record_fields
+
+using record_fields::RoomFields;
+
 bool RoomSerializer::fromByteArray(const QByteArray &bytes, Room *room)
 {
-    if (bytes.isEmpty()) {
-        *room = Room();
-        return true;
-    }
-    ArgReader reader(bytes);
-    const qint64 roomId = reader.readInt64();
-    const qint8 roomType = reader.readInt8();
-    const QString roomName = reader.readString();
-    const QByteArray properties = reader.readByteArray();
-    const qint64 createdUtcMillis = reader.readInt64();
-    const qint64 lastModifiedUtcMillis = reader.readInt64();
-    if (reader.hasError()) {
-        qCritical() << reader.errorText();
-        return false;
-    }
-    *room = Room(roomId, RoomType::fromInt(roomType), roomName, RoomProperties::fromByteArray(properties),
-                 createdUtcMillis, lastModifiedUtcMillis);
-    return true;
+    return RoomFields::fromByteArray(bytes, room);
 }
 
 bool RoomSerializer::fromByteArray(const QByteArray &bytes, RoomSet *rooms)
 {
     QList<Room> list;
-    if (!record_list_codec::fromByteArray(
-                bytes, &list, [](const QByteArray &recordBytes, Room *record) { return fromByteArray(recordBytes, record); })) {
+    if (!RoomFields::listFromByteArray(bytes, &list)) {
         return false;
     }
     *rooms = RoomSet(list);
@@ -44,22 +35,12 @@ bool RoomSerializer::fromByteArray(const QByteArray &bytes, RoomSet *rooms)
 
 QByteArray RoomSerializer::toByteArray(const Room &room)
 {
-    if (room.isNull()) {
-        return QByteArray();
-    }
-    ArgList args;
-    args.appendInt64(room.roomId());
-    args.appendInt8(static_cast<qint8>(room.roomType().toInt()));
-    args.appendString(room.roomName());
-    args.appendByteArray(room.properties().toByteArray());
-    args.appendInt64(room.createdUtcMillis());
-    args.appendInt64(room.lastModifiedUtcMillis());
-    return args.toByteArray();
+    return RoomFields::toByteArray(room);
 }
 
 QByteArray RoomSerializer::toByteArray(const RoomSet &rooms)
 {
-    return record_list_codec::toByteArray(rooms, [](const Room &room) { return toByteArray(room); });
+    return RoomFields::listToByteArray(rooms);
 }
 
 } // namespace client_server_protocol_impl

@@ -1,12 +1,36 @@
 #include "client_server_protocol/src/impl/server_health_serializer.h"
 
+#include "client_server_protocol/src/impl/record_fields.h"
+
 #include "qtaux/qtaux_core/src/serialization/arg_list.h"
 
 #include <QtCore/QDebug>
 
-#include <array>
+namespace client_server_protocol_impl::record_fields {
+
+using Health = KestroServerHealth;
+using ServerHealthFields = RecordFields<Health, ReadErrors::Logged,
+                                        Field<&Health::serverUptimeInMillis, Int64>,
+                                        Field<&Health::samplingTimestampInMillis, Int64>,
+                                        Field<&Health::totalDiskSpaceInBytes, Int64>,
+                                        Field<&Health::diskSpaceUsedByDatabaseInBytes, Int64>,
+                                        Field<&Health::diskSpaceUsedByAttachmentsInBytes, Int64>,
+                                        Field<&Health::totalRamInBytes, Int64>,
+                                        Field<&Health::freeRamInBytes, Int64>,
+                                        Field<&Health::ramUsedByCurrentProcessInBytes, Int64>,
+                                        Field<&Health::totalCpuUsageInPercents, Double>,
+                                        Field<&Health::cpuUsageByCurrentProcessInPercents, Double>,
+                                        Field<&Health::cpuUsageByMainThreadInPercents, Double>,
+                                        Field<&Health::tcpDataInputInBytesPerSecond, Int32>,
+                                        Field<&Health::tcpDataOutputInBytesPerSecond, Int32>,
+                                        Field<&Health::udpDataInputInBytesPerSecond, Int32>,
+                                        Field<&Health::udpDataOutputInBytesPerSecond, Int32>>;
+
+} // namespace client_server_protocol_impl::record_fields
 
 namespace client_server_protocol {
+
+using client_server_protocol_impl::record_fields::ServerHealthFields;
 
 bool ServerHealthSerializer::fromByteArray(const QByteArray &bytes, KestroServerHealth *health)
 {
@@ -15,49 +39,17 @@ bool ServerHealthSerializer::fromByteArray(const QByteArray &bytes, KestroServer
         qCritical() << "Cannot create args";
         return false;
     }
-    std::array<qint64, 8> int64s{};
-    std::array<double, 3> doubles{};
-    std::array<qint32, 4> int32s{};
-    qsizetype index = 0;
-    bool ok = true;
-    for (qint64 &value : int64s) {
-        ok = ok && args.getInt64(index++, &value);
-    }
-    for (double &value : doubles) {
-        ok = ok && args.getDouble(index++, &value);
-    }
-    for (qint32 &value : int32s) {
-        ok = ok && args.getInt32(index++, &value);
-    }
-    if (!ok) {
+    if (!ServerHealthFields::fromArgs(args, health)) {
         qCritical() << "Wrong args:" << args.toString();
         return false;
     }
-    *health = KestroServerHealth(int64s[0], int64s[1], int64s[2], int64s[3], int64s[4], int64s[5], int64s[6],
-                                 int64s[7], doubles[0], doubles[1], doubles[2], int32s[0], int32s[1], int32s[2],
-                                 int32s[3]);
     return true;
 }
 
 QByteArray ServerHealthSerializer::toByteArray(const KestroServerHealth &health)
 {
-    ArgList args;
-    args.appendInt64(health.serverUptimeInMillis());
-    args.appendInt64(health.samplingTimestampInMillis());
-    args.appendInt64(health.totalDiskSpaceInBytes());
-    args.appendInt64(health.diskSpaceUsedByDatabaseInBytes());
-    args.appendInt64(health.diskSpaceUsedByAttachmentsInBytes());
-    args.appendInt64(health.totalRamInBytes());
-    args.appendInt64(health.freeRamInBytes());
-    args.appendInt64(health.ramUsedByCurrentProcessInBytes());
-    args.appendDouble(health.totalCpuUsageInPercents());
-    args.appendDouble(health.cpuUsageByCurrentProcessInPercents());
-    args.appendDouble(health.cpuUsageByMainThreadInPercents());
-    args.appendInt32(health.tcpDataInputInBytesPerSecond());
-    args.appendInt32(health.tcpDataOutputInBytesPerSecond());
-    args.appendInt32(health.udpDataInputInBytesPerSecond());
-    args.appendInt32(health.udpDataOutputInBytesPerSecond());
-    return args.toByteArray();
+    // The null state is not written: a null record writes zeros.
+    return ServerHealthFields::toArgs(health).toByteArray();
 }
 
 } // namespace client_server_protocol

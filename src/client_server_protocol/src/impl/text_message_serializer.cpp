@@ -1,49 +1,38 @@
 #include "client_server_protocol/src/impl/text_message_serializer.h"
 
-#include "client_server_protocol/src/impl/record_list_codec.h"
+#include "client_server_protocol/src/impl/record_fields.h"
 
 #include "qtaux/qtaux_core/src/serialization/arg_list.h"
-#include "qtaux/qtaux_core/src/serialization/arg_reader.h"
 
-#include <QtCore/QDebug>
+namespace client_server_protocol_impl::record_fields {
+
+using TextMessageFields = RecordFields<TextMessage, ReadErrors::Logged,
+                                       Field<&TextMessage::textMessageId, Int64>,
+                                       Field<&TextMessage::userId, Int64>,
+                                       Field<&TextMessage::roomId, Int64>,
+                                       Field<&TextMessage::parentTextMessageId, Int64>,
+                                       Field<&TextMessage::textMessageType, Enum16<TextMessageType>>,
+                                       Field<&TextMessage::textMarkupType, Enum8<TextMarkupType>>,
+                                       Field<&TextMessage::text, String>,
+                                       Field<constGetter(&TextMessage::properties), Properties<TextMessageProperties>>,
+                                       Field<&TextMessage::createdUtcMillis, Int64>,
+                                       Field<&TextMessage::lastModifiedUtcMillis, Int64>>;
+
+} // namespace client_server_protocol_impl::record_fields
 
 namespace client_server_protocol {
 
+using client_server_protocol_impl::record_fields::TextMessageFields;
+
 bool TextMessageSerializer::fromByteArray(const QByteArray &bytes, TextMessage *textMessage)
 {
-    if (bytes.isEmpty()) {
-        *textMessage = TextMessage();
-        return true;
-    }
-    ArgReader reader(bytes);
-    const qint64 textMessageId = reader.readInt64();
-    const qint64 userId = reader.readInt64();
-    const qint64 roomId = reader.readInt64();
-    const qint64 parentTextMessageId = reader.readInt64();
-    const qint16 textMessageType = reader.readInt16();
-    const qint8 textMarkupType = reader.readInt8();
-    const QString text = reader.readString();
-    const QByteArray properties = reader.readByteArray();
-    const qint64 createdUtcMillis = reader.readInt64();
-    const qint64 lastModifiedUtcMillis = reader.readInt64();
-    if (reader.hasError()) {
-        qCritical() << reader.errorText();
-        return false;
-    }
-    *textMessage = TextMessage(textMessageId, userId, roomId, parentTextMessageId,
-                               TextMessageType::fromInt(textMessageType), TextMarkupType::fromInt(textMarkupType),
-                               text, TextMessageProperties::fromByteArray(properties), createdUtcMillis,
-                               lastModifiedUtcMillis);
-    return true;
+    return TextMessageFields::fromByteArray(bytes, textMessage);
 }
 
 bool TextMessageSerializer::fromByteArray(const QByteArray &bytes, TextMessageSet *textMessages)
 {
     QList<TextMessage> list;
-    if (!client_server_protocol_impl::record_list_codec::fromByteArray(
-                bytes, &list, [](const QByteArray &recordBytes, TextMessage *record) {
-                    return fromByteArray(recordBytes, record);
-                })) {
+    if (!TextMessageFields::listFromByteArray(bytes, &list)) {
         return false;
     }
     *textMessages = TextMessageSet(list);
@@ -52,21 +41,7 @@ bool TextMessageSerializer::fromByteArray(const QByteArray &bytes, TextMessageSe
 
 QByteArray TextMessageSerializer::toByteArray(const TextMessage &textMessage)
 {
-    if (textMessage.isNull()) {
-        return QByteArray();
-    }
-    ArgList args;
-    args.appendInt64(textMessage.textMessageId());
-    args.appendInt64(textMessage.userId());
-    args.appendInt64(textMessage.roomId());
-    args.appendInt64(textMessage.parentTextMessageId());
-    args.appendInt16(textMessage.textMessageType().value());
-    args.appendInt8(textMessage.textMarkupType().value());
-    args.appendString(textMessage.text());
-    args.appendByteArray(textMessage.properties().toByteArray());
-    args.appendInt64(textMessage.createdUtcMillis());
-    args.appendInt64(textMessage.lastModifiedUtcMillis());
-    return args.toByteArray();
+    return TextMessageFields::toByteArray(textMessage);
 }
 
 QByteArray TextMessageSerializer::toByteArray(const TextMessageSet &textMessages, int maxByteCount,

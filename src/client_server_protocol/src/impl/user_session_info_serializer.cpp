@@ -1,60 +1,39 @@
 #include "client_server_protocol/src/impl/user_session_info_serializer.h"
 
-#include "client_server_protocol/src/impl/record_list_codec.h"
-
-#include "qtaux/qtaux_core/src/serialization/arg_list.h"
-#include "qtaux/qtaux_core/src/serialization/arg_reader.h"
-
-#include <QtCore/QDebug>
+#include "client_server_protocol/src/impl/record_fields.h"
 
 namespace client_server_protocol_impl {
 
+namespace record_fields {
+
+using UserSessionInfoFields = RecordFields<UserSessionInfo, ReadErrors::Logged,
+                                           Field<&UserSessionInfo::userSessionIdHash, Bytes>,
+                                           Field<&UserSessionInfo::userSessionCreatedUtcInMillis, Int64>,
+                                           Field<&UserSessionInfo::clientIpV4Address, UInt32>,
+                                           Field<&UserSessionInfo::clientType, Enum8<ClientType>>>;
+
+} // namespace record_fields
+
+using record_fields::UserSessionInfoFields;
+
 bool UserSessionInfoSerializer::fromByteArray(const QByteArray &bytes, UserSessionInfo *userSessionInfo)
 {
-    if (bytes.isEmpty()) {
-        *userSessionInfo = UserSessionInfo();
-        return true;
-    }
-    ArgReader reader(bytes);
-    const QByteArray userSessionIdHash = reader.readByteArray();
-    const qint64 userSessionCreatedUtcInMillis = reader.readInt64();
-    const quint32 clientIpV4Address = reader.readUInt32();
-    const qint8 clientType = reader.readInt8();
-    if (reader.hasError()) {
-        qCritical() << reader.errorText();
-        return false;
-    }
-    *userSessionInfo = UserSessionInfo(userSessionIdHash, userSessionCreatedUtcInMillis, clientIpV4Address,
-                                       ClientType::fromInt(clientType));
-    return true;
+    return UserSessionInfoFields::fromByteArray(bytes, userSessionInfo);
 }
 
 bool UserSessionInfoSerializer::fromByteArray(const QByteArray &bytes, UserSessionInfoList *userSessionInfos)
 {
-    return record_list_codec::fromByteArray(bytes, userSessionInfos,
-                                            [](const QByteArray &recordBytes, UserSessionInfo *record) {
-                                                return fromByteArray(recordBytes, record);
-                                            });
+    return UserSessionInfoFields::listFromByteArray(bytes, userSessionInfos);
 }
 
 QByteArray UserSessionInfoSerializer::toByteArray(const UserSessionInfo &userSessionInfo)
 {
-    if (userSessionInfo.isNull()) {
-        return QByteArray();
-    }
-    ArgList args;
-    args.appendByteArray(userSessionInfo.userSessionIdHash());
-    args.appendInt64(userSessionInfo.userSessionCreatedUtcInMillis());
-    args.appendUInt32(userSessionInfo.clientIpV4Address());
-    args.appendInt8(userSessionInfo.clientType().value());
-    return args.toByteArray();
+    return UserSessionInfoFields::toByteArray(userSessionInfo);
 }
 
 QByteArray UserSessionInfoSerializer::toByteArray(const UserSessionInfoList &userSessionInfos)
 {
-    return record_list_codec::toByteArray(userSessionInfos, [](const UserSessionInfo &userSessionInfo) {
-        return toByteArray(userSessionInfo);
-    });
+    return UserSessionInfoFields::listToByteArray(userSessionInfos);
 }
 
 } // namespace client_server_protocol_impl

@@ -1,32 +1,29 @@
 #include "client_server_protocol/src/impl/user_to_import_serializer.h"
 
-#include "client_server_protocol/src/impl/record_list_codec.h"
+#include "client_server_protocol/src/impl/record_fields.h"
 
-#include "qtaux/qtaux_core/src/serialization/arg_list.h"
 #include "qtaux/qtaux_core/src/serialization/arg_reader.h"
 
 namespace client_server_protocol_impl {
 
+namespace record_fields {
+
+using UserToImportFields = RecordFields<UserToImport, ReadErrors::Silent,
+                                        Field<&UserToImport::userName, String>,
+                                        Field<&UserToImport::password, String>,
+                                        Field<&UserToImport::status, Enum8<UserStatus>>,
+                                        Field<&UserToImport::isAdmin, Bool>,
+                                        Field<&UserToImport::properties, Properties<UserProperties>>,
+                                        Field<&UserToImport::roomIds, IdSet>,
+                                        Field<&UserToImport::moderatedRoomIds, IdSet>>;
+
+} // namespace record_fields
+
+using record_fields::UserToImportFields;
+
 bool UserToImportSerializer::fromByteArray(const QByteArray &bytes, UserToImport *userToImport)
 {
-    if (bytes.isEmpty()) {
-        *userToImport = UserToImport();
-        return true;
-    }
-    ArgReader reader(bytes);
-    const QString userName = reader.readString();
-    const QString password = reader.readString();
-    const qint8 status = reader.readInt8();
-    const bool isAdmin = reader.readBool();
-    const QByteArray properties = reader.readByteArray();
-    const FlatSet<qint64> roomIds(reader.readInt64List());
-    const FlatSet<qint64> moderatedRoomIds(reader.readInt64List());
-    if (reader.hasError()) {
-        return false;
-    }
-    *userToImport = UserToImport(userName, password, UserStatus::fromInt(status), isAdmin,
-                                 UserProperties::fromByteArray(properties), roomIds, moderatedRoomIds);
-    return true;
+    return UserToImportFields::fromByteArray(bytes, userToImport);
 }
 
 bool UserToImportSerializer::fromByteArray(const QByteArray &bytes, QList<UserToImport> *usersToImport)
@@ -49,24 +46,12 @@ bool UserToImportSerializer::fromByteArray(const QByteArray &bytes, QList<UserTo
 
 QByteArray UserToImportSerializer::toByteArray(const UserToImport &userToImport)
 {
-    if (userToImport.isNull()) {
-        return QByteArray();
-    }
-    ArgList args;
-    args.appendString(userToImport.userName());
-    args.appendString(userToImport.password());
-    args.appendInt8(static_cast<qint8>(userToImport.status().toInt()));
-    args.appendBool(userToImport.isAdmin());
-    args.appendByteArray(userToImport.properties().toByteArray());
-    args.appendInt64List(userToImport.roomIds().values());
-    args.appendInt64List(userToImport.moderatedRoomIds().values());
-    return args.toByteArray();
+    return UserToImportFields::toByteArray(userToImport);
 }
 
 QByteArray UserToImportSerializer::toByteArray(const QList<UserToImport> &usersToImport)
 {
-    return record_list_codec::toByteArray(usersToImport,
-                                          [](const UserToImport &userToImport) { return toByteArray(userToImport); });
+    return UserToImportFields::listToByteArray(usersToImport);
 }
 
 } // namespace client_server_protocol_impl
