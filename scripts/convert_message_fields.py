@@ -7,6 +7,11 @@ Usage: convert_message_fields.py [--dry-run] file_stem...
 A class is rewritten only when every piece of its .h and .cpp matches the
 shape the kit generates (reading, writing, text, null values); anything else
 is reported and left alone, to stay hand-written. The message tests decide.
+
+Messages in DECLARED are rewritten from the field list given there instead of
+the matching (secrets, optional trailing arguments, texts in another order):
+the pieces named in 'keep' stay as written in the .cpp, and so do the extra
+constructors and constants named in 'header'.
 """
 import re
 import sys
@@ -437,6 +442,112 @@ def convert(stem, dry):
     return head, [f[1] for f in fields]
 
 
+# stem: head, fields (name, kind[, comment]), pieces kept hand-written, lines
+# kept at the top of the class block (constants, extra constructors), and
+# hand-written functions of the .cpp kept besides the pieces.
+DECLARED = {
+    # Passwords and codes: out of "Wrong args:" logs, in the text at most as a length.
+    'create_user_request': dict(head='RequestWithoutIdInText', fields=[
+        ('userName', 'String'), ('password', 'Password'),
+        ('userProperties', 'TolerantRecord<UserProperties>',
+         'missing, mistyped or unreadable: the default profile')]),
+    'set_user_password_request': dict(head='RequestWithoutIdInText', fields=[
+        ('userId', 'Int64'), ('currentPassword', 'Password'), ('newPassword', 'Password')]),
+    'user_self_registration_request': dict(head='Request', fields=[
+        ('userName', 'String'), ('password', 'PasswordShownBySize'), ('emailAddress', 'String'),
+        ('verificationCode', 'SecretString', 'shown in the text, for tests and debugging')]),
+    'force_user_to_change_its_password_response': dict(head='ResponseWithError', fields=[
+        ('userId', 'Int64'), ('newTemporaryPassword', 'Password')]),
+    'login_request': dict(head='Request', keep=('fromArgs',), fields=[
+        ('userName', 'String'), ('password', 'PasswordNotShown'),
+        ('clientType', 'Enum8<ClientType, ClientType::Unknown>'),
+        ('clientDeviceToken', 'StringShownByCharacterCount'),
+        ('isClientSignedByProductionCertificate', 'Bool')],
+        header='''    // By index. With four or fewer arguments the client type is Unknown and the
+    // token empty (a fourth argument is ignored); with five or fewer the flag is
+    // true. A missing or mistyped argument that the count calls for logs
+    // "Wrong args:" (with the list's text less the password) at critical level
+    // and gives the null request. An unknown client type reads as Unknown with
+    // ClientType's own log.
+'''),
+}
+
+
+def field_list_text(macro, fields):
+    lines = []
+    for f in fields:
+        if len(f) > 2:
+            lines.append('/* %s */' % f[2])
+        lines.append('F(%s, %s)' % (f[0], f[1]))
+    define = '#define %s(F)' % macro
+    width = max([len(l) + 4 for l in lines] + [len(define)]) + 1
+    out = [define.ljust(width) + '\\'] + ['    ' + l.ljust(width - 4) + '\\' for l in lines]
+    out[-1] = out[-1].rstrip('\\').rstrip()
+    return '\n'.join(out) + '\n'
+
+
+def convert_declared(stem, dry):
+    cls = camel(stem)
+    d = DECLARED[stem]
+    head, fields, keep = d['head'], d['fields'], d.get('keep', ())
+    hpath, cpath = SRC / (stem + '.h'), SRC / (stem + '.cpp')
+    h, cpp = hpath.read_text(), cpath.read_text()
+    if 'MESSAGE_FIELDS' in h:
+        raise Skip('done')
+    cm = re.search(r'class %s : public (\w+)\n\{\n(.*?)\n\};\n' % cls, h, re.S)
+    if not cm:
+        raise Skip('class block')
+    macro = 'CLIENT_SERVER_PROTOCOL_%s_FIELDS' % stem.upper()
+    call = 'CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(%s, %s, %s)' % (cls, head, macro)
+    if len(call) > 116:
+        call = 'CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(%s, %s,\n%s%s)' % (
+            cls, head, ' ' * len('    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS('), macro)
+    block = d.get('header', '') + '    ' + call
+    newh = h[:cm.start(2)] + block + h[cm.end(2):]
+    if '#include "client_server_protocol/src/impl/message_fields.h"' not in newh:
+        newh = newh.replace('#include "client_server_protocol/src/',
+                            '#include "client_server_protocol/src/impl/message_fields.h"\n#include "client_server_protocol/src/', 1)
+    newh = re.sub(r'(?:#include "[^"]+"\n)+', lambda m: ''.join(sorted(m.group(0).splitlines(True))), newh)
+    ns = newh.index('namespace client_server_protocol {')
+    newh = newh[:ns] + field_list_text(macro, fields) + '\n' + newh[ns:]
+
+    pieces = {'fromArgs': (r'%s %s::fromArgs\(const ArgList &args\)\s*\{' % (cls, cls), 'FROM_ARGS'),
+              'toArgs': (r'ArgList %s::toArgs\(\) const\s*\{' % cls, 'TO_ARGS'),
+              'toString': (r'QString %s::toString\(\) const\s*\{' % cls, 'TO_STRING')}
+    kept = []
+    for sig in d.get('functions', []):
+        kept.append(body_of(cpp, sig)[0])
+    defines = []
+    for piece in ('fromArgs', 'toArgs', 'toString'):
+        sig, tag = pieces[piece]
+        if piece in keep:
+            kept.append(body_of(cpp, sig)[0])
+        else:
+            defines.append(tag)
+    if len(defines) == 3:
+        defines = ['MESSAGE']
+    body = []
+    for text in kept:
+        body.append(text)
+    for tag in defines:
+        line = 'CLIENT_SERVER_PROTOCOL_DEFINE_%s(%s, %s, %s)' % (tag, cls, head, macro)
+        if len(line) > 120:
+            line = 'CLIENT_SERVER_PROTOCOL_DEFINE_%s(%s, %s,\n%s%s)' % (
+                tag, cls, head, ' ' * len('CLIENT_SERVER_PROTOCOL_DEFINE_%s(' % tag), macro)
+        body.append(line)
+    includes = ''
+    if kept:
+        top = cpp[:cpp.index('namespace client_server_protocol {')]
+        includes = top.replace('#include "client_server_protocol/src/%s.h"\n' % stem, '').strip('\n')
+        includes = '\n' + includes + '\n' if includes else ''
+    newcpp = ('#include "client_server_protocol/src/%s.h"\n%s\nnamespace client_server_protocol {\n\n%s\n\n'
+              '} // namespace client_server_protocol\n') % (stem, includes, '\n\n'.join(body))
+    if not dry:
+        hpath.write_text(newh)
+        cpath.write_text(newcpp)
+    return head, [f[1] for f in fields]
+
+
 def main():
     args = sys.argv[1:]
     dry = '--dry-run' in args
@@ -445,7 +556,7 @@ def main():
     for stem in args:
         stem = Path(stem).name.removesuffix('.cpp').removesuffix('.h')
         try:
-            head, kinds = convert(stem, dry)
+            head, kinds = (convert_declared if stem in DECLARED else convert)(stem, dry)
             print('OK   %s %s %s' % (stem, head, kinds))
             done += 1
         except Skip as e:
