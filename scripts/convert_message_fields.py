@@ -470,6 +470,63 @@ DECLARED = {
     // and gives the null request. An unknown client type reads as Unknown with
     // ClientType's own log.
 '''),
+    # Trailing arguments older peers leave out, lists of numbers, other texts.
+    'ping_request': dict(head='Request', fields=[
+        ('clientTimestampUtcInMillis', 'Int64'),
+        ('previousRoundTripTimeInMillis', 'OptionalInt16', '0 without a third argument')]),
+    'ping_response': dict(head='Response', fields=[
+        ('clientTimestampUtcInMillis', 'Int64'),
+        ('serverTimestampUtcInMillis', 'OptionalInt64', '0 without a third argument')],
+        functions=[r'PingResponse::PingResponse\(qint32 requestId, const ResponseError &error\)\s*:'],
+        header='''public:
+    // The error constructor: both timestamps 0.
+    PingResponse(qint32 requestId, const ResponseError &error);
+
+'''),
+    'attachment_chunk_request': dict(head='Request', fields=[
+        ('attachmentId', 'Int64'), ('dataChunkOffset', 'Int64'),
+        ('dataChunkLength', 'OptionalInt32<kDefaultDataChunkLength>',
+         'as the client sent it, no bound applied here; 0 in the null request')],
+        header='''public:
+    // What a request without the length asks for.
+    static constexpr qint32 kDefaultDataChunkLength = 1024000;
+
+'''),
+    'set_text_messages_read_timestamps_request': dict(head='Request', keep=('fromArgs',), fields=[
+        ('textMessageIds', 'Int64ListShownBySize'),
+        ('readTimestamps', 'OptionalInt64ListShownBySize', 'empty, or as long as textMessageIds')],
+        header='''    // By index. The third argument is read when there are at least three and
+    // must then be an Int64List. A missing or mistyped argument logs "Wrong
+    // args:" at critical level and gives the null request; read times that are
+    // neither empty nor as many as the ids log "Wrong readTimestamps size" at
+    // critical level and give the null request. Further arguments are ignored.
+'''),
+    'add_user_to_public_rooms_response': dict(head='ResponseWithError', fields=[
+        ('userAddedToRoomIds', 'Int64List')],
+        functions=[r'AddUserToPublicRoomsResponse::AddUserToPublicRoomsResponse\(qint32 requestId, const ResponseError &error\)\s*:'],
+        header='''public:
+    // The error constructor: no rooms.
+    AddUserToPublicRoomsResponse(qint32 requestId, const ResponseError &error);
+
+'''),
+    'remote_user_input_event': dict(head='Event', fields=[
+        ('roomId', 'Int64WithNull<-1>'), ('masterUserId', 'Int64WithNull<-1>'),
+        ('slaveUserId', 'Int64WithNull<-1>'), ('eventData', 'BytesShownAsSizeInBrackets')]),
+    'user_thumbnails_request': dict(head='RequestWithoutIdInText', fields=[('userIds', 'IdSetShownBySize')]),
+    'create_attachment_request': dict(head='Request', keep=('toString',), fields=[
+        ('roomId', 'Int64'), ('textMessageId', 'Int64'), ('fileName', 'String'), ('fileSize', 'Int64')],
+        header='''    // The text lists the message before the room.
+'''),
+    'set_personal_room_permissions_request': dict(head='RequestWithoutIdInText', keep=('toString',), fields=[
+        ('userId', 'Int64'), ('roomId', 'Int64'), ('personalRoomPermissions', 'CheckedRecord<RoomPermissions>')],
+        header='''    // The text lists the room before the user.
+'''),
+    'delete_user_session_request': dict(head='Request', keep=('fromArgs', 'toString'), fields=[
+        ('userSessionIdHash', 'BytesShownAsHex')],
+        header='''    // In sequence. A failed read logs the reader's error text alone ("Cannot
+    // read QByteArray by index 1") at critical level and gives the null
+    // request. The text labels the hash "userSessionIdHash".
+'''),
 }
 
 
