@@ -211,7 +211,11 @@ def convert(stem, dry):
                 kind, getter = 'String', 'getString'
                 if typ != 'QString' or nl not in (None, ''):
                     raise Skip('string ' + name)
-                if t != 'builder.add(QStringLiteral("m_%s"), m_%s)' % (name, name):
+                if t == 'builder.add(QStringLiteral("m_%s.length()"), QString::number(m_%s.length()))' % (name, name):
+                    kind = 'Password'
+                elif t == 'builder.add(QStringLiteral("m_%s.size()"), QString::number(m_%s.size()))' % (name, name):
+                    kind = 'PasswordShownBySize'
+                elif t != 'builder.add(QStringLiteral("m_%s"), m_%s)' % (name, name):
                     raise Skip('text ' + t)
             elif app == 'ByteArray':
                 getter = 'getByteArray'
@@ -254,8 +258,15 @@ def convert(stem, dry):
     if set(null_inits) - set(members):
         raise Skip('null inits')
 
-    # fromArgs must read exactly the head and the fields, in order.
+    # fromArgs must read exactly the head and the fields, in order. The
+    # arguments its "Wrong args:" text leaves out are the secret fields.
     fb = norm(from_body)
+    secret_indexes = []
+    sm = re.search(r'(?:client_server_protocol_impl::argsTextWithoutSecrets\(args, \{([\d, ]+)\}\)'
+                   r'|argsTextWithoutSecret\(args, (\d+)\))', fb)
+    if sm:
+        secret_indexes = [int(i) for i in (sm.group(1) or sm.group(2)).split(',')]
+        fb = fb[:sm.start()] + 'args.toString()' + fb[sm.end():]
     ret_args = ['requestId'] if not head.startswith('Event') else []
     if head == 'ResponseWithError':
         ret_args.append('ResponseError::fromByteArray(errorBytes)')
@@ -349,6 +360,17 @@ def convert(stem, dry):
                 ret_args.append(local.group(1))
         if calls != expected + late_decodes:
             raise Skip('reads %s' % calls)
+    first_field = {'Event': 0, 'EventWithIsNullLabel': 0, 'ResponseWithError': 2}.get(head, 1)
+    for i, (name, kind, getter) in enumerate(fields):
+        secret = first_field + i in secret_indexes
+        if kind.startswith('Password') and not secret:
+            raise Skip('length text of a string that is no secret: ' + name)
+        if secret and not kind.startswith('Password'):
+            if not re.match(r'(String|Bytes|Record|CheckedRecord|Serialized)', kind):
+                raise Skip('secret ' + kind)
+            fields[i] = (name, 'Secret' + kind, getter)
+    if sorted(i - first_field for i in secret_indexes) != [i for i, f in enumerate(fields) if 'Secret' in f[1] or f[1].startswith('Password')]:
+        raise Skip('secret indexes %s' % secret_indexes)
     ret = re.search(r'\} return %s\((.*?)\); ?$' % cls, fb)
     if not ret or [re.sub(r'^std::move\((\w+)\)$', r'\1', a.strip()) for a in ret.group(1).split(',')] != ret_args:
         raise Skip('return')
@@ -485,7 +507,7 @@ DECLARED = {
 '''),
     'attachment_chunk_request': dict(head='Request', fields=[
         ('attachmentId', 'Int64'), ('dataChunkOffset', 'Int64'),
-        ('dataChunkLength', 'OptionalInt32<kDefaultDataChunkLength>',
+        ('dataChunkLength', 'OptionalInt32Or<kDefaultDataChunkLength>',
          'as the client sent it, no bound applied here; 0 in the null request')],
         header='''public:
     // What a request without the length asks for.
@@ -521,6 +543,35 @@ DECLARED = {
         ('userId', 'Int64'), ('roomId', 'Int64'), ('personalRoomPermissions', 'CheckedRecord<RoomPermissions>')],
         header='''    // The text lists the room before the user.
 '''),
+    'set_voip_device_token_request': dict(cls='SetVoIPDeviceTokenRequest', head='Request', fields=[
+        ('voIPDeviceToken', 'SecretString', 'out of logs; in the text for debugging')]),
+    'set_user_picture_request': dict(head='RequestWithoutIdInText', fields=[
+        ('userId', 'Int64'),
+        ('userPictureData', 'SecretBytesShownAsSize', 'the image may be large: logs name it instead'),
+        ('userPictureProperties', 'Record<UserPictureProperties>')]),
+    'login_response': dict(head='Response', fields=[
+        ('status', 'Enum8<LoginResponseStatus, LoginResponseStatus::UnknownError>'),
+        ('userSessionId', 'SecretBytesShownAsHex', 'whole in the text, never in logs'),
+        ('userId', 'OptionalInt64Or<-1>', '-1 when the list stops before it'),
+        ('isCloudModeEnabled', 'OptionalBool')],
+        functions=[r'LoginResponse::LoginResponse\(qint32 requestId, const ResponseError &error\)\s*:'],
+        header='''public:
+    // The error form: the null response's values with this request id and error.
+    LoginResponse(qint32 requestId, const ResponseError &error);
+
+'''),
+    'init_connection_request': dict(head='Request', keep=('toString',), fields=[
+        ('userSessionId', 'SecretBytesNotShown')],
+        header='''    // The text shows the session id's wire name (its hash), never the id itself.
+'''),
+    'create_attachment_response': dict(head='ResponseWithErrorNotRead', fields=[
+        ('attachment', 'SerializedShownByToString<Attachment, client_server_protocol::AttachmentSerializer>',
+         'empty bytes give the null record')],
+        includes=['client_server_protocol/src/impl/attachment_serializer.h']),
+    'send_email_address_verification_code_response': dict(head='Response', fields=[
+        ('sendEmailAddressVerificationCodeError',
+         'Enum8<SendEmailAddressVerificationCodeError, SendEmailAddressVerificationCodeError::NoError>'),
+        ('errorString', 'String')]),
     'delete_user_session_request': dict(head='Request', keep=('fromArgs', 'toString'), fields=[
         ('userSessionIdHash', 'BytesShownAsHex')],
         header='''    // In sequence. A failed read logs the reader's error text alone ("Cannot
@@ -544,8 +595,8 @@ def field_list_text(macro, fields):
 
 
 def convert_declared(stem, dry):
-    cls = camel(stem)
     d = DECLARED[stem]
+    cls = d.get('cls', camel(stem))
     head, fields, keep = d['head'], d['fields'], d.get('keep', ())
     hpath, cpath = SRC / (stem + '.h'), SRC / (stem + '.cpp')
     h, cpp = hpath.read_text(), cpath.read_text()
@@ -564,6 +615,9 @@ def convert_declared(stem, dry):
     if '#include "client_server_protocol/src/impl/message_fields.h"' not in newh:
         newh = newh.replace('#include "client_server_protocol/src/',
                             '#include "client_server_protocol/src/impl/message_fields.h"\n#include "client_server_protocol/src/', 1)
+    for inc in d.get('includes', []):
+        newh = newh.replace('#include "client_server_protocol/src/impl/message_fields.h"\n',
+                            '#include "client_server_protocol/src/impl/message_fields.h"\n#include "%s"\n' % inc, 1)
     newh = re.sub(r'(?:#include "[^"]+"\n)+', lambda m: ''.join(sorted(m.group(0).splitlines(True))), newh)
     ns = newh.index('namespace client_server_protocol {')
     newh = newh[:ns] + field_list_text(macro, fields) + '\n' + newh[ns:]
@@ -593,7 +647,7 @@ def convert_declared(stem, dry):
                 tag, cls, head, ' ' * len('CLIENT_SERVER_PROTOCOL_DEFINE_%s(' % tag), macro)
         body.append(line)
     includes = ''
-    if kept:
+    if keep:
         top = cpp[:cpp.index('namespace client_server_protocol {')]
         includes = top.replace('#include "client_server_protocol/src/%s.h"\n' % stem, '').strip('\n')
         includes = '\n' + includes + '\n' if includes else ''

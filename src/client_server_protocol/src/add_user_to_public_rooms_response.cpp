@@ -1,10 +1,5 @@
 #include "client_server_protocol/src/add_user_to_public_rooms_response.h"
 
-#include "qtaux/qtaux_core/src/serialization/arg_reader.h"
-
-#include <QtCore/QByteArray>
-#include <QtCore/QDebug>
-
 namespace client_server_protocol {
 
 AddUserToPublicRoomsResponse::AddUserToPublicRoomsResponse(qint32 requestId, const ResponseError &error)

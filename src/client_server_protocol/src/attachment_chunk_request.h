@@ -9,7 +9,7 @@
     F(attachmentId, Int64)                                                    \
     F(dataChunkOffset, Int64)                                                 \
     /* as the client sent it, no bound applied here; 0 in the null request */ \
-    F(dataChunkLength, OptionalInt32<kDefaultDataChunkLength>)
+    F(dataChunkLength, OptionalInt32Or<kDefaultDataChunkLength>)
 
 namespace client_server_protocol {
 

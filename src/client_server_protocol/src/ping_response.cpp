@@ -1,7 +1,5 @@
 #include "client_server_protocol/src/ping_response.h"
 
-#include <QtCore/QDebug>
-
 namespace client_server_protocol {
 
 PingResponse::PingResponse(qint32 requestId, const ResponseError &error)

@@ -56,6 +56,8 @@
 //                           "isNull()" instead of "m_isNull".
 //   ResponseWithError       Int32 request id, ByteArray error (bytes that do
 //                           not read give NoError, with their own log).
+//   ResponseWithErrorNotRead as Response, with the error's bytes on the wire
+//                           (NoError written, not looked at on reading).
 //   Event                   nothing: events, broadcasts and commands.
 //
 // The reader takes the head and the fields by index; a missing or mistyped
@@ -446,10 +448,29 @@ using IdSetShownBySize = IdSetShown<IdSetText::Size>;
 // Optional and tolerant kinds the lists name.
 template<typename T>
 using TolerantRecord = Tolerant<Record<T>>;
+
+// Secret kinds the lists name.
+using SecretBytesShownAsSize = Secret<BytesShownAsSize>;
+using SecretBytesShownAsLength = Secret<BytesShownAsLength>;
+using SecretBytesShownAsHex = Secret<BytesShownAsHex>;
+// For a message whose own toString shows it another way.
+using SecretBytesNotShown = Secret<Bytes<NotShown>>;
+template<typename T>
+using SecretRecord = Secret<Record<T>>;
+template<typename T>
+using SecretCheckedRecord = Secret<CheckedRecord<T>>;
+template<typename T, typename Codec>
+using SecretSerializedShownBySize = Secret<SerializedShownBySize<T, Codec>>;
+template<typename T, typename Codec>
+using SecretSerializedShownByToString = Secret<SerializedShownByToString<T, Codec>>;
 using OptionalInt16 = Optional<Int16>;
 using OptionalInt64 = Optional<Int64>;
+using OptionalBool = Optional<Bool>;
+// Missing: kMissing, not the null message's value.
 template<qint32 kMissing>
-using OptionalInt32 = Optional<Int32, kMissing>;
+using OptionalInt32Or = Optional<Int32, kMissing>;
+template<qint64 kMissing>
+using OptionalInt64Or = Optional<Int64, kMissing>;
 using OptionalInt64ListShownBySize = Optional<Int64ListShownBySize>;
 
 // The list's text for "Wrong args:", without the arguments of secret kinds
@@ -546,6 +567,16 @@ QString wrongArgsText(const ArgList &args, [[maybe_unused]] qsizetype firstIndex
 #define CLIENT_SERVER_PROTOCOL_HEAD_ARGS_ResponseWithError , requestId, ResponseError::fromByteArray(errorBytes)
 #define CLIENT_SERVER_PROTOCOL_HEAD_WRITE_ResponseWithError ArgList args = requestIdAndErrorArgs();
 #define CLIENT_SERVER_PROTOCOL_HEAD_TEXT_ResponseWithError CLIENT_SERVER_PROTOCOL_HEAD_TEXT_Response
+
+// As Response, with the error's bytes on the wire: written (NoError), and
+// required as a ByteArray on reading but not looked at.
+#define CLIENT_SERVER_PROTOCOL_HEAD_PARAMS_ResponseWithErrorNotRead CLIENT_SERVER_PROTOCOL_HEAD_PARAMS_Response
+#define CLIENT_SERVER_PROTOCOL_HEAD_INIT_ResponseWithErrorNotRead CLIENT_SERVER_PROTOCOL_HEAD_INIT_Response
+#define CLIENT_SERVER_PROTOCOL_HEAD_NULL_INIT_ResponseWithErrorNotRead CLIENT_SERVER_PROTOCOL_HEAD_NULL_INIT_Response
+#define CLIENT_SERVER_PROTOCOL_HEAD_READ_ResponseWithErrorNotRead CLIENT_SERVER_PROTOCOL_HEAD_READ_ResponseWithError
+#define CLIENT_SERVER_PROTOCOL_HEAD_ARGS_ResponseWithErrorNotRead , requestId
+#define CLIENT_SERVER_PROTOCOL_HEAD_WRITE_ResponseWithErrorNotRead CLIENT_SERVER_PROTOCOL_HEAD_WRITE_ResponseWithError
+#define CLIENT_SERVER_PROTOCOL_HEAD_TEXT_ResponseWithErrorNotRead CLIENT_SERVER_PROTOCOL_HEAD_TEXT_Response
 
 #define CLIENT_SERVER_PROTOCOL_HEAD_PARAMS_Event
 #define CLIENT_SERVER_PROTOCOL_HEAD_INIT_Event(Class) NetworkMessage(NetworkMessageType::Class, false)
