@@ -572,6 +572,23 @@ DECLARED = {
         ('sendEmailAddressVerificationCodeError',
          'Enum8<SendEmailAddressVerificationCodeError, SendEmailAddressVerificationCodeError::NoError>'),
         ('errorString', 'String')]),
+    'call_ended_event': dict(head='Event', fields=[
+        ('callId', 'BytesShownAsHex'), ('reason', 'Enum8WithoutNameSuffix<CallEndReason, CallEndReason::Failed>')]),
+    'server_crash_reports_response': dict(head='Response', keep=('toString',), fields=[
+        ('crashReports', 'StringListShownBySize')],
+        header='''    // The text shows the (always empty) error too.
+'''),
+    'presence_statuses_request': dict(head='Request', fields=[
+        ('userIds', 'OptionalIdSet', 'none without a second argument')]),
+    'set_personal_global_permissions_request': dict(head='RequestWithoutIdInText', fields=[
+        ('userId', 'Int64'), ('personalGlobalPermissions', 'CheckedRecord<GlobalPermissions>')]),
+    'set_specific_room_permissions_request': dict(head='RequestWithoutIdInText', fields=[
+        ('roomId', 'Int64'), ('specificRoomPermissions', 'CheckedRecord<RoomPermissions>')]),
+    'user_session_infos_response': dict(head='ResponseWithError', fields=[
+        ('userId', 'Int64'),
+        ('userSessionInfos',
+         'SerializedShownBySize<UserSessionInfoList, client_server_protocol_impl::UserSessionInfoSerializer>')],
+        includes=['client_server_protocol/src/impl/user_session_info_serializer.h']),
     'delete_user_session_request': dict(head='Request', keep=('fromArgs', 'toString'), fields=[
         ('userSessionIdHash', 'BytesShownAsHex')],
         header='''    // In sequence. A failed read logs the reader's error text alone ("Cannot

@@ -5,6 +5,7 @@
 #include <QtCore/QLatin1String>
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QtGlobal>
 
 #include <optional>
@@ -139,6 +140,21 @@ struct String : Plain<QString>
     static void addText(DebugStringBuilder *builder, const char *member, const QString &value)
     {
         builder->add(QLatin1String(member), value);
+    }
+};
+
+// Texts, shown by their count.
+struct StringListShownBySize : Plain<QStringList>
+{
+    static QStringList null() { return QStringList(); }
+    static bool read(const ArgList &args, qsizetype index, QStringList *value)
+    {
+        return args.getStringList(index, value);
+    }
+    static void write(ArgList *args, const QStringList &value) { args->appendStringList(value); }
+    static void addText(DebugStringBuilder *builder, const char *member, const QStringList &value)
+    {
+        builder->add(QString::fromLatin1(member) + QLatin1String(".size()"), QString::number(value.size()));
     }
 };
 
@@ -328,8 +344,9 @@ struct ByToString
 
 // An enumeration class of the entities (value(), fromInt(), name()) carried
 // as an Int8 or Int16. An unknown number reads through fromInt, with its log.
+// The text labels it "m_x.name()", or "m_x" without kNameSuffix.
 template<typename E, typename Raw, bool (ArgList::*kGet)(qsizetype, Raw *) const, void (ArgList::*kAppend)(Raw),
-         auto kNull>
+         auto kNull, bool kNameSuffix = true>
 struct Enumeration
 {
     using Type = E;
@@ -347,12 +364,17 @@ struct Enumeration
     }
     static void addText(DebugStringBuilder *builder, const char *member, E value)
     {
-        builder->add(QString::fromLatin1(member) + QLatin1String(".name()"), value.name());
+        if constexpr (kNameSuffix)
+            builder->add(QString::fromLatin1(member) + QLatin1String(".name()"), value.name());
+        else
+            builder->add(QLatin1String(member), value.name());
     }
 };
 
 template<typename E, auto kNull>
 using Enum8 = Enumeration<E, qint8, &ArgList::getInt8, &ArgList::appendInt8, kNull>;
+template<typename E, auto kNull>
+using Enum8WithoutNameSuffix = Enumeration<E, qint8, &ArgList::getInt8, &ArgList::appendInt8, kNull, false>;
 template<typename E, auto kNull>
 using Enum16 = Enumeration<E, qint16, &ArgList::getInt16, &ArgList::appendInt16, kNull>;
 
@@ -466,6 +488,7 @@ using SecretSerializedShownByToString = Secret<SerializedShownByToString<T, Code
 using OptionalInt16 = Optional<Int16>;
 using OptionalInt64 = Optional<Int64>;
 using OptionalBool = Optional<Bool>;
+using OptionalIdSet = Optional<IdSet>;
 // Missing: kMissing, not the null message's value.
 template<qint32 kMissing>
 using OptionalInt32Or = Optional<Int32, kMissing>;
