@@ -589,6 +589,27 @@ DECLARED = {
         ('userSessionInfos',
          'SerializedShownBySize<UserSessionInfoList, client_server_protocol_impl::UserSessionInfoSerializer>')],
         includes=['client_server_protocol/src/impl/user_session_info_serializer.h']),
+    'remote_control_enabled_event': dict(head='EventWithIsNullLabel', keep=('fromArgs',), fields=[
+        ('allowerUserId', 'Int64WithNull<-1>'), ('roomId', 'Int64WithNull<-1>'),
+        ('enabledUserIds', 'IdSetShownBracketed')],
+        header='''    // Read in sequence; the ids are sorted and rid of repeats. A failed read
+    // logs the reader's error text alone at critical level (no argument list)
+    // and gives the null event. Further arguments are ignored.
+'''),
+    'simulate_server_crash_request': dict(head='Request', keep=('fromArgs',), fields=[('crashThreadType', 'Int8')],
+        header='''    // Never fails and never logs: a missing or mistyped argument reads as 0.
+'''),
+    'server_health_response': dict(head='Response', keep=('fromArgs',), fields=[
+        ('kestroServerHealth', 'SerializedShownByToString<KestroServerHealth, client_server_protocol::ServerHealthSerializer>'),
+        ('kestroServerVersion', 'String'), ('kestroServerMinProtocolVersion', 'Int16'),
+        ('kestroServerMaxProtocolVersion', 'Int16'), ('kestroServerUptimeInMillis', 'Int64'),
+        ('numberOfTcpConnections', 'Int32'), ('numberOfUserSessions', 'Int32')],
+        includes=['client_server_protocol/src/impl/server_health_serializer.h'],
+        header='''    // By index. With fewer than eight arguments uptime and both counts are 0;
+    // with eight or more all three must read. A failed read logs "Wrong args:";
+    // health bytes that make no record log "Cannot create ChatServerHealth
+    // from QByteArray"; both critical, giving the null response.
+'''),
     'delete_user_session_request': dict(head='Request', keep=('fromArgs', 'toString'), fields=[
         ('userSessionIdHash', 'BytesShownAsHex')],
         header='''    // In sequence. A failed read logs the reader's error text alone ("Cannot
