@@ -610,6 +610,35 @@ DECLARED = {
     // health bytes that make no record log "Cannot create ChatServerHealth
     // from QByteArray"; both critical, giving the null response.
 '''),
+    'presence_statuses_response': dict(head='Response', fields=[('presenceStatuses', 'PresenceStatusMap')],
+        includes=['client_server_protocol/src/impl/presence_status_map_field.h']),
+    'presence_status_changed_event': dict(head='Event', keep=('toString',), fields=[
+        ('presenceStatuses', 'PresenceStatusMap')],
+        includes=['client_server_protocol/src/impl/presence_status_map_field.h'],
+        header='''    // The text: "[Null]" for the null event, else only the statuses.
+'''),
+    'typing_state_broadcast': dict(head='Event', fields=[
+        ('userId', 'Int64'), ('roomId', 'Int64'), ('isTyping', 'Bool'),
+        ('editingTextMessageId', 'OmittableInt64<kNotEditing>',
+         'left out when not editing; 0 in the null broadcast')],
+        header='''public:
+    // The id that stands for "no message is being edited".
+    static constexpr qint64 kNotEditing = -1;
+
+'''),
+    'test_push_notification_request': dict(head='Request', keep=('toString',), fields=[
+        ('target', 'Int32', 'a Target, as the client sent it')],
+        header='''public:
+    // Who receives the test notification. The message keeps the number as it
+    // arrived; the server treats every number other than SenderOnly as AllUsers.
+    enum Target : qint32 {
+        SenderOnly = 0,
+        AllUsers = 1,
+    };
+
+    // The text names the target (Unknown for another number), with the older
+    // labels "isNull", "requestId" and "target".
+'''),
     'delete_user_session_request': dict(head='Request', keep=('fromArgs', 'toString'), fields=[
         ('userSessionIdHash', 'BytesShownAsHex')],
         header='''    // In sequence. A failed read logs the reader's error text alone ("Cannot

@@ -291,6 +291,18 @@ struct Optional : K
     }
 };
 
+// As Optional with kMissing, and kMissing is written by leaving the argument
+// out.
+template<typename K, auto kMissing>
+struct Omittable : Optional<K, kMissing>
+{
+    static void write(ArgList *args, typename K::Param value)
+    {
+        if (value != kMissing)
+            K::write(args, value);
+    }
+};
+
 // As Optional, and a mistyped argument gives K's null value too.
 template<typename K>
 struct Tolerant : Optional<K>
@@ -494,6 +506,8 @@ template<qint32 kMissing>
 using OptionalInt32Or = Optional<Int32, kMissing>;
 template<qint64 kMissing>
 using OptionalInt64Or = Optional<Int64, kMissing>;
+template<qint64 kMissing>
+using OmittableInt64 = Omittable<Int64, kMissing>;
 using OptionalInt64ListShownBySize = Optional<Int64ListShownBySize>;
 
 // The list's text for "Wrong args:", without the arguments of secret kinds
