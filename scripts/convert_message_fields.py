@@ -7,6 +7,11 @@ Usage: convert_message_fields.py [--dry-run] file_stem...
 A class is rewritten only when every piece of its .h and .cpp matches the
 shape the kit generates (reading, writing, text, null values); anything else
 is reported and left alone, to stay hand-written. The message tests decide.
+
+Messages in DECLARED are rewritten from the field list given there instead of
+the matching (secrets, optional trailing arguments, texts in another order):
+the pieces named in 'keep' stay as written in the .cpp, and so do the extra
+constructors and constants named in 'header'.
 """
 import re
 import sys
@@ -206,7 +211,11 @@ def convert(stem, dry):
                 kind, getter = 'String', 'getString'
                 if typ != 'QString' or nl not in (None, ''):
                     raise Skip('string ' + name)
-                if t != 'builder.add(QStringLiteral("m_%s"), m_%s)' % (name, name):
+                if t == 'builder.add(QStringLiteral("m_%s.length()"), QString::number(m_%s.length()))' % (name, name):
+                    kind = 'Password'
+                elif t == 'builder.add(QStringLiteral("m_%s.size()"), QString::number(m_%s.size()))' % (name, name):
+                    kind = 'PasswordShownBySize'
+                elif t != 'builder.add(QStringLiteral("m_%s"), m_%s)' % (name, name):
                     raise Skip('text ' + t)
             elif app == 'ByteArray':
                 getter = 'getByteArray'
@@ -249,8 +258,15 @@ def convert(stem, dry):
     if set(null_inits) - set(members):
         raise Skip('null inits')
 
-    # fromArgs must read exactly the head and the fields, in order.
+    # fromArgs must read exactly the head and the fields, in order. The
+    # arguments its "Wrong args:" text leaves out are the secret fields.
     fb = norm(from_body)
+    secret_indexes = []
+    sm = re.search(r'(?:client_server_protocol_impl::argsTextWithoutSecrets\(args, \{([\d, ]+)\}\)'
+                   r'|argsTextWithoutSecret\(args, (\d+)\))', fb)
+    if sm:
+        secret_indexes = [int(i) for i in (sm.group(1) or sm.group(2)).split(',')]
+        fb = fb[:sm.start()] + 'args.toString()' + fb[sm.end():]
     ret_args = ['requestId'] if not head.startswith('Event') else []
     if head == 'ResponseWithError':
         ret_args.append('ResponseError::fromByteArray(errorBytes)')
@@ -344,6 +360,17 @@ def convert(stem, dry):
                 ret_args.append(local.group(1))
         if calls != expected + late_decodes:
             raise Skip('reads %s' % calls)
+    first_field = {'Event': 0, 'EventWithIsNullLabel': 0, 'ResponseWithError': 2}.get(head, 1)
+    for i, (name, kind, getter) in enumerate(fields):
+        secret = first_field + i in secret_indexes
+        if kind.startswith('Password') and not secret:
+            raise Skip('length text of a string that is no secret: ' + name)
+        if secret and not kind.startswith('Password'):
+            if not re.match(r'(String|Bytes|Record|CheckedRecord|Serialized)', kind):
+                raise Skip('secret ' + kind)
+            fields[i] = (name, 'Secret' + kind, getter)
+    if sorted(i - first_field for i in secret_indexes) != [i for i, f in enumerate(fields) if 'Secret' in f[1] or f[1].startswith('Password')]:
+        raise Skip('secret indexes %s' % secret_indexes)
     ret = re.search(r'\} return %s\((.*?)\); ?$' % cls, fb)
     if not ret or [re.sub(r'^std::move\((\w+)\)$', r'\1', a.strip()) for a in ret.group(1).split(',')] != ret_args:
         raise Skip('return')
@@ -437,6 +464,268 @@ def convert(stem, dry):
     return head, [f[1] for f in fields]
 
 
+# stem: head, fields (name, kind[, comment]), pieces kept hand-written, lines
+# kept at the top of the class block (constants, extra constructors), and
+# hand-written functions of the .cpp kept besides the pieces.
+DECLARED = {
+    # Passwords and codes: out of "Wrong args:" logs, in the text at most as a length.
+    'create_user_request': dict(head='RequestWithoutIdInText', fields=[
+        ('userName', 'String'), ('password', 'Password'),
+        ('userProperties', 'TolerantRecord<UserProperties>',
+         'missing, mistyped or unreadable: the default profile')]),
+    'set_user_password_request': dict(head='RequestWithoutIdInText', fields=[
+        ('userId', 'Int64'), ('currentPassword', 'Password'), ('newPassword', 'Password')]),
+    'user_self_registration_request': dict(head='Request', fields=[
+        ('userName', 'String'), ('password', 'PasswordShownBySize'), ('emailAddress', 'String'),
+        ('verificationCode', 'SecretString', 'shown in the text, for tests and debugging')]),
+    'force_user_to_change_its_password_response': dict(head='ResponseWithError', fields=[
+        ('userId', 'Int64'), ('newTemporaryPassword', 'Password')]),
+    'login_request': dict(head='Request', keep=('fromArgs',), fields=[
+        ('userName', 'String'), ('password', 'PasswordNotShown'),
+        ('clientType', 'Enum8<ClientType, ClientType::Unknown>'),
+        ('clientDeviceToken', 'StringShownByCharacterCount'),
+        ('isClientSignedByProductionCertificate', 'Bool')],
+        header='''    // By index. With four or fewer arguments the client type is Unknown and the
+    // token empty (a fourth argument is ignored); with five or fewer the flag is
+    // true. A missing or mistyped argument that the count calls for logs
+    // "Wrong args:" (with the list's text less the password) at critical level
+    // and gives the null request. An unknown client type reads as Unknown with
+    // ClientType's own log.
+'''),
+    # Trailing arguments older peers leave out, lists of numbers, other texts.
+    'ping_request': dict(head='Request', fields=[
+        ('clientTimestampUtcInMillis', 'Int64'),
+        ('previousRoundTripTimeInMillis', 'OptionalInt16', '0 without a third argument')]),
+    'ping_response': dict(head='Response', fields=[
+        ('clientTimestampUtcInMillis', 'Int64'),
+        ('serverTimestampUtcInMillis', 'OptionalInt64', '0 without a third argument')],
+        functions=[r'PingResponse::PingResponse\(qint32 requestId, const ResponseError &error\)\s*:'],
+        header='''public:
+    // The error constructor: both timestamps 0.
+    PingResponse(qint32 requestId, const ResponseError &error);
+
+'''),
+    'attachment_chunk_request': dict(head='Request', fields=[
+        ('attachmentId', 'Int64'), ('dataChunkOffset', 'Int64'),
+        ('dataChunkLength', 'OptionalInt32Or<kDefaultDataChunkLength>',
+         'as the client sent it, no bound applied here; 0 in the null request')],
+        header='''public:
+    // What a request without the length asks for.
+    static constexpr qint32 kDefaultDataChunkLength = 1024000;
+
+'''),
+    'set_text_messages_read_timestamps_request': dict(head='Request', keep=('fromArgs',), fields=[
+        ('textMessageIds', 'Int64ListShownBySize'),
+        ('readTimestamps', 'OptionalInt64ListShownBySize', 'empty, or as long as textMessageIds')],
+        header='''    // By index. The third argument is read when there are at least three and
+    // must then be an Int64List. A missing or mistyped argument logs "Wrong
+    // args:" at critical level and gives the null request; read times that are
+    // neither empty nor as many as the ids log "Wrong readTimestamps size" at
+    // critical level and give the null request. Further arguments are ignored.
+'''),
+    'add_user_to_public_rooms_response': dict(head='ResponseWithError', fields=[
+        ('userAddedToRoomIds', 'Int64List')],
+        functions=[r'AddUserToPublicRoomsResponse::AddUserToPublicRoomsResponse\(qint32 requestId, const ResponseError &error\)\s*:'],
+        header='''public:
+    // The error constructor: no rooms.
+    AddUserToPublicRoomsResponse(qint32 requestId, const ResponseError &error);
+
+'''),
+    'remote_user_input_event': dict(head='Event', fields=[
+        ('roomId', 'Int64WithNull<-1>'), ('masterUserId', 'Int64WithNull<-1>'),
+        ('slaveUserId', 'Int64WithNull<-1>'), ('eventData', 'BytesShownAsSizeInBrackets')]),
+    'user_thumbnails_request': dict(head='RequestWithoutIdInText', fields=[('userIds', 'IdSetShownBySize')]),
+    'create_attachment_request': dict(head='Request', keep=('toString',), fields=[
+        ('roomId', 'Int64'), ('textMessageId', 'Int64'), ('fileName', 'String'), ('fileSize', 'Int64')],
+        header='''    // The text lists the message before the room.
+'''),
+    'set_personal_room_permissions_request': dict(head='RequestWithoutIdInText', keep=('toString',), fields=[
+        ('userId', 'Int64'), ('roomId', 'Int64'), ('personalRoomPermissions', 'CheckedRecord<RoomPermissions>')],
+        header='''    // The text lists the room before the user.
+'''),
+    'set_voip_device_token_request': dict(cls='SetVoIPDeviceTokenRequest', head='Request', fields=[
+        ('voIPDeviceToken', 'SecretString', 'out of logs; in the text for debugging')]),
+    'set_user_picture_request': dict(head='RequestWithoutIdInText', fields=[
+        ('userId', 'Int64'),
+        ('userPictureData', 'SecretBytesShownAsSize', 'the image may be large: logs name it instead'),
+        ('userPictureProperties', 'Record<UserPictureProperties>')]),
+    'login_response': dict(head='Response', fields=[
+        ('status', 'Enum8<LoginResponseStatus, LoginResponseStatus::UnknownError>'),
+        ('userSessionId', 'SecretBytesShownAsHex', 'whole in the text, never in logs'),
+        ('userId', 'OptionalInt64Or<-1>', '-1 when the list stops before it'),
+        ('isCloudModeEnabled', 'OptionalBool')],
+        functions=[r'LoginResponse::LoginResponse\(qint32 requestId, const ResponseError &error\)\s*:'],
+        header='''public:
+    // The error form: the null response's values with this request id and error.
+    LoginResponse(qint32 requestId, const ResponseError &error);
+
+'''),
+    'init_connection_request': dict(head='Request', keep=('toString',), fields=[
+        ('userSessionId', 'SecretBytesNotShown')],
+        header='''    // The text shows the session id's wire name (its hash), never the id itself.
+'''),
+    'create_attachment_response': dict(head='ResponseWithErrorNotRead', fields=[
+        ('attachment', 'SerializedShownByToString<Attachment, client_server_protocol::AttachmentSerializer>',
+         'empty bytes give the null record')],
+        includes=['client_server_protocol/src/impl/attachment_serializer.h']),
+    'send_email_address_verification_code_response': dict(head='Response', fields=[
+        ('sendEmailAddressVerificationCodeError',
+         'Enum8<SendEmailAddressVerificationCodeError, SendEmailAddressVerificationCodeError::NoError>'),
+        ('errorString', 'String')]),
+    'call_ended_event': dict(head='Event', fields=[
+        ('callId', 'BytesShownAsHex'), ('reason', 'Enum8WithoutNameSuffix<CallEndReason, CallEndReason::Failed>')]),
+    'server_crash_reports_response': dict(head='Response', keep=('toString',), fields=[
+        ('crashReports', 'StringListShownBySize')],
+        header='''    // The text shows the (always empty) error too.
+'''),
+    'presence_statuses_request': dict(head='Request', fields=[
+        ('userIds', 'OptionalIdSet', 'none without a second argument')]),
+    'set_personal_global_permissions_request': dict(head='RequestWithoutIdInText', fields=[
+        ('userId', 'Int64'), ('personalGlobalPermissions', 'CheckedRecord<GlobalPermissions>')]),
+    'set_specific_room_permissions_request': dict(head='RequestWithoutIdInText', fields=[
+        ('roomId', 'Int64'), ('specificRoomPermissions', 'CheckedRecord<RoomPermissions>')]),
+    'user_session_infos_response': dict(head='ResponseWithError', fields=[
+        ('userId', 'Int64'),
+        ('userSessionInfos',
+         'SerializedShownBySize<UserSessionInfoList, client_server_protocol_impl::UserSessionInfoSerializer>')],
+        includes=['client_server_protocol/src/impl/user_session_info_serializer.h']),
+    'remote_control_enabled_event': dict(head='EventWithIsNullLabel', keep=('fromArgs',), fields=[
+        ('allowerUserId', 'Int64WithNull<-1>'), ('roomId', 'Int64WithNull<-1>'),
+        ('enabledUserIds', 'IdSetShownBracketed')],
+        header='''    // Read in sequence; the ids are sorted and rid of repeats. A failed read
+    // logs the reader's error text alone at critical level (no argument list)
+    // and gives the null event. Further arguments are ignored.
+'''),
+    'simulate_server_crash_request': dict(head='Request', keep=('fromArgs',), fields=[('crashThreadType', 'Int8')],
+        header='''    // Never fails and never logs: a missing or mistyped argument reads as 0.
+'''),
+    'server_health_response': dict(head='Response', keep=('fromArgs',), fields=[
+        ('kestroServerHealth', 'SerializedShownByToString<KestroServerHealth, client_server_protocol::ServerHealthSerializer>'),
+        ('kestroServerVersion', 'String'), ('kestroServerMinProtocolVersion', 'Int16'),
+        ('kestroServerMaxProtocolVersion', 'Int16'), ('kestroServerUptimeInMillis', 'Int64'),
+        ('numberOfTcpConnections', 'Int32'), ('numberOfUserSessions', 'Int32')],
+        includes=['client_server_protocol/src/impl/server_health_serializer.h'],
+        header='''    // By index. With fewer than eight arguments uptime and both counts are 0;
+    // with eight or more all three must read. A failed read logs "Wrong args:";
+    // health bytes that make no record log "Cannot create ChatServerHealth
+    // from QByteArray"; both critical, giving the null response.
+'''),
+    'presence_statuses_response': dict(head='Response', fields=[('presenceStatuses', 'PresenceStatusMap')],
+        includes=['client_server_protocol/src/impl/presence_status_map_field.h']),
+    'presence_status_changed_event': dict(head='Event', keep=('toString',), fields=[
+        ('presenceStatuses', 'PresenceStatusMap')],
+        includes=['client_server_protocol/src/impl/presence_status_map_field.h'],
+        header='''    // The text: "[Null]" for the null event, else only the statuses.
+'''),
+    'typing_state_broadcast': dict(head='Event', fields=[
+        ('userId', 'Int64'), ('roomId', 'Int64'), ('isTyping', 'Bool'),
+        ('editingTextMessageId', 'OmittableInt64<kNotEditing>',
+         'left out when not editing; 0 in the null broadcast')],
+        header='''public:
+    // The id that stands for "no message is being edited".
+    static constexpr qint64 kNotEditing = -1;
+
+'''),
+    'test_push_notification_request': dict(head='Request', keep=('toString',), fields=[
+        ('target', 'Int32', 'a Target, as the client sent it')],
+        header='''public:
+    // Who receives the test notification. The message keeps the number as it
+    // arrived; the server treats every number other than SenderOnly as AllUsers.
+    enum Target : qint32 {
+        SenderOnly = 0,
+        AllUsers = 1,
+    };
+
+    // The text names the target (Unknown for another number), with the older
+    // labels "isNull", "requestId" and "target".
+'''),
+    'delete_user_session_request': dict(head='Request', keep=('fromArgs', 'toString'), fields=[
+        ('userSessionIdHash', 'BytesShownAsHex')],
+        header='''    // In sequence. A failed read logs the reader's error text alone ("Cannot
+    // read QByteArray by index 1") at critical level and gives the null
+    // request. The text labels the hash "userSessionIdHash".
+'''),
+}
+
+
+def field_list_text(macro, fields):
+    lines = []
+    for f in fields:
+        if len(f) > 2:
+            lines.append('/* %s */' % f[2])
+        lines.append('F(%s, %s)' % (f[0], f[1]))
+    define = '#define %s(F)' % macro
+    width = max([len(l) + 4 for l in lines] + [len(define)]) + 1
+    out = [define.ljust(width) + '\\'] + ['    ' + l.ljust(width - 4) + '\\' for l in lines]
+    out[-1] = out[-1].rstrip('\\').rstrip()
+    return '\n'.join(out) + '\n'
+
+
+def convert_declared(stem, dry):
+    d = DECLARED[stem]
+    cls = d.get('cls', camel(stem))
+    head, fields, keep = d['head'], d['fields'], d.get('keep', ())
+    hpath, cpath = SRC / (stem + '.h'), SRC / (stem + '.cpp')
+    h, cpp = hpath.read_text(), cpath.read_text()
+    if 'MESSAGE_FIELDS' in h:
+        raise Skip('done')
+    cm = re.search(r'class %s : public (\w+)\n\{\n(.*?)\n\};\n' % cls, h, re.S)
+    if not cm:
+        raise Skip('class block')
+    macro = 'CLIENT_SERVER_PROTOCOL_%s_FIELDS' % stem.upper()
+    call = 'CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(%s, %s, %s)' % (cls, head, macro)
+    if len(call) > 116:
+        call = 'CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(%s, %s,\n%s%s)' % (
+            cls, head, ' ' * len('    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS('), macro)
+    block = d.get('header', '') + '    ' + call
+    newh = h[:cm.start(2)] + block + h[cm.end(2):]
+    if '#include "client_server_protocol/src/impl/message_fields.h"' not in newh:
+        newh = newh.replace('#include "client_server_protocol/src/',
+                            '#include "client_server_protocol/src/impl/message_fields.h"\n#include "client_server_protocol/src/', 1)
+    for inc in d.get('includes', []):
+        newh = newh.replace('#include "client_server_protocol/src/impl/message_fields.h"\n',
+                            '#include "client_server_protocol/src/impl/message_fields.h"\n#include "%s"\n' % inc, 1)
+    newh = re.sub(r'(?:#include "[^"]+"\n)+', lambda m: ''.join(sorted(m.group(0).splitlines(True))), newh)
+    ns = newh.index('namespace client_server_protocol {')
+    newh = newh[:ns] + field_list_text(macro, fields) + '\n' + newh[ns:]
+
+    pieces = {'fromArgs': (r'%s %s::fromArgs\(const ArgList &args\)\s*\{' % (cls, cls), 'FROM_ARGS'),
+              'toArgs': (r'ArgList %s::toArgs\(\) const\s*\{' % cls, 'TO_ARGS'),
+              'toString': (r'QString %s::toString\(\) const\s*\{' % cls, 'TO_STRING')}
+    kept = []
+    for sig in d.get('functions', []):
+        kept.append(body_of(cpp, sig)[0])
+    defines = []
+    for piece in ('fromArgs', 'toArgs', 'toString'):
+        sig, tag = pieces[piece]
+        if piece in keep:
+            kept.append(body_of(cpp, sig)[0])
+        else:
+            defines.append(tag)
+    if len(defines) == 3:
+        defines = ['MESSAGE']
+    body = []
+    for text in kept:
+        body.append(text)
+    for tag in defines:
+        line = 'CLIENT_SERVER_PROTOCOL_DEFINE_%s(%s, %s, %s)' % (tag, cls, head, macro)
+        if len(line) > 120:
+            line = 'CLIENT_SERVER_PROTOCOL_DEFINE_%s(%s, %s,\n%s%s)' % (
+                tag, cls, head, ' ' * len('CLIENT_SERVER_PROTOCOL_DEFINE_%s(' % tag), macro)
+        body.append(line)
+    includes = ''
+    if keep:
+        top = cpp[:cpp.index('namespace client_server_protocol {')]
+        includes = top.replace('#include "client_server_protocol/src/%s.h"\n' % stem, '').strip('\n')
+        includes = '\n' + includes + '\n' if includes else ''
+    newcpp = ('#include "client_server_protocol/src/%s.h"\n%s\nnamespace client_server_protocol {\n\n%s\n\n'
+              '} // namespace client_server_protocol\n') % (stem, includes, '\n\n'.join(body))
+    if not dry:
+        hpath.write_text(newh)
+        cpath.write_text(newcpp)
+    return head, [f[1] for f in fields]
+
+
 def main():
     args = sys.argv[1:]
     dry = '--dry-run' in args
@@ -445,7 +734,7 @@ def main():
     for stem in args:
         stem = Path(stem).name.removesuffix('.cpp').removesuffix('.h')
         try:
-            head, kinds = convert(stem, dry)
+            head, kinds = (convert_declared if stem in DECLARED else convert)(stem, dry)
             print('OK   %s %s %s' % (stem, head, kinds))
             done += 1
         except Skip as e:

@@ -4,7 +4,11 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/response.h"
+
+#define CLIENT_SERVER_PROTOCOL_ADD_USER_TO_PUBLIC_ROOMS_RESPONSE_FIELDS(F) \
+    F(userAddedToRoomIds, Int64List)
 
 namespace client_server_protocol {
 
@@ -16,24 +20,11 @@ namespace client_server_protocol {
 class AddUserToPublicRoomsResponse : public Response
 {
 public:
-    // The null response: no error, no rooms.
-    AddUserToPublicRoomsResponse();
-    // Also the error constructor: no rooms.
+    // The error constructor: no rooms.
     AddUserToPublicRoomsResponse(qint32 requestId, const ResponseError &error);
-    AddUserToPublicRoomsResponse(qint32 requestId, const ResponseError &error,
-                                 const QList<qint64> &userAddedToRoomIds);
 
-    const QList<qint64> &userAddedToRoomIds() const { return m_userAddedToRoomIds; }
-
-    // In sequence; all three arguments are required. A failed read logs
-    // "Wrong args:" at critical level and gives the null response. Error
-    // bytes that do not read give NoError (with their own log).
-    static AddUserToPublicRoomsResponse fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    QList<qint64> m_userAddedToRoomIds;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(AddUserToPublicRoomsResponse, ResponseWithError,
+                                          CLIENT_SERVER_PROTOCOL_ADD_USER_TO_PUBLIC_ROOMS_RESPONSE_FIELDS)
 };
 
 } // namespace client_server_protocol

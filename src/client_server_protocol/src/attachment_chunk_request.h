@@ -2,7 +2,14 @@
 
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/request.h"
+
+#define CLIENT_SERVER_PROTOCOL_ATTACHMENT_CHUNK_REQUEST_FIELDS(F)             \
+    F(attachmentId, Int64)                                                    \
+    F(dataChunkOffset, Int64)                                                 \
+    /* as the client sent it, no bound applied here; 0 in the null request */ \
+    F(dataChunkLength, OptionalInt32Or<kDefaultDataChunkLength>)
 
 namespace client_server_protocol {
 
@@ -17,27 +24,8 @@ public:
     // What a request without the length asks for.
     static constexpr qint32 kDefaultDataChunkLength = 1024000;
 
-    // The null request: everything 0, the length included.
-    AttachmentChunkRequest();
-    AttachmentChunkRequest(qint32 requestId, qint64 attachmentId, qint64 dataChunkOffset, qint32 dataChunkLength);
-
-    qint64 attachmentId() const { return m_attachmentId; }
-    qint64 dataChunkOffset() const { return m_dataChunkOffset; }
-    // As the client sent it: no bound is applied here.
-    qint32 dataChunkLength() const { return m_dataChunkLength; }
-
-    // By index. With three arguments or fewer the length is
-    // kDefaultDataChunkLength; with four or more the fourth must be an Int32.
-    // A missing or mistyped argument logs "Wrong args:" at critical level and
-    // gives the null request. Further arguments are ignored.
-    static AttachmentChunkRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    qint64 m_attachmentId;
-    qint64 m_dataChunkOffset;
-    qint32 m_dataChunkLength;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(AttachmentChunkRequest, Request,
+                                          CLIENT_SERVER_PROTOCOL_ATTACHMENT_CHUNK_REQUEST_FIELDS)
 };
 
 } // namespace client_server_protocol

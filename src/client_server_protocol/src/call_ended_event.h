@@ -4,7 +4,12 @@
 #include <QtCore/QString>
 
 #include "client_server_protocol/src/call_end_reason.h"
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/network_message.h"
+
+#define CLIENT_SERVER_PROTOCOL_CALL_ENDED_EVENT_FIELDS(F)                   \
+    F(callId, BytesShownAsHex)                                              \
+    F(reason, Enum8WithoutNameSuffix<CallEndReason, CallEndReason::Failed>)
 
 namespace client_server_protocol {
 
@@ -13,25 +18,7 @@ namespace client_server_protocol {
 // Arguments: ByteArray call id, Int8 reason.
 class CallEndedEvent : public NetworkMessage
 {
-public:
-    // The null event: empty call id, reason Failed.
-    CallEndedEvent();
-    CallEndedEvent(const QByteArray &callId, CallEndReason reason);
-
-    const QByteArray &callId() const { return m_callId; }
-    CallEndReason reason() const { return m_reason; }
-
-    // By index; a missing or mistyped argument logs "Wrong args:" at critical
-    // level and gives the null event. The reason byte is signed; a number
-    // outside the reasons reads as Failed (logged by CallEndReason::fromInt)
-    // and the event stays valid. Further arguments are ignored.
-    static CallEndedEvent fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    QByteArray m_callId;
-    CallEndReason m_reason;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(CallEndedEvent, Event, CLIENT_SERVER_PROTOCOL_CALL_ENDED_EVENT_FIELDS)
 };
 
 } // namespace client_server_protocol

@@ -3,7 +3,13 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/request.h"
+
+#define CLIENT_SERVER_PROTOCOL_CHECK_EMAIL_ADDRESS_VERIFICATION_CODE_REQUEST_FIELDS(F) \
+    F(userName, String)                                                                \
+    F(emailAddress, String)                                                            \
+    F(verificationCode, SecretString)
 
 namespace client_server_protocol {
 
@@ -17,27 +23,8 @@ namespace client_server_protocol {
 // String verification code.
 class CheckEmailAddressVerificationCodeRequest : public Request
 {
-public:
-    // The null request: empty texts.
-    CheckEmailAddressVerificationCodeRequest();
-    CheckEmailAddressVerificationCodeRequest(qint32 requestId, const QString &userName, const QString &emailAddress,
-                                             const QString &verificationCode);
-
-    const QString &userName() const { return m_userName; }
-    const QString &emailAddress() const { return m_emailAddress; }
-    const QString &verificationCode() const { return m_verificationCode; }
-
-    // Read in sequence; a failed read logs "Wrong args:" (without the code) at
-    // critical level and gives the null request.
-    static CheckEmailAddressVerificationCodeRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    // The code in full: for tests and debugging, not for logs.
-    QString toString() const override;
-
-private:
-    QString m_userName;
-    QString m_emailAddress;
-    QString m_verificationCode;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(CheckEmailAddressVerificationCodeRequest, Request,
+                                          CLIENT_SERVER_PROTOCOL_CHECK_EMAIL_ADDRESS_VERIFICATION_CODE_REQUEST_FIELDS)
 };
 
 } // namespace client_server_protocol

@@ -4,50 +4,6 @@
 
 namespace client_server_protocol {
 
-CreateAttachmentRequest::CreateAttachmentRequest()
-    : Request(NetworkMessageType::CreateAttachmentRequest)
-    , m_roomId(0)
-    , m_textMessageId(0)
-    , m_fileSize(0)
-{
-}
-
-CreateAttachmentRequest::CreateAttachmentRequest(qint32 requestId, qint64 roomId, qint64 textMessageId,
-                                                 const QString &fileName, qint64 fileSize)
-    : Request(NetworkMessageType::CreateAttachmentRequest, requestId)
-    , m_roomId(roomId)
-    , m_textMessageId(textMessageId)
-    , m_fileName(fileName)
-    , m_fileSize(fileSize)
-{
-}
-
-CreateAttachmentRequest CreateAttachmentRequest::fromArgs(const ArgList &args)
-{
-    qint32 requestId = 0;
-    qint64 roomId = 0;
-    qint64 textMessageId = 0;
-    QString fileName;
-    qint64 fileSize = 0;
-    if (!args.getInt32(0, &requestId) || !args.getInt64(1, &roomId) || !args.getInt64(2, &textMessageId)
-        || !args.getString(3, &fileName) || !args.getInt64(4, &fileSize)) {
-        qCritical() << "Wrong args:" << args.toString();
-        return CreateAttachmentRequest();
-    }
-    return CreateAttachmentRequest(requestId, roomId, textMessageId, fileName, fileSize);
-}
-
-ArgList CreateAttachmentRequest::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendInt64(m_roomId);
-    args.appendInt64(m_textMessageId);
-    args.appendString(m_fileName);
-    args.appendInt64(m_fileSize);
-    return args;
-}
-
 QString CreateAttachmentRequest::toString() const
 {
     DebugStringBuilder builder = debugStringBuilder();
@@ -57,5 +13,11 @@ QString CreateAttachmentRequest::toString() const
     builder.add(QStringLiteral("m_fileSize"), QString::number(m_fileSize));
     return builder.toString();
 }
+
+CLIENT_SERVER_PROTOCOL_DEFINE_FROM_ARGS(CreateAttachmentRequest, Request,
+                                        CLIENT_SERVER_PROTOCOL_CREATE_ATTACHMENT_REQUEST_FIELDS)
+
+CLIENT_SERVER_PROTOCOL_DEFINE_TO_ARGS(CreateAttachmentRequest, Request,
+                                      CLIENT_SERVER_PROTOCOL_CREATE_ATTACHMENT_REQUEST_FIELDS)
 
 } // namespace client_server_protocol

@@ -3,7 +3,14 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/request.h"
+
+#define CLIENT_SERVER_PROTOCOL_CREATE_ATTACHMENT_REQUEST_FIELDS(F) \
+    F(roomId, Int64)                                               \
+    F(textMessageId, Int64)                                        \
+    F(fileName, String)                                            \
+    F(fileSize, Int64)
 
 namespace client_server_protocol {
 
@@ -16,29 +23,9 @@ namespace client_server_protocol {
 // then.
 class CreateAttachmentRequest : public Request
 {
-public:
-    // The null request: ids 0, empty name, size 0.
-    CreateAttachmentRequest();
-    CreateAttachmentRequest(qint32 requestId, qint64 roomId, qint64 textMessageId, const QString &fileName,
-                            qint64 fileSize);
-
-    qint64 roomId() const { return m_roomId; }
-    qint64 textMessageId() const { return m_textMessageId; }
-    const QString &fileName() const { return m_fileName; }
-    qint64 fileSize() const { return m_fileSize; }
-
-    // By index; a missing or mistyped argument logs "Wrong args:" at critical
-    // level and gives the null request. Further arguments are ignored.
-    static CreateAttachmentRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    // The text message id before the room id.
-    QString toString() const override;
-
-private:
-    qint64 m_roomId;
-    qint64 m_textMessageId;
-    QString m_fileName;
-    qint64 m_fileSize;
+    // The text lists the message before the room.
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(CreateAttachmentRequest, Request,
+                                          CLIENT_SERVER_PROTOCOL_CREATE_ATTACHMENT_REQUEST_FIELDS)
 };
 
 } // namespace client_server_protocol

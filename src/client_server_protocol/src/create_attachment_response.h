@@ -3,8 +3,14 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/attachment_serializer.h"
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/response.h"
 #include "persistent_data_entities/src/attachment/attachment.h"
+
+#define CLIENT_SERVER_PROTOCOL_CREATE_ATTACHMENT_RESPONSE_FIELDS(F)                                    \
+    /* empty bytes give the null record */                                                             \
+    F(attachment, SerializedShownByToString<Attachment, client_server_protocol::AttachmentSerializer>)
 
 namespace client_server_protocol {
 
@@ -16,23 +22,8 @@ namespace client_server_protocol {
 // ByteArray the record in AttachmentSerializer form.
 class CreateAttachmentResponse : public Response
 {
-public:
-    // The null response: the null record.
-    CreateAttachmentResponse();
-    CreateAttachmentResponse(qint32 requestId, const Attachment &attachment);
-
-    const Attachment &attachment() const { return m_attachment; }
-
-    // In sequence: Int32, ByteArray (not looked at; the response read has
-    // NoError), ByteArray record. A missing or mistyped argument, or record
-    // bytes that do not decode, log "Wrong args:" at critical level and give
-    // the null response; empty record bytes give the null record.
-    static CreateAttachmentResponse fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    Attachment m_attachment;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(CreateAttachmentResponse, ResponseWithErrorNotRead,
+                                          CLIENT_SERVER_PROTOCOL_CREATE_ATTACHMENT_RESPONSE_FIELDS)
 };
 
 } // namespace client_server_protocol

@@ -3,8 +3,15 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/request.h"
 #include "persistent_data_entities/src/user/user_properties.h"
+
+#define CLIENT_SERVER_PROTOCOL_CREATE_USER_REQUEST_FIELDS(F)   \
+    F(userName, String)                                        \
+    F(password, Password)                                      \
+    /* missing, mistyped or unreadable: the default profile */ \
+    F(userProperties, TolerantRecord<UserProperties>)
 
 namespace client_server_protocol {
 
@@ -15,30 +22,8 @@ namespace client_server_protocol {
 // optionally ByteArray profile (UserProperties).
 class CreateUserRequest : public Request
 {
-public:
-    // The null request: empty texts, default profile.
-    CreateUserRequest();
-    CreateUserRequest(qint32 requestId, const QString &userName, const QString &password,
-                      const UserProperties &userProperties);
-
-    const QString &userName() const { return m_userName; }
-    const QString &password() const { return m_password; }
-    const UserProperties &userProperties() const { return m_userProperties; }
-
-    // By index. A missing fourth argument, or one that is no ByteArray, gives
-    // the default profile, and so do profile bytes that do not read. A missing
-    // or mistyped first three logs "Wrong args:" (without the password) at
-    // critical level and gives the null request.
-    static CreateUserRequest fromArgs(const ArgList &args);
-    // All four arguments, the password included.
-    ArgList toArgs() const override;
-    // The password only as its length.
-    QString toString() const override;
-
-private:
-    QString m_userName;
-    QString m_password;
-    UserProperties m_userProperties;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(CreateUserRequest, RequestWithoutIdInText,
+                                          CLIENT_SERVER_PROTOCOL_CREATE_USER_REQUEST_FIELDS)
 };
 
 } // namespace client_server_protocol

@@ -3,8 +3,13 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
+#include "client_server_protocol/src/impl/user_serializer.h"
 #include "client_server_protocol/src/response.h"
 #include "persistent_data_entities/src/user/user.h"
+
+#define CLIENT_SERVER_PROTOCOL_CREATE_USER_RESPONSE_FIELDS(F)                                          \
+    F(createdUser, SecretSerializedShownByToString<User, client_server_protocol_impl::UserSerializer>)
 
 namespace client_server_protocol {
 
@@ -15,24 +20,8 @@ namespace client_server_protocol {
 // form of UserSerializer; empty for a null user).
 class CreateUserResponse : public Response
 {
-public:
-    // The null response: a null user.
-    CreateUserResponse();
-    CreateUserResponse(qint32 requestId, const ResponseError &error, const User &createdUser);
-
-    const User &createdUser() const { return m_createdUser; }
-
-    // In sequence, all three required; then the user is decoded. A failed read
-    // or user bytes that do not decode (after the decoder's own log) log
-    // "Wrong args:" at critical level, without the user element, which holds a
-    // password hash, and give the null response.
-    static CreateUserResponse fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    // The user's own text, which has no password hash.
-    QString toString() const override;
-
-private:
-    User m_createdUser;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(CreateUserResponse, ResponseWithError,
+                                          CLIENT_SERVER_PROTOCOL_CREATE_USER_RESPONSE_FIELDS)
 };
 
 } // namespace client_server_protocol

@@ -7,17 +7,6 @@
 
 namespace client_server_protocol {
 
-DeleteUserSessionRequest::DeleteUserSessionRequest()
-    : Request(NetworkMessageType::DeleteUserSessionRequest)
-{
-}
-
-DeleteUserSessionRequest::DeleteUserSessionRequest(qint32 requestId, const QByteArray &userSessionIdHash)
-    : Request(NetworkMessageType::DeleteUserSessionRequest, requestId)
-    , m_userSessionIdHash(userSessionIdHash)
-{
-}
-
 DeleteUserSessionRequest DeleteUserSessionRequest::fromArgs(const ArgList &args)
 {
     ArgReader reader(args);
@@ -30,13 +19,6 @@ DeleteUserSessionRequest DeleteUserSessionRequest::fromArgs(const ArgList &args)
     return DeleteUserSessionRequest(requestId, userSessionIdHash);
 }
 
-ArgList DeleteUserSessionRequest::toArgs() const
-{
-    ArgList args = requestIdArgs();
-    args.appendByteArray(m_userSessionIdHash);
-    return args;
-}
-
 QString DeleteUserSessionRequest::toString() const
 {
     DebugStringBuilder builder = debugStringBuilder();
@@ -44,5 +26,8 @@ QString DeleteUserSessionRequest::toString() const
                 client_server_protocol_impl::MessageFieldText::hex(m_userSessionIdHash));
     return builder.toString();
 }
+
+CLIENT_SERVER_PROTOCOL_DEFINE_TO_ARGS(DeleteUserSessionRequest, Request,
+                                      CLIENT_SERVER_PROTOCOL_DELETE_USER_SESSION_REQUEST_FIELDS)
 
 } // namespace client_server_protocol

@@ -5,7 +5,11 @@
 #include <QtCore/QtGlobal>
 
 #include "client_server_protocol/src/fieldless_response.h"
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/request.h"
+
+#define CLIENT_SERVER_PROTOCOL_DELETE_USER_SESSION_REQUEST_FIELDS(F) \
+    F(userSessionIdHash, BytesShownAsHex)
 
 namespace client_server_protocol {
 
@@ -16,22 +20,11 @@ namespace client_server_protocol {
 // Arguments: Int32 request id, ByteArray session id hash.
 class DeleteUserSessionRequest : public Request
 {
-public:
-    // The null request: id 0, empty hash.
-    DeleteUserSessionRequest();
-    DeleteUserSessionRequest(qint32 requestId, const QByteArray &userSessionIdHash);
-
-    const QByteArray &userSessionIdHash() const { return m_userSessionIdHash; }
-
     // In sequence. A failed read logs the reader's error text alone ("Cannot
-    // read QByteArray by index 1") at critical level and gives the null request.
-    static DeleteUserSessionRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    // The hash in hexadecimal.
-    QString toString() const override;
-
-private:
-    QByteArray m_userSessionIdHash;
+    // read QByteArray by index 1") at critical level and gives the null
+    // request. The text labels the hash "userSessionIdHash".
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(DeleteUserSessionRequest, Request,
+                                          CLIENT_SERVER_PROTOCOL_DELETE_USER_SESSION_REQUEST_FIELDS)
 };
 
 class DeleteUserSessionResponse

@@ -3,7 +3,12 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/response.h"
+
+#define CLIENT_SERVER_PROTOCOL_FORCE_USER_TO_CHANGE_ITS_PASSWORD_RESPONSE_FIELDS(F) \
+    F(userId, Int64)                                                                \
+    F(newTemporaryPassword, Password)
 
 namespace client_server_protocol {
 
@@ -19,26 +24,8 @@ namespace client_server_protocol {
 // temporary password.
 class ForceUserToChangeItsPasswordResponse : public Response
 {
-public:
-    // The null response: user 0, empty password.
-    ForceUserToChangeItsPasswordResponse();
-    ForceUserToChangeItsPasswordResponse(qint32 requestId, const ResponseError &error, qint64 userId,
-                                         const QString &newTemporaryPassword);
-
-    qint64 userId() const { return m_userId; }
-    const QString &newTemporaryPassword() const { return m_newTemporaryPassword; }
-
-    // In sequence, all four required; a failed read logs "Wrong args:" at
-    // critical level and gives the null response.
-    static ForceUserToChangeItsPasswordResponse fromArgs(const ArgList &args);
-    // The password in full.
-    ArgList toArgs() const override;
-    // The password only as its length.
-    QString toString() const override;
-
-private:
-    qint64 m_userId;
-    QString m_newTemporaryPassword;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(ForceUserToChangeItsPasswordResponse, ResponseWithError,
+                                          CLIENT_SERVER_PROTOCOL_FORCE_USER_TO_CHANGE_ITS_PASSWORD_RESPONSE_FIELDS)
 };
 
 } // namespace client_server_protocol

@@ -4,8 +4,13 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/impl/user_to_import.h"
+#include "client_server_protocol/src/impl/user_to_import_serializer.h"
 #include "client_server_protocol/src/request.h"
+
+#define CLIENT_SERVER_PROTOCOL_IMPORT_USERS_REQUEST_FIELDS(F)                                                               \
+    F(usersToImport, SecretSerializedShownBySize<QList<UserToImport>, client_server_protocol_impl::UserToImportSerializer>)
 
 namespace client_server_protocol {
 
@@ -16,23 +21,8 @@ namespace client_server_protocol {
 // UserToImport records, each holding a plain password).
 class ImportUsersRequest : public Request
 {
-public:
-    // The null request: no users.
-    ImportUsersRequest();
-    ImportUsersRequest(qint32 requestId, const QList<UserToImport> &usersToImport);
-
-    const QList<UserToImport> &usersToImport() const { return m_usersToImport; }
-
-    // Read in sequence. A failed read, or list bytes holding a record that does
-    // not read, logs "Wrong args:" (without the list, which holds passwords) at
-    // critical level and gives the null request.
-    static ImportUsersRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    // Only the number of users.
-    QString toString() const override;
-
-private:
-    QList<UserToImport> m_usersToImport;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(ImportUsersRequest, RequestWithoutIdInText,
+                                          CLIENT_SERVER_PROTOCOL_IMPORT_USERS_REQUEST_FIELDS)
 };
 
 } // namespace client_server_protocol

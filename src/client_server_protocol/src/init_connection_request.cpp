@@ -6,36 +6,6 @@
 
 namespace client_server_protocol {
 
-InitConnectionRequest::InitConnectionRequest()
-    : Request(NetworkMessageType::InitConnectionRequest)
-{
-}
-
-InitConnectionRequest::InitConnectionRequest(qint32 requestId, const QByteArray &userSessionId)
-    : Request(NetworkMessageType::InitConnectionRequest, requestId)
-    , m_userSessionId(userSessionId)
-{
-}
-
-InitConnectionRequest InitConnectionRequest::fromArgs(const ArgList &args)
-{
-    qint32 requestId = 0;
-    QByteArray userSessionId;
-    if (!args.getInt32(0, &requestId) || !args.getByteArray(1, &userSessionId)) {
-        qCritical() << "Wrong args:" << argsTextWithoutSecret(args, 1);
-        return InitConnectionRequest();
-    }
-    return InitConnectionRequest(requestId, userSessionId);
-}
-
-ArgList InitConnectionRequest::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(m_userSessionId);
-    return args;
-}
-
 QString InitConnectionRequest::toString() const
 {
     DebugStringBuilder builder = debugStringBuilder();
@@ -44,5 +14,11 @@ QString InitConnectionRequest::toString() const
                                           : QString::fromLatin1(calculateUserSessionIdHash(m_userSessionId).toHex()));
     return builder.toString();
 }
+
+CLIENT_SERVER_PROTOCOL_DEFINE_FROM_ARGS(InitConnectionRequest, Request,
+                                        CLIENT_SERVER_PROTOCOL_INIT_CONNECTION_REQUEST_FIELDS)
+
+CLIENT_SERVER_PROTOCOL_DEFINE_TO_ARGS(InitConnectionRequest, Request,
+                                      CLIENT_SERVER_PROTOCOL_INIT_CONNECTION_REQUEST_FIELDS)
 
 } // namespace client_server_protocol

@@ -3,7 +3,11 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/request.h"
+
+#define CLIENT_SERVER_PROTOCOL_INIT_CONNECTION_REQUEST_FIELDS(F) \
+    F(userSessionId, SecretBytesNotShown)
 
 namespace client_server_protocol {
 
@@ -13,22 +17,9 @@ namespace client_server_protocol {
 // Arguments: Int32 request id, ByteArray user session id.
 class InitConnectionRequest : public Request
 {
-public:
-    // The null request, with an empty session id.
-    InitConnectionRequest();
-    InitConnectionRequest(qint32 requestId, const QByteArray &userSessionId);
-
-    const QByteArray &userSessionId() const { return m_userSessionId; }
-
-    // Both arguments by index; otherwise "Wrong args:" at critical level and
-    // the null request.
-    static InitConnectionRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    // Prints the session id's wire name (its hash), never the id itself.
-    QString toString() const override;
-
-private:
-    QByteArray m_userSessionId;
+    // The text shows the session id's wire name (its hash), never the id itself.
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(InitConnectionRequest, Request,
+                                          CLIENT_SERVER_PROTOCOL_INIT_CONNECTION_REQUEST_FIELDS)
 };
 
 } // namespace client_server_protocol

@@ -4,24 +4,6 @@
 
 namespace client_server_protocol {
 
-LoginRequest::LoginRequest()
-    : Request(NetworkMessageType::LoginRequest)
-    , m_isClientSignedByProductionCertificate(false)
-{
-}
-
-LoginRequest::LoginRequest(qint32 requestId, const QString &userName, const QString &password,
-                           ClientType clientType, const QString &clientDeviceToken,
-                           bool isClientSignedByProductionCertificate)
-    : Request(NetworkMessageType::LoginRequest, requestId)
-    , m_userName(userName)
-    , m_password(password)
-    , m_clientType(clientType)
-    , m_clientDeviceToken(clientDeviceToken)
-    , m_isClientSignedByProductionCertificate(isClientSignedByProductionCertificate)
-{
-}
-
 LoginRequest LoginRequest::fromArgs(const ArgList &args)
 {
     qint32 requestId = 0;
@@ -42,28 +24,8 @@ LoginRequest LoginRequest::fromArgs(const ArgList &args)
                         isClientSignedByProductionCertificate);
 }
 
-ArgList LoginRequest::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendString(m_userName);
-    args.appendString(m_password);
-    args.appendInt8(qint8(m_clientType.toInt()));
-    args.appendString(m_clientDeviceToken);
-    args.appendBool(m_isClientSignedByProductionCertificate);
-    return args;
-}
+CLIENT_SERVER_PROTOCOL_DEFINE_TO_ARGS(LoginRequest, Request, CLIENT_SERVER_PROTOCOL_LOGIN_REQUEST_FIELDS)
 
-QString LoginRequest::toString() const
-{
-    DebugStringBuilder builder = debugStringBuilder();
-    builder.add(QStringLiteral("m_userName"), m_userName);
-    builder.add(QStringLiteral("m_clientType.name()"), m_clientType.name());
-    builder.add(QStringLiteral("m_clientDeviceToken"),
-                m_clientDeviceToken.isEmpty() ? QString()
-                                              : QStringLiteral("<%1 characters>").arg(m_clientDeviceToken.size()));
-    builder.addBool(QStringLiteral("m_isClientSignedByProductionCertificate"), m_isClientSignedByProductionCertificate);
-    return builder.toString();
-}
+CLIENT_SERVER_PROTOCOL_DEFINE_TO_STRING(LoginRequest, Request, CLIENT_SERVER_PROTOCOL_LOGIN_REQUEST_FIELDS)
 
 } // namespace client_server_protocol

@@ -3,7 +3,13 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/request.h"
+
+#define CLIENT_SERVER_PROTOCOL_PING_REQUEST_FIELDS(F) \
+    F(clientTimestampUtcInMillis, Int64)              \
+    /* 0 without a third argument */                  \
+    F(previousRoundTripTimeInMillis, OptionalInt16)
 
 namespace client_server_protocol {
 
@@ -14,23 +20,7 @@ namespace client_server_protocol {
 // previous round trip.
 class PingRequest : public Request
 {
-public:
-    // The null request: both values 0.
-    PingRequest();
-    PingRequest(qint32 requestId, qint64 clientTimestampUtcInMillis, qint16 previousRoundTripTimeInMillis);
-
-    qint64 clientTimestampUtcInMillis() const { return m_clientTimestampUtcInMillis; }
-    qint16 previousRoundTripTimeInMillis() const { return m_previousRoundTripTimeInMillis; }
-
-    // By index; the round trip is 0 without a third argument. Otherwise
-    // "Wrong args:" at critical level and the null request.
-    static PingRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    qint64 m_clientTimestampUtcInMillis;
-    qint16 m_previousRoundTripTimeInMillis;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(PingRequest, Request, CLIENT_SERVER_PROTOCOL_PING_REQUEST_FIELDS)
 };
 
 } // namespace client_server_protocol

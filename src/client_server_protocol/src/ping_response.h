@@ -3,7 +3,13 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/response.h"
+
+#define CLIENT_SERVER_PROTOCOL_PING_RESPONSE_FIELDS(F) \
+    F(clientTimestampUtcInMillis, Int64)               \
+    /* 0 without a third argument */                   \
+    F(serverTimestampUtcInMillis, OptionalInt64)
 
 namespace client_server_protocol {
 
@@ -15,25 +21,10 @@ namespace client_server_protocol {
 class PingResponse : public Response
 {
 public:
-    // The null response: both timestamps 0.
-    PingResponse();
-    PingResponse(qint32 requestId, qint64 clientTimestampUtcInMillis, qint64 serverTimestampUtcInMillis);
     // The error constructor: both timestamps 0.
     PingResponse(qint32 requestId, const ResponseError &error);
 
-    qint64 clientTimestampUtcInMillis() const { return m_clientTimestampUtcInMillis; }
-    qint64 serverTimestampUtcInMillis() const { return m_serverTimestampUtcInMillis; }
-
-    // By index; the server timestamp is 0 without a third argument. Otherwise
-    // "Wrong args:" at critical level and the null response. The response read
-    // has no error.
-    static PingResponse fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    qint64 m_clientTimestampUtcInMillis;
-    qint64 m_serverTimestampUtcInMillis;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(PingResponse, Response, CLIENT_SERVER_PROTOCOL_PING_RESPONSE_FIELDS)
 };
 
 } // namespace client_server_protocol

@@ -7,36 +7,6 @@
 
 namespace client_server_protocol {
 
-PresenceStatusChangedEvent::PresenceStatusChangedEvent()
-    : NetworkMessage(NetworkMessageType::PresenceStatusChangedEvent, true)
-{
-}
-
-PresenceStatusChangedEvent::PresenceStatusChangedEvent(const QMap<qint64, PresenceStatus> &presenceStatuses)
-    : NetworkMessage(NetworkMessageType::PresenceStatusChangedEvent, false)
-    , m_presenceStatuses(presenceStatuses)
-{
-}
-
-PresenceStatusChangedEvent PresenceStatusChangedEvent::fromArgs(const ArgList &args)
-{
-    QByteArray records;
-    if (!args.getByteArray(0, &records)) {
-        qCritical() << "Wrong args:" << args.toString();
-        return PresenceStatusChangedEvent();
-    }
-    QMap<qint64, PresenceStatus> presenceStatuses;
-    client_server_protocol_impl::NetworkMessageUtil::fromByteArray(records, &presenceStatuses);
-    return PresenceStatusChangedEvent(presenceStatuses);
-}
-
-ArgList PresenceStatusChangedEvent::toArgs() const
-{
-    ArgList args;
-    args.appendByteArray(client_server_protocol_impl::NetworkMessageUtil::toByteArray(m_presenceStatuses));
-    return args;
-}
-
 QString PresenceStatusChangedEvent::toString() const
 {
     if (isNull())
@@ -44,5 +14,11 @@ QString PresenceStatusChangedEvent::toString() const
     return type().name() + QStringLiteral("[m_presenceStatuses=")
         + client_server_protocol_impl::MessageFieldText::presenceStatuses(m_presenceStatuses) + QLatin1Char(']');
 }
+
+CLIENT_SERVER_PROTOCOL_DEFINE_FROM_ARGS(PresenceStatusChangedEvent, Event,
+                                        CLIENT_SERVER_PROTOCOL_PRESENCE_STATUS_CHANGED_EVENT_FIELDS)
+
+CLIENT_SERVER_PROTOCOL_DEFINE_TO_ARGS(PresenceStatusChangedEvent, Event,
+                                      CLIENT_SERVER_PROTOCOL_PRESENCE_STATUS_CHANGED_EVENT_FIELDS)
 
 } // namespace client_server_protocol

@@ -4,8 +4,13 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
+#include "client_server_protocol/src/impl/presence_status_map_field.h"
 #include "client_server_protocol/src/network_message.h"
 #include "persistent_data_entities/src/presence/presence_status.h"
+
+#define CLIENT_SERVER_PROTOCOL_PRESENCE_STATUS_CHANGED_EVENT_FIELDS(F) \
+    F(presenceStatuses, PresenceStatusMap)
 
 namespace client_server_protocol {
 
@@ -15,23 +20,9 @@ namespace client_server_protocol {
 // Argument: ByteArray presence records, as in PresenceStatusesResponse.
 class PresenceStatusChangedEvent : public NetworkMessage
 {
-public:
-    // The null event: no statuses.
-    PresenceStatusChangedEvent();
-    explicit PresenceStatusChangedEvent(const QMap<qint64, PresenceStatus> &presenceStatuses);
-
-    const QMap<qint64, PresenceStatus> &presenceStatuses() const { return m_presenceStatuses; }
-
-    // By index; a missing or mistyped element logs "Wrong args:" at critical
-    // level and gives the null event. The records never fail.
-    static PresenceStatusChangedEvent fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    // "PresenceStatusChangedEvent[m_presenceStatuses={7:Away}]", or
-    // "PresenceStatusChangedEvent[Null]".
-    QString toString() const override;
-
-private:
-    QMap<qint64, PresenceStatus> m_presenceStatuses;
+    // The text: "[Null]" for the null event, else only the statuses.
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(PresenceStatusChangedEvent, Event,
+                                          CLIENT_SERVER_PROTOCOL_PRESENCE_STATUS_CHANGED_EVENT_FIELDS)
 };
 
 } // namespace client_server_protocol

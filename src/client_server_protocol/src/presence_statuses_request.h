@@ -3,8 +3,13 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/request.h"
 #include "persistent_data_entities/src/entity_ids/flat_set.h"
+
+#define CLIENT_SERVER_PROTOCOL_PRESENCE_STATUSES_REQUEST_FIELDS(F) \
+    /* none without a second argument */                           \
+    F(userIds, OptionalIdSet)
 
 namespace client_server_protocol {
 
@@ -13,23 +18,8 @@ namespace client_server_protocol {
 // Arguments: Int32 request id, Int64List user ids (optional on reading).
 class PresenceStatusesRequest : public Request
 {
-public:
-    // The null request: id 0, no users.
-    PresenceStatusesRequest();
-    PresenceStatusesRequest(qint32 requestId, const FlatSet<qint64> &userIds);
-
-    // Ascending, without repeats; empty asks for every user the requester may see.
-    const FlatSet<qint64> &userIds() const { return m_userIds; }
-
-    // In sequence: the request id, then the ids when the list goes on. A missing
-    // or mistyped request id, or a second element that is no Int64List, logs
-    // "Wrong args:" at critical level and gives the null request.
-    static PresenceStatusesRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    FlatSet<qint64> m_userIds;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(PresenceStatusesRequest, Request,
+                                          CLIENT_SERVER_PROTOCOL_PRESENCE_STATUSES_REQUEST_FIELDS)
 };
 
 } // namespace client_server_protocol

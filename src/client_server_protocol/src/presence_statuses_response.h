@@ -4,8 +4,13 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
+#include "client_server_protocol/src/impl/presence_status_map_field.h"
 #include "client_server_protocol/src/response.h"
 #include "persistent_data_entities/src/presence/presence_status.h"
+
+#define CLIENT_SERVER_PROTOCOL_PRESENCE_STATUSES_RESPONSE_FIELDS(F) \
+    F(presenceStatuses, PresenceStatusMap)
 
 namespace client_server_protocol {
 
@@ -16,22 +21,8 @@ namespace client_server_protocol {
 // Int64 little-endian user id, status byte), ascending user id.
 class PresenceStatusesResponse : public Response
 {
-public:
-    // The null response: no statuses.
-    PresenceStatusesResponse();
-    PresenceStatusesResponse(qint32 requestId, const QMap<qint64, PresenceStatus> &presenceStatuses);
-
-    const QMap<qint64, PresenceStatus> &presenceStatuses() const { return m_presenceStatuses; }
-
-    // Both by index; otherwise "Wrong args:" at critical level and the null
-    // response. The records never fail: a short tail is ignored, an unknown
-    // status reads as Undefined, a repeated user keeps the later status.
-    static PresenceStatusesResponse fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    QMap<qint64, PresenceStatus> m_presenceStatuses;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(PresenceStatusesResponse, Response,
+                                          CLIENT_SERVER_PROTOCOL_PRESENCE_STATUSES_RESPONSE_FIELDS)
 };
 
 } // namespace client_server_protocol

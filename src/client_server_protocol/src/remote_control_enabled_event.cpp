@@ -9,22 +9,6 @@
 
 namespace client_server_protocol {
 
-RemoteControlEnabledEvent::RemoteControlEnabledEvent()
-    : NetworkMessage(NetworkMessageType::RemoteControlEnabledEvent, true)
-    , m_allowerUserId(-1)
-    , m_roomId(-1)
-{
-}
-
-RemoteControlEnabledEvent::RemoteControlEnabledEvent(qint64 allowerUserId, qint64 roomId,
-                                                     const FlatSet<qint64> &enabledUserIds)
-    : NetworkMessage(NetworkMessageType::RemoteControlEnabledEvent, false)
-    , m_allowerUserId(allowerUserId)
-    , m_roomId(roomId)
-    , m_enabledUserIds(enabledUserIds)
-{
-}
-
 RemoteControlEnabledEvent RemoteControlEnabledEvent::fromArgs(const ArgList &args)
 {
     ArgReader reader(args);
@@ -38,24 +22,10 @@ RemoteControlEnabledEvent RemoteControlEnabledEvent::fromArgs(const ArgList &arg
     return RemoteControlEnabledEvent(allowerUserId, roomId, enabledUserIds);
 }
 
-ArgList RemoteControlEnabledEvent::toArgs() const
-{
-    ArgList args;
-    args.appendInt64(m_allowerUserId);
-    args.appendInt64(m_roomId);
-    client_server_protocol_impl::IdSetArgs::append(&args, m_enabledUserIds);
-    return args;
-}
+CLIENT_SERVER_PROTOCOL_DEFINE_TO_ARGS(RemoteControlEnabledEvent, EventWithIsNullLabel,
+                                      CLIENT_SERVER_PROTOCOL_REMOTE_CONTROL_ENABLED_EVENT_FIELDS)
 
-QString RemoteControlEnabledEvent::toString() const
-{
-    DebugStringBuilder builder(type().name());
-    builder.addBool(QStringLiteral("isNull()"), isNull());
-    builder.add(QStringLiteral("m_allowerUserId"), QString::number(m_allowerUserId));
-    builder.add(QStringLiteral("m_roomId"), QString::number(m_roomId));
-    builder.add(QStringLiteral("m_enabledUserIds"),
-                client_server_protocol_impl::BracketedIdList::text(m_enabledUserIds.values()));
-    return builder.toString();
-}
+CLIENT_SERVER_PROTOCOL_DEFINE_TO_STRING(RemoteControlEnabledEvent, EventWithIsNullLabel,
+                                        CLIENT_SERVER_PROTOCOL_REMOTE_CONTROL_ENABLED_EVENT_FIELDS)
 
 } // namespace client_server_protocol

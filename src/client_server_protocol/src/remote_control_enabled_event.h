@@ -3,8 +3,14 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/network_message.h"
 #include "persistent_data_entities/src/entity_ids/flat_set.h"
+
+#define CLIENT_SERVER_PROTOCOL_REMOTE_CONTROL_ENABLED_EVENT_FIELDS(F) \
+    F(allowerUserId, Int64WithNull<-1>)                               \
+    F(roomId, Int64WithNull<-1>)                                      \
+    F(enabledUserIds, IdSetShownBracketed)
 
 namespace client_server_protocol {
 
@@ -15,27 +21,11 @@ namespace client_server_protocol {
 // is gone; Int64 room id; Int64List user ids (ascending).
 class RemoteControlEnabledEvent : public NetworkMessage
 {
-public:
-    // The null event: allower and room -1, no users.
-    RemoteControlEnabledEvent();
-    RemoteControlEnabledEvent(qint64 allowerUserId, qint64 roomId, const FlatSet<qint64> &enabledUserIds);
-
-    qint64 allowerUserId() const { return m_allowerUserId; }
-    qint64 roomId() const { return m_roomId; }
-    const FlatSet<qint64> &enabledUserIds() const { return m_enabledUserIds; }
-
     // Read in sequence; the ids are sorted and rid of repeats. A failed read
     // logs the reader's error text alone at critical level (no argument list)
     // and gives the null event. Further arguments are ignored.
-    static RemoteControlEnabledEvent fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    // Always names the null flag; the ids in square brackets.
-    QString toString() const override;
-
-private:
-    qint64 m_allowerUserId;
-    qint64 m_roomId;
-    FlatSet<qint64> m_enabledUserIds;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(RemoteControlEnabledEvent, EventWithIsNullLabel,
+                                          CLIENT_SERVER_PROTOCOL_REMOTE_CONTROL_ENABLED_EVENT_FIELDS)
 };
 
 } // namespace client_server_protocol

@@ -4,7 +4,14 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/network_message.h"
+
+#define CLIENT_SERVER_PROTOCOL_REMOTE_USER_INPUT_EVENT_FIELDS(F) \
+    F(roomId, Int64WithNull<-1>)                                 \
+    F(masterUserId, Int64WithNull<-1>)                           \
+    F(slaveUserId, Int64WithNull<-1>)                            \
+    F(eventData, BytesShownAsSizeInBrackets)
 
 namespace client_server_protocol {
 
@@ -17,28 +24,8 @@ namespace client_server_protocol {
 // ByteArray input (coded by the clients; the server never reads it).
 class RemoteUserInputEvent : public NetworkMessage
 {
-public:
-    // The null event: the three ids -1, no input.
-    RemoteUserInputEvent();
-    RemoteUserInputEvent(qint64 roomId, qint64 masterUserId, qint64 slaveUserId, const QByteArray &eventData);
-
-    qint64 roomId() const { return m_roomId; }
-    qint64 masterUserId() const { return m_masterUserId; }
-    qint64 slaveUserId() const { return m_slaveUserId; }
-    const QByteArray &eventData() const { return m_eventData; }
-
-    // By index; a missing or mistyped argument logs "Wrong args:" at critical
-    // level and gives the null event. Further arguments are ignored.
-    static RemoteUserInputEvent fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    // The input as its byte count: "m_eventData=QByteArray[size=5]".
-    QString toString() const override;
-
-private:
-    qint64 m_roomId;
-    qint64 m_masterUserId;
-    qint64 m_slaveUserId;
-    QByteArray m_eventData;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(RemoteUserInputEvent, Event,
+                                          CLIENT_SERVER_PROTOCOL_REMOTE_USER_INPUT_EVENT_FIELDS)
 };
 
 } // namespace client_server_protocol

@@ -4,7 +4,11 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/response.h"
+
+#define CLIENT_SERVER_PROTOCOL_RENEW_WEB_API_ACCESS_TOKEN_RESPONSE_FIELDS(F) \
+    F(webApiAccessToken, SecretBytesShownAsHex)
 
 namespace client_server_protocol {
 
@@ -16,22 +20,8 @@ namespace client_server_protocol {
 // The token is a secret: the type is kept out of logs by name only.
 class RenewWebApiAccessTokenResponse : public Response
 {
-public:
-    // The null response: empty token.
-    RenewWebApiAccessTokenResponse();
-    RenewWebApiAccessTokenResponse(qint32 requestId, const QByteArray &webApiAccessToken);
-
-    const QByteArray &webApiAccessToken() const { return m_webApiAccessToken; }
-
-    // Both by index; otherwise "Wrong args:" (with the list's text less the
-    // token) at critical level and the null response.
-    static RenewWebApiAccessTokenResponse fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    // The token whole in hexadecimal.
-    QString toString() const override;
-
-private:
-    QByteArray m_webApiAccessToken;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(RenewWebApiAccessTokenResponse, Response,
+                                          CLIENT_SERVER_PROTOCOL_RENEW_WEB_API_ACCESS_TOKEN_RESPONSE_FIELDS)
 };
 
 } // namespace client_server_protocol

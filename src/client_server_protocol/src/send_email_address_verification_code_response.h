@@ -3,8 +3,13 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/response.h"
 #include "client_server_protocol/src/send_email_address_verification_code_error.h"
+
+#define CLIENT_SERVER_PROTOCOL_SEND_EMAIL_ADDRESS_VERIFICATION_CODE_RESPONSE_FIELDS(F)                                                     \
+    F(sendEmailAddressVerificationCodeError, Enum8<SendEmailAddressVerificationCodeError, SendEmailAddressVerificationCodeError::NoError>) \
+    F(errorString, String)
 
 namespace client_server_protocol {
 
@@ -15,29 +20,8 @@ namespace client_server_protocol {
 // EmailSendingError).
 class SendEmailAddressVerificationCodeResponse : public Response
 {
-public:
-    // The null response: NoError, empty detail.
-    SendEmailAddressVerificationCodeResponse();
-    SendEmailAddressVerificationCodeResponse(qint32 requestId,
-                                             SendEmailAddressVerificationCodeError sendEmailAddressVerificationCodeError,
-                                             const QString &errorString);
-
-    SendEmailAddressVerificationCodeError sendEmailAddressVerificationCodeError() const
-    {
-        return m_sendEmailAddressVerificationCodeError;
-    }
-    const QString &errorString() const { return m_errorString; }
-
-    // Read in sequence; a failed read logs "Wrong args:" at critical level and
-    // gives the null response. An unknown result number reads as
-    // UnspecifiedError (with the enumeration's own log) and is accepted.
-    static SendEmailAddressVerificationCodeResponse fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    SendEmailAddressVerificationCodeError m_sendEmailAddressVerificationCodeError;
-    QString m_errorString;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(SendEmailAddressVerificationCodeResponse, Response,
+                                          CLIENT_SERVER_PROTOCOL_SEND_EMAIL_ADDRESS_VERIFICATION_CODE_RESPONSE_FIELDS)
 };
 
 } // namespace client_server_protocol

@@ -4,36 +4,6 @@
 
 namespace client_server_protocol {
 
-ServerCrashReportsResponse::ServerCrashReportsResponse()
-    : Response(NetworkMessageType::ServerCrashReportsResponse)
-{
-}
-
-ServerCrashReportsResponse::ServerCrashReportsResponse(qint32 requestId, const QStringList &crashReports)
-    : Response(NetworkMessageType::ServerCrashReportsResponse, requestId, ResponseError())
-    , m_crashReports(crashReports)
-{
-}
-
-ServerCrashReportsResponse ServerCrashReportsResponse::fromArgs(const ArgList &args)
-{
-    qint32 requestId = 0;
-    QStringList crashReports;
-    if (!args.getInt32(0, &requestId) || !args.getStringList(1, &crashReports)) {
-        qCritical() << "Wrong args:" << args.toString();
-        return ServerCrashReportsResponse();
-    }
-    return ServerCrashReportsResponse(requestId, crashReports);
-}
-
-ArgList ServerCrashReportsResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendStringList(m_crashReports);
-    return args;
-}
-
 QString ServerCrashReportsResponse::toString() const
 {
     DebugStringBuilder builder = debugStringBuilder();
@@ -41,5 +11,11 @@ QString ServerCrashReportsResponse::toString() const
     builder.add(QStringLiteral("m_crashReports.size()"), QString::number(m_crashReports.size()));
     return builder.toString();
 }
+
+CLIENT_SERVER_PROTOCOL_DEFINE_FROM_ARGS(ServerCrashReportsResponse, Response,
+                                        CLIENT_SERVER_PROTOCOL_SERVER_CRASH_REPORTS_RESPONSE_FIELDS)
+
+CLIENT_SERVER_PROTOCOL_DEFINE_TO_ARGS(ServerCrashReportsResponse, Response,
+                                      CLIENT_SERVER_PROTOCOL_SERVER_CRASH_REPORTS_RESPONSE_FIELDS)
 
 } // namespace client_server_protocol

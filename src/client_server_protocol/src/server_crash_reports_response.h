@@ -4,7 +4,11 @@
 #include <QtCore/QStringList>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/response.h"
+
+#define CLIENT_SERVER_PROTOCOL_SERVER_CRASH_REPORTS_RESPONSE_FIELDS(F) \
+    F(crashReports, StringListShownBySize)
 
 namespace client_server_protocol {
 
@@ -14,22 +18,9 @@ namespace client_server_protocol {
 // Arguments: Int32 request id, StringList the reports.
 class ServerCrashReportsResponse : public Response
 {
-public:
-    // The null response: no reports.
-    ServerCrashReportsResponse();
-    ServerCrashReportsResponse(qint32 requestId, const QStringList &crashReports);
-
-    const QStringList &crashReports() const { return m_crashReports; }
-
-    // By index; a missing or mistyped argument logs "Wrong args:" at critical
-    // level and gives the null response.
-    static ServerCrashReportsResponse fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    // The number of reports, not their texts.
-    QString toString() const override;
-
-private:
-    QStringList m_crashReports;
+    // The text shows the (always empty) error too.
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(ServerCrashReportsResponse, Response,
+                                          CLIENT_SERVER_PROTOCOL_SERVER_CRASH_REPORTS_RESPONSE_FIELDS)
 };
 
 } // namespace client_server_protocol

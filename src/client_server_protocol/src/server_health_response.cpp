@@ -6,33 +6,6 @@
 
 namespace client_server_protocol {
 
-ServerHealthResponse::ServerHealthResponse()
-    : Response(NetworkMessageType::ServerHealthResponse)
-    , m_kestroServerMinProtocolVersion(0)
-    , m_kestroServerMaxProtocolVersion(0)
-    , m_kestroServerUptimeInMillis(0)
-    , m_numberOfTcpConnections(0)
-    , m_numberOfUserSessions(0)
-{
-}
-
-ServerHealthResponse::ServerHealthResponse(qint32 requestId, const KestroServerHealth &kestroServerHealth,
-                                           const QString &kestroServerVersion,
-                                           qint16 kestroServerMinProtocolVersion,
-                                           qint16 kestroServerMaxProtocolVersion,
-                                           qint64 kestroServerUptimeInMillis, qint32 numberOfTcpConnections,
-                                           qint32 numberOfUserSessions)
-    : Response(NetworkMessageType::ServerHealthResponse, requestId, ResponseError())
-    , m_kestroServerHealth(kestroServerHealth)
-    , m_kestroServerVersion(kestroServerVersion)
-    , m_kestroServerMinProtocolVersion(kestroServerMinProtocolVersion)
-    , m_kestroServerMaxProtocolVersion(kestroServerMaxProtocolVersion)
-    , m_kestroServerUptimeInMillis(kestroServerUptimeInMillis)
-    , m_numberOfTcpConnections(numberOfTcpConnections)
-    , m_numberOfUserSessions(numberOfUserSessions)
-{
-}
-
 ServerHealthResponse ServerHealthResponse::fromArgs(const ArgList &args)
 {
     qint32 requestId = 0;
@@ -60,31 +33,10 @@ ServerHealthResponse ServerHealthResponse::fromArgs(const ArgList &args)
                                 userSessions);
 }
 
-ArgList ServerHealthResponse::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendByteArray(ServerHealthSerializer::toByteArray(m_kestroServerHealth));
-    args.appendString(m_kestroServerVersion);
-    args.appendInt16(m_kestroServerMinProtocolVersion);
-    args.appendInt16(m_kestroServerMaxProtocolVersion);
-    args.appendInt64(m_kestroServerUptimeInMillis);
-    args.appendInt32(m_numberOfTcpConnections);
-    args.appendInt32(m_numberOfUserSessions);
-    return args;
-}
+CLIENT_SERVER_PROTOCOL_DEFINE_TO_ARGS(ServerHealthResponse, Response,
+                                      CLIENT_SERVER_PROTOCOL_SERVER_HEALTH_RESPONSE_FIELDS)
 
-QString ServerHealthResponse::toString() const
-{
-    DebugStringBuilder builder = debugStringBuilder();
-    builder.add(QStringLiteral("m_kestroServerHealth.toString()"), m_kestroServerHealth.toString());
-    builder.add(QStringLiteral("m_kestroServerVersion"), m_kestroServerVersion);
-    builder.add(QStringLiteral("m_kestroServerMinProtocolVersion"), QString::number(m_kestroServerMinProtocolVersion));
-    builder.add(QStringLiteral("m_kestroServerMaxProtocolVersion"), QString::number(m_kestroServerMaxProtocolVersion));
-    builder.add(QStringLiteral("m_kestroServerUptimeInMillis"), QString::number(m_kestroServerUptimeInMillis));
-    builder.add(QStringLiteral("m_numberOfTcpConnections"), QString::number(m_numberOfTcpConnections));
-    builder.add(QStringLiteral("m_numberOfUserSessions"), QString::number(m_numberOfUserSessions));
-    return builder.toString();
-}
+CLIENT_SERVER_PROTOCOL_DEFINE_TO_STRING(ServerHealthResponse, Response,
+                                        CLIENT_SERVER_PROTOCOL_SERVER_HEALTH_RESPONSE_FIELDS)
 
 } // namespace client_server_protocol

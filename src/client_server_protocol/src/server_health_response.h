@@ -3,8 +3,19 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
+#include "client_server_protocol/src/impl/server_health_serializer.h"
 #include "client_server_protocol/src/response.h"
 #include "persistent_data_entities/src/health/kestro_server_health.h"
+
+#define CLIENT_SERVER_PROTOCOL_SERVER_HEALTH_RESPONSE_FIELDS(F)                                                          \
+    F(kestroServerHealth, SerializedShownByToString<KestroServerHealth, client_server_protocol::ServerHealthSerializer>) \
+    F(kestroServerVersion, String)                                                                                       \
+    F(kestroServerMinProtocolVersion, Int16)                                                                             \
+    F(kestroServerMaxProtocolVersion, Int16)                                                                             \
+    F(kestroServerUptimeInMillis, Int64)                                                                                 \
+    F(numberOfTcpConnections, Int32)                                                                                     \
+    F(numberOfUserSessions, Int32)
 
 namespace client_server_protocol {
 
@@ -17,39 +28,12 @@ namespace client_server_protocol {
 // Int32 connections and Int32 sessions, the three only together.
 class ServerHealthResponse : public Response
 {
-public:
-    // The null response: null health, empty version, all numbers 0.
-    ServerHealthResponse();
-    ServerHealthResponse(qint32 requestId, const KestroServerHealth &kestroServerHealth,
-                         const QString &kestroServerVersion, qint16 kestroServerMinProtocolVersion,
-                         qint16 kestroServerMaxProtocolVersion, qint64 kestroServerUptimeInMillis,
-                         qint32 numberOfTcpConnections, qint32 numberOfUserSessions);
-
-    const KestroServerHealth &kestroServerHealth() const { return m_kestroServerHealth; }
-    const QString &kestroServerVersion() const { return m_kestroServerVersion; }
-    qint16 kestroServerMinProtocolVersion() const { return m_kestroServerMinProtocolVersion; }
-    qint16 kestroServerMaxProtocolVersion() const { return m_kestroServerMaxProtocolVersion; }
-    qint64 kestroServerUptimeInMillis() const { return m_kestroServerUptimeInMillis; }
-    qint32 numberOfTcpConnections() const { return m_numberOfTcpConnections; }
-    qint32 numberOfUserSessions() const { return m_numberOfUserSessions; }
-
     // By index. With fewer than eight arguments uptime and both counts are 0;
     // with eight or more all three must read. A failed read logs "Wrong args:";
     // health bytes that make no record log "Cannot create ChatServerHealth
     // from QByteArray"; both critical, giving the null response.
-    static ServerHealthResponse fromArgs(const ArgList &args);
-    // All eight arguments.
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    KestroServerHealth m_kestroServerHealth;
-    QString m_kestroServerVersion;
-    qint16 m_kestroServerMinProtocolVersion;
-    qint16 m_kestroServerMaxProtocolVersion;
-    qint64 m_kestroServerUptimeInMillis;
-    qint32 m_numberOfTcpConnections;
-    qint32 m_numberOfUserSessions;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(ServerHealthResponse, Response,
+                                          CLIENT_SERVER_PROTOCOL_SERVER_HEALTH_RESPONSE_FIELDS)
 };
 
 } // namespace client_server_protocol

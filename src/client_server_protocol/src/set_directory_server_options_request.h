@@ -4,8 +4,15 @@
 #include <QtCore/QtGlobal>
 
 #include "client_server_protocol/src/fieldless_response.h"
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/request.h"
 #include "persistent_data_entities/src/server_options/directory_server_options.h"
+
+#define CLIENT_SERVER_PROTOCOL_SET_DIRECTORY_SERVER_OPTIONS_REQUEST_FIELDS(F)    \
+    /* The null record when the bytes received were no record: the request is */ \
+    /* still valid, and a handler must refuse to store that record. */           \
+    F(directoryServerOptions, SecretRecord<DirectoryServerOptions>)              \
+    F(changeAdminPassword, Bool)
 
 namespace client_server_protocol {
 
@@ -21,28 +28,8 @@ namespace client_server_protocol {
 // admin password replaces the stored one.
 class SetDirectoryServerOptionsRequest : public Request
 {
-public:
-    // The null request: the null record, flag false.
-    SetDirectoryServerOptionsRequest();
-    SetDirectoryServerOptionsRequest(qint32 requestId, const DirectoryServerOptions &directoryServerOptions,
-                                     bool changeAdminPassword);
-
-    // The null record when the bytes received were no record: the request is
-    // still valid, and a handler must refuse to store that record.
-    const DirectoryServerOptions &directoryServerOptions() const { return m_directoryServerOptions; }
-    bool changeAdminPassword() const { return m_changeAdminPassword; }
-
-    // Read in sequence; a failed read logs "Wrong args:" at critical level and
-    // gives the null request. Record bytes that do not read give the null
-    // record (with the record's own log) and the request is accepted.
-    static SetDirectoryServerOptionsRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    // Every label even when null; the record prints its own text.
-    QString toString() const override;
-
-private:
-    DirectoryServerOptions m_directoryServerOptions;
-    bool m_changeAdminPassword;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(SetDirectoryServerOptionsRequest, RequestWithoutNullInText,
+                                          CLIENT_SERVER_PROTOCOL_SET_DIRECTORY_SERVER_OPTIONS_REQUEST_FIELDS)
 };
 
 class SetDirectoryServerOptionsResponse

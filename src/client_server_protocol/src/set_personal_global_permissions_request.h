@@ -4,8 +4,13 @@
 #include <QtCore/QtGlobal>
 
 #include "client_server_protocol/src/fieldless_response.h"
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/request.h"
 #include "persistent_data_entities/src/permissions/global_permissions.h"
+
+#define CLIENT_SERVER_PROTOCOL_SET_PERSONAL_GLOBAL_PERMISSIONS_REQUEST_FIELDS(F) \
+    F(userId, Int64)                                                             \
+    F(personalGlobalPermissions, CheckedRecord<GlobalPermissions>)
 
 namespace client_server_protocol {
 
@@ -17,28 +22,8 @@ namespace client_server_protocol {
 // (GlobalPermissions byte form).
 class SetPersonalGlobalPermissionsRequest : public Request
 {
-public:
-    // The null request: user 0, every state Inherited.
-    SetPersonalGlobalPermissionsRequest();
-    SetPersonalGlobalPermissionsRequest(qint32 requestId, qint64 userId,
-                                        const GlobalPermissions &personalGlobalPermissions);
-
-    qint64 userId() const { return m_userId; }
-    const GlobalPermissions &personalGlobalPermissions() const { return m_personalGlobalPermissions; }
-
-    // In sequence; states missing from the layer read as Inherited. A failed
-    // read, or layer bytes that are no GlobalPermissions (after the layer's
-    // own log), log "Wrong args:" at critical level and give the null request:
-    // no partial layer is accepted.
-    static SetPersonalGlobalPermissionsRequest fromArgs(const ArgList &args);
-    // The layer with every key.
-    ArgList toArgs() const override;
-    // Without the request id.
-    QString toString() const override;
-
-private:
-    qint64 m_userId;
-    GlobalPermissions m_personalGlobalPermissions;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(SetPersonalGlobalPermissionsRequest, RequestWithoutIdInText,
+                                          CLIENT_SERVER_PROTOCOL_SET_PERSONAL_GLOBAL_PERMISSIONS_REQUEST_FIELDS)
 };
 
 class SetPersonalGlobalPermissionsResponse

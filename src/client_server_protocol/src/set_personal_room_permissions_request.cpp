@@ -7,47 +7,6 @@
 
 namespace client_server_protocol {
 
-SetPersonalRoomPermissionsRequest::SetPersonalRoomPermissionsRequest()
-    : Request(NetworkMessageType::SetPersonalRoomPermissionsRequest)
-    , m_userId(0)
-    , m_roomId(0)
-{
-}
-
-SetPersonalRoomPermissionsRequest::SetPersonalRoomPermissionsRequest(qint32 requestId, qint64 userId, qint64 roomId,
-                                                                     const RoomPermissions &personalRoomPermissions)
-    : Request(NetworkMessageType::SetPersonalRoomPermissionsRequest, requestId)
-    , m_userId(userId)
-    , m_roomId(roomId)
-    , m_personalRoomPermissions(personalRoomPermissions)
-{
-}
-
-SetPersonalRoomPermissionsRequest SetPersonalRoomPermissionsRequest::fromArgs(const ArgList &args)
-{
-    ArgReader reader(args);
-    const qint32 requestId = reader.readInt32();
-    const qint64 userId = reader.readInt64();
-    const qint64 roomId = reader.readInt64();
-    const QByteArray layerBytes = reader.readByteArray();
-    RoomPermissions personalRoomPermissions;
-    if (reader.hasError() || !RoomPermissions::fromByteArray(layerBytes, &personalRoomPermissions)) {
-        qCritical() << "Wrong args:" << args.toString();
-        return SetPersonalRoomPermissionsRequest();
-    }
-    return SetPersonalRoomPermissionsRequest(requestId, userId, roomId, personalRoomPermissions);
-}
-
-ArgList SetPersonalRoomPermissionsRequest::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendInt64(m_userId);
-    args.appendInt64(m_roomId);
-    args.appendByteArray(m_personalRoomPermissions.toByteArray());
-    return args;
-}
-
 QString SetPersonalRoomPermissionsRequest::toString() const
 {
     DebugStringBuilder builder(type().name());
@@ -57,5 +16,11 @@ QString SetPersonalRoomPermissionsRequest::toString() const
     builder.add(QStringLiteral("m_personalRoomPermissions.toString()"), m_personalRoomPermissions.toString());
     return builder.toString();
 }
+
+CLIENT_SERVER_PROTOCOL_DEFINE_FROM_ARGS(SetPersonalRoomPermissionsRequest, RequestWithoutIdInText,
+                                        CLIENT_SERVER_PROTOCOL_SET_PERSONAL_ROOM_PERMISSIONS_REQUEST_FIELDS)
+
+CLIENT_SERVER_PROTOCOL_DEFINE_TO_ARGS(SetPersonalRoomPermissionsRequest, RequestWithoutIdInText,
+                                      CLIENT_SERVER_PROTOCOL_SET_PERSONAL_ROOM_PERMISSIONS_REQUEST_FIELDS)
 
 } // namespace client_server_protocol

@@ -4,8 +4,14 @@
 #include <QtCore/QtGlobal>
 
 #include "client_server_protocol/src/fieldless_response.h"
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/request.h"
 #include "persistent_data_entities/src/permissions/room_permissions.h"
+
+#define CLIENT_SERVER_PROTOCOL_SET_PERSONAL_ROOM_PERMISSIONS_REQUEST_FIELDS(F) \
+    F(userId, Int64)                                                           \
+    F(roomId, Int64)                                                           \
+    F(personalRoomPermissions, CheckedRecord<RoomPermissions>)
 
 namespace client_server_protocol {
 
@@ -16,30 +22,9 @@ namespace client_server_protocol {
 // layer (RoomPermissions byte form).
 class SetPersonalRoomPermissionsRequest : public Request
 {
-public:
-    // The null request: user 0, room 0, every state Inherited.
-    SetPersonalRoomPermissionsRequest();
-    SetPersonalRoomPermissionsRequest(qint32 requestId, qint64 userId, qint64 roomId,
-                                      const RoomPermissions &personalRoomPermissions);
-
-    qint64 userId() const { return m_userId; }
-    qint64 roomId() const { return m_roomId; }
-    const RoomPermissions &personalRoomPermissions() const { return m_personalRoomPermissions; }
-
-    // In sequence; states missing from the layer read as Inherited. A failed
-    // read, or layer bytes that are no RoomPermissions (after the layer's own
-    // log), log "Wrong args:" at critical level and give the null request: no
-    // partial layer is accepted.
-    static SetPersonalRoomPermissionsRequest fromArgs(const ArgList &args);
-    // The layer with every key.
-    ArgList toArgs() const override;
-    // Without the request id; the room id before the user id.
-    QString toString() const override;
-
-private:
-    qint64 m_userId;
-    qint64 m_roomId;
-    RoomPermissions m_personalRoomPermissions;
+    // The text lists the room before the user.
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(SetPersonalRoomPermissionsRequest, RequestWithoutIdInText,
+                                          CLIENT_SERVER_PROTOCOL_SET_PERSONAL_ROOM_PERMISSIONS_REQUEST_FIELDS)
 };
 
 class SetPersonalRoomPermissionsResponse

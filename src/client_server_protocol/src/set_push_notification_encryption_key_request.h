@@ -5,7 +5,11 @@
 #include <QtCore/QtGlobal>
 
 #include "client_server_protocol/src/fieldless_response.h"
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/request.h"
+
+#define CLIENT_SERVER_PROTOCOL_SET_PUSH_NOTIFICATION_ENCRYPTION_KEY_REQUEST_FIELDS(F) \
+    F(encryptionKey, SecretBytesShownAsSize)
 
 namespace client_server_protocol {
 
@@ -19,21 +23,8 @@ namespace client_server_protocol {
 // of logs by name only.
 class SetPushNotificationEncryptionKeyRequest : public Request
 {
-public:
-    // The null request: id 0, empty key.
-    SetPushNotificationEncryptionKeyRequest();
-    SetPushNotificationEncryptionKeyRequest(qint32 requestId, const QByteArray &encryptionKey);
-
-    const QByteArray &encryptionKey() const { return m_encryptionKey; }
-
-    // Both by index; otherwise "Wrong args:" (with the list's text less the
-    // key) at critical level and the null request.
-    static SetPushNotificationEncryptionKeyRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    QByteArray m_encryptionKey;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(SetPushNotificationEncryptionKeyRequest, Request,
+                                          CLIENT_SERVER_PROTOCOL_SET_PUSH_NOTIFICATION_ENCRYPTION_KEY_REQUEST_FIELDS)
 };
 
 class SetPushNotificationEncryptionKeyResponse

@@ -4,8 +4,13 @@
 #include <QtCore/QtGlobal>
 
 #include "client_server_protocol/src/fieldless_response.h"
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/request.h"
 #include "persistent_data_entities/src/server_options/server_ssl_options.h"
+
+#define CLIENT_SERVER_PROTOCOL_SET_SERVER_SSL_OPTIONS_REQUEST_FIELDS(F) \
+    F(serverSslOptions, SecretRecord<ServerSslOptions>)                 \
+    F(changePrivateKeyPassword, Bool)
 
 namespace client_server_protocol {
 
@@ -20,26 +25,8 @@ namespace client_server_protocol {
 // private key password replaces the stored one.
 class SetServerSslOptionsRequest : public Request
 {
-public:
-    // The null request: the null record, flag false.
-    SetServerSslOptionsRequest();
-    SetServerSslOptionsRequest(
-        qint32 requestId, const ServerSslOptions &serverSslOptions, bool changePrivateKeyPassword);
-
-    const ServerSslOptions &serverSslOptions() const { return m_serverSslOptions; }
-    bool changePrivateKeyPassword() const { return m_changePrivateKeyPassword; }
-
-    // Read in sequence; a failed read logs "Wrong args:" at critical level and
-    // gives the null request. Record bytes that do not read give the null
-    // record (with the record's own log) and the request is accepted.
-    static SetServerSslOptionsRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    // Every label even when null; the record prints its own text.
-    QString toString() const override;
-
-private:
-    ServerSslOptions m_serverSslOptions;
-    bool m_changePrivateKeyPassword;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(SetServerSslOptionsRequest, RequestWithoutNullInText,
+                                          CLIENT_SERVER_PROTOCOL_SET_SERVER_SSL_OPTIONS_REQUEST_FIELDS)
 };
 
 class SetServerSslOptionsResponse

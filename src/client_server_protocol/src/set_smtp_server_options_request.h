@@ -4,8 +4,12 @@
 #include <QtCore/QtGlobal>
 
 #include "client_server_protocol/src/fieldless_response.h"
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/request.h"
 #include "persistent_data_entities/src/server_options/smtp_server_options.h"
+
+#define CLIENT_SERVER_PROTOCOL_SET_SMTP_SERVER_OPTIONS_REQUEST_FIELDS(F) \
+    F(smtpServerOptions, SecretRecord<SmtpServerOptions>)
 
 namespace client_server_protocol {
 
@@ -19,23 +23,8 @@ namespace client_server_protocol {
 // Arguments: Int32 request id, ByteArray the record.
 class SetSmtpServerOptionsRequest : public Request
 {
-public:
-    // The null request: the null record.
-    SetSmtpServerOptionsRequest();
-    SetSmtpServerOptionsRequest(qint32 requestId, const SmtpServerOptions &smtpServerOptions);
-
-    const SmtpServerOptions &smtpServerOptions() const { return m_smtpServerOptions; }
-
-    // Read in sequence; a failed read logs "Wrong args:" at critical level and
-    // gives the null request. Record bytes that do not read give the null
-    // record (with the record's own log) and the request is accepted.
-    static SetSmtpServerOptionsRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    // Every label even when null; the record prints its own text.
-    QString toString() const override;
-
-private:
-    SmtpServerOptions m_smtpServerOptions;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(SetSmtpServerOptionsRequest, RequestWithoutNullInText,
+                                          CLIENT_SERVER_PROTOCOL_SET_SMTP_SERVER_OPTIONS_REQUEST_FIELDS)
 };
 
 class SetSmtpServerOptionsResponse

@@ -4,20 +4,6 @@
 
 namespace client_server_protocol {
 
-SetTextMessagesReadTimestampsRequest::SetTextMessagesReadTimestampsRequest()
-    : Request(NetworkMessageType::SetTextMessagesReadTimestampsRequest)
-{
-}
-
-SetTextMessagesReadTimestampsRequest::SetTextMessagesReadTimestampsRequest(qint32 requestId,
-                                                                           const QList<qint64> &textMessageIds,
-                                                                           const QList<qint64> &readTimestamps)
-    : Request(NetworkMessageType::SetTextMessagesReadTimestampsRequest, requestId)
-    , m_textMessageIds(textMessageIds)
-    , m_readTimestamps(readTimestamps)
-{
-}
-
 SetTextMessagesReadTimestampsRequest SetTextMessagesReadTimestampsRequest::fromArgs(const ArgList &args)
 {
     qint32 requestId = 0;
@@ -35,21 +21,10 @@ SetTextMessagesReadTimestampsRequest SetTextMessagesReadTimestampsRequest::fromA
     return SetTextMessagesReadTimestampsRequest(requestId, textMessageIds, readTimestamps);
 }
 
-ArgList SetTextMessagesReadTimestampsRequest::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendInt64List(m_textMessageIds);
-    args.appendInt64List(m_readTimestamps);
-    return args;
-}
+CLIENT_SERVER_PROTOCOL_DEFINE_TO_ARGS(SetTextMessagesReadTimestampsRequest, Request,
+                                      CLIENT_SERVER_PROTOCOL_SET_TEXT_MESSAGES_READ_TIMESTAMPS_REQUEST_FIELDS)
 
-QString SetTextMessagesReadTimestampsRequest::toString() const
-{
-    DebugStringBuilder builder = debugStringBuilder();
-    builder.add(QStringLiteral("m_textMessageIds.size()"), QString::number(m_textMessageIds.size()));
-    builder.add(QStringLiteral("m_readTimestamps.size()"), QString::number(m_readTimestamps.size()));
-    return builder.toString();
-}
+CLIENT_SERVER_PROTOCOL_DEFINE_TO_STRING(SetTextMessagesReadTimestampsRequest, Request,
+                                        CLIENT_SERVER_PROTOCOL_SET_TEXT_MESSAGES_READ_TIMESTAMPS_REQUEST_FIELDS)
 
 } // namespace client_server_protocol

@@ -5,7 +5,13 @@
 #include <QtCore/QtGlobal>
 
 #include "client_server_protocol/src/fieldless_response.h"
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/request.h"
+
+#define CLIENT_SERVER_PROTOCOL_SET_TEXT_MESSAGES_READ_TIMESTAMPS_REQUEST_FIELDS(F) \
+    F(textMessageIds, Int64ListShownBySize)                                        \
+    /* empty, or as long as textMessageIds */                                      \
+    F(readTimestamps, OptionalInt64ListShownBySize)
 
 namespace client_server_protocol {
 
@@ -17,29 +23,13 @@ namespace client_server_protocol {
 // times (optional on reading, always written, possibly empty).
 class SetTextMessagesReadTimestampsRequest : public Request
 {
-public:
-    // The null request: both lists empty.
-    SetTextMessagesReadTimestampsRequest();
-    SetTextMessagesReadTimestampsRequest(qint32 requestId, const QList<qint64> &textMessageIds,
-                                         const QList<qint64> &readTimestamps);
-
-    const QList<qint64> &textMessageIds() const { return m_textMessageIds; }
-    // Empty, or as long as textMessageIds().
-    const QList<qint64> &readTimestamps() const { return m_readTimestamps; }
-
     // By index. The third argument is read when there are at least three and
     // must then be an Int64List. A missing or mistyped argument logs "Wrong
     // args:" at critical level and gives the null request; read times that are
     // neither empty nor as many as the ids log "Wrong readTimestamps size" at
     // critical level and give the null request. Further arguments are ignored.
-    static SetTextMessagesReadTimestampsRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    // The two counts only.
-    QString toString() const override;
-
-private:
-    QList<qint64> m_textMessageIds;
-    QList<qint64> m_readTimestamps;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(SetTextMessagesReadTimestampsRequest, Request,
+                                          CLIENT_SERVER_PROTOCOL_SET_TEXT_MESSAGES_READ_TIMESTAMPS_REQUEST_FIELDS)
 };
 
 class SetTextMessagesReadTimestampsResponse

@@ -3,7 +3,13 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/request.h"
+
+#define CLIENT_SERVER_PROTOCOL_SET_USER_PASSWORD_REQUEST_FIELDS(F) \
+    F(userId, Int64)                                               \
+    F(currentPassword, Password)                                   \
+    F(newPassword, Password)
 
 namespace client_server_protocol {
 
@@ -14,28 +20,8 @@ namespace client_server_protocol {
 // new password (both plain).
 class SetUserPasswordRequest : public Request
 {
-public:
-    // The null request: user 0, empty passwords.
-    SetUserPasswordRequest();
-    SetUserPasswordRequest(qint32 requestId, qint64 userId, const QString &currentPassword,
-                           const QString &newPassword);
-
-    qint64 userId() const { return m_userId; }
-    const QString &currentPassword() const { return m_currentPassword; }
-    const QString &newPassword() const { return m_newPassword; }
-
-    // By index; a missing or mistyped argument logs "Wrong args:" (without the
-    // passwords) at critical level and gives the null request.
-    static SetUserPasswordRequest fromArgs(const ArgList &args);
-    // All four arguments, the passwords included.
-    ArgList toArgs() const override;
-    // The passwords only as their lengths.
-    QString toString() const override;
-
-private:
-    qint64 m_userId;
-    QString m_currentPassword;
-    QString m_newPassword;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(SetUserPasswordRequest, RequestWithoutIdInText,
+                                          CLIENT_SERVER_PROTOCOL_SET_USER_PASSWORD_REQUEST_FIELDS)
 };
 
 } // namespace client_server_protocol

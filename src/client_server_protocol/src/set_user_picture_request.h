@@ -5,8 +5,15 @@
 #include <QtCore/QtGlobal>
 
 #include "client_server_protocol/src/fieldless_response.h"
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/request.h"
 #include "persistent_data_entities/src/user/user_picture_properties.h"
+
+#define CLIENT_SERVER_PROTOCOL_SET_USER_PICTURE_REQUEST_FIELDS(F) \
+    F(userId, Int64)                                              \
+    /* the image may be large: logs name it instead */            \
+    F(userPictureData, SecretBytesShownAsSize)                    \
+    F(userPictureProperties, Record<UserPictureProperties>)
 
 namespace client_server_protocol {
 
@@ -17,27 +24,8 @@ namespace client_server_protocol {
 // picture properties (written empty; any bytes are accepted).
 class SetUserPictureRequest : public Request
 {
-public:
-    // The null request: user 0, no image.
-    SetUserPictureRequest();
-    SetUserPictureRequest(qint32 requestId, qint64 userId, const QByteArray &userPictureData,
-                          const UserPictureProperties &userPictureProperties);
-
-    qint64 userId() const { return m_userId; }
-    const QByteArray &userPictureData() const { return m_userPictureData; }
-    const UserPictureProperties &userPictureProperties() const { return m_userPictureProperties; }
-
-    // In sequence, all four required; a failed read logs "Wrong args:" at
-    // critical level, without the image, and gives the null request.
-    static SetUserPictureRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    // The image's size, neither the image nor the request id.
-    QString toString() const override;
-
-private:
-    qint64 m_userId;
-    QByteArray m_userPictureData;
-    UserPictureProperties m_userPictureProperties;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(SetUserPictureRequest, RequestWithoutIdInText,
+                                          CLIENT_SERVER_PROTOCOL_SET_USER_PICTURE_REQUEST_FIELDS)
 };
 
 class SetUserPictureResponse

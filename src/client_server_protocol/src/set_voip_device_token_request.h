@@ -4,7 +4,12 @@
 #include <QtCore/QtGlobal>
 
 #include "client_server_protocol/src/fieldless_response.h"
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/request.h"
+
+#define CLIENT_SERVER_PROTOCOL_SET_VOIP_DEVICE_TOKEN_REQUEST_FIELDS(F) \
+    /* out of logs; in the text for debugging */                       \
+    F(voIPDeviceToken, SecretString)
 
 namespace client_server_protocol {
 
@@ -18,21 +23,8 @@ namespace client_server_protocol {
 // logs by name only, and a "Wrong args:" line leaves it out.
 class SetVoIPDeviceTokenRequest : public Request
 {
-public:
-    // The null request: id 0, empty token.
-    SetVoIPDeviceTokenRequest();
-    SetVoIPDeviceTokenRequest(qint32 requestId, const QString &voIPDeviceToken);
-
-    const QString &voIPDeviceToken() const { return m_voIPDeviceToken; }
-
-    // Both by index; otherwise "Wrong args:" (with the list's text less the
-    // token) at critical level and the null request. An empty token is valid.
-    static SetVoIPDeviceTokenRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    QString m_voIPDeviceToken;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(SetVoIPDeviceTokenRequest, Request,
+                                          CLIENT_SERVER_PROTOCOL_SET_VOIP_DEVICE_TOKEN_REQUEST_FIELDS)
 };
 
 class SetVoIPDeviceTokenResponse

@@ -4,18 +4,6 @@
 
 namespace client_server_protocol {
 
-SimulateServerCrashRequest::SimulateServerCrashRequest()
-    : Request(NetworkMessageType::SimulateServerCrashRequest)
-    , m_crashThreadType(0)
-{
-}
-
-SimulateServerCrashRequest::SimulateServerCrashRequest(qint32 requestId, qint8 crashThreadType)
-    : Request(NetworkMessageType::SimulateServerCrashRequest, requestId)
-    , m_crashThreadType(crashThreadType)
-{
-}
-
 SimulateServerCrashRequest SimulateServerCrashRequest::fromArgs(const ArgList &args)
 {
     ArgReader reader(args);
@@ -24,19 +12,10 @@ SimulateServerCrashRequest SimulateServerCrashRequest::fromArgs(const ArgList &a
     return SimulateServerCrashRequest(requestId, crashThreadType);
 }
 
-ArgList SimulateServerCrashRequest::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendInt8(m_crashThreadType);
-    return args;
-}
+CLIENT_SERVER_PROTOCOL_DEFINE_TO_ARGS(SimulateServerCrashRequest, Request,
+                                      CLIENT_SERVER_PROTOCOL_SIMULATE_SERVER_CRASH_REQUEST_FIELDS)
 
-QString SimulateServerCrashRequest::toString() const
-{
-    DebugStringBuilder builder = debugStringBuilder();
-    builder.add(QStringLiteral("m_crashThreadType"), QString::number(m_crashThreadType));
-    return builder.toString();
-}
+CLIENT_SERVER_PROTOCOL_DEFINE_TO_STRING(SimulateServerCrashRequest, Request,
+                                        CLIENT_SERVER_PROTOCOL_SIMULATE_SERVER_CRASH_REQUEST_FIELDS)
 
 } // namespace client_server_protocol

@@ -4,7 +4,11 @@
 #include <QtCore/QtGlobal>
 
 #include "client_server_protocol/src/fieldless_response.h"
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/request.h"
+
+#define CLIENT_SERVER_PROTOCOL_SIMULATE_SERVER_CRASH_REQUEST_FIELDS(F) \
+    F(crashThreadType, Int8)
 
 namespace client_server_protocol {
 
@@ -15,20 +19,9 @@ namespace client_server_protocol {
 // Arguments: Int32 request id, then optionally Int8 crash thread type.
 class SimulateServerCrashRequest : public Request
 {
-public:
-    // The null request: id 0, type 0.
-    SimulateServerCrashRequest();
-    SimulateServerCrashRequest(qint32 requestId, qint8 crashThreadType);
-
-    qint8 crashThreadType() const { return m_crashThreadType; }
-
     // Never fails and never logs: a missing or mistyped argument reads as 0.
-    static SimulateServerCrashRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    qint8 m_crashThreadType;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(SimulateServerCrashRequest, Request,
+                                          CLIENT_SERVER_PROTOCOL_SIMULATE_SERVER_CRASH_REQUEST_FIELDS)
 };
 
 class SimulateServerCrashResponse

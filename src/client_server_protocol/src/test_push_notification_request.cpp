@@ -4,37 +4,6 @@
 
 namespace client_server_protocol {
 
-TestPushNotificationRequest::TestPushNotificationRequest()
-    : Request(NetworkMessageType::TestPushNotificationRequest)
-    , m_target(SenderOnly)
-{
-}
-
-TestPushNotificationRequest::TestPushNotificationRequest(qint32 requestId, qint32 target)
-    : Request(NetworkMessageType::TestPushNotificationRequest, requestId)
-    , m_target(target)
-{
-}
-
-TestPushNotificationRequest TestPushNotificationRequest::fromArgs(const ArgList &args)
-{
-    qint32 requestId = 0;
-    qint32 target = SenderOnly;
-    if (!args.getInt32(0, &requestId) || !args.getInt32(1, &target)) {
-        qCritical() << "Wrong args:" << args.toString();
-        return TestPushNotificationRequest();
-    }
-    return TestPushNotificationRequest(requestId, target);
-}
-
-ArgList TestPushNotificationRequest::toArgs() const
-{
-    ArgList args;
-    args.appendInt32(requestId());
-    args.appendInt32(m_target);
-    return args;
-}
-
 QString TestPushNotificationRequest::toString() const
 {
     QString targetName;
@@ -55,5 +24,11 @@ QString TestPushNotificationRequest::toString() const
     builder.add(QStringLiteral("target"), targetName);
     return builder.toString();
 }
+
+CLIENT_SERVER_PROTOCOL_DEFINE_FROM_ARGS(TestPushNotificationRequest, Request,
+                                        CLIENT_SERVER_PROTOCOL_TEST_PUSH_NOTIFICATION_REQUEST_FIELDS)
+
+CLIENT_SERVER_PROTOCOL_DEFINE_TO_ARGS(TestPushNotificationRequest, Request,
+                                      CLIENT_SERVER_PROTOCOL_TEST_PUSH_NOTIFICATION_REQUEST_FIELDS)
 
 } // namespace client_server_protocol

@@ -4,7 +4,12 @@
 #include <QtCore/QtGlobal>
 
 #include "client_server_protocol/src/fieldless_response.h"
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/request.h"
+
+#define CLIENT_SERVER_PROTOCOL_TEST_PUSH_NOTIFICATION_REQUEST_FIELDS(F) \
+    /* a Target, as the client sent it */                               \
+    F(target, Int32)
 
 namespace client_server_protocol {
 
@@ -22,23 +27,10 @@ public:
         AllUsers = 1,
     };
 
-    // The null request: SenderOnly.
-    TestPushNotificationRequest();
-    TestPushNotificationRequest(qint32 requestId, qint32 target);
-
-    qint32 target() const { return m_target; }
-
-    // By index; the target is taken without a range check. A missing or
-    // mistyped argument logs "Wrong args:" at critical level and gives the null
-    // request.
-    static TestPushNotificationRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    // Every label even when null; the target by its name, "Unknown" for a
-    // number outside Target.
-    QString toString() const override;
-
-private:
-    qint32 m_target;
+    // The text names the target (Unknown for another number), with the older
+    // labels "isNull", "requestId" and "target".
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(TestPushNotificationRequest, Request,
+                                          CLIENT_SERVER_PROTOCOL_TEST_PUSH_NOTIFICATION_REQUEST_FIELDS)
 };
 
 class TestPushNotificationResponse

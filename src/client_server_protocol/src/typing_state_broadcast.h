@@ -3,7 +3,15 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/network_message.h"
+
+#define CLIENT_SERVER_PROTOCOL_TYPING_STATE_BROADCAST_FIELDS(F) \
+    F(userId, Int64)                                            \
+    F(roomId, Int64)                                            \
+    F(isTyping, Bool)                                           \
+    /* left out when not editing; 0 in the null broadcast */    \
+    F(editingTextMessageId, OmittableInt64<kNotEditing>)
 
 namespace client_server_protocol {
 
@@ -19,30 +27,8 @@ public:
     // The id that stands for "no message is being edited".
     static constexpr qint64 kNotEditing = -1;
 
-    // The null broadcast: user and room 0, not typing, edited id 0.
-    TypingStateBroadcast();
-    TypingStateBroadcast(qint64 userId, qint64 roomId, bool isTyping, qint64 editingTextMessageId);
-
-    qint64 userId() const { return m_userId; }
-    qint64 roomId() const { return m_roomId; }
-    bool isTyping() const { return m_isTyping; }
-    qint64 editingTextMessageId() const { return m_editingTextMessageId; }
-
-    // By index. The first three arguments are required; the fourth is read
-    // when there are more than three and must then be an Int64; with three
-    // the edited id is -1. A missing or mistyped argument logs "Wrong args:"
-    // at critical level and gives the null broadcast. Further arguments are
-    // ignored.
-    static TypingStateBroadcast fromArgs(const ArgList &args);
-    // Three arguments when the edited id is -1, else four.
-    ArgList toArgs() const override;
-    QString toString() const override;
-
-private:
-    qint64 m_userId;
-    qint64 m_roomId;
-    bool m_isTyping;
-    qint64 m_editingTextMessageId;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(TypingStateBroadcast, Event,
+                                          CLIENT_SERVER_PROTOCOL_TYPING_STATE_BROADCAST_FIELDS)
 };
 
 } // namespace client_server_protocol

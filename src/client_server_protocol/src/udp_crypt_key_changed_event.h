@@ -3,7 +3,11 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/network_message.h"
+
+#define CLIENT_SERVER_PROTOCOL_UDP_CRYPT_KEY_CHANGED_EVENT_FIELDS(F) \
+    F(udpCryptKey, SecretBytesShownAsSize)
 
 namespace client_server_protocol {
 
@@ -14,22 +18,8 @@ namespace client_server_protocol {
 // Argument: ByteArray key.
 class UdpCryptKeyChangedEvent : public NetworkMessage
 {
-public:
-    // The null event: empty key.
-    UdpCryptKeyChangedEvent();
-    explicit UdpCryptKeyChangedEvent(const QByteArray &udpCryptKey);
-
-    const QByteArray &udpCryptKey() const { return m_udpCryptKey; }
-
-    // By index; a missing or mistyped element logs "Wrong args:" at critical
-    // level and gives the null event. Further elements are ignored.
-    static UdpCryptKeyChangedEvent fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    // The key's size only, never its bytes.
-    QString toString() const override;
-
-private:
-    QByteArray m_udpCryptKey;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(UdpCryptKeyChangedEvent, Event,
+                                          CLIENT_SERVER_PROTOCOL_UDP_CRYPT_KEY_CHANGED_EVENT_FIELDS)
 };
 
 } // namespace client_server_protocol

@@ -3,7 +3,15 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/request.h"
+
+#define CLIENT_SERVER_PROTOCOL_USER_SELF_REGISTRATION_REQUEST_FIELDS(F) \
+    F(userName, String)                                                 \
+    F(password, PasswordShownBySize)                                    \
+    F(emailAddress, String)                                             \
+    /* shown in the text, for tests and debugging */                    \
+    F(verificationCode, SecretString)
 
 namespace client_server_protocol {
 
@@ -19,30 +27,8 @@ namespace client_server_protocol {
 // server requires e-mail verification).
 class UserSelfRegistrationRequest : public Request
 {
-public:
-    // The null request: empty texts.
-    UserSelfRegistrationRequest();
-    UserSelfRegistrationRequest(qint32 requestId, const QString &userName, const QString &password,
-                                const QString &emailAddress, const QString &verificationCode);
-
-    const QString &userName() const { return m_userName; }
-    const QString &password() const { return m_password; }
-    const QString &emailAddress() const { return m_emailAddress; }
-    const QString &verificationCode() const { return m_verificationCode; }
-
-    // Read in sequence; a failed read logs "Wrong args:" (without password and
-    // code) at critical level and gives the null request.
-    static UserSelfRegistrationRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    // The password only as its length, the code in full: for tests and
-    // debugging, not for logs.
-    QString toString() const override;
-
-private:
-    QString m_userName;
-    QString m_password;
-    QString m_emailAddress;
-    QString m_verificationCode;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(UserSelfRegistrationRequest, Request,
+                                          CLIENT_SERVER_PROTOCOL_USER_SELF_REGISTRATION_REQUEST_FIELDS)
 };
 
 } // namespace client_server_protocol

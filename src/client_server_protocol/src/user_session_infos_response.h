@@ -3,8 +3,14 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
+#include "client_server_protocol/src/impl/user_session_info_serializer.h"
 #include "client_server_protocol/src/impl/user_session_info_serializer.h"
 #include "client_server_protocol/src/response.h"
+
+#define CLIENT_SERVER_PROTOCOL_USER_SESSION_INFOS_RESPONSE_FIELDS(F)                                                        \
+    F(userId, Int64)                                                                                                        \
+    F(userSessionInfos, SerializedShownBySize<UserSessionInfoList, client_server_protocol_impl::UserSessionInfoSerializer>)
 
 namespace client_server_protocol {
 
@@ -15,26 +21,8 @@ namespace client_server_protocol {
 // null record).
 class UserSessionInfosResponse : public Response
 {
-public:
-    // The null response: user 0, no sessions.
-    UserSessionInfosResponse();
-    UserSessionInfosResponse(qint32 requestId, const ResponseError &error, qint64 userId,
-                             const UserSessionInfoList &userSessionInfos);
-
-    qint64 userId() const { return m_userId; }
-    const UserSessionInfoList &userSessionInfos() const { return m_userSessionInfos; }
-
-    // In sequence, all four required; then the session list is decoded. A
-    // failed read or a list that does not decode (after the decoder's own log)
-    // logs "Wrong args:" at critical level and gives the null response.
-    static UserSessionInfosResponse fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    // The number of sessions, not the sessions.
-    QString toString() const override;
-
-private:
-    qint64 m_userId;
-    UserSessionInfoList m_userSessionInfos;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(UserSessionInfosResponse, ResponseWithError,
+                                          CLIENT_SERVER_PROTOCOL_USER_SESSION_INFOS_RESPONSE_FIELDS)
 };
 
 } // namespace client_server_protocol

@@ -3,8 +3,12 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/src/impl/message_fields.h"
 #include "client_server_protocol/src/request.h"
 #include "persistent_data_entities/src/entity_ids/flat_set.h"
+
+#define CLIENT_SERVER_PROTOCOL_USER_THUMBNAILS_REQUEST_FIELDS(F) \
+    F(userIds, IdSetShownBySize)
 
 namespace client_server_protocol {
 
@@ -14,23 +18,8 @@ namespace client_server_protocol {
 // Arguments: Int32 request id, Int64List user ids (written ascending).
 class UserThumbnailsRequest : public Request
 {
-public:
-    // The null request: no ids.
-    UserThumbnailsRequest();
-    UserThumbnailsRequest(qint32 requestId, const FlatSet<qint64> &userIds);
-
-    const FlatSet<qint64> &userIds() const { return m_userIds; }
-
-    // Read in sequence; the ids are sorted and rid of repeats, and an empty
-    // list is a valid request. A failed read logs "Wrong args:" at critical
-    // level and gives the null request.
-    static UserThumbnailsRequest fromArgs(const ArgList &args);
-    ArgList toArgs() const override;
-    // The number of ids, neither the ids nor the request id.
-    QString toString() const override;
-
-private:
-    FlatSet<qint64> m_userIds;
+    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS(UserThumbnailsRequest, RequestWithoutIdInText,
+                                          CLIENT_SERVER_PROTOCOL_USER_THUMBNAILS_REQUEST_FIELDS)
 };
 
 } // namespace client_server_protocol

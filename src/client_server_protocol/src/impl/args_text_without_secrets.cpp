@@ -10,7 +10,11 @@ namespace client_server_protocol_impl {
 
 QString argsTextWithoutSecrets(const ArgList &args, std::initializer_list<qsizetype> secretIndexes)
 {
-    QList<qsizetype> indexes(secretIndexes);
+    return argsTextWithoutSecrets(args, QList<qsizetype>(secretIndexes));
+}
+
+QString argsTextWithoutSecrets(const ArgList &args, QList<qsizetype> indexes)
+{
     std::sort(indexes.begin(), indexes.end(), std::greater<qsizetype>());
     indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
     ArgList shown = args;

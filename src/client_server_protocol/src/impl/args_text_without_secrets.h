@@ -2,6 +2,7 @@
 
 #include "qtaux/qtaux_core/src/serialization/arg_list.h"
 
+#include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
@@ -15,5 +16,6 @@ namespace client_server_protocol_impl {
 // Indexes the list does not reach are skipped; when none is left out, the
 // whole text. Any thread.
 QString argsTextWithoutSecrets(const ArgList &args, std::initializer_list<qsizetype> secretIndexes);
+QString argsTextWithoutSecrets(const ArgList &args, QList<qsizetype> secretIndexes);
 
 } // namespace client_server_protocol_impl

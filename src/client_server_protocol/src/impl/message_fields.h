@@ -5,10 +5,13 @@
 #include <QtCore/QLatin1String>
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QtGlobal>
 
+#include <optional>
 #include <utility>
 
+#include "client_server_protocol/src/impl/args_text_without_secrets.h"
 #include "client_server_protocol/src/impl/bracketed_id_list.h"
 #include "client_server_protocol/src/impl/id_set_args.h"
 #include "client_server_protocol/src/impl/message_field_text.h"
@@ -54,12 +57,15 @@
 //                           "isNull()" instead of "m_isNull".
 //   ResponseWithError       Int32 request id, ByteArray error (bytes that do
 //                           not read give NoError, with their own log).
+//   ResponseWithErrorNotRead as Response, with the error's bytes on the wire
+//                           (NoError written, not looked at on reading).
 //   Event                   nothing: events, broadcasts and commands.
 //
 // The reader takes the head and the fields by index; a missing or mistyped
 // argument (or a value its kind refuses) logs "Wrong args:" with the list's
-// text at critical level and gives the null message; further arguments are
-// ignored. A message with its own reading rules defines its own fromArgs in
+// text (less the arguments of Secret kinds) at critical level and gives the
+// null message; further arguments are ignored. Optional and Tolerant kinds
+// let a peer leave trailing arguments out. A message with its own reading rules defines its own fromArgs in
 // its .cpp and takes the rest from CLIENT_SERVER_PROTOCOL_DEFINE_TO_ARGS and
 // CLIENT_SERVER_PROTOCOL_DEFINE_TO_STRING (likewise for the other pieces).
 //
@@ -137,6 +143,21 @@ struct String : Plain<QString>
     }
 };
 
+// Texts, shown by their count.
+struct StringListShownBySize : Plain<QStringList>
+{
+    static QStringList null() { return QStringList(); }
+    static bool read(const ArgList &args, qsizetype index, QStringList *value)
+    {
+        return args.getStringList(index, value);
+    }
+    static void write(ArgList *args, const QStringList &value) { args->appendStringList(value); }
+    static void addText(DebugStringBuilder *builder, const char *member, const QStringList &value)
+    {
+        builder->add(QString::fromLatin1(member) + QLatin1String(".size()"), QString::number(value.size()));
+    }
+};
+
 // Opaque bytes; Shown decides the debug text.
 template<typename Shown>
 struct Bytes : Plain<QByteArray>
@@ -161,7 +182,8 @@ struct BySize
 };
 struct ByLength
 {
-    static void add(DebugStringBuilder *builder, const char *member, const QByteArray &value)
+    template<typename V>
+    static void add(DebugStringBuilder *builder, const char *member, const V &value)
     {
         builder->add(QString::fromLatin1(member) + QLatin1String(".length()"), QString::number(value.size()));
     }
@@ -175,9 +197,152 @@ struct AsHex
     }
 };
 
+// "m_x=QByteArray[size=N]".
+struct AsSizeInBrackets
+{
+    static void add(DebugStringBuilder *builder, const char *member, const QByteArray &value)
+    {
+        builder->add(QLatin1String(member),
+                     QStringLiteral("QByteArray[size=") + QString::number(value.size()) + QLatin1Char(']'));
+    }
+};
+// Left out of the text altogether.
+struct NotShown
+{
+    template<typename V>
+    static void add(DebugStringBuilder *, const char *, const V &)
+    {
+    }
+};
+// Text shown as it is.
+struct AsText
+{
+    static void add(DebugStringBuilder *builder, const char *member, const QString &value)
+    {
+        builder->add(QLatin1String(member), value);
+    }
+};
+// "m_x=<N characters>", empty when there is none: tokens.
+struct ByCharacterCount
+{
+    static void add(DebugStringBuilder *builder, const char *member, const QString &value)
+    {
+        builder->add(QLatin1String(member),
+                     value.isEmpty() ? QString() : QStringLiteral("<%1 characters>").arg(value.size()));
+    }
+};
+
 using BytesShownAsSize = Bytes<BySize>;
 using BytesShownAsLength = Bytes<ByLength>;
 using BytesShownAsHex = Bytes<AsHex>;
+using BytesShownAsSizeInBrackets = Bytes<AsSizeInBrackets>;
+
+// Text whose debug form is Shown's.
+template<typename Shown>
+struct StringShown : String
+{
+    static void addText(DebugStringBuilder *builder, const char *member, const QString &value)
+    {
+        Shown::add(builder, member, value);
+    }
+};
+
+// A password, code, key or token: written to the wire as K does, left out of
+// "Wrong args:" logs, and in the debug text only as K shows it (give K a
+// Shown that keeps the value itself out, unless it is meant to be seen).
+template<typename K>
+struct Secret : K
+{
+    static constexpr bool kSecret = true;
+};
+
+template<typename K>
+concept SecretKind = requires { requires K::kSecret; };
+
+// The field lists name kinds unqualified only at the top: nested kinds go
+// through these names.
+using Password = Secret<StringShown<ByLength>>;
+using PasswordShownBySize = Secret<StringShown<BySize>>;
+using PasswordNotShown = Secret<StringShown<NotShown>>;
+using SecretString = Secret<String>;
+using StringShownByCharacterCount = StringShown<ByCharacterCount>;
+
+// A trailing argument older peers leave out: a missing one gives K's null
+// value (or kMissing when given), a mistyped one makes the message unreadable.
+template<typename K, auto... kMissing>
+struct Optional : K
+{
+    using Wire = std::optional<typename K::Wire>;
+    static bool read(const ArgList &args, qsizetype index, Wire *value)
+    {
+        if (index >= args.count())
+            return true;
+        value->emplace();
+        return K::read(args, index, &**value);
+    }
+    static typename K::Type fromWire(Wire &&value)
+    {
+        if (value)
+            return K::fromWire(std::move(*value));
+        if constexpr (sizeof...(kMissing) == 1)
+            return typename K::Type(kMissing...);
+        else
+            return K::null();
+    }
+};
+
+// As Optional with kMissing, and kMissing is written by leaving the argument
+// out.
+template<typename K, auto kMissing>
+struct Omittable : Optional<K, kMissing>
+{
+    static void write(ArgList *args, typename K::Param value)
+    {
+        if (value != kMissing)
+            K::write(args, value);
+    }
+};
+
+// As Optional, and a mistyped argument gives K's null value too.
+template<typename K>
+struct Tolerant : Optional<K>
+{
+    using Wire = std::optional<typename K::Wire>;
+    static bool read(const ArgList &args, qsizetype index, Wire *value)
+    {
+        if (!Optional<K>::read(args, index, value))
+            value->reset();
+        return true;
+    }
+};
+
+// A list of numbers as the wire's Int64List, Shown in the text.
+template<typename Shown>
+struct Int64ListShown : Plain<QList<qint64>>
+{
+    static QList<qint64> null() { return QList<qint64>(); }
+    static bool read(const ArgList &args, qsizetype index, QList<qint64> *value)
+    {
+        return args.getInt64List(index, value);
+    }
+    static void write(ArgList *args, const QList<qint64> &value) { args->appendInt64List(value); }
+    static void addText(DebugStringBuilder *builder, const char *member, const QList<qint64> &value)
+    {
+        Shown::add(builder, member, value);
+    }
+};
+
+// Numbers listed in the text.
+struct AsNumbers
+{
+    static void add(DebugStringBuilder *builder, const char *member, const QList<qint64> &value)
+    {
+        builder->addInt64List(QLatin1String(member), value);
+    }
+};
+
+using Int64List = Int64ListShown<AsNumbers>;
+using Int64ListShownBySize = Int64ListShown<BySize>;
 
 // "m_x.toString()=...": a record's own debug text.
 struct ByToString
@@ -191,8 +356,9 @@ struct ByToString
 
 // An enumeration class of the entities (value(), fromInt(), name()) carried
 // as an Int8 or Int16. An unknown number reads through fromInt, with its log.
+// The text labels it "m_x.name()", or "m_x" without kNameSuffix.
 template<typename E, typename Raw, bool (ArgList::*kGet)(qsizetype, Raw *) const, void (ArgList::*kAppend)(Raw),
-         auto kNull>
+         auto kNull, bool kNameSuffix = true>
 struct Enumeration
 {
     using Type = E;
@@ -210,12 +376,17 @@ struct Enumeration
     }
     static void addText(DebugStringBuilder *builder, const char *member, E value)
     {
-        builder->add(QString::fromLatin1(member) + QLatin1String(".name()"), value.name());
+        if constexpr (kNameSuffix)
+            builder->add(QString::fromLatin1(member) + QLatin1String(".name()"), value.name());
+        else
+            builder->add(QLatin1String(member), value.name());
     }
 };
 
 template<typename E, auto kNull>
 using Enum8 = Enumeration<E, qint8, &ArgList::getInt8, &ArgList::appendInt8, kNull>;
+template<typename E, auto kNull>
+using Enum8WithoutNameSuffix = Enumeration<E, qint8, &ArgList::getInt8, &ArgList::appendInt8, kNull, false>;
 template<typename E, auto kNull>
 using Enum16 = Enumeration<E, qint16, &ArgList::getInt16, &ArgList::appendInt16, kNull>;
 
@@ -282,7 +453,9 @@ using SerializedShownByToString = Serialized<T, Codec, ByToString>;
 // User or room ids: an Int64List on the wire, ascending without repeats in
 // the message (IdSetArgs). IdSet lists them in the text in braces,
 // IdSetShownBracketed in brackets as the older messages do.
-template<bool kBracketed>
+enum class IdSetText { Braces, Brackets, Size };
+
+template<IdSetText kText>
 struct IdSetShown : Plain<FlatSet<qint64>>
 {
     static FlatSet<qint64> null() { return FlatSet<qint64>(); }
@@ -293,15 +466,64 @@ struct IdSetShown : Plain<FlatSet<qint64>>
     static void write(ArgList *args, const FlatSet<qint64> &value) { IdSetArgs::append(args, value); }
     static void addText(DebugStringBuilder *builder, const char *member, const FlatSet<qint64> &value)
     {
-        if constexpr (kBracketed)
+        if constexpr (kText == IdSetText::Brackets)
             builder->add(QLatin1String(member), BracketedIdList::text(value.values()));
+        else if constexpr (kText == IdSetText::Size)
+            BySize::add(builder, member, value.values());
         else
             builder->addInt64List(QLatin1String(member), value.values());
     }
 };
 
-using IdSet = IdSetShown<false>;
-using IdSetShownBracketed = IdSetShown<true>;
+using IdSet = IdSetShown<IdSetText::Braces>;
+using IdSetShownBracketed = IdSetShown<IdSetText::Brackets>;
+using IdSetShownBySize = IdSetShown<IdSetText::Size>;
+
+// Optional and tolerant kinds the lists name.
+template<typename T>
+using TolerantRecord = Tolerant<Record<T>>;
+
+// Secret kinds the lists name.
+using SecretBytesShownAsSize = Secret<BytesShownAsSize>;
+using SecretBytesShownAsLength = Secret<BytesShownAsLength>;
+using SecretBytesShownAsHex = Secret<BytesShownAsHex>;
+// For a message whose own toString shows it another way.
+using SecretBytesNotShown = Secret<Bytes<NotShown>>;
+template<typename T>
+using SecretRecord = Secret<Record<T>>;
+template<typename T>
+using SecretCheckedRecord = Secret<CheckedRecord<T>>;
+template<typename T, typename Codec>
+using SecretSerializedShownBySize = Secret<SerializedShownBySize<T, Codec>>;
+template<typename T, typename Codec>
+using SecretSerializedShownByToString = Secret<SerializedShownByToString<T, Codec>>;
+using OptionalInt16 = Optional<Int16>;
+using OptionalInt64 = Optional<Int64>;
+using OptionalBool = Optional<Bool>;
+using OptionalIdSet = Optional<IdSet>;
+// Missing: kMissing, not the null message's value.
+template<qint32 kMissing>
+using OptionalInt32Or = Optional<Int32, kMissing>;
+template<qint64 kMissing>
+using OptionalInt64Or = Optional<Int64, kMissing>;
+template<qint64 kMissing>
+using OmittableInt64 = Omittable<Int64, kMissing>;
+using OptionalInt64ListShownBySize = Optional<Int64ListShownBySize>;
+
+// The list's text for "Wrong args:", without the arguments of secret kinds
+// (the fields' kinds in order, after a void; the first field at firstIndex).
+template<typename Void, typename... Kinds>
+QString wrongArgsText(const ArgList &args, [[maybe_unused]] qsizetype firstIndex)
+{
+    if constexpr ((SecretKind<Kinds> || ...)) {
+        QList<qsizetype> secretIndexes;
+        qsizetype index = firstIndex;
+        ((SecretKind<Kinds> ? secretIndexes.append(index++) : void(++index)), ...);
+        return argsTextWithoutSecrets(args, secretIndexes);
+    } else {
+        return args.toString();
+    }
+}
 
 } // namespace client_server_protocol_impl::message_field
 
@@ -323,6 +545,7 @@ using IdSetShownBracketed = IdSetShown<true>;
 #define CLIENT_SERVER_PROTOCOL_FIELD_CONVERT(name, ...) \
     auto name = CLIENT_SERVER_PROTOCOL_FIELD_KIND(__VA_ARGS__)::fromWire(std::move(name##Wire));
 #define CLIENT_SERVER_PROTOCOL_FIELD_ARG(name, ...) , std::move(name)
+#define CLIENT_SERVER_PROTOCOL_FIELD_KIND_ARG(name, ...) , CLIENT_SERVER_PROTOCOL_FIELD_KIND(__VA_ARGS__)
 #define CLIENT_SERVER_PROTOCOL_FIELD_WRITE(name, ...) CLIENT_SERVER_PROTOCOL_FIELD_KIND(__VA_ARGS__)::write(&args, m_##name);
 #define CLIENT_SERVER_PROTOCOL_FIELD_TEXT(name, ...) \
     CLIENT_SERVER_PROTOCOL_FIELD_KIND(__VA_ARGS__)::addText(&builder, "m_" #name, m_##name);
@@ -334,7 +557,8 @@ using IdSetShownBracketed = IdSetShown<true>;
 #define CLIENT_SERVER_PROTOCOL_HEAD_NULL_INIT_Request(Class) Request(NetworkMessageType::Class)
 #define CLIENT_SERVER_PROTOCOL_HEAD_READ_Request \
     qint32 requestId = 0;                        \
-    qsizetype index = 1;                         \
+    constexpr qsizetype firstIndex = 1;          \
+    qsizetype index = firstIndex;                \
     const bool ok = args.getInt32(0, &requestId)
 #define CLIENT_SERVER_PROTOCOL_HEAD_ARGS_Request , requestId
 #define CLIENT_SERVER_PROTOCOL_HEAD_WRITE_Request ArgList args = requestIdArgs();
@@ -374,17 +598,29 @@ using IdSetShownBracketed = IdSetShown<true>;
 #define CLIENT_SERVER_PROTOCOL_HEAD_READ_ResponseWithError \
     qint32 requestId = 0;                                  \
     QByteArray errorBytes;                                 \
-    qsizetype index = 2;                                   \
+    constexpr qsizetype firstIndex = 2;                    \
+    qsizetype index = firstIndex;                          \
     const bool ok = args.getInt32(0, &requestId) && args.getByteArray(1, &errorBytes)
 #define CLIENT_SERVER_PROTOCOL_HEAD_ARGS_ResponseWithError , requestId, ResponseError::fromByteArray(errorBytes)
 #define CLIENT_SERVER_PROTOCOL_HEAD_WRITE_ResponseWithError ArgList args = requestIdAndErrorArgs();
 #define CLIENT_SERVER_PROTOCOL_HEAD_TEXT_ResponseWithError CLIENT_SERVER_PROTOCOL_HEAD_TEXT_Response
 
+// As Response, with the error's bytes on the wire: written (NoError), and
+// required as a ByteArray on reading but not looked at.
+#define CLIENT_SERVER_PROTOCOL_HEAD_PARAMS_ResponseWithErrorNotRead CLIENT_SERVER_PROTOCOL_HEAD_PARAMS_Response
+#define CLIENT_SERVER_PROTOCOL_HEAD_INIT_ResponseWithErrorNotRead CLIENT_SERVER_PROTOCOL_HEAD_INIT_Response
+#define CLIENT_SERVER_PROTOCOL_HEAD_NULL_INIT_ResponseWithErrorNotRead CLIENT_SERVER_PROTOCOL_HEAD_NULL_INIT_Response
+#define CLIENT_SERVER_PROTOCOL_HEAD_READ_ResponseWithErrorNotRead CLIENT_SERVER_PROTOCOL_HEAD_READ_ResponseWithError
+#define CLIENT_SERVER_PROTOCOL_HEAD_ARGS_ResponseWithErrorNotRead , requestId
+#define CLIENT_SERVER_PROTOCOL_HEAD_WRITE_ResponseWithErrorNotRead CLIENT_SERVER_PROTOCOL_HEAD_WRITE_ResponseWithError
+#define CLIENT_SERVER_PROTOCOL_HEAD_TEXT_ResponseWithErrorNotRead CLIENT_SERVER_PROTOCOL_HEAD_TEXT_Response
+
 #define CLIENT_SERVER_PROTOCOL_HEAD_PARAMS_Event
 #define CLIENT_SERVER_PROTOCOL_HEAD_INIT_Event(Class) NetworkMessage(NetworkMessageType::Class, false)
 #define CLIENT_SERVER_PROTOCOL_HEAD_NULL_INIT_Event(Class) NetworkMessage(NetworkMessageType::Class, true)
 #define CLIENT_SERVER_PROTOCOL_HEAD_READ_Event \
-    qsizetype index = 0;                       \
+    constexpr qsizetype firstIndex = 0;        \
+    qsizetype index = firstIndex;              \
     const bool ok = true
 #define CLIENT_SERVER_PROTOCOL_HEAD_ARGS_Event
 #define CLIENT_SERVER_PROTOCOL_HEAD_WRITE_Event ArgList args;
@@ -444,7 +680,9 @@ private:                                                                        
         FIELDS(CLIENT_SERVER_PROTOCOL_FIELD_WIRE)                                                  \
         CLIENT_SERVER_PROTOCOL_HEAD_READ_##Head FIELDS(CLIENT_SERVER_PROTOCOL_FIELD_READ);         \
         if (!ok) {                                                                                 \
-            qCritical() << "Wrong args:" << args.toString();                                       \
+            qCritical() << "Wrong args:"                                                           \
+                        << ::client_server_protocol_impl::message_field::wrongArgsText<void FIELDS(        \
+                               CLIENT_SERVER_PROTOCOL_FIELD_KIND_ARG)>(args, firstIndex);                  \
             return Class();                                                                        \
         }                                                                                          \
         FIELDS(CLIENT_SERVER_PROTOCOL_FIELD_CONVERT)                                               \
