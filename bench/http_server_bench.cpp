@@ -11,6 +11,8 @@
 //
 // Both servers listen on free loopback ports and run unprivileged; wrk, curl
 // and nginx must be installed.
+#include "bench_kit.h"
+
 #include "web_server_kit/http_server_core/src/http_request_context.h"
 #include "web_server_kit/http_server_core/src/http_server.h"
 
@@ -74,27 +76,6 @@ BenchEnvironment &environment()
 {
     static BenchEnvironment env;
     return env;
-}
-
-quint16 freeLoopbackPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
-bool waitUntilListening(quint16 port)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 10000) {
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, port);
-        if (socket.waitForConnected(500))
-            return true;
-        QThread::msleep(50);
-    }
-    return false;
 }
 
 // The kit on a thread of its own, so the benchmark thread can drive clients.
@@ -163,7 +144,7 @@ public:
     {
         const QString root = environment().dir.path();
         const QString state = root + QStringLiteral("/nginx");
-        m_port = freeLoopbackPort();
+        m_port = bench_kit::freeLoopbackPort();
         const QString config = QStringLiteral(
                                    "daemon off;\nmaster_process on;\nworker_processes 1;\npid %3/nginx.pid;\n"
                                    "error_log %3/error.log;\n"
@@ -189,7 +170,7 @@ public:
                                   QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")}
                       + command;
         m_process.start(command.first(), command.mid(1));
-        m_ok = m_process.waitForStarted(10000) && waitUntilListening(m_port);
+        m_ok = m_process.waitForStarted(10000) && bench_kit::waitUntilListening(m_port, 10000);
     }
 
     ~NginxProcess()
