@@ -18,6 +18,7 @@
 // Run: build/bench/https_keep_alive_bench [threads connections seconds]
 // (default 2 16 5).
 #include "bench_kit.h"
+#include "nginx_child.h"
 #include "program_child.h"
 
 #include <QtCore/QCoreApplication>
@@ -133,33 +134,11 @@ public:
             return;
         QFile::setPermissions(key, QFileDevice::ReadOwner | QFileDevice::ReadOther);
 
-        const QString config = QStringLiteral(
-                                   "daemon off;\nmaster_process on;\nworker_processes 1;\npid %3/nginx.pid;\n"
-                                   "error_log %3/error.log;\n"
-                                   "events { worker_connections 1024; }\n"
-                                   "http {\n access_log off;\n sendfile on;\n tcp_nopush on;\n"
-                                   " keepalive_requests 100000000;\n default_type application/json;\n"
-                                   " client_body_temp_path %3/body;\n proxy_temp_path %3/proxy;\n"
-                                   " fastcgi_temp_path %3/fastcgi;\n uwsgi_temp_path %3/uwsgi;\n"
-                                   " scgi_temp_path %3/scgi;\n"
-                                   " server { listen 127.0.0.1:%2 ssl; root %1;\n"
-                                   "  ssl_certificate %4; ssl_certificate_key %5; }\n}\n")
-                                   .arg(www)
-                                   .arg(m_port)
-                                   .arg(state, certificate, key);
-        QFile configFile(state + QStringLiteral("/nginx.conf"));
-        if (configFile.open(QIODevice::WriteOnly))
-            configFile.write(config.toUtf8());
-        configFile.close();
-        QStringList command = {QStringLiteral("nginx"), QStringLiteral("-p"), state, QStringLiteral("-e"),
-                               state + QStringLiteral("/error.log"), QStringLiteral("-c"), configFile.fileName()};
-        // Started by root (a container), it still runs as nobody, master included.
-        if (geteuid() == 0)
-            command = QStringList{QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"),
-                                  QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")}
-                      + command;
+        const QString configPath = bench_kit::writeNginxConfig(
+            state, www, m_port, QStringLiteral(" ssl"),
+            QStringLiteral("\n  ssl_certificate %1; ssl_certificate_key %2;").arg(certificate, key));
         m_process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
-        m_process.start(command.first(), command.mid(1));
+        bench_kit::startNginx(&m_process, state, configPath);
         m_ok = m_process.waitForStarted(10000) && bench_kit::waitUntilListening(m_port, 10000, 100);
         if (!m_ok) {
             QFile log(state + QStringLiteral("/error.log"));
