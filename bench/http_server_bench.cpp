@@ -11,6 +11,9 @@
 //
 // Both servers listen on free loopback ports and run unprivileged; wrk, curl
 // and nginx must be installed.
+#include "bench_kit.h"
+#include "nginx_child.h"
+
 #include "web_server_kit/http_server_core/src/http_request_context.h"
 #include "web_server_kit/http_server_core/src/http_server.h"
 
@@ -74,27 +77,6 @@ BenchEnvironment &environment()
 {
     static BenchEnvironment env;
     return env;
-}
-
-quint16 freeLoopbackPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
-bool waitUntilListening(quint16 port)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 10000) {
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, port);
-        if (socket.waitForConnected(500))
-            return true;
-        QThread::msleep(50);
-    }
-    return false;
 }
 
 // The kit on a thread of its own, so the benchmark thread can drive clients.
@@ -163,33 +145,10 @@ public:
     {
         const QString root = environment().dir.path();
         const QString state = root + QStringLiteral("/nginx");
-        m_port = freeLoopbackPort();
-        const QString config = QStringLiteral(
-                                   "daemon off;\nmaster_process on;\nworker_processes 1;\npid %3/nginx.pid;\n"
-                                   "error_log %3/error.log;\n"
-                                   "events { worker_connections 1024; }\n"
-                                   "http {\n access_log off;\n sendfile on;\n tcp_nopush on;\n"
-                                   " keepalive_requests 100000000;\n default_type application/json;\n"
-                                   " client_body_temp_path %3/body;\n proxy_temp_path %3/proxy;\n"
-                                   " fastcgi_temp_path %3/fastcgi;\n uwsgi_temp_path %3/uwsgi;\n"
-                                   " scgi_temp_path %3/scgi;\n"
-                                   " server { listen 127.0.0.1:%2; root %1/www; }\n}\n")
-                                   .arg(root)
-                                   .arg(m_port)
-                                   .arg(state);
-        QFile file(state + QStringLiteral("/nginx.conf"));
-        if (file.open(QIODevice::WriteOnly))
-            file.write(config.toUtf8());
-        file.close();
-        QStringList command = {QStringLiteral("nginx"), QStringLiteral("-p"), state, QStringLiteral("-e"),
-                               state + QStringLiteral("/error.log"), QStringLiteral("-c"), file.fileName()};
-        // Started by root (a container), it still runs as nobody, master included.
-        if (geteuid() == 0)
-            command = QStringList{QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"),
-                                  QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")}
-                      + command;
-        m_process.start(command.first(), command.mid(1));
-        m_ok = m_process.waitForStarted(10000) && waitUntilListening(m_port);
+        m_port = bench_kit::freeLoopbackPort();
+        bench_kit::startNginx(&m_process, state,
+                              bench_kit::writeNginxConfig(state, root + QStringLiteral("/www"), m_port));
+        m_ok = m_process.waitForStarted(10000) && bench_kit::waitUntilListening(m_port, 10000);
     }
 
     ~NginxProcess()

@@ -17,6 +17,10 @@
 //
 // Run: build/bench/https_keep_alive_bench [threads connections seconds]
 // (default 2 16 5).
+#include "bench_kit.h"
+#include "nginx_child.h"
+#include "program_child.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
@@ -42,33 +46,12 @@ namespace https_keep_alive_bench {
 const QString kUserName = QStringLiteral("root");
 const QString kPassword = QStringLiteral("Bench-Secret-42");
 
-quint16 freeLoopbackPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
 QString loadAverage()
 {
     QFile file(QStringLiteral("/proc/loadavg"));
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("?");
     return QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2);
-}
-
-bool waitUntilListening(quint16 port, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < timeoutMs) {
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, port);
-        if (socket.waitForConnected(500))
-            return true;
-        QThread::msleep(100);
-    }
-    return false;
 }
 
 // Runs a tool to its end; false when it failed. Its standard output goes to *output.
@@ -91,29 +74,12 @@ class ServerProgram
 public:
     explicit ServerProgram(const QString &dir)
         : m_dir(dir)
-        , m_port(freeLoopbackPort())
+        , m_port(bench_kit::freeLoopbackPort())
     {
         QDir().mkpath(dir);
-        m_process.setWorkingDirectory(dir);
-        m_process.setStandardOutputFile(dir + QStringLiteral("/console.txt"));
-        m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
-        m_process.start(QStringLiteral(KESTRO_SERVER_EXECUTABLE),
-                        {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:%1").arg(m_port),
-                         QStringLiteral("--storage-dir"), QStringLiteral("data"), QStringLiteral("--log-dir"),
-                         dir + QStringLiteral("/logs"), QStringLiteral("--create-admin"), QStringLiteral("--username"),
-                         kUserName, QStringLiteral("--password"), kPassword});
-        const QString bound = QStringLiteral("Successfully bound to 127.0.0.1:%1").arg(m_port);
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < 120000 && m_process.state() != QProcess::NotRunning) {
-            QFile console(dir + QStringLiteral("/console.txt"));
-            if (console.open(QIODevice::ReadOnly) && QString::fromUtf8(console.readAll()).contains(bound)) {
-                m_ok = true;
-                break;
-            }
-            m_process.waitForFinished(200);
-        }
+        m_ok = bench_kit::startProgramChild(&m_process, QStringLiteral(KESTRO_SERVER_EXECUTABLE), dir, m_port,
+                                            {QStringLiteral("--create-admin"), QStringLiteral("--username"), kUserName,
+                                             QStringLiteral("--password"), kPassword});
     }
 
     ~ServerProgram()
@@ -138,7 +104,7 @@ class Nginx
 {
 public:
     Nginx(const QString &root, const QByteArray &fileBytes)
-        : m_port(freeLoopbackPort())
+        : m_port(bench_kit::freeLoopbackPort())
     {
         const QString state = root + QStringLiteral("/nginx");
         const QString www = root + QStringLiteral("/www");
@@ -168,34 +134,12 @@ public:
             return;
         QFile::setPermissions(key, QFileDevice::ReadOwner | QFileDevice::ReadOther);
 
-        const QString config = QStringLiteral(
-                                   "daemon off;\nmaster_process on;\nworker_processes 1;\npid %3/nginx.pid;\n"
-                                   "error_log %3/error.log;\n"
-                                   "events { worker_connections 1024; }\n"
-                                   "http {\n access_log off;\n sendfile on;\n tcp_nopush on;\n"
-                                   " keepalive_requests 100000000;\n default_type application/json;\n"
-                                   " client_body_temp_path %3/body;\n proxy_temp_path %3/proxy;\n"
-                                   " fastcgi_temp_path %3/fastcgi;\n uwsgi_temp_path %3/uwsgi;\n"
-                                   " scgi_temp_path %3/scgi;\n"
-                                   " server { listen 127.0.0.1:%2 ssl; root %1;\n"
-                                   "  ssl_certificate %4; ssl_certificate_key %5; }\n}\n")
-                                   .arg(www)
-                                   .arg(m_port)
-                                   .arg(state, certificate, key);
-        QFile configFile(state + QStringLiteral("/nginx.conf"));
-        if (configFile.open(QIODevice::WriteOnly))
-            configFile.write(config.toUtf8());
-        configFile.close();
-        QStringList command = {QStringLiteral("nginx"), QStringLiteral("-p"), state, QStringLiteral("-e"),
-                               state + QStringLiteral("/error.log"), QStringLiteral("-c"), configFile.fileName()};
-        // Started by root (a container), it still runs as nobody, master included.
-        if (geteuid() == 0)
-            command = QStringList{QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"),
-                                  QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")}
-                      + command;
+        const QString configPath = bench_kit::writeNginxConfig(
+            state, www, m_port, QStringLiteral(" ssl"),
+            QStringLiteral("\n  ssl_certificate %1; ssl_certificate_key %2;").arg(certificate, key));
         m_process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
-        m_process.start(command.first(), command.mid(1));
-        m_ok = m_process.waitForStarted(10000) && waitUntilListening(m_port, 10000);
+        bench_kit::startNginx(&m_process, state, configPath);
+        m_ok = m_process.waitForStarted(10000) && bench_kit::waitUntilListening(m_port, 10000, 100);
         if (!m_ok) {
             QFile log(state + QStringLiteral("/error.log"));
             log.open(QIODevice::ReadOnly);

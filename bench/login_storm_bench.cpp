@@ -16,6 +16,7 @@
 // the storage cache's snapshot was saved.
 //
 // Run: build/bench/login_storm_bench [N ...]
+#include "bench_kit.h"
 #include "hostile_client_kit.h"
 
 #include "client_server_protocol/src/handshake_request.h"
@@ -55,13 +56,6 @@ constexpr double kCpuFactorTarget = 2.0;
 constexpr int kAllLoggedInTargetMs = 30 * 1000;
 constexpr int kTermTargetMs = 5000;
 const QString kPassword = QStringLiteral("pw");
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 QString userName(int index)
 {
@@ -318,7 +312,7 @@ StormResult storm(int count, bool sharedRoom)
     makeDatabase(dir.path(), count, sharedRoom);
     HostileServer server(dir.path());
     QString error;
-    if (!server.start(freePort(), 0, &error)) {
+    if (!server.start(bench_kit::freeLoopbackPort(), 0, &error)) {
         std::printf("the server did not start: %s\n", qPrintable(error));
         return result;
     }
@@ -357,7 +351,7 @@ void termDuringStorm(int count)
     makeDatabase(dir.path(), count, true);
     HostileServer server(dir.path());
     QString error;
-    if (!server.start(freePort(), 0, &error)) {
+    if (!server.start(bench_kit::freeLoopbackPort(), 0, &error)) {
         std::printf("the server did not start: %s\n", qPrintable(error));
         return;
     }

@@ -28,7 +28,9 @@
 // Run: build/bench/protocol_latency_bench [ping|post|post-own-rooms|fanout|udp ...]
 // (all when none is given); with KESTRO_BENCH_OTHER_EXECUTABLE set, every part
 // also runs against that program, right after this build's.
+#include "bench_kit.h"
 #include "hostile_client_kit.h"
+#include "program_child.h"
 
 #include "client_server_protocol/src/calculate_user_session_id_hash.h"
 #include "client_server_protocol/src/create_text_message_request.h"
@@ -70,25 +72,9 @@ namespace csp = client_server_protocol;
 const QString kPassword = QStringLiteral("pw");
 const QString kText = QStringLiteral("A message of ordinary length, as people write them in a team chat all day.");
 
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
 QString userName(int index)
 {
     return QStringLiteral("user%1").arg(index);
-}
-
-double percentile(std::vector<double> values, double p)
-{
-    if (values.empty()) {
-        return -1;
-    }
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, size_t(p * double(values.size())))];
 }
 
 // The program's database with users 1..members, all in public room 1, and
@@ -146,19 +132,8 @@ struct ProgramRun
     ProgramRun(const Program &program, int members)
     {
         seedDatabase(dir.path() + QStringLiteral("/data"), members);
-        port = freePort();
-        QDir().mkpath(dir.path() + QStringLiteral("/logs"));
-        process.setWorkingDirectory(dir.path());
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.setStandardOutputFile(consolePath());
-        process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
-        process.start(program.executable, {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:%1").arg(port),
-                                           QStringLiteral("--storage-dir"), QStringLiteral("data"),
-                                           QStringLiteral("--log-dir"), dir.path() + QStringLiteral("/logs")});
-        const QByteArray bound = QStringLiteral("Successfully bound to 127.0.0.1:%1").arg(port).toUtf8();
-        ok = process.waitForStarted(30000) && waitUntil([&] {
-            return process.state() == QProcess::NotRunning || console().contains(bound);
-        }, 120000) && console().contains(bound);
+        port = bench_kit::freeLoopbackPort();
+        ok = bench_kit::startProgramChild(&process, program.executable, dir.path(), port);
         if (!ok) {
             std::fprintf(stderr, "the program did not start: %s\n", console().right(4096).constData());
         }
@@ -168,12 +143,7 @@ struct ProgramRun
         process.kill();
         process.waitForFinished(10000);
     }
-    QString consolePath() const { return dir.path() + QStringLiteral("/console.txt"); }
-    QByteArray console() const
-    {
-        QFile file(consolePath());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray console() const { return bench_kit::programConsole(dir.path()); }
     QString databasePath() const { return dir.path() + QStringLiteral("/data/kestro_server_database_v9.db"); }
 };
 
@@ -264,12 +234,12 @@ void benchPing(const Program &program)
             }
         }
     }
-    const double pingP50 = percentile(pingMs, 0.5);
-    const double echoP50 = percentile(echoMs, 0.5);
+    const double pingP50 = bench_kit::percentile(pingMs, 0.5);
+    const double echoP50 = bench_kit::percentile(echoMs, 0.5);
     std::printf("%s: ping after login: p50 %.1f us, p99 %.1f us (%zu pings); minimal TLS echo: p50 %.1f us, p99 %.1f us; "
                 "ratio %.2f (target <= 3); load %.2f\n",
-                qPrintable(program.label), pingP50 * 1000, percentile(pingMs, 0.99) * 1000, pingMs.size(), echoP50 * 1000,
-                percentile(echoMs, 0.99) * 1000, echoP50 > 0 ? pingP50 / echoP50 : -1, loadAverage());
+                qPrintable(program.label), pingP50 * 1000, bench_kit::percentile(pingMs, 0.99) * 1000, pingMs.size(), echoP50 * 1000,
+                bench_kit::percentile(echoMs, 0.99) * 1000, echoP50 > 0 ? pingP50 / echoP50 : -1, loadAverage());
 }
 
 // --- post -----------------------------------------------------------------
@@ -421,7 +391,7 @@ void benchPost(const Program &program, bool shared)
                 "%.0f rows/s; ratio %.2f (target >= 0.5); load %.2f\n",
                 qPrintable(program.label), shared ? "one room of all (each message to 100 connections)" : "a room of its own per client",
                 kClients, loggedIn.load(), journalMode.constData(), synchronous.constData(), perSecond,
-                percentile(all, 0.5), percentile(all, 0.99), rowsPerCommit, commits, raw, perSecond / raw,
+                bench_kit::percentile(all, 0.5), bench_kit::percentile(all, 0.99), rowsPerCommit, commits, raw, perSecond / raw,
                 loadAverage());
 }
 

@@ -15,6 +15,7 @@
 // `openssl s_server` with the same certificate and key as the baseline; also
 // per CPU second the server process used ("perServerCpuSecond"), which is the
 // rate per core.
+#include "bench_kit.h"
 #include "child_process_line.h"
 
 #include "client_server_protocol/src/ping_request.h"
@@ -321,10 +322,7 @@ BENCHMARK(BM_HandshakesServer)->Iterations(1)->Unit(benchmark::kMillisecond);
 void BM_HandshakesOpensslBaseline(benchmark::State &state)
 {
     ServerProcess &srv = server();
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
+    const quint16 port = bench_kit::freeLoopbackPort();
     QProcess sServer;
     sServer.setProcessChannelMode(QProcess::MergedChannels);
     sServer.start(QStringLiteral("openssl"),

@@ -14,6 +14,9 @@
 // 100 rows (/100: one row of each of the 100 clients per transaction, the
 // largest batch the server can form, since every client has one request in
 // flight). Counter: "rowsPerSecond".
+#include "bench_kit.h"
+#include "child_process_line.h"
+
 #include "client_server_protocol/src/create_text_message_request.h"
 #include "client_server_protocol/src/create_text_message_response.h"
 #include "client_server_protocol/src/login_request.h"
@@ -113,18 +116,7 @@ void BM_PostTextMessagesEndToEnd(benchmark::State &state)
         QProcess server;
         server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         server.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--serve"), dir.path()});
-        quint16 port = 0;
-        QElapsedTimer wait;
-        wait.start();
-        while (port == 0 && wait.elapsed() < 120000 && server.state() != QProcess::NotRunning) {
-            server.waitForReadyRead(1000);
-            while (server.canReadLine()) {
-                const QString line = QString::fromUtf8(server.readLine()).trimmed();
-                if (line.startsWith(QLatin1String("port "))) {
-                    port = line.mid(5).toUShort();
-                }
-            }
-        }
+        const quint16 port = waitForLine(&server, QStringLiteral("port"), 120000).toUShort();
         if (port == 0) {
             state.SkipWithError("the server did not start");
             return;
@@ -196,10 +188,9 @@ void BM_PostTextMessagesEndToEnd(benchmark::State &state)
             state.SkipWithError("not every message was answered");
             return;
         }
-        std::sort(latenciesNs.begin(), latenciesNs.end());
         state.counters["messagesPerSecond"] = double(latenciesNs.size()) / seconds;
-        state.counters["p99LatencyMs"] = latenciesNs[size_t(latenciesNs.size() * 0.99)] / 1e6;
-        state.counters["p50LatencyMs"] = latenciesNs[latenciesNs.size() / 2] / 1e6;
+        state.counters["p99LatencyMs"] = bench_kit::percentile(latenciesNs, 0.99) / 1e6;
+        state.counters["p50LatencyMs"] = bench_kit::percentile(latenciesNs, 0.5) / 1e6;
     }
 }
 BENCHMARK(BM_PostTextMessagesEndToEnd)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -67,10 +67,16 @@ TEST_F(DataSyncRequiredEventSenderTest, BurstGivesOneEventPerSessionAfterTheQuie
     EXPECT_GE(delay, 60) << "not before the quiet period";
     EXPECT_LE(delay, 600);
 
-    QTest::qWait(300);
+    // The flush sent everything at once: once alice2's copy is in and nothing
+    // is pending, no later event can come, only a late duplicate of this one.
+    int alice2Count = 0;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (alice2Count += readDataSyncEvents(alice2)) > 0; }, 3000));
+    EXPECT_EQ(m_sender->pendingCount(), 0);
+    QTest::qWait(100);
     alice1Count += readDataSyncEvents(alice1);
+    alice2Count += readDataSyncEvents(alice2);
     EXPECT_EQ(alice1Count, 1);
-    EXPECT_EQ(readDataSyncEvents(alice2), 1) << "each session once";
+    EXPECT_EQ(alice2Count, 1) << "each session once";
     EXPECT_EQ(readDataSyncEvents(bob), 0) << "not named";
 }
 
@@ -78,6 +84,8 @@ TEST_F(DataSyncRequiredEventSenderTest, EmptyCallPostponesOnlyWhilePending)
 {
     Client *alice = connectClient(createSession(kAlice));
     m_sender->addUserIds({});
+    EXPECT_EQ(m_sender->pendingCount(), 0);
+    // Past the quiet period with a margin: an empty call alone sends nothing.
     QTest::qWait(300);
     EXPECT_EQ(readDataSyncEvents(alice), 0);
 
@@ -117,7 +125,7 @@ TEST_F(DataSyncRequiredEventSenderTest, UserWithoutSessionIsForgottenAndDestruct
 {
     Client *bob = connectClient(createSession(kBob));
     m_sender->addUserIds({kDave});
-    QTest::qWait(300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_sender->pendingCount() == 0; }, 3000));
     m_sender->addUserIds({kBob});
     m_sender.reset();
     QTest::qWait(300);

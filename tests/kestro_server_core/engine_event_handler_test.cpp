@@ -246,7 +246,7 @@ TEST_F(EngineEventHandlerTest, NewUserJoinsEveryRoomFlaggedForAutoAdd)
                                             stored.createdUtcMillis(), stored.lastModifiedUtcMillis() + 1));
     Client *erin = connectClient(createSession(kErin));
     pump();
-    QTest::qWait(300);
+    ASSERT_TRUE(waitForDataSyncFlush());
     drain(erin);
 
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
@@ -272,7 +272,7 @@ TEST_F(EngineEventHandlerTest, EventsWithoutClientsOrWithoutTheirMessageSendNoth
     emit m_engine->engineEvent(TextMessagesMarkedAsReadEngineEvent(kAlice));
     EXPECT_TRUE(log.contains(QtCriticalMsg, "TextMessage not found by textMessageId= 0"));
     EXPECT_TRUE(log.contains(QtCriticalMsg, "TextMessage not found by textMessageId= 9999"));
-    QTest::qWait(300);
+    ASSERT_TRUE(waitForDataSyncFlush());
     EXPECT_TRUE(drain(alice).isEmpty());
 }
 

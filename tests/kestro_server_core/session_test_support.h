@@ -11,6 +11,7 @@
 #include "client_server_protocol/src/server_error_event.h"
 #include "engine/src/room_engine.h"
 #include "engine/src/user_engine.h"
+#include "kestro_server_core/src/data_sync_required_event_sender.h"
 #include "kestro_server_core/src/user_session.h"
 #include "kestro_server_core/src/user_session_pool.h"
 #include "persistent_data_entities/src/room/room.h"
@@ -23,6 +24,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>
 #include <QtNetwork/QTcpServer>
+#include <QtTest/QTest>
 
 #include <memory>
 #include <vector>
@@ -175,6 +177,14 @@ protected:
             },
             10000));
         return result;
+    }
+
+    // Runs the event loop until the server's coalesced data-sync requests are
+    // all sent, so that a drain after it holds them and none comes later.
+    bool waitForDataSyncFlush()
+    {
+        const auto *sender = m_server->findChild<DataSyncRequiredEventSender *>();
+        return sender && QTest::qWaitFor([sender] { return sender->pendingCount() == 0; }, 5000);
     }
 
     // The drained messages of one type, cast to their class.

@@ -84,8 +84,10 @@ TEST_F(BroadcastHandlersTest, ChecksumProgressReachesTheAttachmentsRoomSenderInc
     m_engine->attachmentEngine()->createAttachment(Attachment(400, 300, 10, AttachmentState::Initial,
                                                               QStringLiteral("a.bin"), 10, QByteArray(),
                                                               AttachmentProperties(), now, now));
-    // Their events leave with the pass's commit: drained before the relay.
+    // Their events leave with the pass's commit, the room's data-sync request
+    // after its quiet period: both drained before the relay.
     ASSERT_TRUE(waitUntilPassEnds(m_engine.get()));
+    ASSERT_TRUE(waitForDataSyncFlush());
     for (Client *client : std::as_const(m_everyone)) {
         drain(client);
     }

@@ -32,6 +32,9 @@ public:
     // latest time of the oldest pending request.
     void addUserIds(const FlatSet<qint64> &userIds);
 
+    // How many users wait for the next flush.
+    int pendingCount() const { return int(m_pendingUserIds.size()); }
+
 public slots:
     // Sends the event to every session of the pending users and empties the set.
     void onService();

@@ -173,8 +173,9 @@ TEST(TlsServerSocket, ReadBufferSizeHoldsTheFastPeerBack)
 
     const QByteArray upload = pattern(8 * 1024 * 1024);
     client->write(upload);
-    QTest::qWait(500);
-    EXPECT_GT(socket->bytesAvailable(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return socket->bytesAvailable() >= Limit; }, 20000));
+    // A socket that kept reading past a full buffer would grow in this window.
+    QTest::qWait(100);
     EXPECT_LE(socket->bytesAvailable(), Limit + 16384);
     EXPECT_GT(client->bytesToWrite() + client->encryptedBytesToWrite(), 0) << "the client was not held back";
 

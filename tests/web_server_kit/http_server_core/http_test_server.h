@@ -7,6 +7,8 @@
 #include "web_server_kit/http_server_core/src/http_server.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
 #include <QtCore/QList>
 #include <QtCore/QMap>
 #include <QtCore/QPointer>
@@ -74,10 +76,17 @@ public:
             if (socket)
                 socket->abort();
         }
-        QTest::qWait(10);
+        releasePosted();
         for (const QPointer<QTcpSocket> &socket : m_sockets)
             delete socket.data();
-        QTest::qWait(10);
+        releasePosted();
+    }
+
+    // Delivers what the aborts posted and runs the deletions they asked for.
+    static void releasePosted()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     void setHandler(Handler handler) { m_handler = std::move(handler); }

@@ -259,7 +259,7 @@ TEST(EpollEventDispatcherTest, PostedEventsAndCrossThreadCallsWakeTheLoop)
 
 TEST(EpollEventDispatcherTest, DeferredDeletionAndQuitFromAnotherThread)
 {
-    bool destroyed = false;
+    std::atomic<bool> destroyed{false};
     QThread thread;
     thread.setEventDispatcher(new EpollEventDispatcher);
     QObject::connect(&thread, &QThread::started, [&] {
