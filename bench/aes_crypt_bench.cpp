@@ -1,6 +1,6 @@
 // AES-256-CTR over 200-byte datagrams, the size of an encrypted audio frame,
 // beside the bare OpenSSL calls the class is built from.
-#include "qtaux/qtaux_network/src/aes_crypt.h"
+#include "qtaux/qtaux_network/aes_crypt.h"
 
 #include <QtCore/QByteArray>
 

@@ -2,7 +2,7 @@
 // and from eight threads at once, beside a baseline that writes the same
 // amount of pre-formatted text with a mutex and an unbuffered file: the cost
 // of the file itself. Log files go into a temporary directory (HOME too).
-#include "application_logger/src/application_logger.h"
+#include "application_logger/application_logger.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>

@@ -3,8 +3,8 @@
 // Appending grows buffers; where fresh pages are slow to fault in (some VMs),
 // run with GLIBC_TUNABLES=glibc.malloc.trim_threshold=268435456:glibc.malloc.mmap_threshold=67108864
 // to see the steady state of a long-running process whose heap is warm.
-#include "qtaux/qtaux_core/src/serialization/arg_list.h"
-#include "qtaux/qtaux_core/src/serialization/arg_reader.h"
+#include "qtaux/qtaux_core/serialization/arg_list.h"
+#include "qtaux/qtaux_core/serialization/arg_reader.h"
 
 #include <QtCore/QSize>
 

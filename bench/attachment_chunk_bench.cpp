@@ -3,8 +3,8 @@
 // download chunk (AttachmentChunkResponse) is encoded from a fresh message and
 // decoded back. Beside them, a memcpy of the same bytes: the floor that one
 // copy of the payload costs. Figures are in bytes per second of chunk data.
-#include "client_server_protocol/src/append_attachment_chunk_request.h"
-#include "client_server_protocol/src/attachment_chunk_response.h"
+#include "client_server_protocol/attachment/append_attachment_chunk_request.h"
+#include "client_server_protocol/attachment/attachment_chunk_response.h"
 
 #include <QtCore/QByteArray>
 

@@ -4,7 +4,7 @@
 // Appending grows buffers; where fresh pages are slow to fault in (some VMs),
 // run with GLIBC_TUNABLES=glibc.malloc.trim_threshold=268435456:glibc.malloc.mmap_threshold=67108864
 // to see the steady state of a long-running process whose heap is warm.
-#include "qtaux/qtaux_core/src/serialization/data_frame.h"
+#include "qtaux/qtaux_core/serialization/data_frame.h"
 
 #include <QtCore/QList>
 #include <QtCore/QRandomGenerator>

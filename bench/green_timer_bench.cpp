@@ -5,8 +5,8 @@
 // Baseline: the straightforward context that finds a timer's entry by walking
 // the whole expiry multimap and re-connects the timer's destroyed signal on
 // every start, measured in the same run.
-#include "qtaux/qtaux_core/src/prime/green_timer.h"
-#include "qtaux/qtaux_core/src/prime/green_timer_context.h"
+#include "qtaux/qtaux_core/timers/green_timer.h"
+#include "qtaux/qtaux_core/timers/green_timer_context.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QObject>

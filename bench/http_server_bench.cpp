@@ -14,8 +14,8 @@
 #include "bench_kit.h"
 #include "nginx_child.h"
 
-#include "web_server_kit/http_server_core/src/http_request_context.h"
-#include "web_server_kit/http_server_core/src/http_server.h"
+#include "web_server_kit/http_server_core/http_request_context.h"
+#include "web_server_kit/http_server_core/http_server.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>

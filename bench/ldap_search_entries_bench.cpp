@@ -4,10 +4,10 @@
 // single pass over the element headers), the floor of any framing. Run at
 // several entry counts: entries per second should not fall as the buffer
 // grows.
-#include "x500_kit/asn1/src/asn1_arg_list.h"
-#include "x500_kit/ldap/src/impl/ldap_message.h"
-#include "x500_kit/ldap/src/impl/ldap_message_envelope.h"
-#include "x500_kit/ldap/src/impl/ldap_message_search_result_entry.h"
+#include "x500_kit/asn1/asn1_arg_list.h"
+#include "x500_kit/ldap/impl/ldap_message.h"
+#include "x500_kit/ldap/impl/ldap_message_envelope.h"
+#include "x500_kit/ldap/impl/ldap_message_search_result_entry.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QList>

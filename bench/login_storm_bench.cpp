@@ -19,17 +19,17 @@
 #include "bench_kit.h"
 #include "hostile_client_kit.h"
 
-#include "client_server_protocol/src/handshake_request.h"
-#include "client_server_protocol/src/login_request.h"
-#include "client_server_protocol/src/login_response.h"
-#include "client_server_protocol/src/ping_request.h"
-#include "engine/src/impl/engine_impl.h"
-#include "engine/src/room_engine.h"
-#include "engine/src/user_engine.h"
-#include "persistent_data_entities/src/room/room.h"
-#include "persistent_data_entities/src/room/user_to_room_relation.h"
-#include "persistent_data_entities/src/user/user.h"
-#include "storage/storage_impl/src/storage_impl.h"
+#include "client_server_protocol/session/handshake_request.h"
+#include "client_server_protocol/session/login_request.h"
+#include "client_server_protocol/session/login_response.h"
+#include "client_server_protocol/session/ping_request.h"
+#include "engine/impl/engine_impl.h"
+#include "engine/room_engine.h"
+#include "engine/user_engine.h"
+#include "persistent_data_entities/room/room.h"
+#include "persistent_data_entities/room/user_to_room_relation.h"
+#include "persistent_data_entities/user/user.h"
+#include "storage/storage_impl/storage_impl.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>

@@ -11,8 +11,8 @@
 // the screen frames have run; run with
 // GLIBC_TUNABLES=glibc.malloc.trim_threshold=268435456:glibc.malloc.mmap_threshold=67108864
 // to see the steady state of a long-running process whose heap is warm.
-#include "client_server_protocol/src/send_screen_video_frame_request.h"
-#include "client_server_protocol/src/transmit_svc_video_frame_request.h"
+#include "client_server_protocol/media/send_screen_video_frame_request.h"
+#include "client_server_protocol/media/transmit_svc_video_frame_request.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QSize>

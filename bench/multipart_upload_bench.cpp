@@ -10,11 +10,11 @@
 // BM_PlainSocketCopyToFile, the baseline in the same run: the same client and
 // bytes, received by a plain blocking loop that writes them to a file in the
 // same temporary directory, without parsing.
-#include "web_server_kit/http_server_core/src/http_multipart_form_part.h"
-#include "web_server_kit/http_server_core/src/http_request.h"
-#include "web_server_kit/http_server_core/src/http_request_context.h"
-#include "web_server_kit/http_server_core/src/http_response.h"
-#include "web_server_kit/http_server_core/src/http_server.h"
+#include "web_server_kit/http_server_core/http_multipart_form_part.h"
+#include "web_server_kit/http_server_core/http_request.h"
+#include "web_server_kit/http_server_core/http_request_context.h"
+#include "web_server_kit/http_server_core/http_response.h"
+#include "web_server_kit/http_server_core/http_server.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>

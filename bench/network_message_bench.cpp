@@ -6,7 +6,7 @@
 // fault in (some VMs), run with
 // GLIBC_TUNABLES=glibc.malloc.trim_threshold=268435456:glibc.malloc.mmap_threshold=67108864
 // to see the steady state of a long-running process whose heap is warm.
-#include "client_server_protocol/src/server_error_event.h"
+#include "client_server_protocol/core/server_error_event.h"
 
 #include <QtCore/QString>
 

@@ -10,18 +10,18 @@
 // The engine runs over the storage cache on the SQLite storage in a temporary
 // file under KESTRO_BENCH_DIR or the system temp folder, as the server runs;
 // every key is read once before timing, as a running server has.
-#include "engine/src/engine.h"
-#include "engine/src/impl/engine_impl.h"
-#include "engine/src/room_engine.h"
-#include "engine/src/server_property_engine.h"
-#include "engine/src/user_engine.h"
-#include "engine/src/user_to_room_relation_engine.h"
-#include "permission_watchers/src/room_content/create_text_message_permission_watcher.h"
-#include "persistent_data_entities/src/room/room.h"
-#include "persistent_data_entities/src/room/user_to_room_relation.h"
-#include "persistent_data_entities/src/user/user.h"
-#include "storage/storage_cache/src/storage_cache.h"
-#include "storage/storage_impl/src/storage_impl.h"
+#include "engine/engine.h"
+#include "engine/impl/engine_impl.h"
+#include "engine/room_engine.h"
+#include "engine/server_property_engine.h"
+#include "engine/user_engine.h"
+#include "engine/user_to_room_relation_engine.h"
+#include "permission_watchers/room_content/create_text_message_permission_watcher.h"
+#include "persistent_data_entities/room/room.h"
+#include "persistent_data_entities/room/user_to_room_relation.h"
+#include "persistent_data_entities/user/user.h"
+#include "storage/storage_cache/storage_cache.h"
+#include "storage/storage_impl/storage_impl.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>

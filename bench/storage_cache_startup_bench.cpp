@@ -22,22 +22,22 @@
 // alone, on a file of users only (see UserBenchDatabase); run them apart with
 // --benchmark_filter='FirstUserLookup|AllUsers' (AllUsersBare and
 // AllUsersCache: the first answer that needs every user).
-#include "persistent_data_entities/src/local_data/local_data_item.h"
-#include "persistent_data_entities/src/local_data/local_data_item_data_type.h"
-#include "persistent_data_entities/src/room/room.h"
-#include "persistent_data_entities/src/room/user_to_room_relation.h"
-#include "persistent_data_entities/src/summary/unread_text_messages_summary.h"
-#include "persistent_data_entities/src/text_message/text_message.h"
-#include "persistent_data_entities/src/user/user.h"
-#include "persistent_data_entities/src/user/user_properties.h"
-#include "persistent_data_entities/src/user/user_set.h"
-#include "storage/storage_cache/src/storage_cache.h"
-#include "storage/storage_impl/src/dao/local_data_item_dao.h"
-#include "storage/storage_impl/src/dao/room_dao.h"
-#include "storage/storage_impl/src/dao/text_message_dao.h"
-#include "storage/storage_impl/src/dao/user_dao.h"
-#include "storage/storage_impl/src/dao/user_to_room_relation_dao.h"
-#include "storage/storage_impl/src/storage_impl.h"
+#include "persistent_data_entities/local_data/local_data_item.h"
+#include "persistent_data_entities/local_data/local_data_item_data_type.h"
+#include "persistent_data_entities/room/room.h"
+#include "persistent_data_entities/room/user_to_room_relation.h"
+#include "persistent_data_entities/summary/unread_text_messages_summary.h"
+#include "persistent_data_entities/text_message/text_message.h"
+#include "persistent_data_entities/user/user.h"
+#include "persistent_data_entities/user/user_properties.h"
+#include "persistent_data_entities/user/user_set.h"
+#include "storage/storage_cache/storage_cache.h"
+#include "storage/storage_impl/dao/local_data_item_dao.h"
+#include "storage/storage_impl/dao/room_dao.h"
+#include "storage/storage_impl/dao/text_message_dao.h"
+#include "storage/storage_impl/dao/user_dao.h"
+#include "storage/storage_impl/dao/user_to_room_relation_dao.h"
+#include "storage/storage_impl/storage_impl.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>

@@ -8,12 +8,12 @@
 // disk every commit waits for fsync (SQLite's default synchronous mode), so
 // the one-write passes are also registered with 2,000 rows; on tmpfs
 // (KESTRO_BENCH_DIR=/dev/shm) the figures show the storage's own cost.
-#include "storage/storage_impl/src/impl/prepared_statement_pool.h"
-#include "storage/storage_impl/src/impl/transaction_automator.h"
-#include "storage/storage_impl/src/sqlite/sqlite_binder.h"
-#include "storage/storage_impl/src/sqlite/sqlite_database.h"
-#include "storage/storage_impl/src/sqlite/sqlite_statement.h"
-#include "storage/storage_impl/src/sqlite/sqlite_statement_resetter.h"
+#include "storage/storage_impl/impl/prepared_statement_pool.h"
+#include "storage/storage_impl/impl/transaction_automator.h"
+#include "storage/storage_impl/sqlite/sqlite_binder.h"
+#include "storage/storage_impl/sqlite/sqlite_database.h"
+#include "storage/storage_impl/sqlite/sqlite_statement.h"
+#include "storage/storage_impl/sqlite/sqlite_statement_resetter.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>

@@ -6,11 +6,11 @@
 //    appended without a budget: 100,000 messages (over the budget: the
 //    attachments of all of them alone exceed it, so the window is cut to
 //    nothing) and 10,000 (within it, written whole).
-#include "client_server_protocol/src/impl/attachment_serializer.h"
-#include "client_server_protocol/src/impl/comment_count_map_codec.h"
-#include "client_server_protocol/src/impl/text_message_serializer.h"
-#include "client_server_protocol/src/text_messages_in_room_response.h"
-#include "client_server_protocol/src/text_messages_request.h"
+#include "client_server_protocol/impl/attachment_serializer.h"
+#include "client_server_protocol/impl/comment_count_map_codec.h"
+#include "client_server_protocol/impl/text_message_serializer.h"
+#include "client_server_protocol/text_message/text_messages_in_room_response.h"
+#include "client_server_protocol/text_message/text_messages_request.h"
 
 #include <QtCore/QList>
 #include <QtCore/QtEndian>

@@ -18,17 +18,17 @@
 #include "bench_kit.h"
 #include "child_process_line.h"
 
-#include "client_server_protocol/src/ping_request.h"
-#include "client_server_protocol/src/ping_response.h"
-#include "engine/src/impl/engine_impl.h"
-#include "kestro_server_core/src/kestro_server.h"
-#include "kestro_server_core/src/ssl_certificate_manager.h"
-#include "qtaux/qtaux_network/src/ca_certificate_loader.h"
-#include "qtaux/qtaux_core/src/event_dispatcher/epoll_event_dispatcher.h"
-#include "qtaux/qtaux_core/src/serialization/data_frame.h"
-#include "storage/storage_impl/src/storage_impl.h"
-#include "tcp_connection/src/impl/tcp_socket_worker_thread.h"
-#include "tcp_connection/src/tcp_connection.h"
+#include "client_server_protocol/session/ping_request.h"
+#include "client_server_protocol/session/ping_response.h"
+#include "engine/impl/engine_impl.h"
+#include "kestro_server_core/kestro_server.h"
+#include "kestro_server_core/ssl_certificate_manager.h"
+#include "qtaux/qtaux_network/ca_certificate_loader.h"
+#include "qtaux/qtaux_core/event_dispatcher/epoll_event_dispatcher.h"
+#include "qtaux/qtaux_core/serialization/data_frame.h"
+#include "storage/storage_impl/storage_impl.h"
+#include "tcp_connection/impl/tcp_socket_worker_thread.h"
+#include "tcp_connection/tcp_connection.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>

@@ -13,19 +13,19 @@
 // inserts, 10,000 per pass of the event loop) in KESTRO_BENCH_DIR or the
 // system temp folder; the file's size is reported in the context lines.
 // KESTRO_BENCH_MESSAGES scales the data set down for a quick run.
-#include "persistent_data_entities/src/room/room.h"
-#include "persistent_data_entities/src/room/user_to_room_relation.h"
-#include "persistent_data_entities/src/summary/unread_text_messages_summary.h"
-#include "persistent_data_entities/src/text_message/text_message.h"
-#include "persistent_data_entities/src/text_message/text_message_set.h"
-#include "persistent_data_entities/src/user/user.h"
-#include "storage/storage_impl/src/dao/room_dao.h"
-#include "storage/storage_impl/src/dao/text_message_dao.h"
-#include "storage/storage_impl/src/dao/user_dao.h"
-#include "storage/storage_impl/src/dao/user_to_room_relation_dao.h"
-#include "storage/storage_impl/src/sqlite/sqlite_database.h"
-#include "storage/storage_impl/src/sqlite/sqlite_database_registry.h"
-#include "storage/storage_impl/src/storage_impl.h"
+#include "persistent_data_entities/room/room.h"
+#include "persistent_data_entities/room/user_to_room_relation.h"
+#include "persistent_data_entities/summary/unread_text_messages_summary.h"
+#include "persistent_data_entities/text_message/text_message.h"
+#include "persistent_data_entities/text_message/text_message_set.h"
+#include "persistent_data_entities/user/user.h"
+#include "storage/storage_impl/dao/room_dao.h"
+#include "storage/storage_impl/dao/text_message_dao.h"
+#include "storage/storage_impl/dao/user_dao.h"
+#include "storage/storage_impl/dao/user_to_room_relation_dao.h"
+#include "storage/storage_impl/sqlite/sqlite_database.h"
+#include "storage/storage_impl/sqlite/sqlite_database_registry.h"
+#include "storage/storage_impl/storage_impl.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>

@@ -3,15 +3,15 @@
 // listener. Beside it, in the same run, a raw QUdpSocket echo on its own
 // thread that writes every datagram it receives to the same listeners, with
 // no parsing and no cipher: the ceiling the relay is measured against.
-#include "client_server_protocol/src/calculate_user_session_id_hash.h"
-#include "client_server_protocol/src/ping_request.h"
-#include "client_server_protocol/src/transmit_audio_frame_command.h"
-#include "persistent_data_entities/src/intercom/intercom_peers.h"
-#include "persistent_data_entities/src/intercom/user_intercom_summary.h"
-#include "persistent_data_entities/src/room/user_to_room_relation_set.h"
-#include "qtaux/qtaux_network/src/aes_crypt.h"
-#include "udp_datagram_processor/src/impl/udp_datagram_codec.h"
-#include "udp_datagram_processor/src/udp_datagram_processor.h"
+#include "client_server_protocol/session/calculate_user_session_id_hash.h"
+#include "client_server_protocol/session/ping_request.h"
+#include "client_server_protocol/media/transmit_audio_frame_command.h"
+#include "persistent_data_entities/intercom/intercom_peers.h"
+#include "persistent_data_entities/intercom/user_intercom_summary.h"
+#include "persistent_data_entities/room/user_to_room_relation_set.h"
+#include "qtaux/qtaux_network/aes_crypt.h"
+#include "udp_datagram_processor/impl/udp_datagram_codec.h"
+#include "udp_datagram_processor/udp_datagram_processor.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDeadlineTimer>

@@ -5,7 +5,7 @@
 // Rows per second are reported as items per second.
 //
 // The files live in KESTRO_BENCH_DIR, or the system temp folder.
-#include "kestro_server_app/src/v8_to_v9_database_convertor.h"
+#include "kestro_server_app/v8_to_v9_database_convertor.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>

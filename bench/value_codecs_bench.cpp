@@ -3,9 +3,9 @@
 // the same work on plain ArgLists: appending the records' ready-made bytes to
 // one list, and parsing that list and every record's list without building
 // records.
-#include "client_server_protocol/src/impl/text_message_serializer.h"
+#include "client_server_protocol/impl/text_message_serializer.h"
 
-#include "qtaux/qtaux_core/src/serialization/arg_list.h"
+#include "qtaux/qtaux_core/serialization/arg_list.h"
 
 #include <QtCore/QList>
 

@@ -156,9 +156,10 @@ endfunction()
 
 # kestro_add_module(<name> [PUBLIC_LIBS ...] [PRIVATE_LIBS ...] [RESOURCES ...]
 #                   [SOURCES ...] [EXCLUDE ...])
-# A static library of every .cpp below ./src of the calling directory. Headers
-# are included by their path under the project's src/ directory, e.g.
-# "qtaux/qtaux_core/src/serialization/arg_list.h".
+# A static library of every .cpp and .h below the calling directory, except
+# its resources/ and any folder below it that holds a CMakeLists.txt of its
+# own (a nested module). Headers are included by their path under the
+# project's src/ directory, e.g. "qtaux/qtaux_core/serialization/arg_list.h".
 # A directory that holds two libraries names the files of one in SOURCES and
 # leaves them out of the other's glob with EXCLUDE (paths relative to the
 # calling directory).
@@ -168,8 +169,30 @@ function(kestro_add_module name)
         list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE _sources)
     else()
         file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
-            ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp
-            ${CMAKE_CURRENT_SOURCE_DIR}/src/*.h)
+            ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
+            ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+        file(GLOB_RECURSE _nested_lists CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+            ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+        set(_skipped_folders resources)
+        foreach(_list IN LISTS _nested_lists)
+            get_filename_component(_folder ${_list} DIRECTORY)
+            list(APPEND _skipped_folders ${_folder})
+        endforeach()
+        set(_kept)
+        foreach(_source IN LISTS _sources)
+            file(RELATIVE_PATH _relative ${CMAKE_CURRENT_SOURCE_DIR} ${_source})
+            set(_skip FALSE)
+            foreach(_folder IN LISTS _skipped_folders)
+                string(FIND "${_relative}" "${_folder}/" _at)
+                if(_at EQUAL 0)
+                    set(_skip TRUE)
+                endif()
+            endforeach()
+            if(NOT _skip)
+                list(APPEND _kept ${_source})
+            endif()
+        endforeach()
+        set(_sources ${_kept})
     endif()
     if(ARG_EXCLUDE)
         list(TRANSFORM ARG_EXCLUDE PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE _excluded)

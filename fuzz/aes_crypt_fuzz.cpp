@@ -1,6 +1,6 @@
 // Decrypts arbitrary datagrams (as the UDP path does with what the network
 // sends) and checks that encryption round-trips whatever it is given.
-#include "qtaux/qtaux_network/src/aes_crypt.h"
+#include "qtaux/qtaux_network/aes_crypt.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QtGlobal>

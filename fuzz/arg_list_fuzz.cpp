@@ -1,8 +1,8 @@
 // Typed byte lists and keyed maps as they arrive from clients and from stored
 // blobs: parse, then read every element in every way a caller might.
-#include "qtaux/qtaux_core/src/serialization/arg_list.h"
-#include "qtaux/qtaux_core/src/serialization/arg_map.h"
-#include "qtaux/qtaux_core/src/serialization/arg_reader.h"
+#include "qtaux/qtaux_core/serialization/arg_list.h"
+#include "qtaux/qtaux_core/serialization/arg_map.h"
+#include "qtaux/qtaux_core/serialization/arg_reader.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QSize>

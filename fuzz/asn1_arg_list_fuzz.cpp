@@ -1,8 +1,8 @@
 // BER elements as a directory server sends them: parse a list, then read every
 // element in every way, descending into sequences and sets.
-#include "x500_kit/asn1/src/asn1_arg_list.h"
-#include "x500_kit/asn1/src/asn1_length.h"
-#include "x500_kit/asn1/src/asn1_tag.h"
+#include "x500_kit/asn1/asn1_arg_list.h"
+#include "x500_kit/asn1/asn1_length.h"
+#include "x500_kit/asn1/asn1_tag.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>

@@ -1,6 +1,6 @@
 // Attachment property blobs as the storage reads them: anything reads, and
 // what was read writes back to bytes that read the same.
-#include "persistent_data_entities/src/attachment/attachment_properties.h"
+#include "persistent_data_entities/attachment/attachment_properties.h"
 
 #include <QtCore/QByteArray>
 

@@ -1,6 +1,6 @@
 // Frame data as it arrives from the control server: decode, print, and check
 // that what was read encodes to bytes that read back the same.
-#include "kestro_server_control_executor/src/control_protocol/network_message.h"
+#include "kestro_server_control_executor/control_protocol/network_message.h"
 
 #include <QtCore/QByteArray>
 

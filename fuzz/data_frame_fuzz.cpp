@@ -1,6 +1,6 @@
 // Bytes from a client socket cut into frames. The first input byte chooses the
 // chunk size and the data length limit; the rest is the stream.
-#include "qtaux/qtaux_core/src/serialization/data_frame.h"
+#include "qtaux/qtaux_core/serialization/data_frame.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QList>

@@ -1,8 +1,8 @@
 // Discussion-chart blobs as the storage cache reads them back from its
 // snapshot, and their two map blobs alone. A chart that reads must write back
 // to bytes that read as the same chart.
-#include "persistent_data_entities/src/discussion_chart/discussion_chart.h"
-#include "persistent_data_entities/src/discussion_chart/discussion_chart_serializer.h"
+#include "persistent_data_entities/discussion_chart/discussion_chart.h"
+#include "persistent_data_entities/discussion_chart/discussion_chart_serializer.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QMap>

@@ -2,11 +2,11 @@
 // clients send inside protocol messages. The first byte picks the reader; the
 // rest is the blob. Whatever was read must write back into a canonical form
 // that reads back to the same record.
-#include "persistent_data_entities/src/permissions/global_permissions.h"
-#include "persistent_data_entities/src/permissions/room_permissions.h"
-#include "persistent_data_entities/src/room/room_properties.h"
-#include "persistent_data_entities/src/room/user_to_room_relation_properties.h"
-#include "persistent_data_entities/src/user/user_properties.h"
+#include "persistent_data_entities/permissions/global_permissions.h"
+#include "persistent_data_entities/permissions/room_permissions.h"
+#include "persistent_data_entities/room/room_properties.h"
+#include "persistent_data_entities/room/user_to_room_relation_properties.h"
+#include "persistent_data_entities/user/user_properties.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>

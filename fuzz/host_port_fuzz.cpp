@@ -1,5 +1,5 @@
 // Address texts from configuration and the command line: "host:port".
-#include "qtaux/qtaux_core/src/prime/host_port.h"
+#include "qtaux/qtaux_core/values/host_port.h"
 
 #include <QtCore/QString>
 

@@ -2,8 +2,8 @@
 // straight, markdown through the renderer first. Checks the promises that hold
 // for any input: decoding off only drops characters, and no reference expands
 // beyond two UTF-16 units per reference character.
-#include "kestro_server_core/src/push/html_to_plain_text.h"
-#include "qtaux/qtaux_core/src/prime/markdown_util.h"
+#include "kestro_server_core/push/html_to_plain_text.h"
+#include "qtaux/qtaux_core/text/markdown_util.h"
 
 #include <QtCore/QString>
 

@@ -4,7 +4,7 @@
 // each other and with a plain decoder of the whole input written here: the
 // same body, the same bytes left for the next request, the same refusal; no
 // body passes its cap.
-#include "web_server_kit/http_server_core/src/impl/http_content_chunked_body_reader.h"
+#include "web_server_kit/http_server_core/impl/http_content_chunked_body_reader.h"
 
 #include "feed_device.h"
 

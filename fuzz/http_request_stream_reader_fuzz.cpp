@@ -6,8 +6,8 @@
 // status a refused framing is owed), requests, refusal with its answer status,
 // and stop; no body may pass its cap, and nothing after a refused framing may
 // be read as a request.
-#include "web_server_kit/http_server_core/src/http_request.h"
-#include "web_server_kit/http_server_core/src/impl/http_request_stream_reader.h"
+#include "web_server_kit/http_server_core/http_request.h"
+#include "web_server_kit/http_server_core/impl/http_request_stream_reader.h"
 
 #include "feed_device.h"
 

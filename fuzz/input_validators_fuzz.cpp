@@ -1,7 +1,7 @@
 // User names and passwords typed by people, validated as the server does.
-#include "qtaux/qtaux_core/src/input_validators/password_input_validator.h"
-#include "qtaux/qtaux_core/src/input_validators/password_strength.h"
-#include "qtaux/qtaux_core/src/input_validators/user_name_input_validator.h"
+#include "qtaux/qtaux_core/input_validators/password_input_validator.h"
+#include "qtaux/qtaux_core/input_validators/password_strength.h"
+#include "qtaux/qtaux_core/input_validators/user_name_input_validator.h"
 
 #include <QtCore/QString>
 

@@ -1,10 +1,10 @@
 // A directory server's byte stream: cut it into messages as the client's
 // receive buffer does and decode each one; also decode the input as the
 // contents of a single message.
-#include "x500_kit/ldap/src/impl/ldap_message.h"
-#include "x500_kit/ldap/src/impl/ldap_message_envelope.h"
-#include "x500_kit/ldap/src/impl/ldap_message_result_responses.h"
-#include "x500_kit/ldap/src/impl/ldap_message_search_result_entry.h"
+#include "x500_kit/ldap/impl/ldap_message.h"
+#include "x500_kit/ldap/impl/ldap_message_envelope.h"
+#include "x500_kit/ldap/impl/ldap_message_result_responses.h"
+#include "x500_kit/ldap/impl/ldap_message_search_result_entry.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>

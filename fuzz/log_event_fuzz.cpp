@@ -1,7 +1,7 @@
 // Log records whose texts come from outside: clients' names and messages end
 // up in log lines. Input: one byte for the message type, then the function
 // signature up to the first NUL, then the message.
-#include "application_logger/src/log_event.h"
+#include "application_logger/log_event.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>

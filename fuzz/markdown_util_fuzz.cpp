@@ -1,6 +1,6 @@
 // Markdown from clients through the HTML renderer: never crashes, and the
 // output never carries tags or script addresses that the text smuggled in.
-#include "qtaux/qtaux_core/src/prime/markdown_util.h"
+#include "qtaux/qtaux_core/text/markdown_util.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QRegularExpression>

@@ -3,8 +3,8 @@
 // byte chooses the size of the pieces the rest arrives in; reading the stream
 // whole and in pieces must give the same requests, parts and contents, and no
 // temporary file may outlive its request or a refused body.
-#include "web_server_kit/http_server_core/src/http_request.h"
-#include "web_server_kit/http_server_core/src/impl/http_request_stream_reader.h"
+#include "web_server_kit/http_server_core/http_request.h"
+#include "web_server_kit/http_server_core/impl/http_request_stream_reader.h"
 
 #include "feed_device.h"
 

@@ -1,7 +1,7 @@
 // Message bytes as they arrive from a client in a frame or a datagram: decode,
 // then everything the server does with a decoded message (print, clone,
 // encode both ways) and check that the encoding reads back the same.
-#include "client_server_protocol/src/network_message.h"
+#include "client_server_protocol/core/network_message.h"
 
 #include <QtCore/QByteArray>
 

@@ -2,8 +2,8 @@
 // Checks what holds for any input: a null token has no access token, a known
 // error code comes out, and the renewal check stays defined for any
 // expiration time.
-#include "push_notification_sender/src/impl/push_token_manager.h"
-#include "push_notification_sender/src/impl/push_token_service_reply.h"
+#include "push_notification_sender/impl/push_token_manager.h"
+#include "push_notification_sender/impl/push_token_service_reply.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDateTime>

@@ -3,22 +3,22 @@
 // local data items, unread summaries and the session records. The first byte
 // picks the reader; the rest is the blob. What was read must write back into a
 // canonical form that reads and writes back to the same bytes.
-#include "persistent_data_entities/src/broadcast/text_message_broadcast_recipients.h"
-#include "persistent_data_entities/src/local_data/local_data_item.h"
-#include "persistent_data_entities/src/permissions/global_permissions.h"
-#include "persistent_data_entities/src/permissions/room_permissions.h"
-#include "persistent_data_entities/src/server_options/directory_field_mapping.h"
-#include "persistent_data_entities/src/server_options/directory_server_options.h"
-#include "persistent_data_entities/src/server_options/push_notification_options.h"
-#include "persistent_data_entities/src/server_options/self_signed_ssl_certificate_options.h"
-#include "persistent_data_entities/src/server_options/server_ssl_options.h"
-#include "persistent_data_entities/src/server_options/smtp_server_options.h"
-#include "persistent_data_entities/src/server_options/user_self_registration_options.h"
-#include "persistent_data_entities/src/server_property/server_property.h"
-#include "persistent_data_entities/src/server_property/web_api_access_tokens.h"
-#include "persistent_data_entities/src/session/user_session_settings.h"
-#include "persistent_data_entities/src/session/user_session_snapshot_properties.h"
-#include "persistent_data_entities/src/summary/unread_text_messages_summary.h"
+#include "persistent_data_entities/broadcast/text_message_broadcast_recipients.h"
+#include "persistent_data_entities/local_data/local_data_item.h"
+#include "persistent_data_entities/permissions/global_permissions.h"
+#include "persistent_data_entities/permissions/room_permissions.h"
+#include "persistent_data_entities/server_options/directory_field_mapping.h"
+#include "persistent_data_entities/server_options/directory_server_options.h"
+#include "persistent_data_entities/server_options/push_notification_options.h"
+#include "persistent_data_entities/server_options/self_signed_ssl_certificate_options.h"
+#include "persistent_data_entities/server_options/server_ssl_options.h"
+#include "persistent_data_entities/server_options/smtp_server_options.h"
+#include "persistent_data_entities/server_options/user_self_registration_options.h"
+#include "persistent_data_entities/server_property/server_property.h"
+#include "persistent_data_entities/server_property/web_api_access_tokens.h"
+#include "persistent_data_entities/session/user_session_settings.h"
+#include "persistent_data_entities/session/user_session_snapshot_properties.h"
+#include "persistent_data_entities/summary/unread_text_messages_summary.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QHash>

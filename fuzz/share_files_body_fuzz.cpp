@@ -4,9 +4,9 @@
 // the request target, then a header block ("Name: value" lines) and a content
 // for every part. A body that parses holds only usable files; one that does
 // not comes with a 400 and its text; no temporary file outlives the request.
-#include "http_request_processor/src/impl/handlers/share_files_json_request_handler.h"
-#include "http_request_processor/src/impl/handlers/share_files_request_body.h"
-#include "web_server_kit/http_server_core/src/http_request.h"
+#include "http_request_processor/impl/handlers/share_files_json_request_handler.h"
+#include "http_request_processor/impl/handlers/share_files_request_body.h"
+#include "web_server_kit/http_server_core/http_request.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QCoreApplication>

@@ -1,5 +1,5 @@
 // Reply bytes of an SMTP server, cut into lines by the mail client's reader.
-#include "email_kit/src/impl/smtp_line_reader.h"
+#include "email_kit/impl/smtp_line_reader.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QByteArray>

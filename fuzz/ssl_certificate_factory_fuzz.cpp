@@ -1,6 +1,6 @@
 // Reads stored certificate and key texts. The input is the certificate PEM,
 // a NUL byte, the private key PEM, a NUL byte and the pass phrase.
-#include "qtaux/qtaux_network/src/ssl_certificate_factory.h"
+#include "qtaux/qtaux_network/ssl_certificate_factory.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QStringList>

@@ -3,10 +3,10 @@
 // once more wrapped as the payload of an envelope with a matching checksum so
 // that the payload's readers are reached too. Whatever is read must write back
 // to bytes that read again; a refused snapshot leaves the caches empty.
-#include "storage/storage_cache/src/impl/storage_cache_impl.h"
-#include "storage/storage_impl/src/storage_impl.h"
+#include "storage/storage_cache/impl/storage_cache_impl.h"
+#include "storage/storage_impl/storage_impl.h"
 
-#include "qtaux/qtaux_core/src/serialization/arg_list.h"
+#include "qtaux/qtaux_core/serialization/arg_list.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QCoreApplication>

@@ -3,11 +3,11 @@
 // the unread summary cache, the discussion chart cache and the summary
 // checksum cache in that order, each stopping the load when it refuses its
 // blob. Whatever a reader takes must write back to bytes it takes again.
-#include "qtaux/qtaux_core/src/serialization/arg_reader.h"
-#include "storage/storage_cache/src/impl/discussion_chart_cache.h"
-#include "storage/storage_cache/src/impl/summary_checksum_cache.h"
-#include "storage/storage_cache/src/impl/text_message_cache_traits.h"
-#include "storage/storage_cache/src/impl/unread_text_messages_summary_cache.h"
+#include "qtaux/qtaux_core/serialization/arg_reader.h"
+#include "storage/storage_cache/impl/discussion_chart_cache.h"
+#include "storage/storage_cache/impl/summary_checksum_cache.h"
+#include "storage/storage_cache/impl/text_message_cache_traits.h"
+#include "storage/storage_cache/impl/unread_text_messages_summary_cache.h"
 
 #include <QtCore/QByteArray>
 

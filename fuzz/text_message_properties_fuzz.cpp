@@ -3,10 +3,10 @@
 // meeting time. Each is read, written and read again; the second write must
 // equal the first, and setting reactions on what was read must keep the
 // reactions' order rules.
-#include "persistent_data_entities/src/text_message/date_time_duration.h"
-#include "persistent_data_entities/src/text_message/text_message_properties.h"
-#include "persistent_data_entities/src/text_message/text_message_read_timestamps.h"
-#include "persistent_data_entities/src/text_message/text_message_user_reactions.h"
+#include "persistent_data_entities/text_message/date_time_duration.h"
+#include "persistent_data_entities/text_message/text_message_properties.h"
+#include "persistent_data_entities/text_message/text_message_read_timestamps.h"
+#include "persistent_data_entities/text_message/text_message_user_reactions.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QSet>

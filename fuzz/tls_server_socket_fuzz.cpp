@@ -2,8 +2,8 @@
 // server socket takes them over a socket pair, in pieces whose size the first
 // input byte chooses, then sees the peer close. Whatever the bytes, the
 // connection must end, reported once, without touching freed memory.
-#include "qtaux/qtaux_network/src/tls_server_context.h"
-#include "qtaux/qtaux_network/src/tls_server_socket.h"
+#include "qtaux/qtaux_network/tls_server_context.h"
+#include "qtaux/qtaux_network/tls_server_socket.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDeadlineTimer>

@@ -3,9 +3,9 @@
 // the inner list (session id, message) and the message itself. The input is
 // also read directly as an inner list, so that the seeds reach the message
 // decoder without the cipher in the way.
-#include "client_server_protocol/src/network_message.h"
-#include "qtaux/qtaux_network/src/aes_crypt.h"
-#include "udp_datagram_processor/src/impl/udp_datagram_codec.h"
+#include "client_server_protocol/core/network_message.h"
+#include "qtaux/qtaux_network/aes_crypt.h"
+#include "udp_datagram_processor/impl/udp_datagram_codec.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QtGlobal>

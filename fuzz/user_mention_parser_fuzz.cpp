@@ -4,11 +4,11 @@
 // same text with and without the out-lists, records a position for every
 // recorded user, each pointing at that user's name in the result, and keeps
 // the user ids sorted without duplicates.
-#include "engine/src/impl/engine_impl.h"
-#include "engine/src/user_engine.h"
-#include "permission_watchers/src/engine_readers/user_mention_parser.h"
-#include "persistent_data_entities/src/user/user.h"
-#include "storage/storage_impl/src/storage_impl.h"
+#include "engine/impl/engine_impl.h"
+#include "engine/user_engine.h"
+#include "permission_watchers/engine_readers/user_mention_parser.h"
+#include "persistent_data_entities/user/user.h"
+#include "storage/storage_impl/storage_impl.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTemporaryDir>

@@ -1,5 +1,5 @@
 // Makes a thumbnail of the bytes a client uploaded as its user's picture.
-#include "engine/src/impl/user_thumbnail_maker.h"
+#include "engine/impl/user_thumbnail_maker.h"
 
 #include <QtCore/QByteArray>
 #include <QtGui/QImage>

@@ -3,9 +3,9 @@
 // user profile fields, 1 the message metadata, 2 the metadata properties; the
 // rest is the blob. Whatever a decoder makes must have a canonical byte form
 // that reads back to itself.
-#include "kestro_server_app/src/v8_to_v9_database_convertor.h"
-#include "persistent_data_entities/src/text_message/text_message_properties.h"
-#include "persistent_data_entities/src/user/user_properties.h"
+#include "kestro_server_app/v8_to_v9_database_convertor.h"
+#include "persistent_data_entities/text_message/text_message_properties.h"
+#include "persistent_data_entities/user/user_properties.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>

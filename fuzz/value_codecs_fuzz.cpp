@@ -2,17 +2,17 @@
 // every input goes to every reader. Whatever a reader accepts must write back
 // into a form that reads again and writes the same bytes; the set writer with
 // a byte budget must keep to its budget and report what it wrote.
-#include "client_server_protocol/src/impl/attachment_serializer.h"
-#include "client_server_protocol/src/impl/network_message_util.h"
-#include "client_server_protocol/src/impl/room_serializer.h"
-#include "client_server_protocol/src/impl/server_health_serializer.h"
-#include "client_server_protocol/src/impl/svc_video_frame_serializer.h"
-#include "client_server_protocol/src/impl/text_message_serializer.h"
-#include "client_server_protocol/src/impl/user_picture_serializer.h"
-#include "client_server_protocol/src/impl/user_serializer.h"
-#include "client_server_protocol/src/impl/user_session_info_serializer.h"
-#include "client_server_protocol/src/impl/user_to_import_serializer.h"
-#include "client_server_protocol/src/impl/video_frame_serializer.h"
+#include "client_server_protocol/impl/attachment_serializer.h"
+#include "client_server_protocol/impl/network_message_util.h"
+#include "client_server_protocol/impl/room_serializer.h"
+#include "client_server_protocol/impl/server_health_serializer.h"
+#include "client_server_protocol/impl/svc_video_frame_serializer.h"
+#include "client_server_protocol/impl/text_message_serializer.h"
+#include "client_server_protocol/impl/user_picture_serializer.h"
+#include "client_server_protocol/impl/user_serializer.h"
+#include "client_server_protocol/impl/user_session_info_serializer.h"
+#include "client_server_protocol/impl/user_to_import_serializer.h"
+#include "client_server_protocol/impl/video_frame_serializer.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>

@@ -1,5 +1,5 @@
 // Version texts, e.g. from clients and stored server properties.
-#include "qtaux/qtaux_core/src/prime/version.h"
+#include "qtaux/qtaux_core/values/version.h"
 
 #include <QtCore/QString>
 

@@ -1,8 +1,8 @@
 // What the web API's message routes read from a request: the id in the path,
 // the paging parameters of the query and the text of a JSON body. Input: the
 // request target up to the first newline, the body after it.
-#include "http_request_processor/src/impl/handlers/json_request_input.h"
-#include "web_server_kit/http_server_core/src/http_request.h"
+#include "http_request_processor/impl/handlers/json_request_input.h"
+#include "web_server_kit/http_server_core/http_request.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>

@@ -2,12 +2,12 @@
 // Authorization header (scheme, Bearer hex, Basic Base64), the session cookie
 // and a static resource path. Each reader must either refuse or give a result
 // that keeps its promise; none may crash or hang.
-#include "http_request_processor/src/impl/authorization_header.h"
-#include "http_request_processor/src/impl/hex_credentials.h"
-#include "http_request_processor/src/impl/kestro_user_session_id_cookie.h"
-#include "http_request_processor/src/impl/static_resource_path.h"
-#include "web_server_kit/http_server_core/src/http_headers.h"
-#include "web_server_kit/http_server_core/src/http_request.h"
+#include "http_request_processor/impl/authorization_header.h"
+#include "http_request_processor/impl/hex_credentials.h"
+#include "http_request_processor/impl/kestro_user_session_id_cookie.h"
+#include "http_request_processor/impl/static_resource_path.h"
+#include "web_server_kit/http_server_core/http_headers.h"
+#include "web_server_kit/http_server_core/http_request.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QCoreApplication>

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Rewrites simple message classes of src/client_server_protocol/src to the
+"""Rewrites simple message classes of src/client_server_protocol/<domain> to the
 field-list form of impl/message_fields.h.
 
 Usage: convert_message_fields.py [--dry-run] file_stem...
@@ -17,7 +17,7 @@ import re
 import sys
 from pathlib import Path
 
-SRC = Path(__file__).resolve().parent.parent / 'src/client_server_protocol/src'
+SRC = Path(__file__).resolve().parent.parent / 'src/client_server_protocol'
 
 NUMBERS = {'Int8': 'qint8', 'Int16': 'qint16', 'Int32': 'qint32', 'Int64': 'qint64'}
 
@@ -435,18 +435,18 @@ def convert(stem, dry):
             cls, head, ' ' * len('    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS('), macro)
     newh = h[:cm.start(2)] + new_block + h[cm.end(2):]
     # Includes: the kit, then the field list before the namespace.
-    newh = newh.replace('#include "client_server_protocol/src/', '#include "client_server_protocol/src/impl/message_fields.h"\n#include "client_server_protocol/src/', 1) \
-        if '#include "client_server_protocol/src/impl/message_fields.h"' not in newh else newh
+    newh = newh.replace('#include "client_server_protocol/', '#include "client_server_protocol/impl/message_fields.h"\n#include "client_server_protocol/', 1) \
+        if '#include "client_server_protocol/impl/message_fields.h"' not in newh else newh
     # A serialiser the field list names must be known where the list is.
     for name, kind, getter in fields:
         if getter.startswith('Serialized:'):
-            codec_includes = re.findall(r'^#include "client_server_protocol/src/impl/\w+serializer\.h"\n', cpp, re.M)
+            codec_includes = re.findall(r'^#include "client_server_protocol/impl/\w+serializer\.h"\n', cpp, re.M)
             if not codec_includes:
                 raise Skip('codec include ' + name)
             for inc in codec_includes:
                 if inc not in newh:
-                    newh = newh.replace('#include "client_server_protocol/src/impl/message_fields.h"\n',
-                                        '#include "client_server_protocol/src/impl/message_fields.h"\n' + inc, 1)
+                    newh = newh.replace('#include "client_server_protocol/impl/message_fields.h"\n',
+                                        '#include "client_server_protocol/impl/message_fields.h"\n' + inc, 1)
     # Keep each block of project includes sorted.
     newh = re.sub(r'(?:#include "[^"]+"\n)+', lambda m: ''.join(sorted(m.group(0).splitlines(True))), newh)
     ns = newh.index('namespace client_server_protocol {')
@@ -567,7 +567,7 @@ DECLARED = {
     'create_attachment_response': dict(head='ResponseWithErrorNotRead', fields=[
         ('attachment', 'SerializedShownByToString<Attachment, client_server_protocol::AttachmentSerializer>',
          'empty bytes give the null record')],
-        includes=['client_server_protocol/src/impl/attachment_serializer.h']),
+        includes=['client_server_protocol/impl/attachment_serializer.h']),
     'send_email_address_verification_code_response': dict(head='Response', fields=[
         ('sendEmailAddressVerificationCodeError',
          'Enum8<SendEmailAddressVerificationCodeError, SendEmailAddressVerificationCodeError::NoError>'),
@@ -588,7 +588,7 @@ DECLARED = {
         ('userId', 'Int64'),
         ('userSessionInfos',
          'SerializedShownBySize<UserSessionInfoList, client_server_protocol_impl::UserSessionInfoSerializer>')],
-        includes=['client_server_protocol/src/impl/user_session_info_serializer.h']),
+        includes=['client_server_protocol/impl/user_session_info_serializer.h']),
     'remote_control_enabled_event': dict(head='EventWithIsNullLabel', keep=('fromArgs',), fields=[
         ('allowerUserId', 'Int64WithNull<-1>'), ('roomId', 'Int64WithNull<-1>'),
         ('enabledUserIds', 'IdSetShownBracketed')],
@@ -604,17 +604,17 @@ DECLARED = {
         ('kestroServerVersion', 'String'), ('kestroServerMinProtocolVersion', 'Int16'),
         ('kestroServerMaxProtocolVersion', 'Int16'), ('kestroServerUptimeInMillis', 'Int64'),
         ('numberOfTcpConnections', 'Int32'), ('numberOfUserSessions', 'Int32')],
-        includes=['client_server_protocol/src/impl/server_health_serializer.h'],
+        includes=['client_server_protocol/impl/server_health_serializer.h'],
         header='''    // By index. With fewer than eight arguments uptime and both counts are 0;
     // with eight or more all three must read. A failed read logs "Wrong args:";
     // health bytes that make no record log "Cannot create ChatServerHealth
     // from QByteArray"; both critical, giving the null response.
 '''),
     'presence_statuses_response': dict(head='Response', fields=[('presenceStatuses', 'PresenceStatusMap')],
-        includes=['client_server_protocol/src/impl/presence_status_map_field.h']),
+        includes=['client_server_protocol/impl/presence_status_map_field.h']),
     'presence_status_changed_event': dict(head='Event', keep=('toString',), fields=[
         ('presenceStatuses', 'PresenceStatusMap')],
-        includes=['client_server_protocol/src/impl/presence_status_map_field.h'],
+        includes=['client_server_protocol/impl/presence_status_map_field.h'],
         header='''    // The text: "[Null]" for the null event, else only the statuses.
 '''),
     'typing_state_broadcast': dict(head='Event', fields=[
@@ -679,12 +679,12 @@ def convert_declared(stem, dry):
             cls, head, ' ' * len('    CLIENT_SERVER_PROTOCOL_MESSAGE_FIELDS('), macro)
     block = d.get('header', '') + '    ' + call
     newh = h[:cm.start(2)] + block + h[cm.end(2):]
-    if '#include "client_server_protocol/src/impl/message_fields.h"' not in newh:
+    if '#include "client_server_protocol/impl/message_fields.h"' not in newh:
         newh = newh.replace('#include "client_server_protocol/src/',
-                            '#include "client_server_protocol/src/impl/message_fields.h"\n#include "client_server_protocol/src/', 1)
+                            '#include "client_server_protocol/impl/message_fields.h"\n#include "client_server_protocol/src/', 1)
     for inc in d.get('includes', []):
-        newh = newh.replace('#include "client_server_protocol/src/impl/message_fields.h"\n',
-                            '#include "client_server_protocol/src/impl/message_fields.h"\n#include "%s"\n' % inc, 1)
+        newh = newh.replace('#include "client_server_protocol/impl/message_fields.h"\n',
+                            '#include "client_server_protocol/impl/message_fields.h"\n#include "%s"\n' % inc, 1)
     newh = re.sub(r'(?:#include "[^"]+"\n)+', lambda m: ''.join(sorted(m.group(0).splitlines(True))), newh)
     ns = newh.index('namespace client_server_protocol {')
     newh = newh[:ns] + field_list_text(macro, fields) + '\n' + newh[ns:]

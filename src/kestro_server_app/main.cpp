@@ -1,4 +1,4 @@
-#include "kestro_server_app/src/kestro_server_main.h"
+#include "kestro_server_app/kestro_server_main.h"
 
 int main(int argc, char **argv)
 {

@@ -1,4 +1,4 @@
-#include "application_logger/src/application_logger_settings.h"
+#include "application_logger/application_logger_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "application_logger/src/application_logger.h"
+#include "application_logger/application_logger.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>

@@ -1,5 +1,5 @@
-#include "application_logger/src/application_logger.h"
-#include "application_logger/src/impl/crash_report_file.h"
+#include "application_logger/application_logger.h"
+#include "application_logger/impl/crash_report_file.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

@@ -1,4 +1,4 @@
-#include "application_logger/src/log_event.h"
+#include "application_logger/log_event.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QDebug>

@@ -1,6 +1,6 @@
 // Log-file behaviour depends on the logger's process-wide open file, so each
 // test runs in a fresh copy of the test program, where no logger exists yet.
-#include "application_logger/src/application_logger.h"
+#include "application_logger/application_logger.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QFile>

@@ -1,4 +1,4 @@
-#include "application_logger/src/log_level.h"
+#include "application_logger/log_level.h"
 
 #include "log_capture.h"
 

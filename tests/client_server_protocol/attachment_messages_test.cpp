@@ -3,7 +3,7 @@
 #include "network_message_samples.h"
 #include "protocol_test_printers.h"
 
-#include "client_server_protocol/src/impl/attachment_serializer.h"
+#include "client_server_protocol/impl/attachment_serializer.h"
 
 #include <gtest/gtest.h>
 

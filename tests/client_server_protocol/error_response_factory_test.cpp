@@ -2,7 +2,7 @@
 #include "network_message_samples.h"
 #include "protocol_test_printers.h"
 
-#include "client_server_protocol/src/network_message_type_list.h"
+#include "client_server_protocol/core/network_message_type_list.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 #include "message_row_check.h"
 #include "protocol_test_printers.h"
 
-#include "client_server_protocol/src/login_response.h"
-#include "client_server_protocol/src/ping_scores_response.h"
-#include "client_server_protocol/src/ping_times_response.h"
-#include "client_server_protocol/src/presence_status_changed_event.h"
-#include "client_server_protocol/src/presence_statuses_request.h"
-#include "client_server_protocol/src/presence_statuses_response.h"
-#include "client_server_protocol/src/renew_web_api_access_token_response.h"
-#include "client_server_protocol/src/set_push_notification_encryption_key_request.h"
+#include "client_server_protocol/session/login_response.h"
+#include "client_server_protocol/session/ping_scores_response.h"
+#include "client_server_protocol/session/ping_times_response.h"
+#include "client_server_protocol/session/presence_status_changed_event.h"
+#include "client_server_protocol/session/presence_statuses_request.h"
+#include "client_server_protocol/session/presence_statuses_response.h"
+#include "client_server_protocol/session/renew_web_api_access_token_response.h"
+#include "client_server_protocol/session/set_push_notification_encryption_key_request.h"
 
 #include <gtest/gtest.h>
 

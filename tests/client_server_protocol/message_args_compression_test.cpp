@@ -1,4 +1,4 @@
-#include "client_server_protocol/src/message_args_compression.h"
+#include "client_server_protocol/core/message_args_compression.h"
 
 #include "log_capture.h"
 #include "protocol_test_printers.h"

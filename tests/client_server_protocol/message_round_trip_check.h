@@ -4,7 +4,7 @@
 #include "network_message_samples.h"
 #include "protocol_test_printers.h"
 
-#include "client_server_protocol/src/network_message.h"
+#include "client_server_protocol/core/network_message.h"
 
 #include <gtest/gtest.h>
 

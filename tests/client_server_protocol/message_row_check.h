@@ -3,7 +3,7 @@
 #include "log_capture.h"
 #include "protocol_test_printers.h"
 
-#include "qtaux/qtaux_core/src/serialization/arg_list.h"
+#include "qtaux/qtaux_core/serialization/arg_list.h"
 
 #include <gtest/gtest.h>
 

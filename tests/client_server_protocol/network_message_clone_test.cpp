@@ -1,5 +1,5 @@
-#include "client_server_protocol/src/network_message_type_list.h"
-#include "client_server_protocol/src/server_error_event.h"
+#include "client_server_protocol/core/network_message_type_list.h"
+#include "client_server_protocol/core/server_error_event.h"
 
 #include "log_capture.h"
 #include "protocol_test_printers.h"

@@ -1,4 +1,4 @@
-#include "client_server_protocol/src/network_message_type.h"
+#include "client_server_protocol/core/network_message_type.h"
 
 #include "log_capture.h"
 #include "protocol_test_printers.h"

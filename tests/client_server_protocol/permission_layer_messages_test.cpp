@@ -3,7 +3,7 @@
 #include "permission_option_message_samples.h"
 #include "protocol_test_printers.h"
 
-#include "qtaux/qtaux_core/src/serialization/arg_map.h"
+#include "qtaux/qtaux_core/serialization/arg_map.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "client_server_protocol/src/response_error.h"
+#include "client_server_protocol/core/response_error.h"
 
 #include "log_capture.h"
 #include "protocol_test_printers.h"
-#include "qtaux/qtaux_core/src/serialization/arg_list.h"
+#include "qtaux/qtaux_core/serialization/arg_list.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "protocol_test_printers.h"
 #include "room_message_samples.h"
 
-#include "client_server_protocol/src/impl/network_message_util.h"
-#include "client_server_protocol/src/impl/room_serializer.h"
+#include "client_server_protocol/impl/network_message_util.h"
+#include "client_server_protocol/impl/room_serializer.h"
 
 #include <gtest/gtest.h>
 

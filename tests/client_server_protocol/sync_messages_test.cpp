@@ -3,10 +3,10 @@
 #include "protocol_test_printers.h"
 #include "sync_message_samples.h"
 
-#include "client_server_protocol/src/impl/attachment_serializer.h"
-#include "client_server_protocol/src/impl/comment_count_map_codec.h"
-#include "client_server_protocol/src/impl/network_message_util.h"
-#include "client_server_protocol/src/impl/text_message_serializer.h"
+#include "client_server_protocol/impl/attachment_serializer.h"
+#include "client_server_protocol/impl/comment_count_map_codec.h"
+#include "client_server_protocol/impl/network_message_util.h"
+#include "client_server_protocol/impl/text_message_serializer.h"
 
 #include <QtCore/QtEndian>
 

@@ -3,7 +3,7 @@
 #include "protocol_test_printers.h"
 #include "text_message_message_samples.h"
 
-#include "client_server_protocol/src/impl/text_message_serializer.h"
+#include "client_server_protocol/impl/text_message_serializer.h"
 
 #include <gtest/gtest.h>
 

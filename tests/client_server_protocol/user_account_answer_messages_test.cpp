@@ -3,7 +3,7 @@
 #include "protocol_test_printers.h"
 #include "user_account_message_samples.h"
 
-#include "client_server_protocol/src/impl/user_serializer.h"
+#include "client_server_protocol/impl/user_serializer.h"
 
 #include <gtest/gtest.h>
 

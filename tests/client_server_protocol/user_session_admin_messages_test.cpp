@@ -1,12 +1,12 @@
 #include "message_row_check.h"
 #include "protocol_test_printers.h"
 
-#include "client_server_protocol/src/delete_user_session_request.h"
-#include "client_server_protocol/src/user_session_created_event.h"
-#include "client_server_protocol/src/user_session_deleted_event.h"
-#include "client_server_protocol/src/user_session_info_updated_event.h"
-#include "client_server_protocol/src/user_session_infos_request.h"
-#include "client_server_protocol/src/user_session_infos_response.h"
+#include "client_server_protocol/session/delete_user_session_request.h"
+#include "client_server_protocol/session/user_session_created_event.h"
+#include "client_server_protocol/session/user_session_deleted_event.h"
+#include "client_server_protocol/session/user_session_info_updated_event.h"
+#include "client_server_protocol/session/user_session_infos_request.h"
+#include "client_server_protocol/session/user_session_infos_response.h"
 
 #include <gtest/gtest.h>
 

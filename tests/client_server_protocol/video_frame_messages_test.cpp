@@ -2,8 +2,8 @@
 #include "message_row_check.h"
 #include "protocol_test_printers.h"
 
-#include "client_server_protocol/src/impl/svc_video_frame_serializer.h"
-#include "client_server_protocol/src/impl/video_frame_serializer.h"
+#include "client_server_protocol/impl/svc_video_frame_serializer.h"
+#include "client_server_protocol/impl/video_frame_serializer.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #include "email_kit_test_printers.h"
 #include "smtp_test_server.h"
 
-#include "email_kit/src/impl/mail_backup.h"
-#include "qtaux/qtaux_core/src/serialization/arg_list.h"
+#include "email_kit/impl/mail_backup.h"
+#include "qtaux/qtaux_core/serialization/arg_list.h"
 
 #include "log_capture.h"
 

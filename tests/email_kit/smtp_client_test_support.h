@@ -1,8 +1,8 @@
 #pragma once
 
-#include "email_kit/src/impl/smtp_client_impl.h"
-#include "email_kit/src/impl/smtp_socket.h"
-#include "email_kit/src/smtp_client.h"
+#include "email_kit/impl/smtp_client_impl.h"
+#include "email_kit/impl/smtp_socket.h"
+#include "email_kit/smtp_client.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QList>

@@ -1,4 +1,4 @@
-#include "email_kit/src/impl/smtp_line_reader.h"
+#include "email_kit/impl/smtp_line_reader.h"
 #include "email_kit_test_printers.h"
 
 #include <QtCore/QBuffer>

@@ -1,10 +1,10 @@
-#include "email_kit/src/impl/smtp_mail_sender.h"
-#include "email_kit/src/impl/smtp_socket_error.h"
+#include "email_kit/impl/smtp_mail_sender.h"
+#include "email_kit/impl/smtp_socket_error.h"
 #include "email_kit_test_printers.h"
-#include "email_kit/src/mail_attachment.h"
-#include "email_kit/src/mail_message.h"
-#include "email_kit/src/smtp_client_config.h"
-#include "email_kit/src/smtp_client_error.h"
+#include "email_kit/mail_attachment.h"
+#include "email_kit/mail_message.h"
+#include "email_kit/smtp_client_config.h"
+#include "email_kit/smtp_client_error.h"
 
 #include "log_capture.h"
 

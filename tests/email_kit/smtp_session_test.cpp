@@ -2,7 +2,7 @@
 #include "email_kit_test_printers.h"
 #include "smtp_test_server.h"
 
-#include "email_kit/src/impl/smtp_socket_error.h"
+#include "email_kit/impl/smtp_socket_error.h"
 
 #include "log_capture.h"
 

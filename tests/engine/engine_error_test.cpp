@@ -1,4 +1,4 @@
-#include "engine/src/engine_error.h"
+#include "engine/engine_error.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #include "engine_fixture.h"
 
-#include "engine/src/events/server_property_changed_engine_event.h"
-#include "engine/src/events/user_picture_changed_engine_event.h"
-#include "engine/src/server_property_engine.h"
-#include "engine/src/user_picture_engine.h"
-#include "persistent_data_entities/src/user/user_picture.h"
-#include "persistent_data_entities/src/user/user_picture_properties.h"
-#include "storage/storage_impl/src/storage_exception.h"
+#include "engine/events/server_property_changed_engine_event.h"
+#include "engine/events/user_picture_changed_engine_event.h"
+#include "engine/server_property_engine.h"
+#include "engine/user_picture_engine.h"
+#include "persistent_data_entities/user/user_picture.h"
+#include "persistent_data_entities/user/user_picture_properties.h"
+#include "storage/storage_impl/storage_exception.h"
 
 namespace engine_test {
 namespace {

@@ -1,8 +1,8 @@
-#include "engine/src/engine.h"
-#include "engine/src/impl/local_data_item_engine_impl.h"
-#include "engine/src/impl/server_property_engine_impl.h"
-#include "engine/src/impl/user_picture_engine_impl.h"
-#include "engine/src/impl/user_session_snapshot_engine_impl.h"
+#include "engine/engine.h"
+#include "engine/impl/local_data_item_engine_impl.h"
+#include "engine/impl/server_property_engine_impl.h"
+#include "engine/impl/user_picture_engine_impl.h"
+#include "engine/impl/user_session_snapshot_engine_impl.h"
 
 #include <QtCore/QMetaMethod>
 #include <QtCore/QMetaObject>

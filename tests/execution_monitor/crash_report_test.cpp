@@ -1,10 +1,10 @@
 // Faults end the process, so every scenario runs as a death test: the child
 // crashes, the parent reads the crash-report files it left in a directory the
 // parent owns.
-#include "application_logger/src/application_logger.h"
-#include "execution_monitor/src/core_crash_reporter.h"
-#include "execution_monitor/src/execution_monitor.h"
-#include "execution_monitor/src/monitored_thread.h"
+#include "application_logger/application_logger.h"
+#include "execution_monitor/core_crash_reporter.h"
+#include "execution_monitor/execution_monitor.h"
+#include "execution_monitor/monitored_thread.h"
 
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>

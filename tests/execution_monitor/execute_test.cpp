@@ -1,6 +1,6 @@
-#include "execution_monitor/src/core_crash_reporter.h"
-#include "execution_monitor/src/execution_monitor.h"
-#include "execution_monitor/src/monitored_thread.h"
+#include "execution_monitor/core_crash_reporter.h"
+#include "execution_monitor/execution_monitor.h"
+#include "execution_monitor/monitored_thread.h"
 
 #include "log_capture.h"
 

@@ -1,5 +1,5 @@
-#include "execution_monitor/src/impl/fault_record.h"
-#include "execution_monitor/src/impl/fault_translator.h"
+#include "execution_monitor/impl/fault_record.h"
+#include "execution_monitor/impl/fault_translator.h"
 
 #include <gtest/gtest.h>
 

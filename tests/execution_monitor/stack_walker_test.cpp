@@ -1,6 +1,6 @@
-#include "execution_monitor/src/impl/stack_walker_impl.h"
-#include "execution_monitor/src/impl/symbolizer.h"
-#include "execution_monitor/src/stack_frame.h"
+#include "execution_monitor/impl/stack_walker_impl.h"
+#include "execution_monitor/impl/symbolizer.h"
+#include "execution_monitor/stack_frame.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>

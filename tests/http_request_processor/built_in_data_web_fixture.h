@@ -8,12 +8,12 @@
 #include "process_output_lines.h"
 #include "web_test_support.h"
 
-#include "engine/src/room_engine.h"
-#include "engine/src/text_message_engine.h"
-#include "initial_data_filler/src/fill_initial_data_if_needed.h"
-#include "persistent_data_entities/src/room/room.h"
-#include "persistent_data_entities/src/room/room_set.h"
-#include "persistent_data_entities/src/text_message/text_message_set.h"
+#include "engine/room_engine.h"
+#include "engine/text_message_engine.h"
+#include "initial_data_filler/fill_initial_data_if_needed.h"
+#include "persistent_data_entities/room/room.h"
+#include "persistent_data_entities/room/room_set.h"
+#include "persistent_data_entities/text_message/text_message_set.h"
 
 #include <QtCore/QJsonArray>
 

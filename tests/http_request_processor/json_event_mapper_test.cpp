@@ -6,18 +6,18 @@
 
 #include "qstring_printer.h"
 
-#include "engine/src/events/room_created_engine_event.h"
-#include "engine/src/events/text_messages_updated_engine_event.h"
-#include "engine/src/room_engine.h"
-#include "engine/src/text_message_engine.h"
-#include "engine/src/user_engine.h"
-#include "http_request_processor/src/impl/websockets/json_event_mapper.h"
-#include "persistent_data_entities/src/room/room.h"
-#include "persistent_data_entities/src/room/user_to_room_relation.h"
-#include "persistent_data_entities/src/text_message/text_message.h"
-#include "persistent_data_entities/src/text_message/text_message_properties.h"
-#include "persistent_data_entities/src/text_message/text_message_set.h"
-#include "persistent_data_entities/src/user/user.h"
+#include "engine/events/room_created_engine_event.h"
+#include "engine/events/text_messages_updated_engine_event.h"
+#include "engine/room_engine.h"
+#include "engine/text_message_engine.h"
+#include "engine/user_engine.h"
+#include "http_request_processor/impl/websockets/json_event_mapper.h"
+#include "persistent_data_entities/room/room.h"
+#include "persistent_data_entities/room/user_to_room_relation.h"
+#include "persistent_data_entities/text_message/text_message.h"
+#include "persistent_data_entities/text_message/text_message_properties.h"
+#include "persistent_data_entities/text_message/text_message_set.h"
+#include "persistent_data_entities/user/user.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QJsonArray>

@@ -1,16 +1,16 @@
 // The JSON forms of the entities and the reply value of the web API.
 
-#include "http_request_processor/src/impl/json_forms.h"
-#include "http_request_processor/src/impl/json_response.h"
+#include "http_request_processor/impl/json_forms.h"
+#include "http_request_processor/impl/json_response.h"
 
 #include "qstring_printer.h"
 
-#include "persistent_data_entities/src/attachment/attachment.h"
-#include "persistent_data_entities/src/attachment/attachment_set.h"
-#include "persistent_data_entities/src/room/room.h"
-#include "persistent_data_entities/src/text_message/text_message.h"
-#include "persistent_data_entities/src/user/user.h"
-#include "web_server_kit/http_server_core/src/http_response.h"
+#include "persistent_data_entities/attachment/attachment.h"
+#include "persistent_data_entities/attachment/attachment_set.h"
+#include "persistent_data_entities/room/room.h"
+#include "persistent_data_entities/text_message/text_message.h"
+#include "persistent_data_entities/user/user.h"
+#include "web_server_kit/http_server_core/http_response.h"
 
 #include <QtCore/QJsonDocument>
 #include <QtTest/QSignalSpy>

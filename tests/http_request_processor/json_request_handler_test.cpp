@@ -2,16 +2,16 @@
 // refused permission, and replies held by the commit gate until the writes
 // they may report are committed.
 
-#include "http_request_processor/src/impl/handlers/get_status_json_request_handler.h"
-#include "http_request_processor/src/impl/json_request_handler.h"
+#include "http_request_processor/impl/handlers/get_status_json_request_handler.h"
+#include "http_request_processor/impl/json_request_handler.h"
 
 #include "web_test_support.h"
 
 #include "log_capture.h"
 #include "qstring_printer.h"
 
-#include "client_server_protocol/src/server_health_request.h"
-#include "web_server_kit/http_server_core/src/http_request_context.h"
+#include "client_server_protocol/administration_and_options/server_health_request.h"
+#include "web_server_kit/http_server_core/http_request_context.h"
 
 #include <QtTest/QSignalSpy>
 

@@ -2,7 +2,7 @@
 // to the event stream, which to HTTP, when the decision is taken, and what
 // becomes of connections that never decide.
 
-#include "http_request_processor/src/impl/socket_type_detector.h"
+#include "http_request_processor/impl/socket_type_detector.h"
 
 #include "web_test_support.h"
 

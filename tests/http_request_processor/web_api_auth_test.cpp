@@ -6,8 +6,8 @@
 #include "log_capture.h"
 #include "qstring_printer.h"
 
-#include "engine/src/server_property_engine.h"
-#include "persistent_data_entities/src/server_property/web_api_access_tokens.h"
+#include "engine/server_property_engine.h"
+#include "persistent_data_entities/server_property/web_api_access_tokens.h"
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QRegularExpression>

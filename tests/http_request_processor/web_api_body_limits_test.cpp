@@ -4,7 +4,7 @@
 
 #include "web_test_support.h"
 
-#include "http_request_processor/src/impl/web_api_body_limits.h"
+#include "http_request_processor/impl/web_api_body_limits.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include "full_disk_vfs.h"
 #include "qstring_printer.h"
 
-#include "client_server_protocol/src/response_error.h"
-#include "engine/src/user_to_room_relation_engine.h"
-#include "http_request_processor/src/impl/response_error_reply.h"
-#include "network_message_processor/src/request_handler.h"
-#include "persistent_data_entities/src/text_message/text_message.h"
-#include "persistent_data_entities/src/text_message/text_message_properties.h"
-#include "persistent_data_entities/src/text_message/text_message_read_timestamps.h"
+#include "client_server_protocol/core/response_error.h"
+#include "engine/user_to_room_relation_engine.h"
+#include "http_request_processor/impl/response_error_reply.h"
+#include "network_message_processor/request_handler.h"
+#include "persistent_data_entities/text_message/text_message.h"
+#include "persistent_data_entities/text_message/text_message_properties.h"
+#include "persistent_data_entities/text_message/text_message_read_timestamps.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "log_capture.h"
 #include "qstring_printer.h"
 
-#include "persistent_data_entities/src/text_message/text_message.h"
-#include "persistent_data_entities/src/text_message/text_message_properties.h"
-#include "persistent_data_entities/src/text_message/text_message_read_timestamps.h"
+#include "persistent_data_entities/text_message/text_message.h"
+#include "persistent_data_entities/text_message/text_message_properties.h"
+#include "persistent_data_entities/text_message/text_message_read_timestamps.h"
 
 namespace {
 

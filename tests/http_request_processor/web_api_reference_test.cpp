@@ -2,9 +2,9 @@
 // section there, every section names a route the dispatcher knows, and the
 // event stream's section names every event type.
 
-#include "http_request_processor/src/impl/json_request_route.h"
-#include "http_request_processor/src/impl/websockets/json_event_type.h"
-#include "web_server_kit/http_server_core/src/http_request_method.h"
+#include "http_request_processor/impl/json_request_route.h"
+#include "http_request_processor/impl/websockets/json_event_type.h"
+#include "web_server_kit/http_server_core/http_request_method.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QList>

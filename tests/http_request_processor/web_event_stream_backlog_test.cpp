@@ -9,10 +9,10 @@
 #include "log_capture.h"
 #include "qstring_printer.h"
 
-#include "http_request_processor/src/impl/websockets/web_socket_connection.h"
-#include "http_request_processor/src/impl/websockets/web_socket_limits.h"
-#include "http_request_processor/src/impl/websockets/web_socket_server.h"
-#include "persistent_data_entities/src/text_message/text_message_properties.h"
+#include "http_request_processor/impl/websockets/web_socket_connection.h"
+#include "http_request_processor/impl/websockets/web_socket_limits.h"
+#include "http_request_processor/impl/websockets/web_socket_server.h"
+#include "persistent_data_entities/text_message/text_message_properties.h"
 
 #include <QtCore/QTimer>
 #include <QtNetwork/QSslSocket>

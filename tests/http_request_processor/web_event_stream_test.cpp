@@ -7,13 +7,13 @@
 #include "log_capture.h"
 #include "qstring_printer.h"
 
-#include "engine/src/attachment_engine.h"
-#include "tcp_connection/src/commit_gate.h"
-#include "engine/src/user_engine.h"
-#include "http_request_processor/src/impl/websockets/web_socket_server.h"
-#include "persistent_data_entities/src/attachment/attachment.h"
-#include "persistent_data_entities/src/text_message/text_message.h"
-#include "persistent_data_entities/src/text_message/text_message_properties.h"
+#include "engine/attachment_engine.h"
+#include "tcp_connection/commit_gate.h"
+#include "engine/user_engine.h"
+#include "http_request_processor/impl/websockets/web_socket_server.h"
+#include "persistent_data_entities/attachment/attachment.h"
+#include "persistent_data_entities/text_message/text_message.h"
+#include "persistent_data_entities/text_message/text_message_properties.h"
 
 #include <QtCore/QFile>
 #include <QtWebSockets/QWebSocket>

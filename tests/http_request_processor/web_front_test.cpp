@@ -4,7 +4,7 @@
 
 #include "web_test_support.h"
 
-#include "web_server_kit/http_server_core/src/http_server.h"
+#include "web_server_kit/http_server_core/http_server.h"
 
 #include "qstring_printer.h"
 

@@ -3,7 +3,7 @@
 // The network message processor's live server (TLS on 127.0.0.1) with the web
 // front taking its HTTP sockets, and curl as the web client.
 
-#include "http_request_processor/src/impl/http_request_processor_impl.h"
+#include "http_request_processor/impl/http_request_processor_impl.h"
 #include "processor_test_support.h"
 
 #include <QtCore/QJsonDocument>

@@ -7,11 +7,11 @@
 
 #include "sqlite_tool_query.h"
 
-#include "engine/src/impl/engine_impl.h"
-#include "kestro_server_core/src/kestro_server.h"
-#include "kestro_server_core/src/kestro_server_settings.h"
-#include "storage/storage_cache/src/storage_cache.h"
-#include "storage/storage_impl/src/storage_impl.h"
+#include "engine/impl/engine_impl.h"
+#include "kestro_server_core/kestro_server.h"
+#include "kestro_server_core/kestro_server_settings.h"
+#include "storage/storage_cache/storage_cache.h"
+#include "storage/storage_impl/storage_impl.h"
 
 #include <QtCore/QTemporaryDir>
 

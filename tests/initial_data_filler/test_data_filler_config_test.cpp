@@ -2,7 +2,7 @@
 // or of another type, whole 32-bit numbers only, and folders relative to the
 // configuration's own folder.
 
-#include "initial_data_filler/src/test_data_filler_config.h"
+#include "initial_data_filler/test_data_filler_config.h"
 
 #include "log_capture.h"
 #include "qstring_printer.h"

@@ -3,13 +3,13 @@
 // shape of what it makes, its log lines, and how the chain goes on when
 // material or rooms are missing.
 
-#include "attachment_file_storage/src/attachment_file_storage.h"
-#include "initial_data_filler/src/fill_initial_data_if_needed.h"
-#include "initial_data_filler/src/impl/private_room_populator.h"
-#include "initial_data_filler/src/impl/public_room_populator.h"
-#include "initial_data_filler/src/impl/test_data_filler_context.h"
-#include "initial_data_filler/src/impl/user_populator.h"
-#include "persistent_data_entities/src/user/user.h"
+#include "attachment_file_storage/attachment_file_storage.h"
+#include "initial_data_filler/fill_initial_data_if_needed.h"
+#include "initial_data_filler/impl/private_room_populator.h"
+#include "initial_data_filler/impl/public_room_populator.h"
+#include "initial_data_filler/impl/test_data_filler_context.h"
+#include "initial_data_filler/impl/user_populator.h"
+#include "persistent_data_entities/user/user.h"
 
 #include "filler_test_database.h"
 #include "log_capture.h"

@@ -2,12 +2,12 @@
 // over the folders, characters from picture names, public room names, message
 // texts and attachment files.
 
-#include "initial_data_filler/src/impl/attachment_file_list.h"
-#include "initial_data_filler/src/impl/character_list.h"
-#include "initial_data_filler/src/impl/file_tree_walker.h"
-#include "initial_data_filler/src/impl/public_room_populator.h"
-#include "initial_data_filler/src/impl/test_data_filler_context.h"
-#include "initial_data_filler/src/impl/text_source.h"
+#include "initial_data_filler/impl/attachment_file_list.h"
+#include "initial_data_filler/impl/character_list.h"
+#include "initial_data_filler/impl/file_tree_walker.h"
+#include "initial_data_filler/impl/public_room_populator.h"
+#include "initial_data_filler/impl/test_data_filler_context.h"
+#include "initial_data_filler/impl/text_source.h"
 
 #include "log_capture.h"
 #include "qstring_printer.h"

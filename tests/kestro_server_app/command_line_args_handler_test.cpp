@@ -1,13 +1,13 @@
 // The administrator commands against an engine over a temporary database.
 
-#include "engine/src/engine.h"
-#include "engine/src/impl/engine_impl.h"
-#include "engine/src/user_engine.h"
-#include "kestro_server_app/src/command_line_args_handler.h"
-#include "persistent_data_entities/src/user/user.h"
-#include "persistent_data_entities/src/user/user_set.h"
-#include "storage/storage_cache/src/storage_cache.h"
-#include "storage/storage_impl/src/storage_impl.h"
+#include "engine/engine.h"
+#include "engine/impl/engine_impl.h"
+#include "engine/user_engine.h"
+#include "kestro_server_app/command_line_args_handler.h"
+#include "persistent_data_entities/user/user.h"
+#include "persistent_data_entities/user/user_set.h"
+#include "storage/storage_cache/storage_cache.h"
+#include "storage/storage_impl/storage_impl.h"
 
 #include "log_capture.h"
 #include "qstring_printer.h"

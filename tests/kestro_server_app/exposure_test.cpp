@@ -6,7 +6,7 @@
 
 #include "file_mode.h"
 
-#include "kestro_server_app/src/impl/listen_address_resolver.h"
+#include "kestro_server_app/impl/listen_address_resolver.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>

@@ -7,9 +7,9 @@
 
 #include "hostile_client_kit.h"
 
-#include "client_server_protocol/src/message_args_compression.h"
-#include "client_server_protocol/src/network_message_type.h"
-#include "qtaux/qtaux_core/src/serialization/arg_list.h"
+#include "client_server_protocol/core/message_args_compression.h"
+#include "client_server_protocol/core/network_message_type.h"
+#include "qtaux/qtaux_core/serialization/arg_list.h"
 
 #include <QtCore/QRegularExpression>
 

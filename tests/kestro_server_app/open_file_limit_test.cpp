@@ -3,7 +3,7 @@
 
 #include "kestro_server_process.h"
 
-#include "kestro_server_app/src/impl/open_file_limit.h"
+#include "kestro_server_app/impl/open_file_limit.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtNetwork/QTcpSocket>

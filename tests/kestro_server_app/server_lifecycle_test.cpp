@@ -7,11 +7,11 @@
 #include "qstring_printer.h"
 #include "sqlite_tool_query.h"
 
-#include "client_server_protocol/src/handshake_request.h"
-#include "client_server_protocol/src/handshake_response.h"
-#include "client_server_protocol/src/login_request.h"
-#include "client_server_protocol/src/login_response.h"
-#include "qtaux/qtaux_core/src/serialization/data_frame.h"
+#include "client_server_protocol/session/handshake_request.h"
+#include "client_server_protocol/session/handshake_response.h"
+#include "client_server_protocol/session/login_request.h"
+#include "client_server_protocol/session/login_response.h"
+#include "qtaux/qtaux_core/serialization/data_frame.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>

@@ -4,9 +4,9 @@
 
 #include "v8_fixture_database.h"
 
-#include "kestro_server_app/src/v8_to_v9_database_convertor.h"
-#include "persistent_data_entities/src/text_message/text_message_properties.h"
-#include "persistent_data_entities/src/user/user_properties.h"
+#include "kestro_server_app/v8_to_v9_database_convertor.h"
+#include "persistent_data_entities/text_message/text_message_properties.h"
+#include "persistent_data_entities/user/user_properties.h"
 
 #include "log_capture.h"
 #include "qstring_printer.h"

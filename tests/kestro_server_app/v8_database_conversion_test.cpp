@@ -7,10 +7,10 @@
 #include "kestro_server_process.h"
 #include "v8_fixture_database.h"
 
-#include "persistent_data_entities/src/attachment/attachment_properties.h"
-#include "persistent_data_entities/src/room/user_to_room_relation_properties.h"
-#include "persistent_data_entities/src/text_message/text_message_properties.h"
-#include "persistent_data_entities/src/user/user_properties.h"
+#include "persistent_data_entities/attachment/attachment_properties.h"
+#include "persistent_data_entities/room/user_to_room_relation_properties.h"
+#include "persistent_data_entities/text_message/text_message_properties.h"
+#include "persistent_data_entities/user/user_properties.h"
 
 #include "qstring_printer.h"
 

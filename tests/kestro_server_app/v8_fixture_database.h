@@ -4,7 +4,7 @@
 // checked-in SQL script run with the sqlite3 shell, then the record blobs,
 // made here as typed lists, written into their rows.
 
-#include "qtaux/qtaux_core/src/serialization/arg_list.h"
+#include "qtaux/qtaux_core/serialization/arg_list.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QProcess>

@@ -1,6 +1,6 @@
 #include "control_executor_fixture.h"
 
-#include "kestro_server_control_executor/src/control_protocol/ping_request.h"
+#include "kestro_server_control_executor/control_protocol/ping_request.h"
 
 #include "log_capture.h"
 #include "qstring_printer.h"

@@ -3,9 +3,9 @@
 #include "control_server_peer.h"
 #include "kestro_server_process.h"
 
-#include "kestro_server_control_executor/src/control_protocol/ping_request.h"
-#include "kestro_server_control_executor/src/control_protocol/server_initial_info_request.h"
-#include "kestro_server_control_executor/src/control_protocol/server_initial_info_response.h"
+#include "kestro_server_control_executor/control_protocol/ping_request.h"
+#include "kestro_server_control_executor/control_protocol/server_initial_info_request.h"
+#include "kestro_server_control_executor/control_protocol/server_initial_info_response.h"
 
 #include "qstring_printer.h"
 

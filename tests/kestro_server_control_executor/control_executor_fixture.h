@@ -2,12 +2,12 @@
 
 #include "control_server_peer.h"
 
-#include "engine/src/engine.h"
-#include "engine/src/impl/engine_impl.h"
-#include "kestro_server_control_executor/src/kestro_server_control_executor.h"
-#include "qtaux/qtaux_core/src/prime/host_port.h"
-#include "storage/storage_cache/src/storage_cache.h"
-#include "storage/storage_impl/src/storage_impl.h"
+#include "engine/engine.h"
+#include "engine/impl/engine_impl.h"
+#include "kestro_server_control_executor/kestro_server_control_executor.h"
+#include "qtaux/qtaux_core/values/host_port.h"
+#include "storage/storage_cache/storage_cache.h"
+#include "storage/storage_impl/storage_impl.h"
 
 #include <QtCore/QTemporaryDir>
 

@@ -1,6 +1,6 @@
 #include "control_server_peer.h"
 
-#include "qtaux/qtaux_core/src/serialization/data_frame.h"
+#include "qtaux/qtaux_core/serialization/data_frame.h"
 
 #include <QtCore/QDeadlineTimer>
 #include <QtNetwork/QSslConfiguration>

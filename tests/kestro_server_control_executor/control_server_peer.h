@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kestro_server_control_executor/src/control_protocol/network_message.h"
+#include "kestro_server_control_executor/control_protocol/network_message.h"
 #include "test_certificates.h"
 
 #include <QtCore/QElapsedTimer>

@@ -1,10 +1,10 @@
 #include "server_test_support.h"
 
-#include "client_server_protocol/src/ping_request.h"
+#include "client_server_protocol/session/ping_request.h"
 #include "log_capture.h"
-#include "qtaux/qtaux_core/src/serialization/data_frame.h"
-#include "storage/storage_impl/src/sqlite/sqlite_database.h"
-#include "tcp_connection/src/commit_gate.h"
+#include "qtaux/qtaux_core/serialization/data_frame.h"
+#include "storage/storage_impl/sqlite/sqlite_database.h"
+#include "tcp_connection/commit_gate.h"
 
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QPointer>

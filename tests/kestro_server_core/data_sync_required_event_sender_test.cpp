@@ -1,5 +1,5 @@
-#include "client_server_protocol/src/data_sync_required_event.h"
-#include "kestro_server_core/src/data_sync_required_event_sender.h"
+#include "client_server_protocol/synchronisation/data_sync_required_event.h"
+#include "kestro_server_core/data_sync_required_event_sender.h"
 #include "session_test_support.h"
 
 #include <QtCore/QElapsedTimer>

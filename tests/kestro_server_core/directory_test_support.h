@@ -3,12 +3,12 @@
 // A private slapd with a small people directory, the options that point the
 // server at it, and changes to the directory while a test runs.
 
-#include "persistent_data_entities/src/server_options/directory_field_mapping.h"
-#include "persistent_data_entities/src/server_options/directory_server_options.h"
-#include "qtaux/qtaux_core/src/serialization/arg_list.h"
+#include "persistent_data_entities/server_options/directory_field_mapping.h"
+#include "persistent_data_entities/server_options/directory_server_options.h"
+#include "qtaux/qtaux_core/serialization/arg_list.h"
 #include "slapd_server.h"
-#include "x500_kit/ldap/src/ldap_client.h"
-#include "x500_kit/ldap/src/ldap_operation_result.h"
+#include "x500_kit/ldap/ldap_client.h"
+#include "x500_kit/ldap/ldap_operation_result.h"
 
 #include <QtCore/QObject>
 #include <QtTest/QTest>

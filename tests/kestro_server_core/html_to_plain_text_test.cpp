@@ -1,5 +1,5 @@
-#include "kestro_server_core/src/push/html_to_plain_text.h"
-#include "qtaux/qtaux_core/src/prime/markdown_util.h"
+#include "kestro_server_core/push/html_to_plain_text.h"
+#include "qtaux/qtaux_core/text/markdown_util.h"
 
 #include <gtest/gtest.h>
 

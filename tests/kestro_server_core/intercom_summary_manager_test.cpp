@@ -1,7 +1,7 @@
 #include "session_test_support.h"
 
-#include "client_server_protocol/src/user_intercom_summary_updated_event.h"
-#include "kestro_server_core/src/intercom_summary_manager.h"
+#include "client_server_protocol/media/user_intercom_summary_updated_event.h"
+#include "kestro_server_core/intercom_summary_manager.h"
 
 namespace intercom_summary_manager_test {
 

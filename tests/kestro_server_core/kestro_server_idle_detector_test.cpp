@@ -1,10 +1,10 @@
 #include "server_test_support.h"
 
-#include "client_server_protocol/src/ping_request.h"
-#include "kestro_server_core/src/kestro_server_idle_detector.h"
+#include "client_server_protocol/session/ping_request.h"
+#include "kestro_server_core/kestro_server_idle_detector.h"
 #include "log_capture.h"
-#include "qtaux/qtaux_core/src/prime/green_timer.h"
-#include "qtaux/qtaux_core/src/serialization/data_frame.h"
+#include "qtaux/qtaux_core/timers/green_timer.h"
+#include "qtaux/qtaux_core/serialization/data_frame.h"
 
 #include <QtCore/QElapsedTimer>
 

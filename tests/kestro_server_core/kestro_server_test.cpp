@@ -1,10 +1,10 @@
 #include "server_test_support.h"
 
-#include "client_server_protocol/src/ping_request.h"
+#include "client_server_protocol/session/ping_request.h"
 #include "log_capture.h"
-#include "qtaux/qtaux_core/src/serialization/data_frame.h"
+#include "qtaux/qtaux_core/serialization/data_frame.h"
 
-#include "qtaux/qtaux_network/src/tcp_listener.h"
+#include "qtaux/qtaux_network/tcp_listener.h"
 
 #include <QtCore/QTimer>
 #include <QtNetwork/QTcpServer>

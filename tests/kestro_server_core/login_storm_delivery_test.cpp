@@ -6,11 +6,11 @@
 
 #include "qstring_printer.h"
 
-#include "client_server_protocol/src/presence_status_changed_event.h"
-#include "client_server_protocol/src/udp_crypt_key_changed_event.h"
-#include "client_server_protocol/src/user_session_created_event.h"
-#include "client_server_protocol/src/user_session_deleted_event.h"
-#include "client_server_protocol/src/user_session_info_updated_event.h"
+#include "client_server_protocol/session/presence_status_changed_event.h"
+#include "client_server_protocol/session/udp_crypt_key_changed_event.h"
+#include "client_server_protocol/session/user_session_created_event.h"
+#include "client_server_protocol/session/user_session_deleted_event.h"
+#include "client_server_protocol/session/user_session_info_updated_event.h"
 
 #include <QtCore/QMap>
 

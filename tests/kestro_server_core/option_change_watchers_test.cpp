@@ -1,7 +1,7 @@
-#include "engine/src/user_to_room_relation_engine.h"
-#include "persistent_data_entities/src/intercom/user_intercom_summary.h"
-#include "persistent_data_entities/src/permissions/global_permissions.h"
-#include "persistent_data_entities/src/permissions/room_permissions.h"
+#include "engine/user_to_room_relation_engine.h"
+#include "persistent_data_entities/intercom/user_intercom_summary.h"
+#include "persistent_data_entities/permissions/global_permissions.h"
+#include "persistent_data_entities/permissions/room_permissions.h"
 #include "session_test_support.h"
 
 #include <QtTest/QSignalSpy>

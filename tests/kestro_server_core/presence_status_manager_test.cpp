@@ -1,7 +1,7 @@
 #include "session_test_support.h"
 
-#include "client_server_protocol/src/presence_status_changed_event.h"
-#include "kestro_server_core/src/presence_status_manager.h"
+#include "client_server_protocol/session/presence_status_changed_event.h"
+#include "kestro_server_core/presence_status_manager.h"
 #include "log_capture.h"
 
 #include <QtCore/QtEndian>

@@ -1,8 +1,8 @@
-#include "engine/src/server_property_engine.h"
-#include "engine/src/user_engine.h"
-#include "kestro_server_core/src/push/push_notification_builders.h"
-#include "persistent_data_entities/src/text_message/text_message.h"
-#include "persistent_data_entities/src/user/user.h"
+#include "engine/server_property_engine.h"
+#include "engine/user_engine.h"
+#include "kestro_server_core/push/push_notification_builders.h"
+#include "persistent_data_entities/text_message/text_message.h"
+#include "persistent_data_entities/user/user.h"
 #include "server_test_support.h"
 
 #include <QtCore/QDateTime>

@@ -2,10 +2,10 @@
 
 // A push sender that only records what it is handed.
 
-#include "push_notification_sender/src/push_notification_sender.h"
-#include "push_notification_sender/src/call_push_notification.h"
-#include "push_notification_sender/src/nudge_push_notification.h"
-#include "push_notification_sender/src/text_message_push_notification.h"
+#include "push_notification_sender/push_notification_sender.h"
+#include "push_notification_sender/call_push_notification.h"
+#include "push_notification_sender/nudge_push_notification.h"
+#include "push_notification_sender/text_message_push_notification.h"
 
 #include <vector>
 

@@ -1,5 +1,5 @@
-#include "client_server_protocol/src/remote_control_enabled_event.h"
-#include "kestro_server_core/src/remote_control_access_keeper.h"
+#include "client_server_protocol/media/remote_control_enabled_event.h"
+#include "kestro_server_core/remote_control_access_keeper.h"
 #include "session_test_support.h"
 
 #include <gtest/gtest.h>

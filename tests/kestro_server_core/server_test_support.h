@@ -3,20 +3,20 @@
 // An engine over a temporary database, a server on 127.0.0.1:0 with a small
 // stored certificate, and TLS clients.
 
-#include "engine/src/engine.h"
-#include "engine/src/impl/engine_impl.h"
-#include "engine/src/server_property_engine.h"
-#include "kestro_server_core/src/directory_server_synchronizer.h"
-#include "kestro_server_core/src/kestro_server.h"
-#include "kestro_server_core/src/ssl_certificate_manager.h"
-#include "persistent_data_entities/src/server_options/self_signed_ssl_certificate_options.h"
-#include "persistent_data_entities/src/server_options/server_ssl_options.h"
-#include "qtaux/qtaux_core/src/prime/green_timer.h"
+#include "engine/engine.h"
+#include "engine/impl/engine_impl.h"
+#include "engine/server_property_engine.h"
+#include "kestro_server_core/directory_server_synchronizer.h"
+#include "kestro_server_core/kestro_server.h"
+#include "kestro_server_core/ssl_certificate_manager.h"
+#include "persistent_data_entities/server_options/self_signed_ssl_certificate_options.h"
+#include "persistent_data_entities/server_options/server_ssl_options.h"
+#include "qtaux/qtaux_core/timers/green_timer.h"
 #include "pass_wait.h"
 #include "server_test_certificates.h"
-#include "storage/storage_impl/src/storage_impl.h"
-#include "tcp_connection/src/tcp_connection.h"
-#include "tcp_connection/src/tcp_connection_pool.h"
+#include "storage/storage_impl/storage_impl.h"
+#include "tcp_connection/tcp_connection.h"
+#include "tcp_connection/tcp_connection_pool.h"
 #include "worker_thread_shutdown_environment.h"
 
 #include <QtCore/QTemporaryDir>

@@ -8,16 +8,16 @@
 // (administrators). Rooms: 10 {alice, bob}, 11 {alice, carol}, 12 {erin}.
 // Dave and frank are in no room.
 
-#include "client_server_protocol/src/server_error_event.h"
-#include "engine/src/room_engine.h"
-#include "engine/src/user_engine.h"
-#include "kestro_server_core/src/data_sync_required_event_sender.h"
-#include "kestro_server_core/src/user_session.h"
-#include "kestro_server_core/src/user_session_pool.h"
-#include "persistent_data_entities/src/room/room.h"
-#include "persistent_data_entities/src/room/user_to_room_relation.h"
-#include "persistent_data_entities/src/user/user.h"
-#include "qtaux/qtaux_core/src/serialization/data_frame.h"
+#include "client_server_protocol/core/server_error_event.h"
+#include "engine/room_engine.h"
+#include "engine/user_engine.h"
+#include "kestro_server_core/data_sync_required_event_sender.h"
+#include "kestro_server_core/user_session.h"
+#include "kestro_server_core/user_session_pool.h"
+#include "persistent_data_entities/room/room.h"
+#include "persistent_data_entities/room/user_to_room_relation.h"
+#include "persistent_data_entities/user/user.h"
+#include "qtaux/qtaux_core/serialization/data_frame.h"
 #include "server_test_support.h"
 
 #include <QtCore/QCoreApplication>

@@ -1,7 +1,7 @@
 #include "server_test_support.h"
 
 #include "log_capture.h"
-#include "qtaux/qtaux_core/src/prime/host_port.h"
+#include "qtaux/qtaux_core/values/host_port.h"
 
 #include <QtCore/QProcess>
 #include <QtTest/QSignalSpy>

@@ -1,10 +1,10 @@
-#include "client_server_protocol/src/svc_video_frame_event.h"
-#include "client_server_protocol/src/svc_video_frame_event_confirmation_command.h"
-#include "kestro_server_core/src/svc_video_quality_clock.h"
-#include "kestro_server_core/src/svc_video_quality_manager.h"
-#include "kestro_server_core/src/svc_video_sender_statistics.h"
-#include "persistent_data_entities/src/media/svc_video_frame.h"
-#include "qtaux/qtaux_core/src/prime/green_timer.h"
+#include "client_server_protocol/media/svc_video_frame_event.h"
+#include "client_server_protocol/media/svc_video_frame_event_confirmation_command.h"
+#include "kestro_server_core/svc_video_quality_clock.h"
+#include "kestro_server_core/svc_video_quality_manager.h"
+#include "kestro_server_core/svc_video_sender_statistics.h"
+#include "persistent_data_entities/media/svc_video_frame.h"
+#include "qtaux/qtaux_core/timers/green_timer.h"
 #include "session_test_support.h"
 
 #include <gtest/gtest.h>

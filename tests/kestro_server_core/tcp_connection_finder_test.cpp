@@ -1,6 +1,6 @@
 #include "session_test_support.h"
 
-#include "kestro_server_core/src/tcp_connection_finder.h"
+#include "kestro_server_core/tcp_connection_finder.h"
 
 #include <QtCore/QSet>
 

@@ -1,8 +1,8 @@
 #include "server_test_support.h"
 
-#include "client_server_protocol/src/ping_request.h"
-#include "kestro_server_core/src/tcp_socket_receiver.h"
-#include "qtaux/qtaux_core/src/serialization/data_frame.h"
+#include "client_server_protocol/session/ping_request.h"
+#include "kestro_server_core/tcp_socket_receiver.h"
+#include "qtaux/qtaux_core/serialization/data_frame.h"
 
 #include <QtCore/QElapsedTimer>
 

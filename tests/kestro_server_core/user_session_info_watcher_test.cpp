@@ -1,8 +1,8 @@
 #include "session_test_support.h"
 
-#include "client_server_protocol/src/user_session_created_event.h"
-#include "client_server_protocol/src/user_session_deleted_event.h"
-#include "client_server_protocol/src/user_session_info_updated_event.h"
+#include "client_server_protocol/session/user_session_created_event.h"
+#include "client_server_protocol/session/user_session_deleted_event.h"
+#include "client_server_protocol/session/user_session_info_updated_event.h"
 
 namespace user_session_info_watcher_test {
 

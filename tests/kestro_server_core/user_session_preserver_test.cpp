@@ -1,8 +1,8 @@
 #include "session_test_support.h"
 
-#include "engine/src/user_session_snapshot_engine.h"
-#include "kestro_server_core/src/user_session_expirer.h"
-#include "kestro_server_core/src/user_session_preserver.h"
+#include "engine/user_session_snapshot_engine.h"
+#include "kestro_server_core/user_session_expirer.h"
+#include "kestro_server_core/user_session_preserver.h"
 #include "log_capture.h"
 
 #include <QtCore/QElapsedTimer>

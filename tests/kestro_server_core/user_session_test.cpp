@@ -1,10 +1,10 @@
 #include "session_test_support.h"
 
-#include "client_server_protocol/src/calculate_user_session_id_hash.h"
-#include "client_server_protocol/src/udp_crypt_key_changed_event.h"
-#include "kestro_server_core/src/user_session_expirer.h"
+#include "client_server_protocol/session/calculate_user_session_id_hash.h"
+#include "client_server_protocol/session/udp_crypt_key_changed_event.h"
+#include "kestro_server_core/user_session_expirer.h"
 #include "log_capture.h"
-#include "qtaux/qtaux_core/src/prime/green_timer.h"
+#include "qtaux/qtaux_core/timers/green_timer.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QPointer>

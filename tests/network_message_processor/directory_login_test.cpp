@@ -1,5 +1,5 @@
-#include "client_server_protocol/src/ping_request.h"
-#include "client_server_protocol/src/ping_response.h"
+#include "client_server_protocol/session/ping_request.h"
+#include "client_server_protocol/session/ping_response.h"
 #include "directory_test_support.h"
 #include "handler_test_support.h"
 #include "log_capture.h"

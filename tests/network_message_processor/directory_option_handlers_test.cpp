@@ -1,8 +1,8 @@
-#include "client_server_protocol/src/directory_server_options_request.h"
-#include "client_server_protocol/src/directory_server_options_response.h"
-#include "client_server_protocol/src/set_directory_server_options_request.h"
+#include "client_server_protocol/administration_and_options/directory_server_options_request.h"
+#include "client_server_protocol/administration_and_options/directory_server_options_response.h"
+#include "client_server_protocol/administration_and_options/set_directory_server_options_request.h"
 #include "directory_test_support.h"
-#include "engine/src/events/engine_event.h"
+#include "engine/events/engine_event.h"
 #include "handler_test_support.h"
 #include "qstring_printer.h"
 

@@ -1,12 +1,12 @@
-#include "client_server_protocol/src/create_text_message_request.h"
-#include "client_server_protocol/src/handshake_request.h"
-#include "client_server_protocol/src/handshake_response.h"
-#include "client_server_protocol/src/response.h"
-#include "engine/src/room_engine.h"
+#include "client_server_protocol/text_message/create_text_message_request.h"
+#include "client_server_protocol/session/handshake_request.h"
+#include "client_server_protocol/session/handshake_response.h"
+#include "client_server_protocol/core/response.h"
+#include "engine/room_engine.h"
 #include "handler_test_support.h"
-#include "persistent_data_entities/src/room/room.h"
-#include "persistent_data_entities/src/room/user_to_room_relation.h"
-#include "persistent_data_entities/src/text_message/text_message_properties.h"
+#include "persistent_data_entities/room/room.h"
+#include "persistent_data_entities/room/user_to_room_relation.h"
+#include "persistent_data_entities/text_message/text_message_properties.h"
 
 namespace engine_event_fan_out_pipeline_test {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "client_server_protocol/src/response.h"
-#include "network_message_processor/src/request_handler.h"
+#include "client_server_protocol/core/response.h"
+#include "network_message_processor/request_handler.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>

@@ -3,12 +3,12 @@
 // Runs single handlers the way the processor does after a granted permission
 // check, and logs protocol clients in.
 
-#include "client_server_protocol/src/login_request.h"
-#include "client_server_protocol/src/login_response.h"
-#include "client_server_protocol/src/request.h"
-#include "client_server_protocol/src/response.h"
+#include "client_server_protocol/session/login_request.h"
+#include "client_server_protocol/session/login_response.h"
+#include "client_server_protocol/core/request.h"
+#include "client_server_protocol/core/response.h"
 #include "handler_run.h"
-#include "network_message_processor/src/request_handler.h"
+#include "network_message_processor/request_handler.h"
 #include "processor_test_support.h"
 
 namespace handler_test {

@@ -4,15 +4,15 @@
 // message processor: requests run through the post-login factory (as the web
 // API runs them), other messages through the processor's whole pipeline.
 
-#include "client_server_protocol/src/request.h"
-#include "client_server_protocol/src/response.h"
-#include "engine/src/room_engine.h"
+#include "client_server_protocol/core/request.h"
+#include "client_server_protocol/core/response.h"
+#include "engine/room_engine.h"
 #include "handler_run.h"
-#include "kestro_server_core/src/kestro_server.h"
-#include "network_message_processor/src/network_message_processor.h"
-#include "network_message_processor/src/request_handler.h"
-#include "persistent_data_entities/src/intercom/user_intercom_summary.h"
-#include "persistent_data_entities/src/session/user_session_settings.h"
+#include "kestro_server_core/kestro_server.h"
+#include "network_message_processor/network_message_processor.h"
+#include "network_message_processor/request_handler.h"
+#include "persistent_data_entities/intercom/user_intercom_summary.h"
+#include "persistent_data_entities/session/user_session_settings.h"
 #include "session_test_support.h"
 
 #include <QtTest/QTest>

@@ -1,4 +1,4 @@
-#include "network_message_processor/src/impl/network_message_processor_stats.h"
+#include "network_message_processor/impl/network_message_processor_stats.h"
 
 #include "log_capture.h"
 

@@ -4,16 +4,16 @@
 // in its database, and a client that speaks the protocol over a real TLS
 // connection.
 
-#include "client_server_protocol/src/network_message.h"
-#include "engine/src/user_engine.h"
-#include "kestro_server_core/src/user_session_pool.h"
-#include "network_message_processor/src/network_message_processor.h"
+#include "client_server_protocol/core/network_message.h"
+#include "engine/user_engine.h"
+#include "kestro_server_core/user_session_pool.h"
+#include "network_message_processor/network_message_processor.h"
 #include "pass_wait.h"
-#include "persistent_data_entities/src/user/user.h"
-#include "qtaux/qtaux_core/src/serialization/data_frame.h"
+#include "persistent_data_entities/user/user.h"
+#include "qtaux/qtaux_core/serialization/data_frame.h"
 #include "server_test_support.h"
-#include "storage/storage_impl/src/sqlite/sqlite_database.h"
-#include "storage/storage_impl/src/sqlite/sqlite_database_registry.h"
+#include "storage/storage_impl/sqlite/sqlite_database.h"
+#include "storage/storage_impl/sqlite/sqlite_database_registry.h"
 
 #include <QtCore/QDateTime>
 

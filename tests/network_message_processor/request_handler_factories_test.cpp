@@ -1,16 +1,16 @@
-#include "network_message_processor/src/impl/request_handler_factories.h"
+#include "network_message_processor/impl/request_handler_factories.h"
 
-#include "client_server_protocol/src/create_text_message_request.h"
-#include "client_server_protocol/src/handshake_request.h"
-#include "client_server_protocol/src/init_connection_request.h"
-#include "client_server_protocol/src/login_request.h"
-#include "client_server_protocol/src/logout_request.h"
-#include "client_server_protocol/src/ping_request.h"
-#include "client_server_protocol/src/presence_statuses_request.h"
-#include "client_server_protocol/src/send_invite_request.h"
-#include "network_message_processor/src/impl/handlers/login_request_handler.h"
-#include "network_message_processor/src/impl/request_handler_declarations.h"
-#include "network_message_processor/src/request_handler.h"
+#include "client_server_protocol/text_message/create_text_message_request.h"
+#include "client_server_protocol/session/handshake_request.h"
+#include "client_server_protocol/session/init_connection_request.h"
+#include "client_server_protocol/session/login_request.h"
+#include "client_server_protocol/session/logout_request.h"
+#include "client_server_protocol/session/ping_request.h"
+#include "client_server_protocol/session/presence_statuses_request.h"
+#include "client_server_protocol/room/send_invite_request.h"
+#include "network_message_processor/impl/handlers/session/login_request_handler.h"
+#include "network_message_processor/impl/request_handler_declarations.h"
+#include "network_message_processor/request_handler.h"
 
 #include <gtest/gtest.h>
 

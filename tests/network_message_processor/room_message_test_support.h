@@ -6,17 +6,17 @@
 
 #include "processor_test_support.h"
 
-#include "client_server_protocol/src/login_request.h"
-#include "client_server_protocol/src/login_response.h"
-#include "client_server_protocol/src/response.h"
-#include "engine/src/room_engine.h"
-#include "engine/src/text_message_engine.h"
-#include "engine/src/user_to_room_relation_engine.h"
+#include "client_server_protocol/session/login_request.h"
+#include "client_server_protocol/session/login_response.h"
+#include "client_server_protocol/core/response.h"
+#include "engine/room_engine.h"
+#include "engine/text_message_engine.h"
+#include "engine/user_to_room_relation_engine.h"
 #include "handler_run.h"
-#include "network_message_processor/src/request_handler.h"
-#include "persistent_data_entities/src/room/room.h"
-#include "persistent_data_entities/src/room/user_to_room_relation.h"
-#include "persistent_data_entities/src/text_message/text_message.h"
+#include "network_message_processor/request_handler.h"
+#include "persistent_data_entities/room/room.h"
+#include "persistent_data_entities/room/user_to_room_relation.h"
+#include "persistent_data_entities/text_message/text_message.h"
 
 namespace room_message_test {
 

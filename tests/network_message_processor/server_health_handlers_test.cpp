@@ -1,15 +1,15 @@
 #include "handler_test_support.h"
 
-#include "application_logger/src/application_logger.h"
-#include "client_server_protocol/src/delete_server_crash_reports_request.h"
-#include "client_server_protocol/src/server_crash_reports_request.h"
-#include "client_server_protocol/src/server_crash_reports_response.h"
-#include "client_server_protocol/src/server_health_request.h"
-#include "client_server_protocol/src/server_health_response.h"
-#include "client_server_protocol/src/simulate_server_crash_request.h"
-#include "execution_monitor/src/core_crash_reporter.h"
-#include "execution_monitor/src/execution_monitor.h"
-#include "network_message_processor/src/impl/request_handler_factories.h"
+#include "application_logger/application_logger.h"
+#include "client_server_protocol/administration_and_options/delete_server_crash_reports_request.h"
+#include "client_server_protocol/administration_and_options/server_crash_reports_request.h"
+#include "client_server_protocol/administration_and_options/server_crash_reports_response.h"
+#include "client_server_protocol/administration_and_options/server_health_request.h"
+#include "client_server_protocol/administration_and_options/server_health_response.h"
+#include "client_server_protocol/administration_and_options/simulate_server_crash_request.h"
+#include "execution_monitor/core_crash_reporter.h"
+#include "execution_monitor/execution_monitor.h"
+#include "network_message_processor/impl/request_handler_factories.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>

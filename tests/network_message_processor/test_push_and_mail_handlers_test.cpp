@@ -1,11 +1,11 @@
 #include "handler_test_support.h"
 
-#include "client_server_protocol/src/send_test_email_request.h"
-#include "client_server_protocol/src/send_test_email_response.h"
-#include "client_server_protocol/src/test_push_notification_request.h"
-#include "push_notification_sender/src/push_notification_sender.h"
-#include "push_notification_sender/src/text_message_push_notification.h"
-#include "persistent_data_entities/src/server_options/smtp_server_options.h"
+#include "client_server_protocol/administration_and_options/send_test_email_request.h"
+#include "client_server_protocol/administration_and_options/send_test_email_response.h"
+#include "client_server_protocol/administration_and_options/test_push_notification_request.h"
+#include "push_notification_sender/push_notification_sender.h"
+#include "push_notification_sender/text_message_push_notification.h"
+#include "persistent_data_entities/server_options/smtp_server_options.h"
 #include "smtp_test_server.h"
 
 namespace test_push_and_mail_handlers_test {

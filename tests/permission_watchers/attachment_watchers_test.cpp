@@ -1,10 +1,10 @@
 #include "log_capture.h"
-#include "permission_watchers/src/attachments/create_attachment_for_existing_text_message_permission_watcher.h"
-#include "permission_watchers/src/attachments/create_attachment_with_new_text_message_permission_watcher.h"
-#include "permission_watchers/src/attachments/download_attachment_permission_watcher.h"
-#include "permission_watchers/src/attachments/move_attachment_to_another_text_message_permission_watcher.h"
-#include "permission_watchers/src/attachments/rename_or_delete_attachment_permission_watcher.h"
-#include "permission_watchers/src/attachments/upload_attachment_permission_watcher.h"
+#include "permission_watchers/attachments/create_attachment_for_existing_text_message_permission_watcher.h"
+#include "permission_watchers/attachments/create_attachment_with_new_text_message_permission_watcher.h"
+#include "permission_watchers/attachments/download_attachment_permission_watcher.h"
+#include "permission_watchers/attachments/move_attachment_to_another_text_message_permission_watcher.h"
+#include "permission_watchers/attachments/rename_or_delete_attachment_permission_watcher.h"
+#include "permission_watchers/attachments/upload_attachment_permission_watcher.h"
 #include "watcher_fixture.h"
 
 namespace permission_watchers_test {

@@ -1,4 +1,4 @@
-#include "permission_watchers/src/effective_permissions.h"
+#include "permission_watchers/effective_permissions.h"
 
 #include "watcher_fixture.h"
 

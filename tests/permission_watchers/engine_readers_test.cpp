@@ -1,11 +1,11 @@
 #include "log_capture.h"
-#include "permission_watchers/src/engine_readers/server_property_watcher.h"
-#include "permission_watchers/src/engine_readers/user_mention_parser.h"
-#include "permission_watchers/src/engine_readers/users_to_rooms_chart_builder.h"
-#include "persistent_data_entities/src/room/user_to_room_relation_set.h"
-#include "persistent_data_entities/src/server_options/server_ssl_options.h"
-#include "persistent_data_entities/src/server_options/smtp_server_options.h"
-#include "persistent_data_entities/src/user/user_set.h"
+#include "permission_watchers/engine_readers/server_property_watcher.h"
+#include "permission_watchers/engine_readers/user_mention_parser.h"
+#include "permission_watchers/engine_readers/users_to_rooms_chart_builder.h"
+#include "persistent_data_entities/room/user_to_room_relation_set.h"
+#include "persistent_data_entities/server_options/server_ssl_options.h"
+#include "persistent_data_entities/server_options/smtp_server_options.h"
+#include "persistent_data_entities/user/user_set.h"
 #include "watcher_fixture.h"
 
 #include <QtTest/QSignalSpy>

@@ -1,4 +1,4 @@
-#include "permission_watchers/src/permission.h"
+#include "permission_watchers/permission.h"
 
 #include <gtest/gtest.h>
 

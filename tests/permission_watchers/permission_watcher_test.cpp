@@ -1,11 +1,11 @@
-#include "permission_watchers/src/permission_watcher.h"
+#include "permission_watchers/permission_watcher.h"
 
 #include "log_capture.h"
-#include "permission_watchers/src/room_content/create_text_message_permission_watcher.h"
-#include "permission_watchers/src/room_content/read_room_content_permission_watcher.h"
-#include "permission_watchers/src/room_content/update_text_message_permission_watcher.h"
-#include "permission_watchers/src/room_creation/clone_public_room_permission_watcher.h"
-#include "permission_watchers/src/room_creation/create_public_room_permission_watcher.h"
+#include "permission_watchers/room_content/create_text_message_permission_watcher.h"
+#include "permission_watchers/room_content/read_room_content_permission_watcher.h"
+#include "permission_watchers/room_content/update_text_message_permission_watcher.h"
+#include "permission_watchers/room_creation/clone_public_room_permission_watcher.h"
+#include "permission_watchers/room_creation/create_public_room_permission_watcher.h"
 #include "watcher_fixture.h"
 
 #include <QtTest/QSignalSpy>

@@ -1,6 +1,6 @@
-#include "permission_watchers/src/room_creation/clone_public_room_permission_watcher.h"
-#include "permission_watchers/src/room_creation/create_private_room_permission_watcher.h"
-#include "permission_watchers/src/room_creation/create_public_room_permission_watcher.h"
+#include "permission_watchers/room_creation/clone_public_room_permission_watcher.h"
+#include "permission_watchers/room_creation/create_private_room_permission_watcher.h"
+#include "permission_watchers/room_creation/create_public_room_permission_watcher.h"
 #include "watcher_fixture.h"
 
 namespace permission_watchers_test {

@@ -1,11 +1,11 @@
 #include "log_capture.h"
-#include "permission_watchers/src/room_membership/add_user_to_public_room_permission_watcher.h"
-#include "permission_watchers/src/room_membership/add_user_to_public_rooms_permission_watcher.h"
-#include "permission_watchers/src/room_membership/can_user_self_add_to_room_permission_watcher.h"
-#include "permission_watchers/src/room_membership/can_user_self_remove_from_room_permission_watcher.h"
-#include "permission_watchers/src/room_membership/delete_room_permission_watcher.h"
-#include "permission_watchers/src/room_membership/remove_user_from_public_room_permission_watcher.h"
-#include "permission_watchers/src/room_membership/set_room_pinned_or_archived_or_muted_permission_watcher.h"
+#include "permission_watchers/room_membership/add_user_to_public_room_permission_watcher.h"
+#include "permission_watchers/room_membership/add_user_to_public_rooms_permission_watcher.h"
+#include "permission_watchers/room_membership/can_user_self_add_to_room_permission_watcher.h"
+#include "permission_watchers/room_membership/can_user_self_remove_from_room_permission_watcher.h"
+#include "permission_watchers/room_membership/delete_room_permission_watcher.h"
+#include "permission_watchers/room_membership/remove_user_from_public_room_permission_watcher.h"
+#include "permission_watchers/room_membership/set_room_pinned_or_archived_or_muted_permission_watcher.h"
 #include "watcher_fixture.h"
 
 namespace permission_watchers_test {

@@ -1,4 +1,4 @@
-#include "permission_watchers/src/room_display_names/rooms_display_names_watcher.h"
+#include "permission_watchers/room_display_names/rooms_display_names_watcher.h"
 
 #include "log_capture.h"
 #include "watcher_fixture.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "persistent_data_entities/src/permissions/permission_state.h"
+#include "persistent_data_entities/permissions/permission_state.h"
 
 // One-letter names of the three permission states, for tables of cases.
 namespace permission_shorthands {

@@ -1,5 +1,5 @@
-#include "kestro_server_core/src/kestro_server.h"
-#include "kestro_server_core/src/kestro_server_settings.h"
+#include "kestro_server_core/kestro_server.h"
+#include "kestro_server_core/kestro_server_settings.h"
 #include "push_service_fixture.h"
 
 #include <QtTest/QTest>

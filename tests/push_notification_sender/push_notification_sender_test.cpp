@@ -1,7 +1,7 @@
 #include "log_capture.h"
-#include "push_notification_sender/src/impl/apns_client.h"
-#include "push_notification_sender/src/impl/fcm_client.h"
-#include "push_notification_sender/src/impl/text_message_push_notification_queue.h"
+#include "push_notification_sender/impl/apns_client.h"
+#include "push_notification_sender/impl/fcm_client.h"
+#include "push_notification_sender/impl/text_message_push_notification_queue.h"
 #include "push_service_fixture.h"
 
 #include <QtCore/QRegularExpression>

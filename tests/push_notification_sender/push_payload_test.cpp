@@ -1,9 +1,9 @@
 #include "log_capture.h"
-#include "push_notification_sender/src/call_push_notification.h"
-#include "push_notification_sender/src/impl/apns_client.h"
-#include "push_notification_sender/src/impl/fcm_client.h"
-#include "push_notification_sender/src/nudge_push_notification.h"
-#include "push_notification_sender/src/text_message_push_notification.h"
+#include "push_notification_sender/call_push_notification.h"
+#include "push_notification_sender/impl/apns_client.h"
+#include "push_notification_sender/impl/fcm_client.h"
+#include "push_notification_sender/nudge_push_notification.h"
+#include "push_notification_sender/text_message_push_notification.h"
 #include "push_payload_check.h"
 
 #include <QtCore/QJsonArray>

@@ -4,19 +4,19 @@
 // the token service, APNs (production under "/production", sandbox under
 // "/sandbox") and FCM.
 
-#include "engine/src/engine.h"
-#include "engine/src/impl/engine_impl.h"
-#include "engine/src/server_property_engine.h"
-#include "persistent_data_entities/src/server_options/push_notification_options.h"
-#include "push_notification_sender/src/call_push_notification.h"
-#include "push_notification_sender/src/impl/push_notification_sender_impl.h"
-#include "push_notification_sender/src/impl/push_token_manager.h"
-#include "push_notification_sender/src/nudge_push_notification.h"
-#include "push_notification_sender/src/push_notification_endpoints.h"
-#include "push_notification_sender/src/push_notification_sender.h"
-#include "push_notification_sender/src/text_message_push_notification.h"
+#include "engine/engine.h"
+#include "engine/impl/engine_impl.h"
+#include "engine/server_property_engine.h"
+#include "persistent_data_entities/server_options/push_notification_options.h"
+#include "push_notification_sender/call_push_notification.h"
+#include "push_notification_sender/impl/push_notification_sender_impl.h"
+#include "push_notification_sender/impl/push_token_manager.h"
+#include "push_notification_sender/nudge_push_notification.h"
+#include "push_notification_sender/push_notification_endpoints.h"
+#include "push_notification_sender/push_notification_sender.h"
+#include "push_notification_sender/text_message_push_notification.h"
 #include "push_service_stand_in.h"
-#include "storage/storage_impl/src/storage_impl.h"
+#include "storage/storage_impl/storage_impl.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QJsonDocument>

@@ -1,6 +1,6 @@
 #include "log_capture.h"
 #include "push_service_fixture.h"
-#include "qtaux/qtaux_core/src/prime/green_timer.h"
+#include "qtaux/qtaux_core/timers/green_timer.h"
 
 #include <QtTest/QTest>
 

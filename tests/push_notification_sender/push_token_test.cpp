@@ -1,7 +1,7 @@
 #include "log_capture.h"
-#include "push_notification_sender/src/impl/push_token.h"
-#include "push_notification_sender/src/impl/push_token_manager.h"
-#include "push_notification_sender/src/impl/push_token_service_reply.h"
+#include "push_notification_sender/impl/push_token.h"
+#include "push_notification_sender/impl/push_token_manager.h"
+#include "push_notification_sender/impl/push_token_service_reply.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "push_notification_sender/src/impl/ssl_error_list_text.h"
+#include "push_notification_sender/impl/ssl_error_list_text.h"
 
 #include <gtest/gtest.h>
 

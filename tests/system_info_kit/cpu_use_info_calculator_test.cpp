@@ -1,4 +1,4 @@
-#include "system_info_kit/src/impl/cpu_use_info_calculator.h"
+#include "system_info_kit/impl/cpu_use_info_calculator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "system_info_kit/src/cpu_use_info_monitor.h"
-#include "system_info_kit/src/impl/cpu_use_info_worker.h"
+#include "system_info_kit/cpu_use_info_monitor.h"
+#include "system_info_kit/impl/cpu_use_info_worker.h"
 
 #include "system_info_test_util.h"
 

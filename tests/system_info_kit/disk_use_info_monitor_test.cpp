@@ -1,5 +1,5 @@
-#include "system_info_kit/src/disk_use_info_monitor.h"
-#include "system_info_kit/src/impl/disk_use_info_worker.h"
+#include "system_info_kit/disk_use_info_monitor.h"
+#include "system_info_kit/impl/disk_use_info_worker.h"
 
 #include "log_capture.h"
 #include "system_info_test_util.h"

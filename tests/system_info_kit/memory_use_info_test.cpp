@@ -1,4 +1,4 @@
-#include "system_info_kit/src/memory_use_info.h"
+#include "system_info_kit/memory_use_info.h"
 
 #include <gtest/gtest.h>
 

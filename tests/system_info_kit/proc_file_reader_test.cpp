@@ -1,4 +1,4 @@
-#include "system_info_kit/src/impl/proc_file_reader.h"
+#include "system_info_kit/impl/proc_file_reader.h"
 
 #include <gtest/gtest.h>
 

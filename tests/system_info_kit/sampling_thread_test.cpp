@@ -1,4 +1,4 @@
-#include "system_info_kit/src/impl/sampling_thread.h"
+#include "system_info_kit/impl/sampling_thread.h"
 
 #include "log_capture.h"
 #include "system_info_test_util.h"

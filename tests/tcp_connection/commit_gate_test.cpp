@@ -1,8 +1,8 @@
 #include "transport_test_support.h"
 
-#include "client_server_protocol/src/ping_request.h"
+#include "client_server_protocol/session/ping_request.h"
 #include "log_capture.h"
-#include "tcp_connection/src/commit_gate.h"
+#include "tcp_connection/commit_gate.h"
 
 #include <memory>
 

@@ -1,11 +1,11 @@
 #include "transport_test_support.h"
 
-#include "client_server_protocol/src/logout_request.h"
-#include "client_server_protocol/src/ping_request.h"
-#include "client_server_protocol/src/server_error_event.h"
+#include "client_server_protocol/session/logout_request.h"
+#include "client_server_protocol/session/ping_request.h"
+#include "client_server_protocol/core/server_error_event.h"
 #include "log_capture.h"
-#include "tcp_connection/src/impl/inbound_limits.h"
-#include "tcp_connection/src/impl/inbound_queue.h"
+#include "tcp_connection/impl/inbound_limits.h"
+#include "tcp_connection/impl/inbound_queue.h"
 
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QEventLoop>

@@ -1,9 +1,9 @@
 #include "transport_test_support.h"
 
-#include "client_server_protocol/src/ping_request.h"
+#include "client_server_protocol/session/ping_request.h"
 #include "log_capture.h"
-#include "tcp_connection/src/impl/tcp_socket_worker_thread.h"
-#include "tcp_connection/src/tcp_connection_list.h"
+#include "tcp_connection/impl/tcp_socket_worker_thread.h"
+#include "tcp_connection/tcp_connection_list.h"
 
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>

@@ -1,12 +1,12 @@
 #include "transport_test_support.h"
 
-#include "client_server_protocol/src/handshake_request.h"
-#include "client_server_protocol/src/handshake_response.h"
-#include "client_server_protocol/src/ping_request.h"
-#include "client_server_protocol/src/server_error_event.h"
+#include "client_server_protocol/session/handshake_request.h"
+#include "client_server_protocol/session/handshake_response.h"
+#include "client_server_protocol/session/ping_request.h"
+#include "client_server_protocol/core/server_error_event.h"
 #include "log_capture.h"
-#include "tcp_connection/src/impl/tcp_socket_worker.h"
-#include "tcp_connection/src/tcp_connection_list.h"
+#include "tcp_connection/impl/tcp_socket_worker.h"
+#include "tcp_connection/tcp_connection_list.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QtEndian>

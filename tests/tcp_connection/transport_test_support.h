@@ -3,11 +3,11 @@
 // A loopback TCP server whose accepted sockets go to a connection pool, and a
 // client that writes frames and reads the frames the server sends back.
 
-#include "client_server_protocol/src/network_message.h"
+#include "client_server_protocol/core/network_message.h"
 #include "worker_thread_shutdown_environment.h"
-#include "qtaux/qtaux_core/src/serialization/data_frame.h"
-#include "tcp_connection/src/tcp_connection.h"
-#include "tcp_connection/src/tcp_connection_pool.h"
+#include "qtaux/qtaux_core/serialization/data_frame.h"
+#include "tcp_connection/tcp_connection.h"
+#include "tcp_connection/tcp_connection_pool.h"
 
 #include <QtCore/QList>
 #include <QtNetwork/QHostAddress>

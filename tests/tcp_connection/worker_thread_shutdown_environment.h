@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tcp_connection/src/impl/tcp_socket_worker_thread.h"
+#include "tcp_connection/impl/tcp_socket_worker_thread.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/src/engine.h"
-#include "engine/src/events/engine_event.h"
+#include "engine/engine.h"
+#include "engine/events/engine_event.h"
 
 #include <QtCore/QList>
 #include <QtCore/QObject>

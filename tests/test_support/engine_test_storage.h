@@ -4,8 +4,8 @@
 // over the SQLite storage, and with the argument --over-storage-cache over the
 // storage cache wrapped around it, the way the server runs; both must pass alike.
 
-#include "storage/storage_cache/src/storage_cache.h"
-#include "storage/storage_impl/src/storage_impl.h"
+#include "storage/storage_cache/storage_cache.h"
+#include "storage/storage_impl/storage_impl.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QString>

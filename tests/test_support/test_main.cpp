@@ -2,7 +2,7 @@
 // tests can pump the event loop, and points HOME and the standard locations at
 // a throw-away directory so no test writes into the real home directory. The
 // main thread runs the server's own epoll event dispatcher, as the server does.
-#include "qtaux/qtaux_core/src/event_dispatcher/epoll_event_dispatcher.h"
+#include "qtaux/qtaux_core/event_dispatcher/epoll_event_dispatcher.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QStandardPaths>

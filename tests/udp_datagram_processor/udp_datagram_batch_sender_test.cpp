@@ -1,4 +1,4 @@
-#include "udp_datagram_processor/src/impl/udp_datagram_batch_sender.h"
+#include "udp_datagram_processor/impl/udp_datagram_batch_sender.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDeadlineTimer>

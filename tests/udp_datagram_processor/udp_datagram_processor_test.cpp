@@ -1,12 +1,12 @@
 #include "udp_test_peer.h"
 
-#include "client_server_protocol/src/transmit_audio_frame_command.h"
-#include "client_server_protocol/src/ping_request.h"
+#include "client_server_protocol/media/transmit_audio_frame_command.h"
+#include "client_server_protocol/session/ping_request.h"
 #include "log_capture.h"
-#include "persistent_data_entities/src/intercom/intercom_peers.h"
-#include "persistent_data_entities/src/intercom/user_intercom_summary.h"
-#include "persistent_data_entities/src/room/user_to_room_relation_set.h"
-#include "udp_datagram_processor/src/udp_datagram_processor.h"
+#include "persistent_data_entities/intercom/intercom_peers.h"
+#include "persistent_data_entities/intercom/user_intercom_summary.h"
+#include "persistent_data_entities/room/user_to_room_relation_set.h"
+#include "udp_datagram_processor/udp_datagram_processor.h"
 
 #include <gtest/gtest.h>
 

@@ -2,23 +2,23 @@
 // read past, and what each one logs (the ArgReader's error text, "Cannot
 // create args", "Wrong args:", an enumeration's fallback line, or nothing).
 // Every failing row also checks that the out-parameter kept its old value.
-#include "client_server_protocol/src/impl/attachment_serializer.h"
-#include "client_server_protocol/src/impl/network_message_util.h"
-#include "client_server_protocol/src/impl/room_serializer.h"
-#include "client_server_protocol/src/impl/server_health_serializer.h"
-#include "client_server_protocol/src/impl/svc_video_frame_serializer.h"
-#include "client_server_protocol/src/impl/text_message_serializer.h"
-#include "client_server_protocol/src/impl/user_picture_serializer.h"
-#include "client_server_protocol/src/impl/user_serializer.h"
-#include "client_server_protocol/src/impl/user_session_info_serializer.h"
-#include "client_server_protocol/src/impl/user_to_import_serializer.h"
-#include "client_server_protocol/src/impl/video_frame_serializer.h"
+#include "client_server_protocol/impl/attachment_serializer.h"
+#include "client_server_protocol/impl/network_message_util.h"
+#include "client_server_protocol/impl/room_serializer.h"
+#include "client_server_protocol/impl/server_health_serializer.h"
+#include "client_server_protocol/impl/svc_video_frame_serializer.h"
+#include "client_server_protocol/impl/text_message_serializer.h"
+#include "client_server_protocol/impl/user_picture_serializer.h"
+#include "client_server_protocol/impl/user_serializer.h"
+#include "client_server_protocol/impl/user_session_info_serializer.h"
+#include "client_server_protocol/impl/user_to_import_serializer.h"
+#include "client_server_protocol/impl/video_frame_serializer.h"
 
 #include "codec_test_records.h"
 #include "log_capture.h"
 
-#include "qtaux/qtaux_core/src/serialization/arg_list.h"
-#include "qtaux/qtaux_core/src/serialization/byte_array_util.h"
+#include "qtaux/qtaux_core/serialization/arg_list.h"
+#include "qtaux/qtaux_core/serialization/byte_array_util.h"
 
 #include <gtest/gtest.h>
 

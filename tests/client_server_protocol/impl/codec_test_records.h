@@ -4,23 +4,23 @@
 // without an equality operator are compared through fieldsOf(), which prints
 // every member that travels, the ones their own toString leaves out included.
 
-#include "client_server_protocol/src/impl/user_session_info_serializer.h"
-#include "client_server_protocol/src/impl/user_to_import.h"
+#include "client_server_protocol/impl/user_session_info_serializer.h"
+#include "client_server_protocol/impl/user_to_import.h"
 
-#include "persistent_data_entities/src/attachment/attachment.h"
-#include "persistent_data_entities/src/entity_ids/entity_page.h"
-#include "persistent_data_entities/src/entity_ids/entity_page_list.h"
-#include "persistent_data_entities/src/health/kestro_server_health.h"
-#include "persistent_data_entities/src/media/kestro_video_frame.h"
-#include "persistent_data_entities/src/media/svc_video_frame.h"
-#include "persistent_data_entities/src/room/room.h"
-#include "persistent_data_entities/src/room/user_to_room_relation.h"
-#include "persistent_data_entities/src/summary/users_to_rooms_chart.h"
-#include "persistent_data_entities/src/text_message/text_message.h"
-#include "persistent_data_entities/src/user/user.h"
-#include "persistent_data_entities/src/user/user_picture.h"
+#include "persistent_data_entities/attachment/attachment.h"
+#include "persistent_data_entities/entity_ids/entity_page.h"
+#include "persistent_data_entities/entity_ids/entity_page_list.h"
+#include "persistent_data_entities/health/kestro_server_health.h"
+#include "persistent_data_entities/media/kestro_video_frame.h"
+#include "persistent_data_entities/media/svc_video_frame.h"
+#include "persistent_data_entities/room/room.h"
+#include "persistent_data_entities/room/user_to_room_relation.h"
+#include "persistent_data_entities/summary/users_to_rooms_chart.h"
+#include "persistent_data_entities/text_message/text_message.h"
+#include "persistent_data_entities/user/user.h"
+#include "persistent_data_entities/user/user_picture.h"
 
-#include "qtaux/qtaux_core/src/serialization/arg_list.h"
+#include "qtaux/qtaux_core/serialization/arg_list.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDate>

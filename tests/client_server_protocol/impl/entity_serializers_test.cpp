@@ -1,14 +1,14 @@
-#include "client_server_protocol/src/impl/room_serializer.h"
-#include "client_server_protocol/src/impl/server_health_serializer.h"
-#include "client_server_protocol/src/impl/user_picture_serializer.h"
-#include "client_server_protocol/src/impl/user_serializer.h"
-#include "client_server_protocol/src/impl/user_session_info_serializer.h"
-#include "client_server_protocol/src/impl/user_to_import_serializer.h"
+#include "client_server_protocol/impl/room_serializer.h"
+#include "client_server_protocol/impl/server_health_serializer.h"
+#include "client_server_protocol/impl/user_picture_serializer.h"
+#include "client_server_protocol/impl/user_serializer.h"
+#include "client_server_protocol/impl/user_session_info_serializer.h"
+#include "client_server_protocol/impl/user_to_import_serializer.h"
 
 #include "codec_test_records.h"
 #include "log_capture.h"
 
-#include "qtaux/qtaux_core/src/serialization/arg_list.h"
+#include "qtaux/qtaux_core/serialization/arg_list.h"
 
 #include <gtest/gtest.h>
 

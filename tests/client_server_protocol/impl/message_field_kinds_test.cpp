@@ -1,6 +1,6 @@
-#include "client_server_protocol/src/impl/message_fields.h"
+#include "client_server_protocol/impl/message_fields.h"
 
-#include "qtaux/qtaux_core/src/serialization/arg_list.h"
+#include "qtaux/qtaux_core/serialization/arg_list.h"
 
 #include <gtest/gtest.h>
 

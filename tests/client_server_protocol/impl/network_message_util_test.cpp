@@ -1,12 +1,12 @@
-#include "client_server_protocol/src/impl/network_message_util.h"
+#include "client_server_protocol/impl/network_message_util.h"
 
 #include "codec_test_records.h"
 #include "log_capture.h"
 
-#include "persistent_data_entities/src/entity_ids/entity_id_to_last_modified_map.h"
+#include "persistent_data_entities/entity_ids/entity_id_to_last_modified_map.h"
 
-#include "qtaux/qtaux_core/src/serialization/arg_list.h"
-#include "qtaux/qtaux_core/src/serialization/byte_array_util.h"
+#include "qtaux/qtaux_core/serialization/arg_list.h"
+#include "qtaux/qtaux_core/serialization/byte_array_util.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "client_server_protocol/src/impl/attachment_serializer.h"
-#include "client_server_protocol/src/impl/text_message_serializer.h"
+#include "client_server_protocol/impl/attachment_serializer.h"
+#include "client_server_protocol/impl/text_message_serializer.h"
 
 #include "codec_test_records.h"
 #include "log_capture.h"
 
-#include "qtaux/qtaux_core/src/serialization/arg_list.h"
+#include "qtaux/qtaux_core/serialization/arg_list.h"
 
 #include <gtest/gtest.h>
 

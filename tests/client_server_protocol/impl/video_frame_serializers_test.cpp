@@ -1,10 +1,10 @@
-#include "client_server_protocol/src/impl/svc_video_frame_serializer.h"
-#include "client_server_protocol/src/impl/video_frame_serializer.h"
+#include "client_server_protocol/impl/svc_video_frame_serializer.h"
+#include "client_server_protocol/impl/video_frame_serializer.h"
 
 #include "codec_test_records.h"
 #include "log_capture.h"
 
-#include "qtaux/qtaux_core/src/serialization/arg_list.h"
+#include "qtaux/qtaux_core/serialization/arg_list.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "engine_fixture.h"
 
-#include "engine/src/events/local_data_item_created_engine_event.h"
-#include "engine/src/events/local_data_item_deleted_engine_event.h"
-#include "engine/src/local_data_item_engine.h"
-#include "persistent_data_entities/src/local_data/local_data_item.h"
-#include "storage/storage_impl/src/storage_exception.h"
+#include "engine/events/local_data_item_created_engine_event.h"
+#include "engine/events/local_data_item_deleted_engine_event.h"
+#include "engine/local_data_item_engine.h"
+#include "persistent_data_entities/local_data/local_data_item.h"
+#include "storage/storage_impl/storage_exception.h"
 
 #include "log_capture.h"
 

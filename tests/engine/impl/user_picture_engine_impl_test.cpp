@@ -1,8 +1,8 @@
 #include "engine_fixture.h"
 
-#include "engine/src/user_picture_engine.h"
-#include "persistent_data_entities/src/user/user_picture.h"
-#include "persistent_data_entities/src/user/user_picture_properties.h"
+#include "engine/user_picture_engine.h"
+#include "persistent_data_entities/user/user_picture.h"
+#include "persistent_data_entities/user/user_picture_properties.h"
 
 #include "forwarding_storage.h"
 #include "log_capture.h"

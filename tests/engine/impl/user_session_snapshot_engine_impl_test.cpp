@@ -1,9 +1,9 @@
 #include "engine_fixture.h"
 
-#include "engine/src/user_session_snapshot_engine.h"
-#include "persistent_data_entities/src/session/user_session_snapshot.h"
-#include "storage/storage_impl/src/dao/user_session_snapshot_dao.h"
-#include "storage/storage_impl/src/storage_exception.h"
+#include "engine/user_session_snapshot_engine.h"
+#include "persistent_data_entities/session/user_session_snapshot.h"
+#include "storage/storage_impl/dao/user_session_snapshot_dao.h"
+#include "storage/storage_impl/storage_exception.h"
 
 namespace engine_test {
 namespace {

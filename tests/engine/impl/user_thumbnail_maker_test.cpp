@@ -1,6 +1,6 @@
 #include "thumbnail_test_images.h"
 
-#include "engine/src/impl/user_thumbnail_maker.h"
+#include "engine/impl/user_thumbnail_maker.h"
 
 #include "log_capture.h"
 

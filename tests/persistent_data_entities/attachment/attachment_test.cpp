@@ -1,10 +1,10 @@
-#include "persistent_data_entities/src/attachment/attachment.h"
-#include "persistent_data_entities/src/attachment/attachment_download_task.h"
-#include "persistent_data_entities/src/attachment/attachment_properties.h"
-#include "persistent_data_entities/src/attachment/attachment_set.h"
-#include "persistent_data_entities/src/attachment/attachment_upload_task.h"
+#include "persistent_data_entities/attachment/attachment.h"
+#include "persistent_data_entities/attachment/attachment_download_task.h"
+#include "persistent_data_entities/attachment/attachment_properties.h"
+#include "persistent_data_entities/attachment/attachment_set.h"
+#include "persistent_data_entities/attachment/attachment_upload_task.h"
 
-#include "qtaux/qtaux_core/src/serialization/arg_map.h"
+#include "qtaux/qtaux_core/serialization/arg_map.h"
 
 #include "log_capture.h"
 

@@ -1,6 +1,6 @@
-#include "persistent_data_entities/src/broadcast/text_message_broadcast_recipients.h"
+#include "persistent_data_entities/broadcast/text_message_broadcast_recipients.h"
 
-#include "qtaux/qtaux_core/src/serialization/arg_list.h"
+#include "qtaux/qtaux_core/serialization/arg_list.h"
 
 #include "log_capture.h"
 

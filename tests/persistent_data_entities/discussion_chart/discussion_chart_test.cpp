@@ -1,8 +1,8 @@
-#include "persistent_data_entities/src/discussion_chart/discussion_chart.h"
-#include "persistent_data_entities/src/discussion_chart/discussion_chart_serializer.h"
-#include "persistent_data_entities/src/text_message/text_message.h"
+#include "persistent_data_entities/discussion_chart/discussion_chart.h"
+#include "persistent_data_entities/discussion_chart/discussion_chart_serializer.h"
+#include "persistent_data_entities/text_message/text_message.h"
 
-#include "qtaux/qtaux_core/src/serialization/arg_list.h"
+#include "qtaux/qtaux_core/serialization/arg_list.h"
 
 #include "log_capture.h"
 

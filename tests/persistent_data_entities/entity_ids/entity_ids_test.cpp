@@ -1,6 +1,6 @@
-#include "persistent_data_entities/src/entity_ids/entity_id_range.h"
-#include "persistent_data_entities/src/entity_ids/entity_id_to_last_modified_map.h"
-#include "persistent_data_entities/src/entity_ids/entity_id_util.h"
+#include "persistent_data_entities/entity_ids/entity_id_range.h"
+#include "persistent_data_entities/entity_ids/entity_id_to_last_modified_map.h"
+#include "persistent_data_entities/entity_ids/entity_id_util.h"
 
 #include <gtest/gtest.h>
 

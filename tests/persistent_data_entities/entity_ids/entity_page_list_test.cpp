@@ -1,5 +1,5 @@
-#include "persistent_data_entities/src/entity_ids/entity_id_to_last_modified_map.h"
-#include "persistent_data_entities/src/entity_ids/entity_page_list.h"
+#include "persistent_data_entities/entity_ids/entity_id_to_last_modified_map.h"
+#include "persistent_data_entities/entity_ids/entity_page_list.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "persistent_data_entities/src/entity_ids/flat_set.h"
-#include "persistent_data_entities/src/permissions/permission_state.h"
+#include "persistent_data_entities/entity_ids/flat_set.h"
+#include "persistent_data_entities/permissions/permission_state.h"
 
 #include <gtest/gtest.h>
 

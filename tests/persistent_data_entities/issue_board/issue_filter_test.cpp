@@ -1,6 +1,6 @@
-#include "persistent_data_entities/src/issue_board/issue_chart.h"
-#include "persistent_data_entities/src/issue_board/issue_filter.h"
-#include "persistent_data_entities/src/text_message/text_message_properties.h"
+#include "persistent_data_entities/issue_board/issue_chart.h"
+#include "persistent_data_entities/issue_board/issue_filter.h"
+#include "persistent_data_entities/text_message/text_message_properties.h"
 
 #include <QtCore/QHash>
 

@@ -1,6 +1,6 @@
-#include "persistent_data_entities/src/local_data/local_data_item.h"
+#include "persistent_data_entities/local_data/local_data_item.h"
 
-#include "qtaux/qtaux_core/src/serialization/arg_list.h"
+#include "qtaux/qtaux_core/serialization/arg_list.h"
 
 #include "log_capture.h"
 

@@ -1,7 +1,7 @@
-#include "persistent_data_entities/src/health/kestro_server_health.h"
-#include "persistent_data_entities/src/intercom/user_intercom_summary.h"
-#include "persistent_data_entities/src/media/kestro_video_frame.h"
-#include "persistent_data_entities/src/media/svc_video_frame.h"
+#include "persistent_data_entities/health/kestro_server_health.h"
+#include "persistent_data_entities/intercom/user_intercom_summary.h"
+#include "persistent_data_entities/media/kestro_video_frame.h"
+#include "persistent_data_entities/media/svc_video_frame.h"
 
 #include "log_capture.h"
 

@@ -1,6 +1,6 @@
-#include "persistent_data_entities/src/permissions/global_permissions.h"
-#include "qtaux/qtaux_core/src/serialization/arg_list.h"
-#include "qtaux/qtaux_core/src/serialization/arg_map.h"
+#include "persistent_data_entities/permissions/global_permissions.h"
+#include "qtaux/qtaux_core/serialization/arg_list.h"
+#include "qtaux/qtaux_core/serialization/arg_map.h"
 
 #include "log_capture.h"
 #include "permission_shorthands.h"

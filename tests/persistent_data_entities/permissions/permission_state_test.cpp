@@ -1,5 +1,5 @@
-#include "persistent_data_entities/src/permissions/permission_state.h"
-#include "persistent_data_entities/src/permissions/permission_state_chain.h"
+#include "persistent_data_entities/permissions/permission_state.h"
+#include "persistent_data_entities/permissions/permission_state_chain.h"
 
 #include "log_capture.h"
 #include "permission_shorthands.h"

@@ -1,6 +1,6 @@
-#include "persistent_data_entities/src/ping/ping_score.h"
-#include "persistent_data_entities/src/ping/ping_time_list.h"
-#include "persistent_data_entities/src/ping/ping_times.h"
+#include "persistent_data_entities/ping/ping_score.h"
+#include "persistent_data_entities/ping/ping_time_list.h"
+#include "persistent_data_entities/ping/ping_times.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "persistent_data_entities/src/room/user_to_room_relation_set.h"
+#include "persistent_data_entities/room/user_to_room_relation_set.h"
 
 #include <QtCore/QList>
 

@@ -1,5 +1,5 @@
-#include "persistent_data_entities/src/room/room_set.h"
-#include "persistent_data_entities/src/room/user_to_room_relation_set.h"
+#include "persistent_data_entities/room/room_set.h"
+#include "persistent_data_entities/room/user_to_room_relation_set.h"
 
 #include "room/relation_pairs.h"
 

@@ -1,6 +1,6 @@
-#include "persistent_data_entities/src/room/room.h"
-#include "persistent_data_entities/src/room/user_to_room_relation.h"
-#include "qtaux/qtaux_core/src/serialization/arg_map.h"
+#include "persistent_data_entities/room/room.h"
+#include "persistent_data_entities/room/user_to_room_relation.h"
+#include "qtaux/qtaux_core/serialization/arg_map.h"
 
 #include "log_capture.h"
 #include "permission_shorthands.h"

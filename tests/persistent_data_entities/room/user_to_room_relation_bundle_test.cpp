@@ -1,4 +1,4 @@
-#include "persistent_data_entities/src/room/user_to_room_relation_bundle.h"
+#include "persistent_data_entities/room/user_to_room_relation_bundle.h"
 
 #include "room/relation_pairs.h"
 

@@ -1,6 +1,6 @@
-#include "persistent_data_entities/src/server_options/directory_field_mapping.h"
+#include "persistent_data_entities/server_options/directory_field_mapping.h"
 
-#include "qtaux/qtaux_core/src/serialization/arg_list.h"
+#include "qtaux/qtaux_core/serialization/arg_list.h"
 
 #include "log_capture.h"
 

@@ -1,11 +1,11 @@
-#include "persistent_data_entities/src/server_options/directory_server_options.h"
-#include "persistent_data_entities/src/server_options/push_notification_options.h"
-#include "persistent_data_entities/src/server_options/self_signed_ssl_certificate_options.h"
-#include "persistent_data_entities/src/server_options/server_ssl_options.h"
-#include "persistent_data_entities/src/server_options/smtp_server_options.h"
-#include "persistent_data_entities/src/server_options/user_self_registration_options.h"
+#include "persistent_data_entities/server_options/directory_server_options.h"
+#include "persistent_data_entities/server_options/push_notification_options.h"
+#include "persistent_data_entities/server_options/self_signed_ssl_certificate_options.h"
+#include "persistent_data_entities/server_options/server_ssl_options.h"
+#include "persistent_data_entities/server_options/smtp_server_options.h"
+#include "persistent_data_entities/server_options/user_self_registration_options.h"
 
-#include "qtaux/qtaux_core/src/serialization/arg_list.h"
+#include "qtaux/qtaux_core/serialization/arg_list.h"
 
 #include "log_capture.h"
 

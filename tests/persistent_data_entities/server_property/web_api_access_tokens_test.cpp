@@ -1,6 +1,6 @@
-#include "persistent_data_entities/src/server_property/web_api_access_tokens.h"
+#include "persistent_data_entities/server_property/web_api_access_tokens.h"
 
-#include "qtaux/qtaux_core/src/serialization/arg_list.h"
+#include "qtaux/qtaux_core/serialization/arg_list.h"
 
 #include "log_capture.h"
 

@@ -1,6 +1,6 @@
-#include "persistent_data_entities/src/summary/unread_text_messages_summary.h"
+#include "persistent_data_entities/summary/unread_text_messages_summary.h"
 
-#include "qtaux/qtaux_core/src/serialization/arg_list.h"
+#include "qtaux/qtaux_core/serialization/arg_list.h"
 
 #include "log_capture.h"
 

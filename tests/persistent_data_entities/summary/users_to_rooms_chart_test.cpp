@@ -1,4 +1,4 @@
-#include "persistent_data_entities/src/summary/users_to_rooms_chart.h"
+#include "persistent_data_entities/summary/users_to_rooms_chart.h"
 
 #include <QtCore/QCryptographicHash>
 

@@ -1,5 +1,5 @@
-#include "persistent_data_entities/src/text_message/date_time_duration.h"
-#include "persistent_data_entities/src/text_message/time_range.h"
+#include "persistent_data_entities/text_message/date_time_duration.h"
+#include "persistent_data_entities/text_message/time_range.h"
 
 #include "log_capture.h"
 

@@ -1,8 +1,8 @@
-#include "persistent_data_entities/src/text_message/text_message_read_timestamps.h"
-#include "persistent_data_entities/src/text_message/text_message_user_reactions.h"
+#include "persistent_data_entities/text_message/text_message_read_timestamps.h"
+#include "persistent_data_entities/text_message/text_message_user_reactions.h"
 
-#include "qtaux/qtaux_core/src/serialization/arg_list.h"
-#include "qtaux/qtaux_core/src/serialization/byte_array_util.h"
+#include "qtaux/qtaux_core/serialization/arg_list.h"
+#include "qtaux/qtaux_core/serialization/byte_array_util.h"
 
 #include "log_capture.h"
 

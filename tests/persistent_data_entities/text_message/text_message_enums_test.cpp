@@ -1,8 +1,8 @@
-#include "persistent_data_entities/src/text_message/issue_status.h"
-#include "persistent_data_entities/src/text_message/issue_type.h"
-#include "persistent_data_entities/src/text_message/text_markup_type.h"
-#include "persistent_data_entities/src/text_message/text_message_priority.h"
-#include "persistent_data_entities/src/text_message/text_message_type.h"
+#include "persistent_data_entities/text_message/issue_status.h"
+#include "persistent_data_entities/text_message/issue_type.h"
+#include "persistent_data_entities/text_message/text_markup_type.h"
+#include "persistent_data_entities/text_message/text_message_priority.h"
+#include "persistent_data_entities/text_message/text_message_type.h"
 
 #include "log_capture.h"
 

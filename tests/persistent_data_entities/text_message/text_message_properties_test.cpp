@@ -1,7 +1,7 @@
-#include "persistent_data_entities/src/text_message/text_message_properties.h"
+#include "persistent_data_entities/text_message/text_message_properties.h"
 
-#include "qtaux/qtaux_core/src/serialization/arg_list.h"
-#include "qtaux/qtaux_core/src/serialization/arg_map.h"
+#include "qtaux/qtaux_core/serialization/arg_list.h"
+#include "qtaux/qtaux_core/serialization/arg_map.h"
 
 #include "log_capture.h"
 

@@ -1,5 +1,5 @@
-#include "persistent_data_entities/src/text_message/text_message.h"
-#include "persistent_data_entities/src/text_message/text_message_set.h"
+#include "persistent_data_entities/text_message/text_message.h"
+#include "persistent_data_entities/text_message/text_message_set.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "persistent_data_entities/src/user/user_properties.h"
-#include "persistent_data_entities/src/user/user_property_key.h"
-#include "qtaux/qtaux_core/src/serialization/arg_map.h"
+#include "persistent_data_entities/user/user_properties.h"
+#include "persistent_data_entities/user/user_property_key.h"
+#include "qtaux/qtaux_core/serialization/arg_map.h"
 
 #include "log_capture.h"
 #include "permission_shorthands.h"

@@ -1,4 +1,4 @@
-#include "persistent_data_entities/src/user/user_set.h"
+#include "persistent_data_entities/user/user_set.h"
 
 #include <gtest/gtest.h>
 

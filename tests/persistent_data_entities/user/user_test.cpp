@@ -1,7 +1,7 @@
-#include "persistent_data_entities/src/user/user.h"
-#include "persistent_data_entities/src/user/user_picture.h"
-#include "persistent_data_entities/src/user/user_property_key.h"
-#include "persistent_data_entities/src/user/user_status.h"
+#include "persistent_data_entities/user/user.h"
+#include "persistent_data_entities/user/user_picture.h"
+#include "persistent_data_entities/user/user_property_key.h"
+#include "persistent_data_entities/user/user_status.h"
 
 #include "log_capture.h"
 

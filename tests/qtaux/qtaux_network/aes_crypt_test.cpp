@@ -1,4 +1,4 @@
-#include "qtaux/qtaux_network/src/aes_crypt.h"
+#include "qtaux/qtaux_network/aes_crypt.h"
 
 #include "log_capture.h"
 #include "network_test_support.h"

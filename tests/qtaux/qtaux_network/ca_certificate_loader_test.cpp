@@ -1,4 +1,4 @@
-#include "qtaux/qtaux_network/src/ca_certificate_loader.h"
+#include "qtaux/qtaux_network/ca_certificate_loader.h"
 
 #include "log_capture.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "qtaux/qtaux_network/src/ssl_certificate_and_key.h"
-#include "qtaux/qtaux_network/src/ssl_certificate_factory.h"
+#include "qtaux/qtaux_network/ssl_certificate_and_key.h"
+#include "qtaux/qtaux_network/ssl_certificate_factory.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QIODevice>

@@ -1,4 +1,4 @@
-#include "qtaux/qtaux_network/src/ssl_certificate_factory.h"
+#include "qtaux/qtaux_network/ssl_certificate_factory.h"
 
 #include "network_test_support.h"
 

@@ -1,8 +1,8 @@
-#include "qtaux/qtaux_network/src/tcp_listener.h"
+#include "qtaux/qtaux_network/tcp_listener.h"
 
-#include "qtaux/qtaux_core/src/prime/host_port.h"
-#include "qtaux/qtaux_network/src/ssl_socket_logger.h"
-#include "qtaux/qtaux_network/src/tls_server_socket.h"
+#include "qtaux/qtaux_core/values/host_port.h"
+#include "qtaux/qtaux_network/ssl_socket_logger.h"
+#include "qtaux/qtaux_network/tls_server_socket.h"
 
 #include "../qtaux_core/event_dispatcher/descriptor_exhaustion.h"
 #include "log_capture.h"

@@ -1,6 +1,6 @@
-#include "qtaux/qtaux_network/src/tls_server_socket.h"
+#include "qtaux/qtaux_network/tls_server_socket.h"
 
-#include "qtaux/qtaux_network/src/tls_server_context.h"
+#include "qtaux/qtaux_network/tls_server_context.h"
 
 #include "log_capture.h"
 #include "network_test_support.h"

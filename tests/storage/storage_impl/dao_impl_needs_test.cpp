@@ -1,7 +1,7 @@
 #include "log_capture.h"
 #include "pool_test_fixture.h"
 
-#include "storage/storage_impl/src/impl/dao_impl_needs.h"
+#include "storage/storage_impl/impl/dao_impl_needs.h"
 
 #include <gtest/gtest.h>
 

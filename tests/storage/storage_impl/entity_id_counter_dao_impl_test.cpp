@@ -1,8 +1,8 @@
 #include "log_capture.h"
 #include "pool_test_fixture.h"
 
-#include "storage/storage_impl/src/entity_type.h"
-#include "storage/storage_impl/src/impl/entity_id_counter_dao_impl.h"
+#include "storage/storage_impl/entity_type.h"
+#include "storage/storage_impl/impl/entity_id_counter_dao_impl.h"
 
 #include <gtest/gtest.h>
 

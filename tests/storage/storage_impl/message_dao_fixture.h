@@ -8,14 +8,14 @@
 #include "storage_test_support.h"
 #include "storage_exception_check.h"
 
-#include "persistent_data_entities/src/attachment/attachment.h"
-#include "persistent_data_entities/src/text_message/text_message.h"
-#include "storage/storage_impl/src/impl/attachment_dao_impl.h"
-#include "storage/storage_impl/src/impl/dao_impl_needs.h"
-#include "storage/storage_impl/src/impl/entity_id_counter_dao_impl.h"
-#include "storage/storage_impl/src/impl/prepared_statement_pool.h"
-#include "storage/storage_impl/src/impl/text_message_dao_impl.h"
-#include "storage/storage_impl/src/storage_exception.h"
+#include "persistent_data_entities/attachment/attachment.h"
+#include "persistent_data_entities/text_message/text_message.h"
+#include "storage/storage_impl/impl/attachment_dao_impl.h"
+#include "storage/storage_impl/impl/dao_impl_needs.h"
+#include "storage/storage_impl/impl/entity_id_counter_dao_impl.h"
+#include "storage/storage_impl/impl/prepared_statement_pool.h"
+#include "storage/storage_impl/impl/text_message_dao_impl.h"
+#include "storage/storage_impl/storage_exception.h"
 
 #include <QtCore/QByteArray>
 

@@ -6,12 +6,12 @@
 
 #include "storage_test_support.h"
 
-#include "storage/storage_impl/src/impl/prepared_statement_pool.h"
-#include "storage/storage_impl/src/impl/transaction_automator.h"
-#include "storage/storage_impl/src/sqlite/sqlite_binder.h"
-#include "storage/storage_impl/src/sqlite/sqlite_row_reader.h"
-#include "storage/storage_impl/src/sqlite/sqlite_statement_resetter.h"
-#include "storage/storage_impl/src/storage_exception.h"
+#include "storage/storage_impl/impl/prepared_statement_pool.h"
+#include "storage/storage_impl/impl/transaction_automator.h"
+#include "storage/storage_impl/sqlite/sqlite_binder.h"
+#include "storage/storage_impl/sqlite/sqlite_row_reader.h"
+#include "storage/storage_impl/sqlite/sqlite_statement_resetter.h"
+#include "storage/storage_impl/storage_exception.h"
 
 #include <QtCore/QSet>
 

@@ -1,13 +1,13 @@
 #include "log_capture.h"
 #include "storage_test_support.h"
 
-#include "storage/storage_impl/src/sqlite/sqlite_binder.h"
-#include "storage/storage_impl/src/sqlite/sqlite_database.h"
-#include "storage/storage_impl/src/sqlite/sqlite_database_registry.h"
-#include "storage/storage_impl/src/sqlite/sqlite_result_code.h"
-#include "storage/storage_impl/src/sqlite/sqlite_row_reader.h"
-#include "storage/storage_impl/src/sqlite/sqlite_statement.h"
-#include "storage/storage_impl/src/sqlite/sqlite_statement_resetter.h"
+#include "storage/storage_impl/sqlite/sqlite_binder.h"
+#include "storage/storage_impl/sqlite/sqlite_database.h"
+#include "storage/storage_impl/sqlite/sqlite_database_registry.h"
+#include "storage/storage_impl/sqlite/sqlite_result_code.h"
+#include "storage/storage_impl/sqlite/sqlite_row_reader.h"
+#include "storage/storage_impl/sqlite/sqlite_statement.h"
+#include "storage/storage_impl/sqlite/sqlite_statement_resetter.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QThread>

@@ -6,9 +6,9 @@
 // trace of the SQL a connection runs, queries on a second connection (which
 // sees only committed rows) and pumping the event loop to the end of a pass.
 
-#include "storage/storage_impl/src/impl/transaction_automator.h"
-#include "storage/storage_impl/src/sqlite/sqlite_database.h"
-#include "storage/storage_impl/src/sqlite/sqlite_statement.h"
+#include "storage/storage_impl/impl/transaction_automator.h"
+#include "storage/storage_impl/sqlite/sqlite_database.h"
+#include "storage/storage_impl/sqlite/sqlite_statement.h"
 
 #include <QtCore/QStringList>
 #include <QtTest/QTest>

@@ -1,6 +1,6 @@
 // Deadlines and body limits of a connection, and the application's look at a
 // request's head before its body is read, over real sockets.
-#include "web_server_kit/http_server_core/src/http_limits.h"
+#include "web_server_kit/http_server_core/http_limits.h"
 
 #include "http_test_server.h"
 #include "log_capture.h"

@@ -1,5 +1,5 @@
-#include "web_server_kit/http_server_core/src/http_session.h"
-#include "web_server_kit/http_server_core/src/http_session_pool.h"
+#include "web_server_kit/http_server_core/http_session.h"
+#include "web_server_kit/http_server_core/http_session_pool.h"
 
 #include "http_test_server.h"
 #include "log_capture.h"

@@ -1,7 +1,7 @@
-#include "web_server_kit/http_server_core/src/http_request.h"
-#include "web_server_kit/http_server_core/src/impl/http_content_multipart_form_body_reader.h"
-#include "web_server_kit/http_server_core/src/impl/http_request_data.h"
-#include "web_server_kit/http_server_core/src/impl/http_request_stream_reader.h"
+#include "web_server_kit/http_server_core/http_request.h"
+#include "web_server_kit/http_server_core/impl/http_content_multipart_form_body_reader.h"
+#include "web_server_kit/http_server_core/impl/http_request_data.h"
+#include "web_server_kit/http_server_core/impl/http_request_stream_reader.h"
 
 #include "http_test_server.h"
 #include "log_capture.h"

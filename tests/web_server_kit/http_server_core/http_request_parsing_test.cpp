@@ -1,4 +1,4 @@
-#include "web_server_kit/http_server_core/src/impl/http_request_stream_reader.h"
+#include "web_server_kit/http_server_core/impl/http_request_stream_reader.h"
 
 #include "http_test_server.h"
 #include "log_capture.h"

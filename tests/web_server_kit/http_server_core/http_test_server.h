@@ -3,8 +3,8 @@
 // A loopback listener whose accepted sockets go to HttpServer::handleIncomingConnection,
 // as the web front hands them over, and a raw client that reads responses.
 
-#include "web_server_kit/http_server_core/src/http_request_context.h"
-#include "web_server_kit/http_server_core/src/http_server.h"
+#include "web_server_kit/http_server_core/http_request_context.h"
+#include "web_server_kit/http_server_core/http_server.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QCoreApplication>

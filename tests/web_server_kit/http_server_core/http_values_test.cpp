@@ -1,9 +1,9 @@
-#include "web_server_kit/http_server_core/src/http_cookie.h"
-#include "web_server_kit/http_server_core/src/http_headers.h"
-#include "web_server_kit/http_server_core/src/http_request.h"
-#include "web_server_kit/http_server_core/src/http_request_method.h"
-#include "web_server_kit/http_server_core/src/http_response.h"
-#include "web_server_kit/http_server_core/src/http_response_status_code.h"
+#include "web_server_kit/http_server_core/http_cookie.h"
+#include "web_server_kit/http_server_core/http_headers.h"
+#include "web_server_kit/http_server_core/http_request.h"
+#include "web_server_kit/http_server_core/http_request_method.h"
+#include "web_server_kit/http_server_core/http_response.h"
+#include "web_server_kit/http_server_core/http_response_status_code.h"
 
 #include "log_capture.h"
 

@@ -1,6 +1,6 @@
-#include "x500_kit/asn1/src/asn1_arg_list.h"
-#include "x500_kit/asn1/src/asn1_length.h"
-#include "x500_kit/asn1/src/asn1_tag.h"
+#include "x500_kit/asn1/asn1_arg_list.h"
+#include "x500_kit/asn1/asn1_length.h"
+#include "x500_kit/asn1/asn1_tag.h"
 
 #include "asn1_test_util.h"
 #include "log_capture.h"

@@ -1,5 +1,5 @@
-#include "x500_kit/ldap/src/impl/ldap_message_envelope.h"
-#include "x500_kit/ldap/src/impl/ldap_message_unbind_request.h"
+#include "x500_kit/ldap/impl/ldap_message_envelope.h"
+#include "x500_kit/ldap/impl/ldap_message_unbind_request.h"
 
 #include "ldap_test_util.h"
 #include "log_capture.h"

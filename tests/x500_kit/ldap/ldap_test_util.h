@@ -1,8 +1,8 @@
 #pragma once
 
-#include "x500_kit/asn1/src/asn1_arg_list.h"
-#include "x500_kit/ldap/src/impl/ldap_message.h"
-#include "x500_kit/ldap/src/impl/ldap_message_envelope.h"
+#include "x500_kit/asn1/asn1_arg_list.h"
+#include "x500_kit/ldap/impl/ldap_message.h"
+#include "x500_kit/ldap/impl/ldap_message_envelope.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QList>

@@ -1,4 +1,4 @@
-#include "qtaux/qtaux_core/src/event_dispatcher/epoll_event_dispatcher.h"
+#include "qtaux/qtaux_core/event_dispatcher/epoll_event_dispatcher.h"
 
 #include "descriptor_exhaustion.h"
 #include "log_capture.h"

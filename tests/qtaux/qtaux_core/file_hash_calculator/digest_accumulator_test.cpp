@@ -1,4 +1,4 @@
-#include "qtaux/qtaux_core/src/file_hash_calculator/impl/digest_accumulator.h"
+#include "qtaux/qtaux_core/file_hash_calculator/impl/digest_accumulator.h"
 
 #include <QtCore/QRandomGenerator>
 

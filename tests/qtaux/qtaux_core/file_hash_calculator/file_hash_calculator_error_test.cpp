@@ -1,4 +1,4 @@
-#include "qtaux/qtaux_core/src/file_hash_calculator/file_hash_calculator_error.h"
+#include "qtaux/qtaux_core/file_hash_calculator/file_hash_calculator_error.h"
 
 #include "log_capture.h"
 

@@ -1,4 +1,4 @@
-#include "qtaux/qtaux_core/src/file_hash_calculator/impl/file_hash_calculator_task.h"
+#include "qtaux/qtaux_core/file_hash_calculator/impl/file_hash_calculator_task.h"
 
 #include "file_hash_test_util.h"
 

@@ -1,5 +1,5 @@
-#include "qtaux/qtaux_core/src/file_hash_calculator/file_hash_calculator.h"
-#include "qtaux/qtaux_core/src/file_hash_calculator/impl/task_manager.h"
+#include "qtaux/qtaux_core/file_hash_calculator/file_hash_calculator.h"
+#include "qtaux/qtaux_core/file_hash_calculator/impl/task_manager.h"
 
 #include "file_hash_test_util.h"
 #include "log_capture.h"

@@ -1,6 +1,6 @@
-#include "qtaux/qtaux_core/src/file_hash_calculator/impl/file_hash_calculator_task.h"
-#include "qtaux/qtaux_core/src/file_hash_calculator/impl/synchronized_task_list.h"
-#include "qtaux/qtaux_core/src/file_hash_calculator/impl/worker_thread.h"
+#include "qtaux/qtaux_core/file_hash_calculator/impl/file_hash_calculator_task.h"
+#include "qtaux/qtaux_core/file_hash_calculator/impl/synchronized_task_list.h"
+#include "qtaux/qtaux_core/file_hash_calculator/impl/worker_thread.h"
 
 #include "log_capture.h"
 

@@ -1,6 +1,6 @@
-#include "qtaux/qtaux_core/src/input_validators/password_input_validator.h"
-#include "qtaux/qtaux_core/src/input_validators/password_strength.h"
-#include "qtaux/qtaux_core/src/input_validators/user_name_input_validator.h"
+#include "qtaux/qtaux_core/input_validators/password_input_validator.h"
+#include "qtaux/qtaux_core/input_validators/password_strength.h"
+#include "qtaux/qtaux_core/input_validators/user_name_input_validator.h"
 
 #include "log_capture.h"
 

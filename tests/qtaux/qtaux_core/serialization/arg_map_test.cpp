@@ -1,4 +1,4 @@
-#include "qtaux/qtaux_core/src/serialization/arg_map.h"
+#include "qtaux/qtaux_core/serialization/arg_map.h"
 
 #include "serialization_test_util.h"
 

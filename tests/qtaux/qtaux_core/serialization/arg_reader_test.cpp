@@ -1,4 +1,4 @@
-#include "qtaux/qtaux_core/src/serialization/arg_reader.h"
+#include "qtaux/qtaux_core/serialization/arg_reader.h"
 
 #include "serialization_test_util.h"
 

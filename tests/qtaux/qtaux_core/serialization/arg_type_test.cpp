@@ -1,4 +1,4 @@
-#include "qtaux/qtaux_core/src/serialization/arg_type.h"
+#include "qtaux/qtaux_core/serialization/arg_type.h"
 
 #include <QtCore/QSet>
 

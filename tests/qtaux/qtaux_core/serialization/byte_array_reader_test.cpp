@@ -1,4 +1,4 @@
-#include "qtaux/qtaux_core/src/serialization/byte_array_reader.h"
+#include "qtaux/qtaux_core/serialization/byte_array_reader.h"
 
 #include "serialization_test_util.h"
 

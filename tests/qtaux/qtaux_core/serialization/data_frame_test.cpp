@@ -1,4 +1,4 @@
-#include "qtaux/qtaux_core/src/serialization/data_frame.h"
+#include "qtaux/qtaux_core/serialization/data_frame.h"
 
 #include "log_capture.h"
 #include "serialization_test_util.h"

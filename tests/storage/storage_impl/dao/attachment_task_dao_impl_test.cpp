@@ -2,8 +2,8 @@
 #include "log_capture.h"
 #include "storage_exception_check.h"
 
-#include "persistent_data_entities/src/attachment/attachment_download_task.h"
-#include "persistent_data_entities/src/attachment/attachment_upload_task.h"
+#include "persistent_data_entities/attachment/attachment_download_task.h"
+#include "persistent_data_entities/attachment/attachment_upload_task.h"
 
 #include <string>
 #include <type_traits>

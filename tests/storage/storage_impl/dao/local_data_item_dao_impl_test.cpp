@@ -2,11 +2,11 @@
 #include "log_capture.h"
 #include "storage_exception_check.h"
 
-#include "persistent_data_entities/src/local_data/local_data_item.h"
-#include "persistent_data_entities/src/room/user_to_room_relation.h"
-#include "persistent_data_entities/src/server_property/server_property.h"
-#include "persistent_data_entities/src/session/user_session_snapshot.h"
-#include "storage/storage_impl/src/entity_type.h"
+#include "persistent_data_entities/local_data/local_data_item.h"
+#include "persistent_data_entities/room/user_to_room_relation.h"
+#include "persistent_data_entities/server_property/server_property.h"
+#include "persistent_data_entities/session/user_session_snapshot.h"
+#include "storage/storage_impl/entity_type.h"
 
 #include <functional>
 

@@ -2,8 +2,8 @@
 #include "log_capture.h"
 #include "storage_exception_check.h"
 
-#include "persistent_data_entities/src/room/room_set.h"
-#include "persistent_data_entities/src/room/user_to_room_relation.h"
+#include "persistent_data_entities/room/room_set.h"
+#include "persistent_data_entities/room/user_to_room_relation.h"
 
 using namespace dao_test;
 

@@ -1,8 +1,8 @@
 #include "dao_test_fixture.h"
 #include "log_capture.h"
 
-#include "persistent_data_entities/src/server_options/push_notification_options.h"
-#include "persistent_data_entities/src/server_property/server_property.h"
+#include "persistent_data_entities/server_options/push_notification_options.h"
+#include "persistent_data_entities/server_property/server_property.h"
 
 using namespace dao_test;
 

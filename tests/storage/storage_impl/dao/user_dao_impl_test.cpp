@@ -1,8 +1,8 @@
 #include "dao_test_fixture.h"
 #include "log_capture.h"
 
-#include "persistent_data_entities/src/user/user_picture.h"
-#include "persistent_data_entities/src/user/user_set.h"
+#include "persistent_data_entities/user/user_picture.h"
+#include "persistent_data_entities/user/user_set.h"
 
 #include <QtCore/QRegularExpression>
 

@@ -1,8 +1,8 @@
 #include "dao_test_fixture.h"
 #include "storage_exception_check.h"
 
-#include "persistent_data_entities/src/user/user_picture.h"
-#include "qtaux/qtaux_core/src/serialization/byte_array_util.h"
+#include "persistent_data_entities/user/user_picture.h"
+#include "qtaux/qtaux_core/serialization/byte_array_util.h"
 
 #include <QtCore/QCryptographicHash>
 

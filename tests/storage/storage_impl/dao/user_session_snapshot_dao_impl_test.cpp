@@ -2,7 +2,7 @@
 #include "log_capture.h"
 #include "storage_exception_check.h"
 
-#include "persistent_data_entities/src/session/user_session_snapshot.h"
+#include "persistent_data_entities/session/user_session_snapshot.h"
 
 using namespace dao_test;
 

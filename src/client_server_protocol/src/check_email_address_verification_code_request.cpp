@@ -1,8 +1,0 @@
-#include "client_server_protocol/src/check_email_address_verification_code_request.h"
-
-namespace client_server_protocol {
-
-CLIENT_SERVER_PROTOCOL_DEFINE_MESSAGE(CheckEmailAddressVerificationCodeRequest, Request,
-                                      CLIENT_SERVER_PROTOCOL_CHECK_EMAIL_ADDRESS_VERIFICATION_CODE_REQUEST_FIELDS)
-
-} // namespace client_server_protocol

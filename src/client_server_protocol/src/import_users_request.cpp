@@ -1,8 +1,0 @@
-#include "client_server_protocol/src/import_users_request.h"
-
-namespace client_server_protocol {
-
-CLIENT_SERVER_PROTOCOL_DEFINE_MESSAGE(ImportUsersRequest, RequestWithoutIdInText,
-                                      CLIENT_SERVER_PROTOCOL_IMPORT_USERS_REQUEST_FIELDS)
-
-} // namespace client_server_protocol

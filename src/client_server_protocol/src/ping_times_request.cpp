@@ -1,7 +1,0 @@
-#include "client_server_protocol/src/ping_times_request.h"
-
-namespace client_server_protocol {
-
-CLIENT_SERVER_PROTOCOL_DEFINE_MESSAGE(PingTimesRequest, Request, CLIENT_SERVER_PROTOCOL_PING_TIMES_REQUEST_FIELDS)
-
-} // namespace client_server_protocol

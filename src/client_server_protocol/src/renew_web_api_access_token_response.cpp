@@ -1,8 +1,0 @@
-#include "client_server_protocol/src/renew_web_api_access_token_response.h"
-
-namespace client_server_protocol {
-
-CLIENT_SERVER_PROTOCOL_DEFINE_MESSAGE(RenewWebApiAccessTokenResponse, Response,
-                                      CLIENT_SERVER_PROTOCOL_RENEW_WEB_API_ACCESS_TOKEN_RESPONSE_FIELDS)
-
-} // namespace client_server_protocol

@@ -1,8 +1,0 @@
-#include "client_server_protocol/src/set_basic_public_room_permissions_request.h"
-
-namespace client_server_protocol {
-
-CLIENT_SERVER_PROTOCOL_DEFINE_MESSAGE(SetBasicPublicRoomPermissionsRequest, RequestWithoutIdInText,
-                                      CLIENT_SERVER_PROTOCOL_SET_BASIC_PUBLIC_ROOM_PERMISSIONS_REQUEST_FIELDS)
-
-} // namespace client_server_protocol

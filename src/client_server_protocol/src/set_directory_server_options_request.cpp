@@ -1,8 +1,0 @@
-#include "client_server_protocol/src/set_directory_server_options_request.h"
-
-namespace client_server_protocol {
-
-CLIENT_SERVER_PROTOCOL_DEFINE_MESSAGE(SetDirectoryServerOptionsRequest, RequestWithoutNullInText,
-                                      CLIENT_SERVER_PROTOCOL_SET_DIRECTORY_SERVER_OPTIONS_REQUEST_FIELDS)
-
-} // namespace client_server_protocol

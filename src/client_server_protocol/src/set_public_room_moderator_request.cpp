@@ -1,8 +1,0 @@
-#include "client_server_protocol/src/set_public_room_moderator_request.h"
-
-namespace client_server_protocol {
-
-CLIENT_SERVER_PROTOCOL_DEFINE_MESSAGE(SetPublicRoomModeratorRequest, Request,
-                                      CLIENT_SERVER_PROTOCOL_SET_PUBLIC_ROOM_MODERATOR_REQUEST_FIELDS)
-
-} // namespace client_server_protocol

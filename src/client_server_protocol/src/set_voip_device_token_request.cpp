@@ -1,8 +1,0 @@
-#include "client_server_protocol/src/set_voip_device_token_request.h"
-
-namespace client_server_protocol {
-
-CLIENT_SERVER_PROTOCOL_DEFINE_MESSAGE(SetVoIPDeviceTokenRequest, Request,
-                                      CLIENT_SERVER_PROTOCOL_SET_VOIP_DEVICE_TOKEN_REQUEST_FIELDS)
-
-} // namespace client_server_protocol

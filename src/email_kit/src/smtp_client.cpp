@@ -1,8 +1,0 @@
-#include "email_kit/src/smtp_client.h"
-
-#include "email_kit/src/impl/smtp_client_impl.h"
-
-SmtpClient *SmtpClient::create(const SmtpClientConfig &config, const QString &sessionName, QObject *parent)
-{
-    return new email_kit_impl::SmtpClientImpl(config, sessionName, parent);
-}

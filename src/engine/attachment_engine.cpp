@@ -1,0 +1,8 @@
+#include "engine/attachment_engine.h"
+
+AttachmentEngine::AttachmentEngine(QObject *parent)
+    : QObject(parent)
+{
+}
+
+AttachmentEngine::~AttachmentEngine() = default;

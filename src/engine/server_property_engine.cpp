@@ -1,0 +1,8 @@
+#include "engine/server_property_engine.h"
+
+ServerPropertyEngine::ServerPropertyEngine(QObject *parent)
+    : QObject(parent)
+{
+}
+
+ServerPropertyEngine::~ServerPropertyEngine() = default;

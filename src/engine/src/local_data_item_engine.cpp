@@ -1,8 +1,0 @@
-#include "engine/src/local_data_item_engine.h"
-
-LocalDataItemEngine::LocalDataItemEngine(QObject *parent)
-    : QObject(parent)
-{
-}
-
-LocalDataItemEngine::~LocalDataItemEngine() = default;

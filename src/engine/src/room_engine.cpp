@@ -1,8 +1,0 @@
-#include "engine/src/room_engine.h"
-
-RoomEngine::RoomEngine(QObject *parent)
-    : QObject(parent)
-{
-}
-
-RoomEngine::~RoomEngine() = default;

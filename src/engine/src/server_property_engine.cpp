@@ -1,8 +1,0 @@
-#include "engine/src/server_property_engine.h"
-
-ServerPropertyEngine::ServerPropertyEngine(QObject *parent)
-    : QObject(parent)
-{
-}
-
-ServerPropertyEngine::~ServerPropertyEngine() = default;

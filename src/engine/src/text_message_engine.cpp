@@ -1,8 +1,0 @@
-#include "engine/src/text_message_engine.h"
-
-TextMessageEngine::TextMessageEngine(QObject *parent)
-    : QObject(parent)
-{
-}
-
-TextMessageEngine::~TextMessageEngine() = default;

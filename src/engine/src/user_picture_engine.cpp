@@ -1,8 +1,0 @@
-#include "engine/src/user_picture_engine.h"
-
-UserPictureEngine::UserPictureEngine(QObject *parent)
-    : QObject(parent)
-{
-}
-
-UserPictureEngine::~UserPictureEngine() = default;

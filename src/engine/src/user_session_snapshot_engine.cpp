@@ -1,8 +1,0 @@
-#include "engine/src/user_session_snapshot_engine.h"
-
-UserSessionSnapshotEngine::UserSessionSnapshotEngine(QObject *parent)
-    : QObject(parent)
-{
-}
-
-UserSessionSnapshotEngine::~UserSessionSnapshotEngine() = default;

@@ -1,8 +1,0 @@
-#include "engine/src/user_to_room_relation_engine.h"
-
-UserToRoomRelationEngine::UserToRoomRelationEngine(QObject *parent)
-    : QObject(parent)
-{
-}
-
-UserToRoomRelationEngine::~UserToRoomRelationEngine() = default;

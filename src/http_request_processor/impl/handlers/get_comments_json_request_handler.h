@@ -1,0 +1,17 @@
+#pragma once
+
+#include "http_request_processor/impl/json_request_handler.h"
+
+namespace http_request_processor_impl {
+
+// GET messages/<id>/comments: {"roomId", "parentMessageId", "messages"}, one
+// page of the comments under the message, in ascending id. The room is the
+// message's own (0 when there is no such message).
+class GetCommentsJsonRequestHandler : public JsonRequestHandler
+{
+public:
+    client_server_protocol::Request *createRequest() override;
+    QJsonObject responseToJson(const client_server_protocol::Response &response) override;
+};
+
+} // namespace http_request_processor_impl

@@ -1,0 +1,31 @@
+#include "http_request_processor/impl/handlers/get_text_messages_json_request_handler.h"
+
+#include "client_server_protocol/text_message/text_messages_in_room_response.h"
+#include "http_request_processor/impl/handlers/json_request_input.h"
+#include "http_request_processor/impl/handlers/text_messages_page_json.h"
+#include "web_server_kit/http_server_core/http_request_context.h"
+
+namespace http_request_processor_impl {
+
+client_server_protocol::Request *GetTextMessagesJsonRequestHandler::createRequest()
+{
+    qint64 roomId = 0;
+    if (!m_httpRequestContext || !jsonRequestPathId(*m_httpRequestContext->request(), &roomId)) {
+        return nullptr;
+    }
+    const TextMessageQuery query = TextMessageQuery::fromRequest(*m_httpRequestContext->request(), true);
+    return new client_server_protocol::TextMessagesInRoomRequest(0, roomId, query.parentTextMessageId, query.cursor,
+                                                                 query.limit, query.direction);
+}
+
+QJsonObject GetTextMessagesJsonRequestHandler::responseToJson(const client_server_protocol::Response &response)
+{
+    const auto *page = dynamic_cast<const client_server_protocol::TextMessagesInRoomResponse *>(&response);
+    if (!page) {
+        return QJsonObject{{QStringLiteral("roomId"), 0}, {QStringLiteral("messages"), QJsonArray()}};
+    }
+    return QJsonObject{{QStringLiteral("roomId"), page->roomId()},
+                       {QStringLiteral("messages"), textMessagesPageToJson(*page, false)}};
+}
+
+} // namespace http_request_processor_impl

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "client_server_protocol/text_message/text_messages_in_room_request.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+#include <QtCore/QtGlobal>
+
+class HttpRequest;
+
+namespace http_request_processor_impl {
+
+// The id in a route path ("rooms/<id>/messages", "messages/<id>"): the second
+// piece of the path below "/api/v1/", as a signed 64-bit decimal number. False
+// for a path without one or a number beyond 64 bits.
+bool jsonRequestPathId(const HttpRequest &request, qint64 *id);
+
+// The text of a message to create from a request body: the "content" member of
+// a JSON object, or "" when the member is missing or not a string or the body
+// is an array. False, with *text untouched, when the body is not JSON at all
+// (an empty body included), whatever its Content-Type says.
+bool jsonRequestContentText(const QByteArray &body, QString *text);
+
+// The paging of the message and comment routes, from the query parameters
+// "cursor", "limit", "direction" and (messages only) "parent". Without
+// parameters: every top-level message from the oldest. "backward" or "back"
+// (exactly) go backward, from the newest when there is no cursor; a cursor or
+// limit of -1 counts as absent; a value that is not a number counts as 0.
+struct TextMessageQuery
+{
+    qint64 cursor = 0;
+    qint32 limit = 0;
+    client_server_protocol::TextMessagesInRoomRequest::Direction direction =
+        client_server_protocol::TextMessagesInRoomRequest::Next;
+    qint64 parentTextMessageId = 0;
+
+    static TextMessageQuery fromRequest(const HttpRequest &request, bool readsParent);
+};
+
+} // namespace http_request_processor_impl

@@ -1,0 +1,108 @@
+#include "http_request_processor/impl/websockets/web_socket_connection.h"
+
+#include "http_request_processor/impl/websockets/web_socket_closing.h"
+#include "kestro_server_core/user_session.h"
+#include "tcp_connection/commit_gate.h"
+
+#include <QtCore/QDebug>
+#include <QtNetwork/QAbstractSocket>
+#include <QtWebSockets/QWebSocket>
+
+namespace http_request_processor_impl {
+
+WebSocketConnection::WebSocketConnection(QWebSocket *socket, QAbstractSocket *transport, UserSession *userSession,
+                                         Engine *engine, CommitGate *commitGate, const WebSocketLimits &limits,
+                                         QObject *parent)
+    : QObject(parent)
+    , m_socket(socket)
+    , m_userSession(userSession)
+    , m_eventMapper(engine, userSession->userId())
+    , m_commitGate(commitGate)
+    , m_maxUnsentBytes(limits.maxUnsentEventBytes)
+    , m_closeTimeoutMs(limits.closeTimeoutMs)
+{
+    m_socket->setParent(this);
+    connect(m_socket, &QWebSocket::disconnected, this, &WebSocketConnection::disconnected);
+    if (transport) {
+        // Queued after the library's own reaction, so this runs once it has
+        // handled what arrived: a client that pings and never reads the
+        // answers falls behind like one that never reads its events.
+        connect(transport, &QIODevice::readyRead, this, &WebSocketConnection::checkUnsentBytes, Qt::QueuedConnection);
+    }
+}
+
+qint64 WebSocketConnection::unsentBytes() const
+{
+    return m_socket->bytesToWrite() + m_heldBytes;
+}
+
+void WebSocketConnection::onEngineEvent(const EngineEvent &event, JsonEventMappingCache &cache)
+{
+    if (m_isClosing || !m_userSession) {
+        return;
+    }
+    // Checked once per change, so that the events of one change (a large
+    // message, then its room) reach a client that reads, however long.
+    checkUnsentBytes();
+    if (m_isClosing) {
+        return;
+    }
+    for (const JsonEvent &jsonEvent : m_eventMapper.map(event, cache)) {
+        send(jsonEvent.toJsonText());
+    }
+}
+
+void WebSocketConnection::onUserSessionEnded()
+{
+    close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("Authentication failed"));
+}
+
+void WebSocketConnection::send(const QString &text)
+{
+    if (!m_commitGate || m_commitGate->isOpen()) {
+        m_socket->sendTextMessage(text);
+        return;
+    }
+    const qint64 size = text.size();
+    m_heldBytes += size;
+    m_commitGate->pass(
+        this,
+        [this, text, size] {
+            m_heldBytes -= size;
+            if (!m_isClosing) {
+                m_socket->sendTextMessage(text);
+            }
+        },
+        [this, size] {
+            m_heldBytes -= size;
+            close(QWebSocketProtocol::CloseCodeBadOperation, QStringLiteral("Events were lost"));
+        });
+}
+
+void WebSocketConnection::checkUnsentBytes()
+{
+    if (!m_isClosing && unsentBytes() > m_maxUnsentBytes) {
+        closeFallenBehind();
+    }
+}
+
+void WebSocketConnection::closeFallenBehind()
+{
+    if (m_isClosing) {
+        return;
+    }
+    qWarning().noquote() << "Closing an event stream of user" << userId() << "that does not read:" << unsentBytes()
+                         << "bytes wait for it";
+    close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("Too many unsent events"));
+}
+
+void WebSocketConnection::close(QWebSocketProtocol::CloseCode closeCode, const QString &reason)
+{
+    if (m_isClosing) {
+        return;
+    }
+    m_isClosing = true;
+    closeWebSocket(m_socket, closeCode, reason, m_closeTimeoutMs);
+}
+
+} // namespace http_request_processor_impl

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "http_request_processor/impl/websockets/web_socket_limits.h"
+
+#include <QtCore/QSet>
+#include <QtWebSockets/QWebSocketServer>
+
+class EngineEvent;
+class KestroServer;
+class QTcpSocket;
+class QWebSocket;
+class UserSession;
+
+namespace http_request_processor_impl {
+
+class WebSocketConnection;
+class WebSocketHandshakes;
+
+// The event stream at "/api/v1/events". It never listens itself: the request
+// processor hands it sockets that are already connected (handleConnection),
+// with the handshake still unread. A client is accepted when its handshake
+// carries a "KestroUserSessionId" cookie of a live session of an active user;
+// any other is closed with 1008 "Authentication failed" and released.
+//
+// A handed-over socket must complete its upgrade request in time and within
+// a bounded size; an accepted stream is closed once too much waits for it
+// (WebSocketLimits).
+//
+// Listens to the engine once and hands each event to every open stream, with
+// one mapping cache per event. A stream whose session ends is closed with
+// 1008 "Authentication failed". Closed streams are removed and deleted.
+//
+// A child of the request processor. Main thread only.
+class WebSocketServer : public QWebSocketServer
+{
+    Q_OBJECT
+
+public:
+    WebSocketServer(KestroServer *server, QObject *parent);
+    ~WebSocketServer() override;
+
+    // Hands a connected socket to the library, which reads its upgrade
+    // request, with the bounds on that request set. Sockets must come through
+    // here, not through the library's function of the same name.
+    void handleConnection(QTcpSocket *socket);
+
+    // For sockets handed over and streams accepted from now on.
+    void setLimits(const WebSocketLimits &limits) { m_limits = limits; }
+
+    // The session the handshake's cookies name: the first cookie named
+    // "KestroUserSessionId" that is a live session of an active user. Null
+    // for none, and at once for a cookie that is not hexadecimal.
+    UserSession *authenticate(QWebSocket *socket) const;
+
+    int connectionCount() const { return int(m_connections.size()); }
+    // Sockets whose upgrade request is still awaited.
+    int handshakeCount() const;
+    const QSet<WebSocketConnection *> &connections() const { return m_connections; }
+
+private:
+    void onNewConnection();
+    void onEngineEvent(const EngineEvent &event);
+    void onUserSessionIsAboutToBeDestroyed(UserSession *userSession);
+    void removeConnection(WebSocketConnection *connection);
+
+    KestroServer *m_server;
+    WebSocketLimits m_limits;
+    WebSocketHandshakes *m_handshakes;
+    QSet<WebSocketConnection *> m_connections;
+};
+
+} // namespace http_request_processor_impl

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "persistent_data_entities/session/client_type.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QMultiHash>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+
+class KestroServer;
+class TcpConnection;
+class UserSession;
+
+// Owns every user session (as their Qt parent) and finds them by id, id hash
+// and user. It is the one place where the other parts learn about sessions:
+// it re-emits every session's signals under its own name and tells when a
+// session's last connection is about to go, driving the session's reaction.
+//
+// A session is in every index from its creation until the first step of its
+// destructor. Shut-down: the pool's Qt teardown disconnects its listeners
+// before it deletes its sessions, so sessions destroyed then reach nobody.
+//
+// Main thread only; lookups by id and by hash are hash lookups.
+class UserSessionPool : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The server is the parent; the server's connection pool must exist.
+    explicit UserSessionPool(KestroServer *server);
+    ~UserSessionPool() override;
+
+    // Makes a session with the pool as parent, indexes it, wires its signals
+    // and emits userSessionCreated.
+    UserSession *createUserSession(qint64 userId, const QByteArray &userSessionId, const ClientType &clientType,
+                                   const QString &clientDeviceToken, const QString &voIpDeviceToken,
+                                   const QByteArray &pushNotificationEncryptionKey,
+                                   bool isClientSignedByProductionCertificate);
+    // The same for a session brought back from its stored form: the session
+    // keeps the stored last access (its expiry runs from then) before
+    // anybody hears of it.
+    UserSession *createUserSession(qint64 userId, const QByteArray &userSessionId, const ClientType &clientType,
+                                   const QString &clientDeviceToken, const QString &voIpDeviceToken,
+                                   const QByteArray &pushNotificationEncryptionKey,
+                                   bool isClientSignedByProductionCertificate, qint64 lastAccessedByClientUtcMillis);
+
+    // Null when none.
+    UserSession *findUserSessionByUserSessionId(const QByteArray &userSessionId) const;
+    // Null when none.
+    UserSession *findUserSessionByUserSessionIdHash(const QByteArray &userSessionIdHash) const;
+    // The most recently created first; empty when none.
+    QList<UserSession *> userSessionsByUserId(qint64 userId) const;
+    // Calls visit(UserSession *) for each of the user's sessions in the order
+    // of userSessionsByUserId, without building the list. visit must not add
+    // or remove sessions.
+    template<typename Visit>
+    void forEachUserSessionOfUser(qint64 userId, Visit visit) const
+    {
+        auto [it, end] = m_userSessionsByUserId.equal_range(userId);
+        for (; it != end; ++it) {
+            visit(it.value());
+        }
+    }
+    // The sessions of each user, users in the order given, concatenated.
+    QList<UserSession *> userSessionsByUserIds(const QList<qint64> &userIds) const;
+    // For each room in the order given, for each member (ascending ids), each
+    // of its sessions, once.
+    QList<UserSession *> userSessionsByRoomIds(const QList<qint64> &roomIds) const;
+    int userSessionCount() const { return int(m_userSessionsByUserSessionId.size()); }
+    // Every session; no order is promised.
+    QList<UserSession *> allUserSessions() const;
+
+signals:
+    void userSessionCreated(UserSession *userSession);
+    // The session can still be found by id, hash and user.
+    void userSessionIsAboutToBeDestroyed(UserSession *userSession);
+    void userSessionIdleStateChanged(UserSession *userSession);
+    void userSessionUserIntercomSummaryChanged(UserSession *userSession);
+    void userSessionClientSettingsChanged(UserSession *userSession);
+    void userSessionUdpCryptKeyChanged(UserSession *userSession);
+    void userSessionClientDeviceTokenChanged(UserSession *userSession);
+    void userSessionVoIpDeviceTokenChanged(UserSession *userSession);
+    void userSessionPushNotificationEncryptionKeyChanged(UserSession *userSession);
+    // The only connection still bound to the session is about to go.
+    void lastConnectionForUserSessionIsAboutToBeDestroyed(UserSession *userSession);
+
+private slots:
+    void onUserSessionIsAboutToBeDestroyed(UserSession *userSession);
+    void onUserSessionIdleStateChanged();
+    void onUserSessionUserIntercomSummaryChanged();
+    void onConnectionIsAboutToBeDestroyed(TcpConnection *connection);
+
+private:
+    UserSession *addUserSession(UserSession *userSession);
+
+    KestroServer *m_server;
+    QHash<QByteArray, UserSession *> m_userSessionsByUserSessionId;
+    QHash<QByteArray, UserSession *> m_userSessionsByUserSessionIdHash;
+    // Values of one key newest first (QMultiHash yields the most recently
+    // inserted first).
+    QMultiHash<qint64, UserSession *> m_userSessionsByUserId;
+};

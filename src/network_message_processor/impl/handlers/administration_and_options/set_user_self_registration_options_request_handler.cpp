@@ -1,0 +1,18 @@
+#include "network_message_processor/impl/request_handler_declarations.h"
+
+#include "engine/engine.h"
+#include "engine/server_property_engine.h"
+#include "kestro_server_core/kestro_server.h"
+#include "persistent_data_entities/server_options/user_self_registration_options.h"
+
+namespace network_message_processor_impl {
+
+// Stores the options as sent; the engine announces a change only when they
+// differ from the stored ones.
+client_server_protocol::Response *SetUserSelfRegistrationOptionsRequestHandler::handle()
+{
+    server()->engine()->serverPropertyEngine()->setUserSelfRegistrationOptions(m_request.userSelfRegistrationOptions());
+    return new client_server_protocol::SetUserSelfRegistrationOptionsResponse(m_request.requestId(), {});
+}
+
+} // namespace network_message_processor_impl

@@ -1,0 +1,30 @@
+#include "network_message_processor/impl/request_handler_declarations.h"
+
+#include "kestro_server_core/call_manager.h"
+#include "kestro_server_core/kestro_server.h"
+#include "kestro_server_core/user_session.h"
+
+namespace network_message_processor_impl {
+
+// Accepts a call through the call manager; "Network connection to the caller was lost" for an unknown or ended call or an unreachable caller, "Permission denied." for a session of another user than the callee.
+client_server_protocol::Response *AcceptCallRequestHandler::handle()
+{
+    UserSession *session = userSession();
+    if (!session) {
+        return new client_server_protocol::AcceptCallResponse(m_request.requestId(), {});
+    }
+    switch (server()->callManager()->acceptCall(session, m_request.callId())) {
+    case CallManager::AcceptResult::Accepted:
+        return new client_server_protocol::AcceptCallResponse(m_request.requestId(), {});
+    case CallManager::AcceptResult::PermissionDenied:
+        return new client_server_protocol::AcceptCallResponse(
+            m_request.requestId(), client_server_protocol::ResponseError(QStringLiteral("Permission denied.")));
+    case CallManager::AcceptResult::Failed:
+        break;
+    }
+    return new client_server_protocol::AcceptCallResponse(
+        m_request.requestId(),
+        client_server_protocol::ResponseError(QStringLiteral("Network connection to the caller was lost")));
+}
+
+} // namespace network_message_processor_impl

@@ -1,0 +1,16 @@
+#include "network_message_processor/impl/request_handler_declarations.h"
+
+#include "engine/engine.h"
+#include "engine/server_property_engine.h"
+#include "kestro_server_core/kestro_server.h"
+
+namespace network_message_processor_impl {
+
+// Replaces the server-wide basic global permissions; never fails.
+client_server_protocol::Response *SetBasicGlobalPermissionsRequestHandler::handle()
+{
+    server()->engine()->serverPropertyEngine()->setBasicGlobalPermissions(m_request.basicGlobalPermissions());
+    return new client_server_protocol::SetBasicGlobalPermissionsResponse(m_request.requestId(), {});
+}
+
+} // namespace network_message_processor_impl

@@ -1,0 +1,17 @@
+#include "network_message_processor/impl/request_handler_declarations.h"
+
+#include "engine/engine.h"
+#include "engine/server_property_engine.h"
+#include "kestro_server_core/kestro_server.h"
+
+namespace network_message_processor_impl {
+
+// Replaces the server-wide basic permissions of public rooms; never fails.
+client_server_protocol::Response *SetBasicPublicRoomPermissionsRequestHandler::handle()
+{
+    server()->engine()->serverPropertyEngine()->setBasicPublicRoomPermissions(
+        m_request.basicPublicRoomPermissions());
+    return new client_server_protocol::SetBasicPublicRoomPermissionsResponse(m_request.requestId(), {});
+}
+
+} // namespace network_message_processor_impl

@@ -1,0 +1,32 @@
+#include "network_message_processor/impl/request_handler_declarations.h"
+
+#include "client_server_protocol/core/response_error.h"
+#include "engine/engine.h"
+#include "engine/engine_error.h"
+#include "engine/room_engine.h"
+#include "engine/user_to_room_relation_engine.h"
+#include "kestro_server_core/kestro_server.h"
+#include "persistent_data_entities/room/room.h"
+#include "persistent_data_entities/room/room_set.h"
+#include "persistent_data_entities/room/user_to_room_relation.h"
+#include "persistent_data_entities/room/user_to_room_relation_set.h"
+
+#include <QtCore/QDateTime>
+
+namespace network_message_processor_impl {
+
+// Renames a room; the name is stored as given.
+client_server_protocol::Response *RenamePublicRoomRequestHandler::handle()
+{
+    RoomEngine *rooms = server()->engine()->roomEngine();
+    const Room room = rooms->findRoomByRoomId(m_request.roomId());
+    if (room.isNull()) {
+        return new client_server_protocol::RenamePublicRoomResponse(
+            m_request.requestId(), client_server_protocol::ResponseError(EngineError::roomNotFound(m_request.roomId())));
+    }
+    rooms->updateRoom(Room(room.roomId(), room.roomType(), m_request.roomName(), room.properties(),
+                           room.createdUtcMillis(), QDateTime::currentMSecsSinceEpoch()));
+    return new client_server_protocol::RenamePublicRoomResponse(m_request.requestId(), {});
+}
+
+} // namespace network_message_processor_impl

@@ -1,0 +1,36 @@
+#include "network_message_processor/impl/request_handler_declarations.h"
+
+#include "client_server_protocol/core/response_error.h"
+#include "engine/engine.h"
+#include "engine/engine_error.h"
+#include "engine/room_engine.h"
+#include "engine/user_to_room_relation_engine.h"
+#include "kestro_server_core/kestro_server.h"
+#include "persistent_data_entities/room/room.h"
+#include "persistent_data_entities/room/room_set.h"
+#include "persistent_data_entities/room/user_to_room_relation.h"
+#include "persistent_data_entities/room/user_to_room_relation_set.h"
+
+namespace network_message_processor_impl {
+
+// Makes a member of a public room its moderator, or takes the role away.
+client_server_protocol::Response *SetPublicRoomModeratorRequestHandler::handle()
+{
+    Engine *engine = server()->engine();
+    const qint64 memberUserId = m_request.targetUserId();
+    const UserToRoomRelation relation =
+        engine->userToRoomRelationEngine()->findUserToRoomRelationByUserIdAndRoomId(memberUserId, m_request.roomId());
+    if (relation.isNull()) {
+        return new client_server_protocol::SetPublicRoomModeratorResponse(
+            m_request.requestId(),
+            client_server_protocol::ResponseError(
+                EngineError::userToRoomRelationNotFound(memberUserId, m_request.roomId())));
+    }
+    UserToRoomRelationProperties properties = relation.properties();
+    properties.setIsModerator(m_request.isModerator());
+    engine->userToRoomRelationEngine()->updateUserToRoomRelation(
+        UserToRoomRelation(memberUserId, m_request.roomId(), properties));
+    return new client_server_protocol::SetPublicRoomModeratorResponse(m_request.requestId(), {});
+}
+
+} // namespace network_message_processor_impl

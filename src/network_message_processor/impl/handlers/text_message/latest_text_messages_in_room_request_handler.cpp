@@ -1,0 +1,40 @@
+#include "network_message_processor/impl/handlers/text_message/latest_text_messages_in_room_request_handler.h"
+
+#include "client_server_protocol/text_message/latest_text_messages_in_room_response.h"
+#include "engine/attachment_engine.h"
+#include "engine/engine.h"
+#include "engine/text_message_engine.h"
+#include "kestro_server_core/kestro_server.h"
+#include "network_message_processor/impl/frame_fitted_answer.h"
+#include "network_message_processor/impl/handlers/text_message/text_message_attachments.h"
+#include "network_message_processor/impl/handlers/text_message/text_message_window.h"
+
+namespace network_message_processor_impl {
+
+void LatestTextMessagesInRoomRequestHandler::start()
+{
+    client_server_protocol::Response *response = nullptr;
+    if (!runEngineOperation([this, &response] { response = createResponse(); })) {
+        delete response;
+        answerStorageFailure();
+        return;
+    }
+    finalize(response);
+}
+
+client_server_protocol::Response *LatestTextMessagesInRoomRequestHandler::createResponse()
+{
+    Engine *engine = server()->engine();
+    const TextMessageSet textMessages = engine->textMessageEngine()->selectLatestTextMessagesInRoom(
+        m_request.roomId(), m_request.greaterThanTextMessageId(), m_request.maxTextMessagesLimit());
+    // The newest messages are the ones asked for: a cut leaves out the oldest.
+    const TextMessageWindow window(textMessages, attachmentsOfTextMessages(engine->attachmentEngine(), textMessages),
+                                   QMap<qint64, int>(), TextMessageWindow::NearEnd::HighestIds);
+    const auto build = [this, &window](qsizetype count) -> client_server_protocol::Response * {
+        return new client_server_protocol::LatestTextMessagesInRoomResponse(
+            m_request.requestId(), m_request.roomId(), window.textMessages(count), window.attachments(count));
+    };
+    return FrameFittedAnswer::build(*this, window.size(), build);
+}
+
+} // namespace network_message_processor_impl

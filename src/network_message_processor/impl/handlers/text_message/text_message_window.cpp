@@ -1,0 +1,61 @@
+#include "network_message_processor/impl/handlers/text_message/text_message_window.h"
+
+#include <algorithm>
+
+namespace network_message_processor_impl {
+
+TextMessageWindow::TextMessageWindow(const TextMessageSet &textMessages, const AttachmentSet &attachments,
+                                     const QMap<qint64, int> &commentCounts, NearEnd nearEnd)
+    : m_textMessages(textMessages)
+    , m_attachments(attachments)
+    , m_commentCounts(commentCounts)
+    , m_nearEnd(nearEnd)
+{
+}
+
+qsizetype TextMessageWindow::firstKept(qsizetype count) const
+{
+    count = std::clamp<qsizetype>(count, 0, size());
+    return m_nearEnd == NearEnd::LowestIds ? 0 : size() - count;
+}
+
+TextMessageSet TextMessageWindow::textMessages(qsizetype count) const
+{
+    if (count >= size())
+        return m_textMessages;
+    return TextMessageSet(m_textMessages.textMessages().mid(firstKept(count), std::max<qsizetype>(count, 0)));
+}
+
+AttachmentSet TextMessageWindow::attachments(qsizetype count) const
+{
+    if (count >= size())
+        return m_attachments;
+    const TextMessageSet kept = textMessages(count);
+    if (kept.isEmpty())
+        return AttachmentSet();
+    // The window is ascending: the kept messages are one id range.
+    const qint64 lowest = kept.at(0).textMessageId();
+    const qint64 highest = kept.at(kept.size() - 1).textMessageId();
+    QList<Attachment> keptAttachments;
+    for (const Attachment &attachment : m_attachments) {
+        if (attachment.textMessageId() >= lowest && attachment.textMessageId() <= highest)
+            keptAttachments.append(attachment);
+    }
+    return AttachmentSet(keptAttachments);
+}
+
+QMap<qint64, int> TextMessageWindow::commentCounts(qsizetype count) const
+{
+    if (count >= size() || m_commentCounts.isEmpty())
+        return m_commentCounts;
+    const TextMessageSet kept = textMessages(count);
+    QMap<qint64, int> keptCounts;
+    for (const TextMessage &textMessage : kept) {
+        const auto it = m_commentCounts.constFind(textMessage.textMessageId());
+        if (it != m_commentCounts.cend())
+            keptCounts.insert(it.key(), it.value());
+    }
+    return keptCounts;
+}
+
+} // namespace network_message_processor_impl

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "persistent_data_entities/attachment/attachment_set.h"
+#include "persistent_data_entities/text_message/text_message_set.h"
+
+#include <QtCore/QMap>
+
+namespace network_message_processor_impl {
+
+// A window of a room's messages (ascending ids) with their attachments and,
+// for pages, their comment counts, that can be narrowed to the messages
+// nearest the id the client paged from. A window cut to fit one frame keeps
+// those and drops the far side, so the client pages on from what it got.
+class TextMessageWindow
+{
+public:
+    // Which end of the ascending window lies next to the client's boundary.
+    enum class NearEnd { LowestIds, HighestIds };
+
+    TextMessageWindow(const TextMessageSet &textMessages, const AttachmentSet &attachments,
+                      const QMap<qint64, int> &commentCounts, NearEnd nearEnd);
+
+    qsizetype size() const { return m_textMessages.size(); }
+
+    // The count messages nearest the boundary (all when count >= size()).
+    TextMessageSet textMessages(qsizetype count) const;
+    // The attachments and comment counts of those messages.
+    AttachmentSet attachments(qsizetype count) const;
+    QMap<qint64, int> commentCounts(qsizetype count) const;
+
+private:
+    // Index of the first kept message in the ascending window.
+    qsizetype firstKept(qsizetype count) const;
+
+    TextMessageSet m_textMessages;
+    AttachmentSet m_attachments;
+    QMap<qint64, int> m_commentCounts;
+    NearEnd m_nearEnd;
+};
+
+} // namespace network_message_processor_impl

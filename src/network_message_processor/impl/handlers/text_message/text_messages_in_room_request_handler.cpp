@@ -1,0 +1,56 @@
+#include "network_message_processor/impl/handlers/text_message/text_messages_in_room_request_handler.h"
+
+#include "client_server_protocol/text_message/text_messages_in_room_response.h"
+#include "engine/attachment_engine.h"
+#include "engine/engine.h"
+#include "engine/text_message_engine.h"
+#include "kestro_server_core/kestro_server.h"
+#include "network_message_processor/impl/frame_fitted_answer.h"
+#include "network_message_processor/impl/handlers/text_message/text_message_attachments.h"
+#include "network_message_processor/impl/handlers/text_message/text_message_window.h"
+#include "persistent_data_entities/discussion_chart/discussion_chart.h"
+
+namespace network_message_processor_impl {
+
+void TextMessagesInRoomRequestHandler::start()
+{
+    client_server_protocol::Response *response = nullptr;
+    if (!runEngineOperation([this, &response] { response = createResponse(); })) {
+        delete response;
+        answerStorageFailure();
+        return;
+    }
+    finalize(response);
+}
+
+client_server_protocol::Response *TextMessagesInRoomRequestHandler::createResponse()
+{
+    Engine *engine = server()->engine();
+    TextMessageEngine *textMessageEngine = engine->textMessageEngine();
+    const TextMessageSet textMessages =
+        m_request.direction() == client_server_protocol::TextMessagesInRoomRequest::Next
+            ? textMessageEngine->selectNextTextMessagesInRoom(m_request.roomId(), m_request.parentTextMessageId(),
+                                                              m_request.boundaryTextMessageId(),
+                                                              m_request.maxTextMessagesLimit())
+            : textMessageEngine->selectPreviousTextMessagesInRoom(m_request.roomId(), m_request.parentTextMessageId(),
+                                                                  m_request.boundaryTextMessageId(),
+                                                                  m_request.maxTextMessagesLimit());
+    const DiscussionChart discussions = textMessageEngine->discussionChartByRoomId(m_request.roomId());
+    QMap<qint64, int> commentCounts;
+    for (const TextMessage &textMessage : textMessages) {
+        commentCounts.insert(textMessage.textMessageId(),
+                             int(discussions.childTextMessageIds(textMessage.textMessageId()).values().size()));
+    }
+    const bool isNext = m_request.direction() == client_server_protocol::TextMessagesInRoomRequest::Next;
+    const TextMessageWindow window(textMessages, attachmentsOfTextMessages(engine->attachmentEngine(), textMessages),
+                                   commentCounts,
+                                   isNext ? TextMessageWindow::NearEnd::LowestIds : TextMessageWindow::NearEnd::HighestIds);
+    const auto build = [this, &window](qsizetype count) -> client_server_protocol::Response * {
+        return new client_server_protocol::TextMessagesInRoomResponse(
+            m_request.requestId(), m_request.roomId(), m_request.parentTextMessageId(), window.textMessages(count),
+            window.attachments(count), window.commentCounts(count));
+    };
+    return FrameFittedAnswer::build(*this, window.size(), build);
+}
+
+} // namespace network_message_processor_impl

@@ -1,0 +1,22 @@
+#include "permission_watchers/calls_and_intercom/intercom_listen_permission_watcher.h"
+
+#include "permission_watchers/calls_and_intercom/room_state_rules.h"
+
+IntercomListenPermissionWatcher::IntercomListenPermissionWatcher(qint64 roomId, qint64 requesterUserId, Engine *engine,
+                                                                 QObject *parent)
+    : PermissionWatcher(requesterUserId, engine, parent)
+    , m_roomId(roomId)
+{
+    update();
+}
+
+PermissionWatcher *IntercomListenPermissionWatcher::clone(QObject *parent) const
+{
+    return new IntercomListenPermissionWatcher(m_roomId, m_requesterUserId, m_engine, parent);
+}
+
+Permission IntercomListenPermissionWatcher::determinePermission() const
+{
+    return room_state_rules::statePermission(m_requesterUserId, m_roomId, m_engine,
+                                             &RoomPermissions::canIntercomListen);
+}

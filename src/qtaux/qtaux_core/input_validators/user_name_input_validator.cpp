@@ -1,0 +1,36 @@
+#include "qtaux/qtaux_core/input_validators/user_name_input_validator.h"
+
+#include "qtaux/qtaux_core/input_validators/input_validator_texts.h"
+
+UserNameInputValidator::UserNameInputValidator(QObject *parent)
+    : AbstractInputValidator(1, 128, parent)
+{
+}
+
+InputValidationResult UserNameInputValidator::validate(const QString &text)
+{
+    const InputValidationResult lengthResult = AbstractInputValidator::validate(text);
+    if (!lengthResult.isValid())
+        return lengthResult;
+
+    QString cleaned;
+    cleaned.reserve(text.size());
+    bool dropped = false;
+    for (QChar c : text) {
+        const char16_t unit = c.unicode();
+        if (unit < 0x21 || unit > 0x7E) {
+            dropped = true;
+            continue;
+        }
+        cleaned += (unit >= u'A' && unit <= u'Z') ? QChar(unit - u'A' + u'a') : c;
+    }
+    return InputValidationResult(!dropped, cleaned,
+                                 dropped ? localized_text::choose(input_validator_texts::userNameCharacters())
+                                         : QString(),
+                                 errorColor());
+}
+
+QString UserNameInputValidator::hintText()
+{
+    return localized_text::choose(input_validator_texts::userNameHint()).arg(minLength()).arg(maxLength());
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "storage/storage_impl/dao/attachment_task_dao.h"
+
+class AttachmentDownloadTask;
+
+// Download tasks of attachments: table ATTACHMENT_DOWNLOAD_TASK.
+class AttachmentDownloadTaskDao : public AttachmentTaskDao<AttachmentDownloadTask>
+{
+public:
+    ~AttachmentDownloadTaskDao() override;
+};

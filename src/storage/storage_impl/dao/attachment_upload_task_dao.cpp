@@ -1,0 +1,3 @@
+#include "storage/storage_impl/dao/attachment_upload_task_dao.h"
+
+AttachmentUploadTaskDao::~AttachmentUploadTaskDao() = default;

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "storage/storage_impl/dao/attachment_task_dao.h"
+
+class AttachmentUploadTask;
+
+// Upload tasks of attachments: table ATTACHMENT_UPLOAD_TASK.
+class AttachmentUploadTaskDao : public AttachmentTaskDao<AttachmentUploadTask>
+{
+public:
+    ~AttachmentUploadTaskDao() override;
+};

@@ -1,0 +1,3 @@
+#include "storage/storage_impl/dao/server_property_dao.h"
+
+ServerPropertyDao::~ServerPropertyDao() = default;

@@ -1,0 +1,3 @@
+#include "storage/storage_impl/dao/text_message_dao.h"
+
+TextMessageDao::~TextMessageDao() = default;

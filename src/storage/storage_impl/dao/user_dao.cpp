@@ -1,0 +1,3 @@
+#include "storage/storage_impl/dao/user_dao.h"
+
+UserDao::~UserDao() = default;

@@ -1,8 +1,0 @@
-#include "storage/storage_impl/src/storage.h"
-
-Storage::Storage(QObject *parent)
-    : QObject(parent)
-{
-}
-
-Storage::~Storage() = default;

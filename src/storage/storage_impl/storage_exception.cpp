@@ -1,0 +1,12 @@
+#include "storage/storage_impl/storage_exception.h"
+
+StorageException::StorageException(const QString &where, const QString &what)
+    : m_where(where)
+    , m_what(what)
+{
+}
+
+QString StorageException::toString() const
+{
+    return QStringLiteral("StorageException at ") + m_where + QStringLiteral(" - ") + m_what;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "client_server_protocol/core/network_message.h"
+
+#include <QtCore/QByteArray>
+
+#include <memory>
+#include <mutex>
+
+namespace tcp_connection_impl {
+
+// One outgoing message as the workers write it: the message and its framed
+// bytes, made at most once per form (plain, compressed) for every connection
+// the message goes to, by whichever worker needs a form first.
+//
+// Immutable once made; shared by the main thread and any number of workers.
+class OutgoingMessage
+{
+public:
+    explicit OutgoingMessage(std::shared_ptr<const client_server_protocol::NetworkMessage> networkMessage);
+
+    const client_server_protocol::NetworkMessage &networkMessage() const { return *m_networkMessage; }
+    // The frame for a connection that accepts compressed messages or not.
+    // Safe from several threads at once.
+    const QByteArray &frame(bool allowCompression) const;
+
+private:
+    const std::shared_ptr<const client_server_protocol::NetworkMessage> m_networkMessage;
+    mutable std::once_flag m_plainOnce;
+    mutable std::once_flag m_compressedOnce;
+    mutable QByteArray m_plainFrame;
+    mutable QByteArray m_compressedFrame;
+};
+
+using SharedOutgoingMessage = std::shared_ptr<const OutgoingMessage>;
+
+} // namespace tcp_connection_impl

@@ -1,0 +1,337 @@
+#include "tcp_connection/impl/tcp_socket_worker.h"
+
+#include "client_server_protocol/session/handshake_request.h"
+#include "client_server_protocol/core/message_args_compression.h"
+#include "qtaux/qtaux_core/timers/green_timer.h"
+#include "qtaux/qtaux_core/serialization/data_frame.h"
+#include "tcp_connection/impl/inbound_queue.h"
+#include "tcp_connection/impl/outbound_queue.h"
+
+#include <QtCore/QDebug>
+#include <QtCore/QtEndian>
+#include <QtNetwork/QAbstractSocket>
+#include <QtNetwork/QTcpSocket>
+
+#include <algorithm>
+
+namespace tcp_connection_impl {
+
+TcpSocketWorker::TcpSocketWorker(QTcpSocket *socket, std::shared_ptr<InboundQueue> inbound,
+                                 std::shared_ptr<OutboundQueue> outbound, const InboundLimits &limits)
+    : m_socket(socket)
+    , m_inbound(std::move(inbound))
+    , m_outbound(std::move(outbound))
+    , m_limits(limits)
+{
+    m_socket->setParent(this);
+}
+
+TcpSocketWorker::~TcpSocketWorker()
+{
+    // The socket first: deleting it drops the TCP connection.
+    delete m_socket;
+    m_socket = nullptr;
+}
+
+void TcpSocketWorker::init()
+{
+    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    // What the socket keeps for us is bounded; the rest waits in the kernel.
+    m_socket->setReadBufferSize(m_limits.socketReadBufferSize);
+
+    m_pingTimer = new GreenTimer(this);
+    m_pingTimer->setSingleShot(true);
+    m_pingTimer->setInterval(kPingTimeoutMs);
+    connect(m_pingTimer, &GreenTimer::timeout, this, &TcpSocketWorker::onPingTimeout);
+    m_pingTimer->start();
+
+    m_frameTimer = new GreenTimer(this);
+    m_frameTimer->setSingleShot(true);
+    connect(m_frameTimer, &GreenTimer::timeout, this, &TcpSocketWorker::onFrameDeadline);
+
+    connect(m_socket, &QTcpSocket::readyRead, this, &TcpSocketWorker::onSocketReadyRead);
+    connect(m_socket, &QTcpSocket::disconnected, this, &TcpSocketWorker::onSocketDisconnectedFromHost);
+
+    auto *firstRead = new GreenTimer(this);
+    firstRead->setSingleShot(true);
+    connect(firstRead, &GreenTimer::timeout, this, [this] {
+        onSocketReadyRead();
+        // The connection may have ended while the socket travelled to this
+        // thread, before anything here listened: its end was told to no one.
+        if (m_socket->state() == QAbstractSocket::UnconnectedState) {
+            onSocketDisconnectedFromHost();
+        }
+    });
+    connect(firstRead, &GreenTimer::timeout, firstRead, &QObject::deleteLater);
+    firstRead->start(0);
+}
+
+bool TcpSocketWorker::offersCompression(const QList<qint16> &networkMessageTypesSupportedByClient)
+{
+    const qint16 mark = client_server_protocol::NetworkMessageType::NetworkMessageWithCompressedArgsDataMark;
+    const auto it = std::lower_bound(networkMessageTypesSupportedByClient.cbegin(),
+                                     networkMessageTypesSupportedByClient.cend(), mark);
+    return it != networkMessageTypesSupportedByClient.cend() && *it == mark;
+}
+
+void TcpSocketWorker::onSocketReadyRead()
+{
+    m_pingTimer->start();
+    readAndDecode();
+}
+
+void TcpSocketWorker::resumeReading()
+{
+    if (!m_isReadingPaused || m_isClosed) {
+        return;
+    }
+    m_isReadingPaused = false;
+    // Bytes held back while paused are the client's, not its silence.
+    m_pingTimer->start();
+    readAndDecode();
+}
+
+void TcpSocketWorker::onLoggedIn(bool resume)
+{
+    if (m_isClosed) {
+        return;
+    }
+    if (m_frameTimer && m_frameTimer->isActive()) {
+        m_frameTimer->start(m_limits.frameDeadlineMs);
+    }
+    if (resume) {
+        resumeReading();
+    }
+}
+
+void TcpSocketWorker::readAndDecode()
+{
+    if (m_isClosed || m_isReadingPaused) {
+        return;
+    }
+    bool frameCompleted = false;
+    for (;;) {
+        if (m_inbound->pauseIfFull()) {
+            m_isReadingPaused = true;
+            break;
+        }
+        const bool isLoggedIn = m_inbound->isLoggedIn();
+        const int maxDataLength = isLoggedIn ? m_limits.maxFrameDataLength : m_limits.preLoginMaxFrameDataLength;
+        if (!isLoggedIn) {
+            if (const qint64 announced = oversizedPreLoginFrameLength()) {
+                // A login may wait among the messages not handled yet.
+                if (m_inbound->pauseUntilDrained()) {
+                    m_isReadingPaused = true;
+                    break;
+                }
+                qWarning() << "Closing a connection that announced a frame of" << announced
+                           << "bytes before login";
+                closeConnection();
+                return;
+            }
+        }
+        const qsizetype sizeBefore = m_inBuffer.size();
+        const DataFrame frame = DataFrame::readFrom(&m_inBuffer, maxDataLength);
+        if (!frame.isNull()) {
+            // What came between the last frame and this one, damaged frames
+            // included, counts even when a good frame follows in the same read.
+            const qint64 skipped = m_bytesSinceLastFrame - m_inBuffer.size() - DataFrame::kHeaderSize
+                                   - frame.data().size();
+            if (skipped > qint64(maxDataLength) + DataFrame::kHeaderSize) {
+                m_bytesSinceLastFrame = skipped;
+                closeForBytesWithoutFrame();
+                return;
+            }
+            m_bytesSinceLastFrame = m_inBuffer.size();
+            frameCompleted = true;
+            decodeAndQueue(frame.data());
+            if (m_isClosed) {
+                return;
+            }
+            continue;
+        }
+        if (m_inBuffer.size() != sizeBefore) {
+            continue; // damaged bytes went; what follows may be whole
+        }
+        if (m_bytesSinceLastFrame > qint64(maxDataLength) + DataFrame::kHeaderSize) {
+            closeForBytesWithoutFrame();
+            return;
+        }
+        const QByteArray chunk = m_socket->read(m_limits.socketReadBufferSize);
+        if (chunk.isEmpty()) {
+            break;
+        }
+        m_inBuffer.append(chunk);
+        m_bytesSinceLastFrame += chunk.size();
+    }
+    // Most reads hold whole frames: an idle connection keeps no buffer.
+    if (m_inBuffer.isEmpty()) {
+        m_inBuffer = QByteArray();
+    }
+    updateFrameDeadline(frameCompleted);
+}
+
+void TcpSocketWorker::decodeAndQueue(const QByteArray &frameData)
+{
+    const qsizetype maxArgsSize = m_inbound->isLoggedIn() ? qsizetype(client_server_protocol::MessageArgsCompression::kMaxUncompressedSize)
+                                                          : qsizetype(m_limits.preLoginMaxFrameDataLength);
+    qsizetype argsSize = 0;
+    std::unique_ptr<client_server_protocol::NetworkMessage> message(
+        client_server_protocol::NetworkMessage::createFromByteArray(frameData, maxArgsSize, &argsSize));
+    if (!message) {
+        qCritical() << "Cannot create NetworkMessage from DataFrame.";
+        return;
+    }
+    if (message->type() == client_server_protocol::NetworkMessageType::HandshakeRequest) {
+        const auto *handshake = static_cast<const client_server_protocol::HandshakeRequest *>(message.get());
+        m_isNetworkMessageCompressionAllowed = offersCompression(handshake->networkMessageTypesSupportedByClient());
+    }
+    bool wakeConsumer = false;
+    if (!m_inbound->push(std::move(message), qMax(qint64(frameData.size()), qint64(argsSize)), &wakeConsumer)) {
+        // The connection is gone on the main thread; nothing more to read.
+        closeConnection();
+        return;
+    }
+    if (wakeConsumer) {
+        emit networkMessagesQueued();
+    }
+}
+
+qint64 TcpSocketWorker::oversizedPreLoginFrameLength() const
+{
+    const qsizetype start = m_inBuffer.indexOf(dataFrameSignature);
+    if (start < 0 || m_inBuffer.size() - start < 12) {
+        return 0;
+    }
+    const qint32 dataLength = qFromLittleEndian<qint32>(m_inBuffer.constData() + start + 8);
+    // Longer than any frame: the framing drops it as damaged.
+    if (dataLength <= m_limits.preLoginMaxFrameDataLength || dataLength > m_limits.maxFrameDataLength) {
+        return 0;
+    }
+    return dataLength;
+}
+
+void TcpSocketWorker::updateFrameDeadline(bool frameCompleted)
+{
+    if (m_inBuffer.isEmpty()) {
+        m_frameTimer->stop();
+        return;
+    }
+    // The bytes left after a frame begin the next one: their first byte came
+    // with this read. Otherwise the running deadline stays, however many
+    // bytes trickled in since.
+    if (frameCompleted || !m_frameTimer->isActive()) {
+        m_frameTimer->start(m_inbound->isLoggedIn() ? m_limits.frameDeadlineMs : m_limits.preLoginFrameDeadlineMs);
+    }
+}
+
+void TcpSocketWorker::stopTimers()
+{
+    // Both exist from init() on.
+    if (m_pingTimer) {
+        m_pingTimer->stop();
+    }
+    if (m_frameTimer) {
+        m_frameTimer->stop();
+    }
+}
+
+void TcpSocketWorker::closeForBytesWithoutFrame()
+{
+    qWarning() << "Closing a connection that sent" << m_bytesSinceLastFrame << "bytes without completing a frame";
+    closeConnection();
+}
+
+void TcpSocketWorker::onFrameDeadline()
+{
+    if (m_isClosed) {
+        return;
+    }
+    qWarning() << "Closing a connection whose frame did not complete within"
+               << m_frameTimer->interval() << "ms of its first byte";
+    closeConnection();
+}
+
+void TcpSocketWorker::closeConnection()
+{
+    m_isClosed = true;
+    stopTimers();
+    m_inBuffer = QByteArray();
+    m_outBuffer = QByteArray();
+    m_socket->abort();
+}
+
+void TcpSocketWorker::writeOutbound()
+{
+    const std::vector<SharedOutgoingMessage> messages = m_outbound->takeAll();
+    if (messages.empty() || m_socket->state() != QAbstractSocket::ConnectedState) {
+        return;
+    }
+    qint64 frameBytes = 0;
+    for (const SharedOutgoingMessage &message : messages) {
+        frameBytes += message->frame(m_isNetworkMessageCompressionAllowed).size();
+    }
+    // A TLS socket takes every write into its own buffer, so what waits for
+    // the peer is both buffers together.
+    const qint64 pending = qint64(m_outBuffer.size()) + m_socket->bytesToWrite();
+    if (pending + frameBytes > kOutBufferLimit) {
+        qCritical() << "Unable to send networkMessage to client because m_outBuffer is full.";
+        closeConnection();
+        return;
+    }
+    m_outBuffer.reserve(m_outBuffer.size() + frameBytes);
+    for (const SharedOutgoingMessage &message : messages) {
+        m_outBuffer.append(message->frame(m_isNetworkMessageCompressionAllowed));
+    }
+    flushOutBuffer();
+}
+
+void TcpSocketWorker::flushOutBuffer()
+{
+    if (m_outBuffer.isEmpty() || m_socket->state() != QAbstractSocket::ConnectedState) {
+        return;
+    }
+    const qint64 written = m_socket->write(m_outBuffer);
+    if (written == -1) {
+        qCritical() << "QTcpSocket write error.";
+        return;
+    }
+    m_outBuffer.remove(0, written);
+    if (m_outBuffer.isEmpty()) {
+        // A burst's buffer is not kept by an idle connection.
+        if (m_outBuffer.capacity() > kKeptOutBufferCapacity) {
+            m_outBuffer = QByteArray();
+        }
+    } else {
+        qDebug() << "Not all data has been sent to the client. Another flushOutBuffer call will be made.";
+        auto *retry = new GreenTimer(this);
+        retry->setSingleShot(true);
+        connect(retry, &GreenTimer::timeout, this, &TcpSocketWorker::flushOutBuffer);
+        connect(retry, &GreenTimer::timeout, retry, &QObject::deleteLater);
+        retry->start(kFlushRetryDelayMs);
+    }
+    m_socket->flush();
+}
+
+void TcpSocketWorker::onPingTimeout()
+{
+    qDebug() << "Ping timeout.";
+    closeConnection();
+}
+
+void TcpSocketWorker::onSocketDisconnectedFromHost()
+{
+    if (m_disconnectionReported) {
+        return;
+    }
+    m_disconnectionReported = true;
+    // What was not decoded yet goes; the few messages already waiting are
+    // handled until the connection is deleted, which drops the rest.
+    m_isClosed = true;
+    m_inBuffer = QByteArray();
+    stopTimers();
+    qDebug() << "Disconnected From Host.";
+    emit disconnectedFromHost();
+}
+
+} // namespace tcp_connection_impl

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "client_server_protocol/core/network_message.h"
+#include "tcp_connection/impl/inbound_limits.h"
+#include "tcp_connection/impl/outgoing_message.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QObject>
+
+#include <memory>
+
+class GreenTimer;
+class QTcpSocket;
+
+namespace tcp_connection_impl {
+
+class InboundQueue;
+class OutboundQueue;
+
+// The byte work of one binary-protocol connection, on a socket worker thread:
+// reads the socket, cuts frames, decodes messages, notes from the client's
+// handshake whether it accepts compressed messages, encodes and writes
+// outgoing messages and closes a connection silent for 31.5 s.
+//
+// Inbound bounds (inbound_limits.h): decoded messages go to the connection's
+// InboundQueue; while it holds as many as the connection's state allows, the
+// worker reads nothing more, so the socket's bounded read buffer fills and
+// TCP holds the client back. A connection is closed when more than one
+// largest frame has come without completing a frame (bytes without a frame
+// start, or damaged frames), when a frame is not complete within its
+// deadline from its first byte, or when, before login and with nothing left
+// to handle, it announces a frame larger than a connection without a session
+// may send.
+//
+// Threads: made in the main thread by its TcpConnection, then moved with its
+// socket to a worker thread; from init() on every member is touched only
+// there. It talks to the main thread through its two signals, the queue
+// (which has its own lock) and the queued sendToClient, resumeReading and
+// onLoggedIn calls.
+class TcpSocketWorker : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kMaxFrameDataLength = inbound_limits::kMaxFrameDataLength;
+    static constexpr int kPingTimeoutMs = 31500;
+    static constexpr qint64 kOutBufferLimit = 41943040;
+    static constexpr int kFlushRetryDelayMs = 100;
+    static constexpr qsizetype kKeptOutBufferCapacity = 64 * 1024;
+
+    // Takes the socket as its child; connects nothing yet. Decoded messages
+    // go to the queue, under the given limits.
+    // Outgoing messages come from the outbound queue.
+    TcpSocketWorker(QTcpSocket *socket, std::shared_ptr<InboundQueue> inbound,
+                    std::shared_ptr<OutboundQueue> outbound, const InboundLimits &limits);
+    ~TcpSocketWorker() override;
+
+    // On the worker thread, once, after the move: low delay, silence timer,
+    // socket signals, and a first read of bytes already waiting (a socket
+    // that ended before then is reported disconnected after that read).
+    void init();
+    // Takes every message waiting in the outbound queue and writes their
+    // frames (each framed once for all the connections it goes to) in one
+    // write, so that several frames share a TLS record. When the bytes
+    // waiting for the peer (ours and the socket's) would pass the out-buffer
+    // limit, the messages are dropped and the connection aborted: a client
+    // that reads nothing cannot make the server buffer without bound.
+    // Queued from the main thread once per batch.
+    void writeOutbound();
+    void onPingTimeout();
+    // Reads on after the main thread has handled enough of the waiting
+    // messages (or the connection logged in). Queued from the main thread.
+    void resumeReading();
+    // The connection was bound to a user session: a frame begun before gets
+    // the looser deadline, and reading goes on when the queue said so.
+    void onLoggedIn(bool resume);
+
+    // Whether 0x7F00 is in a list read as ascending (binary search).
+    static bool offersCompression(const QList<qint16> &networkMessageTypesSupportedByClient);
+
+signals:
+    // Messages wait in the queue and the main thread has no turn scheduled
+    // for them.
+    void networkMessagesQueued();
+    void disconnectedFromHost();
+
+private slots:
+    void onSocketReadyRead();
+    void flushOutBuffer();
+    void onSocketDisconnectedFromHost();
+    void onFrameDeadline();
+
+private:
+    // Cuts and decodes frames from the buffer, reading the socket for more,
+    // until the queue is full or the socket has nothing more.
+    void readAndDecode();
+    void decodeAndQueue(const QByteArray &frameData);
+    // Before login: the announced length of the frame at the buffer's first
+    // signature when it is too large for a connection without a session but
+    // not for one with, else 0.
+    qint64 oversizedPreLoginFrameLength() const;
+    void updateFrameDeadline(bool frameCompleted);
+    // Drops the connection at once (the socket reports its disconnection).
+    void closeConnection();
+    void closeForBytesWithoutFrame();
+    void stopTimers();
+
+    QTcpSocket *m_socket;
+    bool m_isNetworkMessageCompressionAllowed = false;
+    QByteArray m_inBuffer;
+    QByteArray m_outBuffer;
+    GreenTimer *m_pingTimer = nullptr;
+    bool m_disconnectionReported = false;
+    const std::shared_ptr<InboundQueue> m_inbound;
+    const std::shared_ptr<OutboundQueue> m_outbound;
+    const InboundLimits m_limits;
+    // Bytes received since the last complete frame: the one being gathered,
+    // garbage and damaged frames.
+    qint64 m_bytesSinceLastFrame = 0;
+    // Single shot, from the first byte of an incomplete frame.
+    GreenTimer *m_frameTimer = nullptr;
+    bool m_isReadingPaused = false;
+    bool m_isClosed = false;
+};
+
+} // namespace tcp_connection_impl

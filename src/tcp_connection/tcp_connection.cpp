@@ -1,0 +1,241 @@
+#include "tcp_connection/tcp_connection.h"
+
+#include "qtaux/qtaux_core/random/random_util.h"
+#include "tcp_connection/commit_gate.h"
+#include "tcp_connection/impl/inbound_limits.h"
+#include "tcp_connection/impl/inbound_queue.h"
+#include "tcp_connection/impl/outbound_queue.h"
+#include "tcp_connection/impl/tcp_socket_worker.h"
+#include "tcp_connection/impl/tcp_socket_worker_thread.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDebug>
+#include <QtNetwork/QTcpSocket>
+
+TcpConnection::TcpConnection(QTcpSocket *socket, QObject *parent)
+    : QObject(parent)
+    , m_connectionId(RandomUtil::randomBytes(kConnectionIdSize))
+    , m_inbound(std::make_shared<tcp_connection_impl::InboundQueue>(tcp_connection_impl::InboundLimits::current()))
+    , m_messagesPerTurn(qMax(1, tcp_connection_impl::InboundLimits::current().messagesPerTurn))
+    , m_outbound(std::make_shared<tcp_connection_impl::OutboundQueue>())
+    , m_worker(new tcp_connection_impl::TcpSocketWorker(socket, m_inbound, m_outbound,
+                                                        tcp_connection_impl::InboundLimits::current()))
+    , m_peerAddress(socket->peerAddress())
+{
+    connect(m_worker, &tcp_connection_impl::TcpSocketWorker::networkMessagesQueued, this,
+            &TcpConnection::deliverWaitingMessages, Qt::QueuedConnection);
+    connect(m_worker, &tcp_connection_impl::TcpSocketWorker::disconnectedFromHost, this,
+            &TcpConnection::onDisconnectedFromHost, Qt::QueuedConnection);
+    tcp_connection_impl::TcpSocketWorkerThread::assignWorker(tcp_connection_impl::TcpSocketWorkerThread::threadPool(),
+                                                             m_worker);
+    qDebug() << "TcpConnection created";
+}
+
+TcpConnection::~TcpConnection()
+{
+    emit isAboutToBeDestroyed(this);
+    m_inbound->close();
+    // What was given to the connection still leaves (a logout's answer), before
+    // the worker and its socket go.
+    if (m_outbound->waitingCount() > 0) {
+        wakeWorker();
+    }
+    m_worker->deleteLater();
+    qDebug() << "TcpConnection destroyed";
+}
+
+void TcpConnection::setUserSessionId(const QByteArray &userSessionId)
+{
+    if (userSessionId.isEmpty()) {
+        qCritical() << "The userSessionId is empty.";
+        return;
+    }
+    if (userSessionId == m_userSessionId) {
+        qCritical() << "The userSessionId is already set to this value.";
+        return;
+    }
+    if (!m_userSessionId.isEmpty()) {
+        qCritical() << "Attempt to change an already set m_userSessionId.";
+        return;
+    }
+    m_userSessionId = userSessionId;
+    const bool resume = m_inbound->setLoggedIn();
+    tcp_connection_impl::TcpSocketWorker *worker = m_worker;
+    QMetaObject::invokeMethod(
+        m_worker, [worker, resume] { worker->onLoggedIn(resume); }, Qt::QueuedConnection);
+    emit userSessionIdSet(this);
+}
+
+void TcpConnection::setCommitGate(CommitGate *commitGate)
+{
+    m_commitGate = commitGate;
+}
+
+void TcpConnection::sendToClient(const client_server_protocol::NetworkMessage &networkMessage)
+{
+    sendToClientWithDeletion(networkMessage.clone());
+}
+
+void TcpConnection::sendToClientWithDeletion(client_server_protocol::NetworkMessage *networkMessage)
+{
+    if (networkMessage) {
+        sendSharedToClient(SharedNetworkMessage(networkMessage));
+    }
+}
+
+void TcpConnection::sendSharedToClient(const SharedNetworkMessage &networkMessage)
+{
+    if (!networkMessage) {
+        return;
+    }
+    const auto outgoing = std::make_shared<const tcp_connection_impl::OutgoingMessage>(networkMessage);
+    if (!m_commitGate || m_commitGate->isOpen()) {
+        deliver(outgoing);
+        return;
+    }
+    m_commitGate->pass(
+        this, [this, outgoing] { deliver(outgoing); }, [this] { closeForLostWrites(); });
+}
+
+void TcpConnection::sendToEach(const QList<TcpConnection *> &connections,
+                               const tcp_connection_impl::SharedOutgoingMessage &outgoing)
+{
+    // Everything here runs on the main thread and changes no gate, so a
+    // gate's state holds for the whole list.
+    QList<QPointer<TcpConnection>> held;
+    CommitGate *heldGate = nullptr;
+    for (TcpConnection *connection : connections) {
+        CommitGate *gate = connection->m_commitGate;
+        if (!gate || gate->isOpen()) {
+            connection->deliver(outgoing);
+        } else if (!heldGate || gate == heldGate) {
+            heldGate = gate;
+            held.append(connection);
+        } else {
+            gate->pass(
+                connection, [connection, outgoing] { connection->deliver(outgoing); },
+                [connection] { connection->closeForLostWrites(); });
+        }
+    }
+    if (!heldGate) {
+        return;
+    }
+    // One kept delivery for all of them; each connection that is gone by
+    // the commit is skipped.
+    heldGate->pass(
+        heldGate,
+        [held, outgoing] {
+            for (const QPointer<TcpConnection> &connection : held) {
+                if (connection) {
+                    connection->deliver(outgoing);
+                }
+            }
+        },
+        [held] {
+            for (const QPointer<TcpConnection> &connection : held) {
+                if (connection) {
+                    connection->closeForLostWrites();
+                }
+            }
+        });
+}
+
+namespace tcp_connection_wake_ups {
+
+// Connections whose workers have messages to take, woken together once the
+// main thread's current pass is over: what one pass sends to a connection
+// (a burst of events) then leaves in one write. Main thread only.
+QList<QPointer<TcpConnection>> &pending()
+{
+    static QList<QPointer<TcpConnection>> connections;
+    return connections;
+}
+
+} // namespace tcp_connection_wake_ups
+
+void TcpConnection::deliver(const tcp_connection_impl::SharedOutgoingMessage &outgoing)
+{
+    if (!m_outbound->push(outgoing)) {
+        return;
+    }
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!application) {
+        wakeWorker();
+        return;
+    }
+    QList<QPointer<TcpConnection>> &pending = tcp_connection_wake_ups::pending();
+    pending.append(this);
+    if (pending.size() == 1) {
+        QMetaObject::invokeMethod(application, [] { wakePendingWorkers(); }, Qt::QueuedConnection);
+    }
+}
+
+void TcpConnection::wakeWorker()
+{
+    QMetaObject::invokeMethod(m_worker, &tcp_connection_impl::TcpSocketWorker::writeOutbound, Qt::QueuedConnection);
+}
+
+void TcpConnection::wakePendingWorkers()
+{
+    QList<QPointer<TcpConnection>> connections;
+    connections.swap(tcp_connection_wake_ups::pending());
+    for (const QPointer<TcpConnection> &connection : connections) {
+        // A connection gone meanwhile dropped its queue with it.
+        if (connection) {
+            connection->wakeWorker();
+        }
+    }
+}
+
+void TcpConnection::closeForLostWrites()
+{
+    qWarning() << "Closing the connection: its outgoing messages reported lost writes";
+    deleteLater();
+}
+
+quint64 TcpConnection::newWalkMark()
+{
+    static quint64 lastWalkMark = 0;
+    return ++lastWalkMark;
+}
+
+int TcpConnection::waitingOutboundMessageCount() const
+{
+    return m_outbound->waitingCount();
+}
+
+int TcpConnection::waitingInboundMessageCount() const
+{
+    return m_inbound->waitingCount();
+}
+
+void TcpConnection::deliverWaitingMessages()
+{
+    // Handling a message may delete this connection; the queue outlives it.
+    const std::shared_ptr<tcp_connection_impl::InboundQueue> inbound = m_inbound;
+    const QPointer<TcpConnection> alive(this);
+    for (int i = 0; i < m_messagesPerTurn; ++i) {
+        qint64 cost = 0;
+        const tcp_connection_impl::InboundQueue::MessagePointer message = inbound->take(&cost);
+        if (!message) {
+            break;
+        }
+        emit networkMessage(*message, this);
+        const bool resume = inbound->release(cost);
+        if (!alive) {
+            return;
+        }
+        if (resume) {
+            QMetaObject::invokeMethod(m_worker, &tcp_connection_impl::TcpSocketWorker::resumeReading,
+                                      Qt::QueuedConnection);
+        }
+    }
+    if (inbound->keepDeliveryScheduled()) {
+        QMetaObject::invokeMethod(this, &TcpConnection::deliverWaitingMessages, Qt::QueuedConnection);
+    }
+}
+
+void TcpConnection::onDisconnectedFromHost()
+{
+    emit disconnectedFromHost(this);
+}

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "client_server_protocol/core/network_message.h"
+#include "tcp_connection/impl/outgoing_message.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QObject>
+#include <QtCore/QList>
+#include <QtCore/QPointer>
+#include <QtNetwork/QHostAddress>
+
+#include <memory>
+
+class CommitGate;
+class QTcpSocket;
+
+namespace tcp_connection_impl {
+class InboundQueue;
+class OutboundQueue;
+class TcpSocketWorker;
+}
+
+// The main-thread face of one binary-protocol client connection. The socket
+// lives in a tcp_connection_impl::TcpSocketWorker on a worker thread; this
+// object relays the messages it decodes, queues messages to it, and carries a
+// random 16-byte connection id, the client's protocol version (-1 before its
+// handshake) and the user session the connection is bound to (at most once).
+//
+// The decoded messages wait in a bounded queue shared with the worker; the
+// main thread takes a few of them per turn (inbound_limits.h) and then lets
+// the other connections' turns go first, so a busy client cannot hold up the
+// others. Once a connection is bound to a user session its worker uses the
+// looser bounds. A closed connection's waiting messages are dropped.
+//
+// Outgoing messages wait in a queue shared with the worker, which takes all
+// of them per pass and writes them to the socket at once; the worker is woken
+// once per pass, not once per message.
+//
+// Main thread only; the worker is reached only through queued connections.
+class TcpConnection : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kConnectionIdSize = 16;
+
+    // One immutable message that many connections send: the workers share
+    // it, and its bytes are encoded once per form (plain, compressed) for all.
+    using SharedNetworkMessage = std::shared_ptr<const client_server_protocol::NetworkMessage>;
+
+    // Takes the socket (it becomes the worker's child) and starts the worker
+    // on a worker thread.
+    TcpConnection(QTcpSocket *socket, QObject *parent);
+    // Emits isAboutToBeDestroyed first, then has the worker deleted on its
+    // thread, which closes the socket.
+    ~TcpConnection() override;
+
+    const QByteArray &connectionId() const { return m_connectionId; }
+    qint32 clientProtocolVersion() const { return m_clientProtocolVersion; }
+    void setClientProtocolVersion(qint32 clientProtocolVersion) { m_clientProtocolVersion = clientProtocolVersion; }
+    const QByteArray &userSessionId() const { return m_userSessionId; }
+    // Binds the connection to a user session once. An empty id, the same id
+    // again or a different id after binding is logged at critical level and
+    // changes nothing.
+    void setUserSessionId(const QByteArray &userSessionId);
+    const QHostAddress &peerAddress() const { return m_peerAddress; }
+    // Outgoing messages pass the gate: they wait for the commit of the writes
+    // they may report, and when those writes are lost they are dropped and
+    // the connection is closed. Without a gate they go out at once.
+    void setCommitGate(CommitGate *commitGate);
+    // Decoded messages waiting for the main thread, those being handled included.
+    int waitingInboundMessageCount() const;
+    // Messages given to the connection that its worker has not taken yet.
+    int waitingOutboundMessageCount() const;
+
+    // One message to each of the connections, in order, as one copy that
+    // their workers share and frame once per form. Connections whose commit
+    // gate holds deliveries are passed through it together.
+    static void sendToEach(const QList<TcpConnection *> &connections,
+                           const tcp_connection_impl::SharedOutgoingMessage &outgoing);
+
+    // Marks for walks that must meet each connection once, without a set:
+    // a walk takes a new mark and marks the connections it meets; a
+    // connection already carrying the walk's mark was met before. Main
+    // thread only; walks must not nest.
+    static quint64 newWalkMark();
+
+    // Wakes now the workers of every connection given messages in this pass,
+    // instead of at the next turn of the event loop. Called once a commit has
+    // released the answers it held: requests that arrived during the COMMIT
+    // are queued before that turn, and the answers must not wait for them.
+    // Main thread only.
+    static void wakePendingWorkers();
+    // False when the connection already carries the mark.
+    bool markWalked(quint64 walkMark)
+    {
+        if (m_walkMark == walkMark) {
+            return false;
+        }
+        m_walkMark = walkMark;
+        return true;
+    }
+
+signals:
+    void userSessionIdSet(TcpConnection *signalSender);
+    // The message is deleted when the emission returns: keep a clone.
+    void networkMessage(const client_server_protocol::NetworkMessage &networkMessage, TcpConnection *signalSender);
+    void disconnectedFromHost(TcpConnection *signalSender);
+    void isAboutToBeDestroyed(TcpConnection *connection);
+
+public slots:
+    // Sends a clone; the caller may change or drop the message at once.
+    void sendToClient(const client_server_protocol::NetworkMessage &networkMessage);
+    // Takes ownership of the heap message.
+    void sendToClientWithDeletion(client_server_protocol::NetworkMessage *networkMessage);
+    // Shares the message with the worker; no one may change it any more. All
+    // three pass the commit gate, if set.
+    void sendSharedToClient(const SharedNetworkMessage &networkMessage);
+
+private slots:
+    // One turn: handles a few waiting messages, then, when more wait, queues
+    // the next turn behind whatever else is pending.
+    void deliverWaitingMessages();
+    void onDisconnectedFromHost();
+
+private:
+    // Hands the message to the worker, past the gate. The worker is woken
+    // after the main thread's current pass, with the others woken then.
+    void deliver(const tcp_connection_impl::SharedOutgoingMessage &outgoing);
+    void wakeWorker();
+    void closeForLostWrites();
+
+    QByteArray m_connectionId;
+    qint32 m_clientProtocolVersion = -1;
+    QByteArray m_userSessionId;
+    std::shared_ptr<tcp_connection_impl::InboundQueue> m_inbound;
+    int m_messagesPerTurn;
+    std::shared_ptr<tcp_connection_impl::OutboundQueue> m_outbound;
+    tcp_connection_impl::TcpSocketWorker *m_worker;
+    QHostAddress m_peerAddress;
+    QPointer<CommitGate> m_commitGate;
+    quint64 m_walkMark = 0;
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "web_server_kit/http_server_core/http_limits.h"
+
+#include <QtCore/QObject>
+
+class HttpRequest;
+class HttpRequestContext;
+class HttpSession;
+class HttpSessionPool;
+class QTcpSocket;
+
+// Serves HTTP/1.1 on sockets someone else accepted. Each socket handed to
+// handleIncomingConnection is served request after request until it closes;
+// every complete request reaches the application through httpRequest, in the
+// order of arrival on its connection, and responses go out in that order.
+// Main thread only.
+class HttpServer : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit HttpServer(QObject *parent);
+
+    virtual HttpSession *createHttpSession();
+    // The context handed to the application; its parent is this server.
+    virtual HttpRequestContext *createHttpRequestContext(HttpRequest *request);
+
+    HttpSessionPool *sessionPool() const { return m_sessionPool; }
+
+    // Applies to connections handed over afterwards.
+    void setLimits(const HttpLimits &limits) { m_limits = limits; }
+    const HttpLimits &limits() const { return m_limits; }
+
+signals:
+    // A request's head is in and none of its body has been read. The
+    // receiver may, before it returns, limit the body
+    // (HttpRequestContext::setMaxBodySize) or answer at once (release the
+    // response): the body is then not handed on, httpRequest is not emitted
+    // for it, and unless the body is small (then read and dropped) the
+    // connection closes after the answer. Without a receiver, or when it does
+    // neither, the body is read and httpRequest follows with the same context.
+    void httpRequestHead(HttpRequestContext *context);
+    // The receiver fills the context's response and releases it once
+    // (HttpResponse::send or setMessageBody with a device), now or later; it
+    // never deletes the context.
+    void httpRequest(HttpRequestContext *context);
+
+public slots:
+    // Takes the socket over; it may already hold unread bytes.
+    void handleIncomingConnection(QTcpSocket *socket);
+
+private:
+    HttpSessionPool *m_sessionPool;
+    HttpLimits m_limits;
+};

@@ -1,0 +1,23 @@
+#include "web_server_kit/http_server_core/impl/http_content_abstract_reader.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QIODevice>
+
+namespace http_server_core_impl {
+
+HttpContentReadResult HttpContentAbstractReader::readLine(QIODevice *device, QByteArray *line)
+{
+    line->clear();
+    if (!device->canReadLine()) {
+        // Without a line end among this many bytes the line cannot end within the limit.
+        if (device->bytesAvailable() >= kMaxLineLength)
+            return HttpContentReadResult::TooLarge;
+        return HttpContentReadResult::Continue;
+    }
+    *line = device->readLine(kMaxLineLength + 2);
+    if (line->size() > kMaxLineLength)
+        return HttpContentReadResult::TooLarge;
+    return HttpContentReadResult::Continue;
+}
+
+} // namespace http_server_core_impl

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "web_server_kit/http_server_core/http_content_read_result.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QtGlobal>
+
+class QIODevice;
+
+namespace http_server_core_impl {
+
+class HttpRequestStreamReader;
+
+// One stage of reading a request from a socket. readFrom returns Continue at
+// once when the reader is finished, Malformed when the device is not readable,
+// and otherwise consumes only bytes that belong to its stage.
+class HttpContentAbstractReader
+{
+public:
+    // A line may be at most this long, its line end included; so may the
+    // header block as a whole.
+    static constexpr qint64 kMaxLineLength = 32768;
+
+    virtual ~HttpContentAbstractReader() = default;
+
+    virtual HttpContentStage stage() const = 0;
+    virtual HttpContentReadResult readFrom(QIODevice *device) = 0;
+    virtual bool isFinished() const = 0;
+
+protected:
+    // Reads one whole line (line end included) into *line when one is there.
+    // Continue with an empty *line when the device has no whole line yet;
+    // TooLarge when the line is, or is bound to become, longer than the limit.
+    static HttpContentReadResult readLine(QIODevice *device, QByteArray *line);
+};
+
+class HttpContentAbstractBodyReader : public HttpContentAbstractReader
+{
+public:
+    HttpContentStage stage() const override { return HttpContentStage::Body; }
+    // Hands the finished body to the stream reader's request record; false
+    // when the body is not complete.
+    virtual bool finish(HttpRequestStreamReader *streamReader) = 0;
+};
+
+} // namespace http_server_core_impl

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "web_server_kit/http_server_core/http_headers.h"
+#include "web_server_kit/http_server_core/impl/http_content_abstract_reader.h"
+
+namespace http_server_core_impl {
+
+// The header block up to its empty line: lines of at most 32768 bytes each and
+// 32768 bytes together, line ends included. "Name:value" with the spaces and
+// tabs after the colon dropped; repeated names are all kept, in order.
+class HttpContentHeadersReader : public HttpContentAbstractReader
+{
+public:
+    HttpContentStage stage() const override { return HttpContentStage::Headers; }
+    HttpContentReadResult readFrom(QIODevice *device) override;
+    bool isFinished() const override { return m_finished; }
+
+    HttpHeaders takeHeaders() { return std::move(m_headers); }
+    // Bytes read so far: every header line and the empty line, line ends included.
+    qint64 blockSize() const { return m_blockSize; }
+
+private:
+    bool m_finished = false;
+    HttpHeaders m_headers;
+    qint64 m_blockSize = 0;
+};
+
+} // namespace http_server_core_impl

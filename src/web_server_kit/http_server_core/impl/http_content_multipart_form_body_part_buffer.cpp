@@ -1,0 +1,82 @@
+#include "web_server_kit/http_server_core/impl/http_content_multipart_form_body_part_buffer.h"
+
+#include <QtCore/QIODevice>
+
+#include <cstring>
+
+namespace http_server_core_impl {
+
+HttpContentMultipartFormBodyPartBuffer::HttpContentMultipartFormBodyPartBuffer(const MultipartBoundaryMarkers &markers,
+                                                                               qint64 *bytesLeft)
+    : m_markers(markers)
+    , m_bytesLeft(bytesLeft)
+{
+}
+
+HttpContentReadResult HttpContentMultipartFormBodyPartBuffer::takeContent(qint64 size)
+{
+    *m_bytesLeft -= size;
+    if (*m_bytesLeft < 0)
+        return HttpContentReadResult::TooLarge;
+    if (!m_writer.write(m_window.data(), size))
+        return HttpContentReadResult::Malformed;
+    m_window.consume(size);
+    return HttpContentReadResult::Continue;
+}
+
+HttpContentReadResult HttpContentMultipartFormBodyPartBuffer::readFrom(QIODevice *device)
+{
+    if (m_finished)
+        return HttpContentReadResult::Continue;
+    if (!device || !device->isReadable())
+        return HttpContentReadResult::Malformed;
+
+    qint64 wanted = 1;
+    for (;;) {
+        const qint64 held = m_window.fill(device, wanted);
+        if (held < 0)
+            return HttpContentReadResult::Malformed;
+        if (held < wanted)
+            return HttpContentReadResult::Continue;
+        wanted = 1;
+
+        const char *bytes = m_window.data();
+        const auto *cr = static_cast<const char *>(std::memchr(bytes, '\r', size_t(held)));
+        const qint64 plain = cr ? cr - bytes : held;
+        if (plain > 0) {
+            const HttpContentReadResult result = takeContent(plain);
+            if (result != HttpContentReadResult::Continue)
+                return result;
+            continue;
+        }
+
+        qint64 markerLength = 0;
+        const MultipartBoundaryMarkers::Match match = m_markers.match(bytes, held, &markerLength);
+        switch (match) {
+        case MultipartBoundaryMarkers::Match::Content: {
+            const HttpContentReadResult result = takeContent(1);
+            if (result != HttpContentReadResult::Continue)
+                return result;
+            break;
+        }
+        case MultipartBoundaryMarkers::Match::Incomplete:
+            wanted = held + 1;
+            break;
+        case MultipartBoundaryMarkers::Match::TooLong:
+            return HttpContentReadResult::TooLarge;
+        case MultipartBoundaryMarkers::Match::PartSeparator:
+        case MultipartBoundaryMarkers::Match::CloseMarker:
+            *m_bytesLeft -= markerLength;
+            if (*m_bytesLeft < 0)
+                return HttpContentReadResult::TooLarge;
+            m_window.consume(markerLength);
+            if (!m_window.commit(device))
+                return HttpContentReadResult::Malformed;
+            m_lastPart = match == MultipartBoundaryMarkers::Match::CloseMarker;
+            m_finished = true;
+            return HttpContentReadResult::Continue;
+        }
+    }
+}
+
+} // namespace http_server_core_impl

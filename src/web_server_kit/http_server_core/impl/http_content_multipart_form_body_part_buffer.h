@@ -1,0 +1,40 @@
+#pragma once
+
+#include "web_server_kit/http_server_core/impl/buffered_file_writer.h"
+#include "web_server_kit/http_server_core/impl/http_content_abstract_reader.h"
+#include "web_server_kit/http_server_core/impl/multipart_boundary_markers.h"
+#include "web_server_kit/http_server_core/impl/read_ahead_window.h"
+
+namespace http_server_core_impl {
+
+// The content of one part, from the end of its header block up to the next
+// part separator or the close marker, streamed into a temporary file. The
+// CR LF before a marker belongs to the marker. Content is scanned a window at
+// a time; only a CR can start a marker.
+class HttpContentMultipartFormBodyPartBuffer : public HttpContentAbstractReader
+{
+public:
+    // The markers and the body's byte budget (decremented for every byte
+    // consumed; TooLarge when it runs out) outlive the buffer.
+    HttpContentMultipartFormBodyPartBuffer(const MultipartBoundaryMarkers &markers, qint64 *bytesLeft);
+
+    HttpContentStage stage() const override { return HttpContentStage::Body; }
+    HttpContentReadResult readFrom(QIODevice *device) override;
+    bool isFinished() const override { return m_finished; }
+
+    // The part ended with the close marker.
+    bool isLastPart() const { return m_lastPart; }
+    BufferedFileWriter &writer() { return m_writer; }
+
+private:
+    HttpContentReadResult takeContent(qint64 size);
+
+    const MultipartBoundaryMarkers &m_markers;
+    qint64 *m_bytesLeft;
+    bool m_finished = false;
+    bool m_lastPart = false;
+    ReadAheadWindow m_window;
+    BufferedFileWriter m_writer;
+};
+
+} // namespace http_server_core_impl

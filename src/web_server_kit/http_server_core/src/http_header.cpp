@@ -1,8 +1,0 @@
-#include "web_server_kit/http_server_core/src/http_header.h"
-
-QString HttpHeader::toString() const
-{
-    if (m_isNull)
-        return QStringLiteral("null");
-    return m_name + QStringLiteral(": ") + m_value;
-}
