@@ -19,6 +19,16 @@ from pathlib import Path
 
 SRC = Path(__file__).resolve().parent.parent / 'src/client_server_protocol'
 
+def locate(stem):
+    """The message's header and source in its domain folder, and the include
+    that names the header."""
+    found = [h for h in SRC.glob('*/%s.h' % stem) if h.parent.name != 'impl']
+    if len(found) != 1:
+        raise Skip('no single header named %s.h' % stem)
+    hpath = found[0]
+    return hpath, hpath.with_suffix('.cpp'), 'client_server_protocol/%s/%s.h' % (hpath.parent.name, stem)
+
+
 NUMBERS = {'Int8': 'qint8', 'Int16': 'qint16', 'Int32': 'qint32', 'Int64': 'qint64'}
 
 
@@ -56,7 +66,7 @@ def norm(s):
 
 def convert(stem, dry):
     cls = camel(stem)
-    hpath, cpath = SRC / (stem + '.h'), SRC / (stem + '.cpp')
+    hpath, cpath, own_include = locate(stem)
     h, cpp = hpath.read_text(), cpath.read_text()
     if 'MESSAGE_FIELDS' in h:
         raise Skip('done')
@@ -456,8 +466,8 @@ def convert(stem, dry):
     if len(define_line) > 120:
         define_line = 'CLIENT_SERVER_PROTOCOL_DEFINE_MESSAGE(%s, %s,\n%s%s)' % (
             cls, head, ' ' * len('CLIENT_SERVER_PROTOCOL_DEFINE_MESSAGE('), macro)
-    newcpp = ('#include "client_server_protocol/src/%s.h"\n\nnamespace client_server_protocol {\n\n%s\n\n'
-              '} // namespace client_server_protocol\n') % (stem, define_line)
+    newcpp = ('#include "%s"\n\nnamespace client_server_protocol {\n\n%s\n\n'
+              '} // namespace client_server_protocol\n') % (own_include, define_line)
     if not dry:
         hpath.write_text(newh)
         cpath.write_text(newcpp)
@@ -665,7 +675,7 @@ def convert_declared(stem, dry):
     d = DECLARED[stem]
     cls = d.get('cls', camel(stem))
     head, fields, keep = d['head'], d['fields'], d.get('keep', ())
-    hpath, cpath = SRC / (stem + '.h'), SRC / (stem + '.cpp')
+    hpath, cpath, own_include = locate(stem)
     h, cpp = hpath.read_text(), cpath.read_text()
     if 'MESSAGE_FIELDS' in h:
         raise Skip('done')
@@ -680,8 +690,8 @@ def convert_declared(stem, dry):
     block = d.get('header', '') + '    ' + call
     newh = h[:cm.start(2)] + block + h[cm.end(2):]
     if '#include "client_server_protocol/impl/message_fields.h"' not in newh:
-        newh = newh.replace('#include "client_server_protocol/src/',
-                            '#include "client_server_protocol/impl/message_fields.h"\n#include "client_server_protocol/src/', 1)
+        newh = newh.replace('#include "client_server_protocol/',
+                            '#include "client_server_protocol/impl/message_fields.h"\n#include "client_server_protocol/', 1)
     for inc in d.get('includes', []):
         newh = newh.replace('#include "client_server_protocol/impl/message_fields.h"\n',
                             '#include "client_server_protocol/impl/message_fields.h"\n#include "%s"\n' % inc, 1)
@@ -716,10 +726,10 @@ def convert_declared(stem, dry):
     includes = ''
     if keep:
         top = cpp[:cpp.index('namespace client_server_protocol {')]
-        includes = top.replace('#include "client_server_protocol/src/%s.h"\n' % stem, '').strip('\n')
+        includes = top.replace('#include "%s"\n' % own_include, '').strip('\n')
         includes = '\n' + includes + '\n' if includes else ''
-    newcpp = ('#include "client_server_protocol/src/%s.h"\n%s\nnamespace client_server_protocol {\n\n%s\n\n'
-              '} // namespace client_server_protocol\n') % (stem, includes, '\n\n'.join(body))
+    newcpp = ('#include "%s"\n%s\nnamespace client_server_protocol {\n\n%s\n\n'
+              '} // namespace client_server_protocol\n') % (own_include, includes, '\n\n'.join(body))
     if not dry:
         hpath.write_text(newh)
         cpath.write_text(newcpp)
