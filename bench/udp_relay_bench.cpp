@@ -3,9 +3,9 @@
 // listener. Beside it, in the same run, a raw QUdpSocket echo on its own
 // thread that writes every datagram it receives to the same listeners, with
 // no parsing and no cipher: the ceiling the relay is measured against.
+#include "client_server_protocol/media/transmit_audio_frame_command.h"
 #include "client_server_protocol/session/calculate_user_session_id_hash.h"
 #include "client_server_protocol/session/ping_request.h"
-#include "client_server_protocol/media/transmit_audio_frame_command.h"
 #include "persistent_data_entities/intercom/intercom_peers.h"
 #include "persistent_data_entities/intercom/user_intercom_summary.h"
 #include "persistent_data_entities/room/user_to_room_relation_set.h"

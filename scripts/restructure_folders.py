@@ -322,6 +322,13 @@ TOKEN_RE = re.compile(r'(?<![A-Za-z0-9_.*/${}-])(\$\{(?:CMAKE_CURRENT_SOURCE_DIR
                       r'([A-Za-z0-9_.*-]+(?:/[A-Za-z0-9_.*-]+)*/?)')
 
 
+INCLUDE_BLOCK_RE = re.compile(r'(?:#include "[^"]+"\n)+')
+
+
+def include_blocks(content):
+    return [m.group(0).splitlines(True) for m in INCLUDE_BLOCK_RE.finditer(content)]
+
+
 class Rewriter:
     def __init__(self, files, moves):
         self.files = set(files)
@@ -414,7 +421,13 @@ class Rewriter:
             return m.group(1) + new + m.group(3)
 
         if file_old.endswith(('.cpp', '.h')):
+            was_sorted = [block == sorted(block) for block in include_blocks(content)]
             content = INCLUDE_RE.sub(on_include, content)
+            # A block of includes that was in order stays in order under its
+            # new names; one kept out of order on purpose is left as it is.
+            blocks = iter(was_sorted)
+            content = INCLUDE_BLOCK_RE.sub(
+                lambda m: ''.join(sorted(m.group(0).splitlines(True))) if next(blocks) else m.group(0), content)
             # Paths in comments of C++ files are left to the explicit edits.
             return content, counts
 

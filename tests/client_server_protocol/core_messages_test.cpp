@@ -1,6 +1,6 @@
-#include "client_server_protocol/synchronisation/data_sync_required_event.h"
-#include "client_server_protocol/session/logout_request.h"
 #include "client_server_protocol/core/server_error_event.h"
+#include "client_server_protocol/session/logout_request.h"
+#include "client_server_protocol/synchronisation/data_sync_required_event.h"
 
 #include "log_capture.h"
 #include "protocol_test_printers.h"

@@ -1,8 +1,8 @@
-#include "client_server_protocol/synchronisation/data_sync_required_event.h"
-#include "client_server_protocol/session/logout_request.h"
 #include "client_server_protocol/core/message_args_compression.h"
 #include "client_server_protocol/core/request.h"
 #include "client_server_protocol/core/server_error_event.h"
+#include "client_server_protocol/session/logout_request.h"
+#include "client_server_protocol/synchronisation/data_sync_required_event.h"
 
 #include "log_capture.h"
 #include "protocol_test_printers.h"

@@ -1,6 +1,6 @@
-#include "client_server_protocol/session/calculate_user_session_id_hash.h"
 #include "client_server_protocol/core/request.h"
 #include "client_server_protocol/core/response.h"
+#include "client_server_protocol/session/calculate_user_session_id_hash.h"
 
 #include "network_message_samples.h"
 #include "protocol_test_printers.h"

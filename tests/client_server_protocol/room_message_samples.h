@@ -1,5 +1,7 @@
 #pragma once
 
+#include "client_server_protocol/administration_and_options/users_to_rooms_chart_request.h"
+#include "client_server_protocol/administration_and_options/users_to_rooms_chart_response.h"
 #include "client_server_protocol/room/accept_invite_request.h"
 #include "client_server_protocol/room/add_user_to_public_room_request.h"
 #include "client_server_protocol/room/add_user_to_public_rooms_request.h"
@@ -27,8 +29,6 @@
 #include "client_server_protocol/room/set_room_archived_request.h"
 #include "client_server_protocol/room/set_room_notifications_muted_request.h"
 #include "client_server_protocol/room/set_room_pinned_request.h"
-#include "client_server_protocol/administration_and_options/users_to_rooms_chart_request.h"
-#include "client_server_protocol/administration_and_options/users_to_rooms_chart_response.h"
 
 #include <QtCore/QList>
 

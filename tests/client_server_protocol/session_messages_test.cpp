@@ -2,9 +2,9 @@
 #include "network_message_samples.h"
 #include "protocol_test_printers.h"
 
-#include "client_server_protocol/session/calculate_user_session_id_hash.h"
-#include "client_server_protocol/impl/server_health_serializer.h"
 #include "client_server_protocol/core/protocol_version.h"
+#include "client_server_protocol/impl/server_health_serializer.h"
+#include "client_server_protocol/session/calculate_user_session_id_hash.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "client_server_protocol/text_message/broadcast_text_message_request.h"
 #include "client_server_protocol/room/clear_chat_history_request.h"
+#include "client_server_protocol/text_message/broadcast_text_message_request.h"
 #include "client_server_protocol/text_message/create_text_message_request.h"
 #include "client_server_protocol/text_message/create_text_message_response.h"
 #include "client_server_protocol/text_message/delete_text_message_request.h"

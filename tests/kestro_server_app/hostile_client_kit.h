@@ -9,8 +9,8 @@
 // so an attack runs in a thread of its own beside the victim. One TlsStream
 // belongs to one thread. Nothing here uses GoogleTest: the bench shares it.
 
-#include "client_server_protocol/session/handshake_request.h"
 #include "client_server_protocol/core/network_message.h"
+#include "client_server_protocol/session/handshake_request.h"
 #include "client_server_protocol/session/ping_request.h"
 #include "client_server_protocol/session/ping_response.h"
 #include "qtaux/qtaux_core/serialization/data_frame.h"

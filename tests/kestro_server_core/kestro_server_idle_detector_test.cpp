@@ -3,8 +3,8 @@
 #include "client_server_protocol/session/ping_request.h"
 #include "kestro_server_core/kestro_server_idle_detector.h"
 #include "log_capture.h"
-#include "qtaux/qtaux_core/timers/green_timer.h"
 #include "qtaux/qtaux_core/serialization/data_frame.h"
+#include "qtaux/qtaux_core/timers/green_timer.h"
 
 #include <QtCore/QElapsedTimer>
 

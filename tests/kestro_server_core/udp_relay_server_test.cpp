@@ -1,7 +1,7 @@
 #include "../udp_datagram_processor/udp_test_peer.h"
 
-#include "client_server_protocol/session/ping_request.h"
 #include "client_server_protocol/media/transmit_audio_frame_command.h"
+#include "client_server_protocol/session/ping_request.h"
 #include "engine/user_to_room_relation_engine.h"
 #include "kestro_server_core/kestro_server.h"
 #include "persistent_data_entities/intercom/intercom_peers.h"

@@ -3,10 +3,10 @@
 // Runs single handlers the way the processor does after a granted permission
 // check, and logs protocol clients in.
 
-#include "client_server_protocol/session/login_request.h"
-#include "client_server_protocol/session/login_response.h"
 #include "client_server_protocol/core/request.h"
 #include "client_server_protocol/core/response.h"
+#include "client_server_protocol/session/login_request.h"
+#include "client_server_protocol/session/login_response.h"
 #include "handler_run.h"
 #include "network_message_processor/request_handler.h"
 #include "processor_test_support.h"

@@ -6,9 +6,9 @@
 
 #include "processor_test_support.h"
 
+#include "client_server_protocol/core/response.h"
 #include "client_server_protocol/session/login_request.h"
 #include "client_server_protocol/session/login_response.h"
-#include "client_server_protocol/core/response.h"
 #include "engine/room_engine.h"
 #include "engine/text_message_engine.h"
 #include "engine/user_to_room_relation_engine.h"

@@ -1,6 +1,10 @@
 #include "log_capture.h"
 #include "room_message_test_support.h"
 
+#include "client_server_protocol/synchronisation/text_message_id_to_last_modified_request.h"
+#include "client_server_protocol/synchronisation/text_message_id_to_last_modified_response.h"
+#include "client_server_protocol/synchronisation/text_message_summary_checksums_request.h"
+#include "client_server_protocol/synchronisation/text_message_summary_checksums_response.h"
 #include "client_server_protocol/text_message/broadcast_text_message_request.h"
 #include "client_server_protocol/text_message/create_text_message_request.h"
 #include "client_server_protocol/text_message/create_text_message_response.h"
@@ -13,10 +17,6 @@
 #include "client_server_protocol/text_message/set_text_message_type_request.h"
 #include "client_server_protocol/text_message/set_text_message_user_reaction_request.h"
 #include "client_server_protocol/text_message/set_text_messages_read_timestamps_request.h"
-#include "client_server_protocol/synchronisation/text_message_id_to_last_modified_request.h"
-#include "client_server_protocol/synchronisation/text_message_id_to_last_modified_response.h"
-#include "client_server_protocol/synchronisation/text_message_summary_checksums_request.h"
-#include "client_server_protocol/synchronisation/text_message_summary_checksums_response.h"
 #include "client_server_protocol/text_message/update_text_message_request.h"
 #include "client_server_protocol/text_message/update_text_message_response.h"
 

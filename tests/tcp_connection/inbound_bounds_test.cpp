@@ -1,8 +1,8 @@
 #include "transport_test_support.h"
 
+#include "client_server_protocol/core/server_error_event.h"
 #include "client_server_protocol/session/logout_request.h"
 #include "client_server_protocol/session/ping_request.h"
-#include "client_server_protocol/core/server_error_event.h"
 #include "log_capture.h"
 #include "tcp_connection/impl/inbound_limits.h"
 #include "tcp_connection/impl/inbound_queue.h"

@@ -1,9 +1,9 @@
 #include "transport_test_support.h"
 
+#include "client_server_protocol/core/server_error_event.h"
 #include "client_server_protocol/session/handshake_request.h"
 #include "client_server_protocol/session/handshake_response.h"
 #include "client_server_protocol/session/ping_request.h"
-#include "client_server_protocol/core/server_error_event.h"
 #include "log_capture.h"
 #include "tcp_connection/impl/tcp_socket_worker.h"
 #include "tcp_connection/tcp_connection_list.h"

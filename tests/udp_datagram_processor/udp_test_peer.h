@@ -3,9 +3,9 @@
 // A client of the audio relay for tests: a loopback UDP socket that speaks
 // the datagram format with its own session id and key.
 
+#include "client_server_protocol/core/network_message.h"
 #include "client_server_protocol/media/audio_frame_event.h"
 #include "client_server_protocol/session/calculate_user_session_id_hash.h"
-#include "client_server_protocol/core/network_message.h"
 #include "qtaux/qtaux_network/aes_crypt.h"
 #include "udp_datagram_processor/impl/udp_datagram_codec.h"
 

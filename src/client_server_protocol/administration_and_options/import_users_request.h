@@ -4,10 +4,10 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/core/request.h"
 #include "client_server_protocol/impl/message_fields.h"
 #include "client_server_protocol/impl/user_to_import.h"
 #include "client_server_protocol/impl/user_to_import_serializer.h"
-#include "client_server_protocol/core/request.h"
 
 #define CLIENT_SERVER_PROTOCOL_IMPORT_USERS_REQUEST_FIELDS(F)                                                               \
     F(usersToImport, SecretSerializedShownBySize<QList<UserToImport>, client_server_protocol_impl::UserToImportSerializer>)

@@ -5,11 +5,11 @@
 #include <QtCore/QLatin1String>
 #include <QtCore/QString>
 
-#include "client_server_protocol/impl/args_text_without_secrets.h"
-#include "client_server_protocol/core/network_message.h"
 #include "client_server_protocol/administration_and_options/option_record_response.h"
-#include "qtaux/qtaux_core/text/debug_string_builder.h"
+#include "client_server_protocol/core/network_message.h"
+#include "client_server_protocol/impl/args_text_without_secrets.h"
 #include "qtaux/qtaux_core/serialization/arg_reader.h"
+#include "qtaux/qtaux_core/text/debug_string_builder.h"
 
 namespace client_server_protocol {
 

@@ -4,8 +4,8 @@
 #include <QtCore/QDebug>
 #include <QtCore/QString>
 
-#include "client_server_protocol/impl/args_text_without_secrets.h"
 #include "client_server_protocol/core/response.h"
+#include "client_server_protocol/impl/args_text_without_secrets.h"
 #include "qtaux/qtaux_core/serialization/arg_reader.h"
 
 namespace client_server_protocol {

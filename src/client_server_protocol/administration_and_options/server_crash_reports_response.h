@@ -4,8 +4,8 @@
 #include <QtCore/QStringList>
 #include <QtCore/QtGlobal>
 
-#include "client_server_protocol/impl/message_fields.h"
 #include "client_server_protocol/core/response.h"
+#include "client_server_protocol/impl/message_fields.h"
 
 #define CLIENT_SERVER_PROTOCOL_SERVER_CRASH_REPORTS_RESPONSE_FIELDS(F) \
     F(crashReports, StringListShownBySize)

@@ -3,9 +3,9 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/core/response.h"
 #include "client_server_protocol/impl/message_fields.h"
 #include "client_server_protocol/impl/server_health_serializer.h"
-#include "client_server_protocol/core/response.h"
 #include "persistent_data_entities/health/kestro_server_health.h"
 
 #define CLIENT_SERVER_PROTOCOL_SERVER_HEALTH_RESPONSE_FIELDS(F)                                                          \

@@ -4,8 +4,8 @@
 #include <QtCore/QtGlobal>
 
 #include "client_server_protocol/core/fieldless_response.h"
-#include "client_server_protocol/impl/message_fields.h"
 #include "client_server_protocol/core/request.h"
+#include "client_server_protocol/impl/message_fields.h"
 #include "persistent_data_entities/server_options/smtp_server_options.h"
 
 #define CLIENT_SERVER_PROTOCOL_SET_SMTP_SERVER_OPTIONS_REQUEST_FIELDS(F) \

@@ -4,8 +4,8 @@
 #include <QtCore/QtGlobal>
 
 #include "client_server_protocol/core/fieldless_response.h"
-#include "client_server_protocol/impl/message_fields.h"
 #include "client_server_protocol/core/request.h"
+#include "client_server_protocol/impl/message_fields.h"
 
 #define CLIENT_SERVER_PROTOCOL_TEST_PUSH_NOTIFICATION_REQUEST_FIELDS(F) \
     /* a Target, as the client sent it */                               \

@@ -4,8 +4,8 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
-#include "client_server_protocol/impl/message_fields.h"
 #include "client_server_protocol/core/request.h"
+#include "client_server_protocol/impl/message_fields.h"
 
 #define CLIENT_SERVER_PROTOCOL_USERS_TO_ROOMS_CHART_REQUEST_FIELDS(F) \
     F(slaveChartChecksum, BytesShownAsHex)

@@ -4,8 +4,8 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
-#include "client_server_protocol/impl/message_fields.h"
 #include "client_server_protocol/core/response.h"
+#include "client_server_protocol/impl/message_fields.h"
 
 #define CLIENT_SERVER_PROTOCOL_ATTACHMENT_CHUNK_RESPONSE_FIELDS(F) \
     F(attachmentId, Int64)                                         \

@@ -4,8 +4,8 @@
 #include <QtCore/QDebug>
 #include <QtCore/QString>
 
-#include "client_server_protocol/impl/attachment_serializer.h"
 #include "client_server_protocol/core/network_message.h"
+#include "client_server_protocol/impl/attachment_serializer.h"
 #include "persistent_data_entities/attachment/attachment.h"
 #include "qtaux/qtaux_core/text/debug_string_builder.h"
 

@@ -3,9 +3,9 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/core/response.h"
 #include "client_server_protocol/impl/attachment_serializer.h"
 #include "client_server_protocol/impl/message_fields.h"
-#include "client_server_protocol/core/response.h"
 #include "persistent_data_entities/attachment/attachment.h"
 
 #define CLIENT_SERVER_PROTOCOL_CREATE_ATTACHMENT_RESPONSE_FIELDS(F)                                    \

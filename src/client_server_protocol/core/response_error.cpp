@@ -1,8 +1,8 @@
 #include "client_server_protocol/core/response_error.h"
 
-#include "qtaux/qtaux_core/text/debug_string_builder.h"
 #include "qtaux/qtaux_core/serialization/arg_list.h"
 #include "qtaux/qtaux_core/serialization/arg_reader.h"
+#include "qtaux/qtaux_core/text/debug_string_builder.h"
 
 #include <QtCore/QDebug>
 

@@ -2,8 +2,8 @@
 
 #include <QtCore/QString>
 
-#include "client_server_protocol/impl/message_fields.h"
 #include "client_server_protocol/core/network_message.h"
+#include "client_server_protocol/impl/message_fields.h"
 
 #define CLIENT_SERVER_PROTOCOL_SERVER_ERROR_EVENT_FIELDS(F) \
     F(explanation, String)

@@ -11,15 +11,15 @@
 #include <optional>
 #include <utility>
 
+#include "client_server_protocol/core/network_message_type.h"
+#include "client_server_protocol/core/response_error.h"
 #include "client_server_protocol/impl/args_text_without_secrets.h"
 #include "client_server_protocol/impl/bracketed_id_list.h"
 #include "client_server_protocol/impl/id_set_args.h"
 #include "client_server_protocol/impl/message_field_text.h"
-#include "client_server_protocol/core/network_message_type.h"
-#include "client_server_protocol/core/response_error.h"
 #include "persistent_data_entities/entity_ids/flat_set.h"
-#include "qtaux/qtaux_core/text/debug_string_builder.h"
 #include "qtaux/qtaux_core/serialization/arg_list.h"
+#include "qtaux/qtaux_core/text/debug_string_builder.h"
 
 // A message declares its fields once, as a list, and the list gives its
 // members, constructors, getters, reading by position, writing and debug text:

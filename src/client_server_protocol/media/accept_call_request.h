@@ -1,7 +1,7 @@
 #pragma once
 
-#include "client_server_protocol/media/call_id_request.h"
 #include "client_server_protocol/core/fieldless_response.h"
+#include "client_server_protocol/media/call_id_request.h"
 
 namespace client_server_protocol {
 

@@ -3,8 +3,8 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 
-#include "client_server_protocol/impl/message_fields.h"
 #include "client_server_protocol/core/network_message.h"
+#include "client_server_protocol/impl/message_fields.h"
 
 #define CLIENT_SERVER_PROTOCOL_CALL_ACCEPTED_EVENT_FIELDS(F) \
     F(callId, BytesShownAsHex)

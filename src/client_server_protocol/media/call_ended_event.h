@@ -3,9 +3,9 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 
-#include "client_server_protocol/media/call_end_reason.h"
-#include "client_server_protocol/impl/message_fields.h"
 #include "client_server_protocol/core/network_message.h"
+#include "client_server_protocol/impl/message_fields.h"
+#include "client_server_protocol/media/call_end_reason.h"
 
 #define CLIENT_SERVER_PROTOCOL_CALL_ENDED_EVENT_FIELDS(F)                   \
     F(callId, BytesShownAsHex)                                              \

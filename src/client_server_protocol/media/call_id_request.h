@@ -4,8 +4,8 @@
 #include <QtCore/QDebug>
 #include <QtCore/QString>
 
-#include "client_server_protocol/impl/message_field_text.h"
 #include "client_server_protocol/core/request.h"
+#include "client_server_protocol/impl/message_field_text.h"
 
 namespace client_server_protocol {
 

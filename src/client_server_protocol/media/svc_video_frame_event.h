@@ -3,9 +3,9 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/core/network_message.h"
 #include "client_server_protocol/impl/message_fields.h"
 #include "client_server_protocol/impl/svc_video_frame_serializer.h"
-#include "client_server_protocol/core/network_message.h"
 #include "persistent_data_entities/media/svc_video_frame.h"
 
 #define CLIENT_SERVER_PROTOCOL_SVC_VIDEO_FRAME_EVENT_FIELDS(F)                                                       \

@@ -3,8 +3,8 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
-#include "client_server_protocol/impl/message_fields.h"
 #include "client_server_protocol/core/network_message.h"
+#include "client_server_protocol/impl/message_fields.h"
 
 #define CLIENT_SERVER_PROTOCOL_SVC_VIDEO_FRAME_EVENT_CONFIRMATION_COMMAND_FIELDS(F) \
     F(svcVideoFrameEventId, Int64)                                                  \

@@ -3,8 +3,8 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 
-#include "client_server_protocol/impl/message_fields.h"
 #include "client_server_protocol/core/network_message.h"
+#include "client_server_protocol/impl/message_fields.h"
 
 #define CLIENT_SERVER_PROTOCOL_TRANSMIT_AUDIO_FRAME_COMMAND_FIELDS(F) \
     F(serializedAudioFrame, BytesShownAsSize)

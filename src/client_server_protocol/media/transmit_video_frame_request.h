@@ -2,9 +2,9 @@
 
 #include <QtCore/QString>
 
+#include "client_server_protocol/core/request.h"
 #include "client_server_protocol/impl/message_fields.h"
 #include "client_server_protocol/impl/video_frame_serializer.h"
-#include "client_server_protocol/core/request.h"
 #include "persistent_data_entities/media/kestro_video_frame.h"
 
 #define CLIENT_SERVER_PROTOCOL_TRANSMIT_VIDEO_FRAME_REQUEST_FIELDS(F)                                             \

@@ -1,8 +1,8 @@
 #include "client_server_protocol/media/user_intercom_summary_updated_event.h"
 
 #include "client_server_protocol/impl/user_intercom_summary_args.h"
-#include "qtaux/qtaux_core/text/debug_string_builder.h"
 #include "qtaux/qtaux_core/serialization/arg_reader.h"
+#include "qtaux/qtaux_core/text/debug_string_builder.h"
 
 #include <QtCore/QDebug>
 

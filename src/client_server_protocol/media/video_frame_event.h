@@ -3,9 +3,9 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/core/network_message.h"
 #include "client_server_protocol/impl/message_fields.h"
 #include "client_server_protocol/impl/video_frame_serializer.h"
-#include "client_server_protocol/core/network_message.h"
 #include "persistent_data_entities/media/kestro_video_frame.h"
 
 #define CLIENT_SERVER_PROTOCOL_VIDEO_FRAME_EVENT_FIELDS(F)                                                        \

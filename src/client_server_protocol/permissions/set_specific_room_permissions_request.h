@@ -4,8 +4,8 @@
 #include <QtCore/QtGlobal>
 
 #include "client_server_protocol/core/fieldless_response.h"
-#include "client_server_protocol/impl/message_fields.h"
 #include "client_server_protocol/core/request.h"
+#include "client_server_protocol/impl/message_fields.h"
 #include "persistent_data_entities/permissions/room_permissions.h"
 
 #define CLIENT_SERVER_PROTOCOL_SET_SPECIFIC_ROOM_PERMISSIONS_REQUEST_FIELDS(F) \

@@ -3,8 +3,8 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 
-#include "client_server_protocol/impl/message_fields.h"
 #include "client_server_protocol/core/request.h"
+#include "client_server_protocol/impl/message_fields.h"
 
 #define CLIENT_SERVER_PROTOCOL_INIT_CONNECTION_REQUEST_FIELDS(F) \
     F(userSessionId, SecretBytesNotShown)

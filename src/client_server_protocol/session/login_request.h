@@ -3,8 +3,8 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
-#include "client_server_protocol/impl/message_fields.h"
 #include "client_server_protocol/core/request.h"
+#include "client_server_protocol/impl/message_fields.h"
 #include "persistent_data_entities/session/client_type.h"
 
 #define CLIENT_SERVER_PROTOCOL_LOGIN_REQUEST_FIELDS(F)    \

@@ -4,9 +4,9 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/core/response.h"
 #include "client_server_protocol/impl/message_fields.h"
 #include "client_server_protocol/session/login_response_status.h"
-#include "client_server_protocol/core/response.h"
 
 #define CLIENT_SERVER_PROTOCOL_LOGIN_RESPONSE_FIELDS(F)                      \
     F(status, Enum8<LoginResponseStatus, LoginResponseStatus::UnknownError>) \

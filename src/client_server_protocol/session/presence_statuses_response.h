@@ -4,9 +4,9 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/core/response.h"
 #include "client_server_protocol/impl/message_fields.h"
 #include "client_server_protocol/impl/presence_status_map_field.h"
-#include "client_server_protocol/core/response.h"
 #include "persistent_data_entities/presence/presence_status.h"
 
 #define CLIENT_SERVER_PROTOCOL_PRESENCE_STATUSES_RESPONSE_FIELDS(F) \

@@ -5,8 +5,8 @@
 #include <QtCore/QtGlobal>
 
 #include "client_server_protocol/core/fieldless_response.h"
-#include "client_server_protocol/impl/message_fields.h"
 #include "client_server_protocol/core/request.h"
+#include "client_server_protocol/impl/message_fields.h"
 
 #define CLIENT_SERVER_PROTOCOL_SET_PUSH_NOTIFICATION_ENCRYPTION_KEY_REQUEST_FIELDS(F) \
     F(encryptionKey, SecretBytesShownAsSize)

@@ -3,8 +3,8 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 
-#include "client_server_protocol/impl/message_fields.h"
 #include "client_server_protocol/core/network_message.h"
+#include "client_server_protocol/impl/message_fields.h"
 
 #define CLIENT_SERVER_PROTOCOL_UDP_CRYPT_KEY_CHANGED_EVENT_FIELDS(F) \
     F(udpCryptKey, SecretBytesShownAsSize)

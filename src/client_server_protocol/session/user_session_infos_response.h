@@ -3,10 +3,10 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/core/response.h"
 #include "client_server_protocol/impl/message_fields.h"
 #include "client_server_protocol/impl/user_session_info_serializer.h"
 #include "client_server_protocol/impl/user_session_info_serializer.h"
-#include "client_server_protocol/core/response.h"
 
 #define CLIENT_SERVER_PROTOCOL_USER_SESSION_INFOS_RESPONSE_FIELDS(F)                                                        \
     F(userId, Int64)                                                                                                        \

@@ -7,8 +7,8 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
-#include "client_server_protocol/impl/network_message_util.h"
 #include "client_server_protocol/core/response.h"
+#include "client_server_protocol/impl/network_message_util.h"
 #include "persistent_data_entities/entity_ids/entity_id_range.h"
 #include "persistent_data_entities/entity_ids/entity_id_to_last_modified_map.h"
 

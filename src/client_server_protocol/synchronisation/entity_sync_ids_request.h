@@ -6,8 +6,8 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
-#include "client_server_protocol/impl/entity_id_array.h"
 #include "client_server_protocol/core/request.h"
+#include "client_server_protocol/impl/entity_id_array.h"
 #include "persistent_data_entities/entity_ids/flat_set.h"
 
 namespace client_server_protocol {

@@ -6,8 +6,8 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
-#include "client_server_protocol/impl/network_message_util.h"
 #include "client_server_protocol/core/response.h"
+#include "client_server_protocol/impl/network_message_util.h"
 #include "persistent_data_entities/entity_ids/entity_page_list.h"
 
 namespace client_server_protocol {

@@ -7,8 +7,8 @@
 #include <QtCore/QStringList>
 #include <QtCore/QtGlobal>
 
-#include "client_server_protocol/impl/network_message_util.h"
 #include "client_server_protocol/core/response.h"
+#include "client_server_protocol/impl/network_message_util.h"
 
 namespace client_server_protocol {
 

@@ -4,8 +4,8 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
-#include "client_server_protocol/impl/message_fields.h"
 #include "client_server_protocol/core/request.h"
+#include "client_server_protocol/impl/message_fields.h"
 #include "persistent_data_entities/text_message/text_markup_type.h"
 #include "persistent_data_entities/text_message/text_message_type.h"
 

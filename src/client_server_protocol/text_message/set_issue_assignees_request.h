@@ -4,8 +4,8 @@
 #include <QtCore/QtGlobal>
 
 #include "client_server_protocol/core/fieldless_response.h"
-#include "client_server_protocol/impl/message_fields.h"
 #include "client_server_protocol/core/request.h"
+#include "client_server_protocol/impl/message_fields.h"
 #include "persistent_data_entities/entity_ids/flat_set.h"
 
 #define CLIENT_SERVER_PROTOCOL_SET_ISSUE_ASSIGNEES_REQUEST_FIELDS(F) \

@@ -9,8 +9,8 @@
 
 #include "client_server_protocol/core/request.h"
 #include "persistent_data_entities/text_message/date_time_duration.h"
-#include "qtaux/qtaux_core/text/debug_string_builder.h"
 #include "qtaux/qtaux_core/serialization/arg_reader.h"
+#include "qtaux/qtaux_core/text/debug_string_builder.h"
 
 namespace client_server_protocol {
 

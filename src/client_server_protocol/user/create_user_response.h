@@ -3,9 +3,9 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include "client_server_protocol/core/response.h"
 #include "client_server_protocol/impl/message_fields.h"
 #include "client_server_protocol/impl/user_serializer.h"
-#include "client_server_protocol/core/response.h"
 #include "persistent_data_entities/user/user.h"
 
 #define CLIENT_SERVER_PROTOCOL_CREATE_USER_RESPONSE_FIELDS(F)                                          \

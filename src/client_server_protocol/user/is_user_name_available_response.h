@@ -1,7 +1,7 @@
 #pragma once
 
-#include "client_server_protocol/impl/message_fields.h"
 #include "client_server_protocol/core/response.h"
+#include "client_server_protocol/impl/message_fields.h"
 
 #define CLIENT_SERVER_PROTOCOL_IS_USER_NAME_AVAILABLE_RESPONSE_FIELDS(F) F(isUserNameAvailable, Bool)
 

@@ -3,8 +3,8 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
-#include "client_server_protocol/impl/message_fields.h"
 #include "client_server_protocol/core/response.h"
+#include "client_server_protocol/impl/message_fields.h"
 #include "client_server_protocol/user/send_email_address_verification_code_error.h"
 
 #define CLIENT_SERVER_PROTOCOL_SEND_EMAIL_ADDRESS_VERIFICATION_CODE_RESPONSE_FIELDS(F)                                                     \

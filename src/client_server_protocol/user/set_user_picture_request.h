@@ -5,8 +5,8 @@
 #include <QtCore/QtGlobal>
 
 #include "client_server_protocol/core/fieldless_response.h"
-#include "client_server_protocol/impl/message_fields.h"
 #include "client_server_protocol/core/request.h"
+#include "client_server_protocol/impl/message_fields.h"
 #include "persistent_data_entities/user/user_picture_properties.h"
 
 #define CLIENT_SERVER_PROTOCOL_SET_USER_PICTURE_REQUEST_FIELDS(F) \

@@ -2,9 +2,9 @@
 
 #include <QtCore/QString>
 
+#include "client_server_protocol/core/network_message.h"
 #include "client_server_protocol/impl/message_fields.h"
 #include "client_server_protocol/impl/user_picture_serializer.h"
-#include "client_server_protocol/core/network_message.h"
 #include "persistent_data_entities/user/user_picture.h"
 
 #define CLIENT_SERVER_PROTOCOL_USER_PICTURE_CHANGED_EVENT_FIELDS(F)                                            \

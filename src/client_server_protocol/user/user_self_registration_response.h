@@ -3,8 +3,8 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
-#include "client_server_protocol/impl/message_fields.h"
 #include "client_server_protocol/core/response.h"
+#include "client_server_protocol/impl/message_fields.h"
 #include "client_server_protocol/user/user_self_registration_error.h"
 
 #define CLIENT_SERVER_PROTOCOL_USER_SELF_REGISTRATION_RESPONSE_FIELDS(F)                               \

@@ -3,8 +3,8 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
-#include "client_server_protocol/impl/message_fields.h"
 #include "client_server_protocol/core/request.h"
+#include "client_server_protocol/impl/message_fields.h"
 #include "persistent_data_entities/entity_ids/flat_set.h"
 
 #define CLIENT_SERVER_PROTOCOL_USER_THUMBNAILS_REQUEST_FIELDS(F) \

@@ -1,7 +1,7 @@
 #include "kestro_server_control_executor/control_protocol/create_or_update_admin_account_command.h"
 
-#include "qtaux/qtaux_core/text/debug_string_builder.h"
 #include "qtaux/qtaux_core/serialization/arg_reader.h"
+#include "qtaux/qtaux_core/text/debug_string_builder.h"
 
 #include <QtCore/QDebug>
 

@@ -1,7 +1,7 @@
 #include "kestro_server_control_executor/control_protocol/server_initial_info_response.h"
 
-#include "qtaux/qtaux_core/text/debug_string_builder.h"
 #include "qtaux/qtaux_core/serialization/arg_reader.h"
+#include "qtaux/qtaux_core/text/debug_string_builder.h"
 
 #include <QtCore/QDebug>
 

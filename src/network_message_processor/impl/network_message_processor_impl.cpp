@@ -1,12 +1,12 @@
 #include "network_message_processor/impl/network_message_processor_impl.h"
 
 #include "attachment_file_storage/attachment_file_storage.h"
-#include "client_server_protocol/session/handshake_request.h"
 #include "client_server_protocol/core/network_message.h"
 #include "client_server_protocol/core/request.h"
 #include "client_server_protocol/core/response.h"
 #include "client_server_protocol/core/response_error.h"
 #include "client_server_protocol/core/server_error_event.h"
+#include "client_server_protocol/session/handshake_request.h"
 #include "engine/engine.h"
 #include "engine/user_engine.h"
 #include "kestro_server_core/kestro_server.h"

@@ -1,8 +1,8 @@
 #include "persistent_data_entities/attachment/attachment_properties.h"
 
+#include "qtaux/qtaux_core/serialization/arg_map.h"
 #include "qtaux/qtaux_core/text/debug_string_builder.h"
 #include "qtaux/qtaux_core/text/string_util.h"
-#include "qtaux/qtaux_core/serialization/arg_map.h"
 
 namespace {
 

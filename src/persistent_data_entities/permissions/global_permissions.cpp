@@ -1,9 +1,9 @@
 #include "persistent_data_entities/permissions/global_permissions.h"
 
-#include "qtaux/qtaux_core/text/debug_string_builder.h"
-#include "qtaux/qtaux_core/text/string_util.h"
 #include "qtaux/qtaux_core/serialization/arg_list.h"
 #include "qtaux/qtaux_core/serialization/arg_map.h"
+#include "qtaux/qtaux_core/text/debug_string_builder.h"
+#include "qtaux/qtaux_core/text/string_util.h"
 
 #include <QtCore/QDebug>
 

@@ -2,9 +2,9 @@
 
 #include "persistent_data_entities/permissions/permission_state_chain.h"
 #include "persistent_data_entities/permissions/room_permissions_layers.h"
+#include "qtaux/qtaux_core/serialization/arg_map.h"
 #include "qtaux/qtaux_core/text/debug_string_builder.h"
 #include "qtaux/qtaux_core/text/string_util.h"
-#include "qtaux/qtaux_core/serialization/arg_map.h"
 
 #include <QtCore/QDebug>
 

@@ -1,9 +1,9 @@
 #include "persistent_data_entities/server_options/smtp_server_options.h"
 
-#include "qtaux/qtaux_core/text/debug_string_builder.h"
-#include "qtaux/qtaux_core/text/string_util.h"
 #include "qtaux/qtaux_core/serialization/arg_list.h"
 #include "qtaux/qtaux_core/serialization/arg_reader.h"
+#include "qtaux/qtaux_core/text/debug_string_builder.h"
+#include "qtaux/qtaux_core/text/string_util.h"
 
 #include <QtCore/QDebug>
 

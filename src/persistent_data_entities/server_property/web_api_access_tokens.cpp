@@ -1,8 +1,8 @@
 #include "persistent_data_entities/server_property/web_api_access_tokens.h"
 
+#include "qtaux/qtaux_core/serialization/arg_list.h"
 #include "qtaux/qtaux_core/text/debug_string_builder.h"
 #include "qtaux/qtaux_core/text/string_util.h"
-#include "qtaux/qtaux_core/serialization/arg_list.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QStringList>

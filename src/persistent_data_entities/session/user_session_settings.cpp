@@ -1,8 +1,8 @@
 #include "persistent_data_entities/session/user_session_settings.h"
 
+#include "qtaux/qtaux_core/serialization/arg_list.h"
 #include "qtaux/qtaux_core/text/debug_string_builder.h"
 #include "qtaux/qtaux_core/text/string_util.h"
-#include "qtaux/qtaux_core/serialization/arg_list.h"
 
 #include <QtCore/QDebug>
 

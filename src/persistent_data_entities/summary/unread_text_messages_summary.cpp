@@ -1,10 +1,10 @@
 #include "persistent_data_entities/summary/unread_text_messages_summary.h"
 
 #include "persistent_data_entities/entity_ids/flat_set.h"
-#include "qtaux/qtaux_core/text/debug_string_builder.h"
-#include "qtaux/qtaux_core/text/string_util.h"
 #include "qtaux/qtaux_core/serialization/arg_list.h"
 #include "qtaux/qtaux_core/serialization/arg_reader.h"
+#include "qtaux/qtaux_core/text/debug_string_builder.h"
+#include "qtaux/qtaux_core/text/string_util.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QStringList>

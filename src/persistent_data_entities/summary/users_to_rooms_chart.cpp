@@ -1,8 +1,8 @@
 #include "persistent_data_entities/summary/users_to_rooms_chart.h"
 
+#include "qtaux/qtaux_core/serialization/byte_array_util.h"
 #include "qtaux/qtaux_core/text/debug_string_builder.h"
 #include "qtaux/qtaux_core/text/string_util.h"
-#include "qtaux/qtaux_core/serialization/byte_array_util.h"
 
 #include <QtCore/QCryptographicHash>
 

@@ -1,9 +1,9 @@
 #include "persistent_data_entities/user/user_properties.h"
 
 #include "persistent_data_entities/user/user_property_key.h"
+#include "qtaux/qtaux_core/serialization/arg_map.h"
 #include "qtaux/qtaux_core/text/debug_string_builder.h"
 #include "qtaux/qtaux_core/text/string_util.h"
-#include "qtaux/qtaux_core/serialization/arg_map.h"
 
 #include <limits>
 

@@ -1,9 +1,9 @@
 #include "tcp_connection/impl/tcp_socket_worker.h"
 
-#include "client_server_protocol/session/handshake_request.h"
 #include "client_server_protocol/core/message_args_compression.h"
-#include "qtaux/qtaux_core/timers/green_timer.h"
+#include "client_server_protocol/session/handshake_request.h"
 #include "qtaux/qtaux_core/serialization/data_frame.h"
+#include "qtaux/qtaux_core/timers/green_timer.h"
 #include "tcp_connection/impl/inbound_queue.h"
 #include "tcp_connection/impl/outbound_queue.h"
 

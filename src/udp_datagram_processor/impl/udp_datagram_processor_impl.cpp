@@ -1,7 +1,7 @@
 #include "udp_datagram_processor/impl/udp_datagram_processor_impl.h"
 
-#include "client_server_protocol/media/audio_frame_event.h"
 #include "client_server_protocol/core/network_message.h"
+#include "client_server_protocol/media/audio_frame_event.h"
 #include "client_server_protocol/media/transmit_audio_frame_command.h"
 #include "persistent_data_entities/intercom/user_intercom_summary.h"
 #include "persistent_data_entities/room/user_to_room_relation_set.h"

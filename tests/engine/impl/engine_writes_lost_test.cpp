@@ -8,8 +8,8 @@
 #include "storage/storage_impl/storage_exception.h"
 
 #include "full_disk_vfs.h"
-#include "thumbnail_test_images.h"
 #include "log_capture.h"
+#include "thumbnail_test_images.h"
 
 #include <QtTest/QSignalSpy>
 

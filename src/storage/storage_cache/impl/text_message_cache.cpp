@@ -6,10 +6,10 @@
 #include "persistent_data_entities/summary/unread_text_messages_summary.h"
 #include "persistent_data_entities/text_message/text_message_set.h"
 #include "persistent_data_entities/text_message/time_range.h"
-#include "qtaux/qtaux_core/text/debug_string_builder.h"
-#include "qtaux/qtaux_core/text/string_util.h"
 #include "qtaux/qtaux_core/serialization/arg_list.h"
 #include "qtaux/qtaux_core/serialization/arg_reader.h"
+#include "qtaux/qtaux_core/text/debug_string_builder.h"
+#include "qtaux/qtaux_core/text/string_util.h"
 #include "storage/storage_impl/impl/storage_failure.h"
 
 #include <QtCore/QDebug>

@@ -1,5 +1,5 @@
-#include "qtaux/qtaux_core/values/closed_set_table.h"
 #include "qtaux/qtaux_core/text/literal_concat.h"
+#include "qtaux/qtaux_core/values/closed_set_table.h"
 
 #include "log_capture.h"
 #include "qstring_printer.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "client_server_protocol/core/response.h"
 #include "client_server_protocol/administration_and_options/users_to_rooms_chart_request.h"
+#include "client_server_protocol/core/response.h"
 #include "persistent_data_entities/summary/users_to_rooms_chart.h"
 
 #include <QtCore/QObject>

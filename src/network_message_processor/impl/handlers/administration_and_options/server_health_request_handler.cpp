@@ -1,7 +1,7 @@
 #include "network_message_processor/impl/request_handler_declarations.h"
 
-#include "client_server_protocol/core/protocol_version.h"
 #include "client_server_protocol/administration_and_options/server_health_response.h"
+#include "client_server_protocol/core/protocol_version.h"
 #include "kestro_server_core/kestro_server.h"
 #include "kestro_server_core/kestro_server_health_probe.h"
 #include "kestro_server_core/user_session_pool.h"

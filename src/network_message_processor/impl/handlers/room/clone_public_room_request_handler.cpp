@@ -1,7 +1,7 @@
 #include "network_message_processor/impl/request_handler_declarations.h"
 
-#include "client_server_protocol/room/clone_public_room_response.h"
 #include "client_server_protocol/core/response_error.h"
+#include "client_server_protocol/room/clone_public_room_response.h"
 #include "engine/engine.h"
 #include "engine/engine_error.h"
 #include "engine/room_engine.h"

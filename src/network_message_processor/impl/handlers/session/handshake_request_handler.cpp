@@ -1,7 +1,7 @@
 #include "network_message_processor/impl/request_handler_declarations.h"
 
-#include "client_server_protocol/session/handshake_response.h"
 #include "client_server_protocol/core/protocol_version.h"
+#include "client_server_protocol/session/handshake_response.h"
 #include "engine/engine.h"
 #include "engine/server_property_engine.h"
 #include "kestro_server_core/kestro_server.h"
