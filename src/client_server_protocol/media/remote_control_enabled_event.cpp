@@ -1,8 +1,6 @@
 #include "client_server_protocol/media/remote_control_enabled_event.h"
 
-#include "client_server_protocol/impl/bracketed_id_list.h"
 #include "client_server_protocol/impl/id_set_args.h"
-#include "qtaux/qtaux_core/text/debug_string_builder.h"
 #include "qtaux/qtaux_core/serialization/arg_reader.h"
 
 #include <QtCore/QDebug>

@@ -1,8 +1,7 @@
 #include "client_server_protocol/permissions/set_personal_room_permissions_request.h"
 
-#include "qtaux/qtaux_core/serialization/arg_reader.h"
+#include "qtaux/qtaux_core/text/debug_string_builder.h"
 
-#include <QtCore/QByteArray>
 #include <QtCore/QDebug>
 
 namespace client_server_protocol {

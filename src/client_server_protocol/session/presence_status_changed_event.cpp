@@ -1,7 +1,6 @@
 #include "client_server_protocol/session/presence_status_changed_event.h"
 
 #include "client_server_protocol/impl/message_field_text.h"
-#include "client_server_protocol/impl/network_message_util.h"
 
 #include <QtCore/QDebug>
 
