@@ -29,6 +29,16 @@ def locate(stem):
     return hpath, hpath.with_suffix('.cpp'), 'client_server_protocol/%s/%s.h' % (hpath.parent.name, stem)
 
 
+def read_unconverted(stem):
+    """The message's paths, its include and its two texts; Skip when it
+    already declares its fields."""
+    hpath, cpath, own_include = locate(stem)
+    h, cpp = hpath.read_text(), cpath.read_text()
+    if 'MESSAGE_FIELDS' in h:
+        raise Skip('done')
+    return hpath, cpath, own_include, h, cpp
+
+
 NUMBERS = {'Int8': 'qint8', 'Int16': 'qint16', 'Int32': 'qint32', 'Int64': 'qint64'}
 
 
@@ -66,10 +76,7 @@ def norm(s):
 
 def convert(stem, dry):
     cls = camel(stem)
-    hpath, cpath, own_include = locate(stem)
-    h, cpp = hpath.read_text(), cpath.read_text()
-    if 'MESSAGE_FIELDS' in h:
-        raise Skip('done')
+    hpath, cpath, own_include, h, cpp = read_unconverted(stem)
 
     # Class block in the header.
     cm = re.search(r'class %s : public (\w+)\n\{\n(.*?)\n\};\n' % cls, h, re.S)
@@ -675,10 +682,7 @@ def convert_declared(stem, dry):
     d = DECLARED[stem]
     cls = d.get('cls', camel(stem))
     head, fields, keep = d['head'], d['fields'], d.get('keep', ())
-    hpath, cpath, own_include = locate(stem)
-    h, cpp = hpath.read_text(), cpath.read_text()
-    if 'MESSAGE_FIELDS' in h:
-        raise Skip('done')
+    hpath, cpath, own_include, h, cpp = read_unconverted(stem)
     cm = re.search(r'class %s : public (\w+)\n\{\n(.*?)\n\};\n' % cls, h, re.S)
     if not cm:
         raise Skip('class block')
