@@ -41,15 +41,7 @@ using message_field::String;
 using Bytes = message_field::BytesShownAsSize;
 using UInt32 = message_field::Number<quint32, &ArgList::getUInt32, &ArgList::appendUInt32>;
 
-struct Double
-{
-    using Type = double;
-    using Param = double;
-    using Wire = double;
-    static double fromWire(double value) { return value; }
-    static bool read(const ArgList &args, qsizetype index, double *value) { return args.getDouble(index, value); }
-    static void write(ArgList *args, double value) { args->appendDouble(value); }
-};
+using Double = message_field::Number<double, &ArgList::getDouble, &ArgList::appendDouble>;
 
 struct Size : message_field::Plain<QSize>
 {
