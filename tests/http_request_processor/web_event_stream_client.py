@@ -8,8 +8,9 @@ Usage: web_event_stream_client.py URL [COOKIE_HEADER]
     stdin closes the stream from this side.
 
 Usage: web_event_stream_client.py --refused URL COUNT
-    Opens COUNT streams without a cookie, 50 at a time, and prints
-    "REFUSED <n>" with the number the server closed with 1008.
+    Opens COUNT streams without a cookie, 8 at a time (each of 8 workers
+    opens its share one after another), and prints "REFUSED <n>" with the
+    number the server closed with 1008.
 
 Usage: web_event_stream_client.py --summary URL COOKIE_HEADER
     Like the first form, but prints each message as one short line
@@ -82,10 +83,19 @@ async def refused_once(url):
 
 
 async def refuse_many(url, count):
-    refused = 0
-    for start in range(0, count, 50):
-        results = await asyncio.gather(*(refused_once(url) for _ in range(min(50, count - start))))
-        refused += sum(1 for result in results if result)
+    # A few streams at a time: each open then waits for a few handshakes of
+    # the server, not for a whole crowd's, however busy the machine is.
+    workers = 8
+
+    async def worker(share):
+        refused = 0
+        for _ in range(share):
+            if await refused_once(url):
+                refused += 1
+        return refused
+
+    shares = [count // workers + (1 if i < count % workers else 0) for i in range(workers)]
+    refused = sum(await asyncio.gather(*(worker(share) for share in shares)))
     print(f"REFUSED {refused}", flush=True)
 
 
