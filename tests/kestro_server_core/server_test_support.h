@@ -1,7 +1,8 @@
 #pragma once
 
 // An engine over a temporary database, a server on 127.0.0.1:0 with a small
-// stored certificate, and TLS clients.
+// stored certificate, and TLS clients. The engine runs over the storage cache
+// around the SQLite storage, as in the server.
 
 #include "engine/engine.h"
 #include "engine/impl/engine_impl.h"
@@ -14,6 +15,7 @@
 #include "qtaux/qtaux_core/timers/green_timer.h"
 #include "pass_wait.h"
 #include "server_test_certificates.h"
+#include "storage/storage_cache/storage_cache.h"
 #include "storage/storage_impl/storage_impl.h"
 #include "tcp_connection/tcp_connection.h"
 #include "tcp_connection/tcp_connection_pool.h"
@@ -46,13 +48,20 @@ inline QSslCertificate secondCertificate()
     return QSslCertificate(QByteArray(server_test_certificates::kSecondCertificate), QSsl::Pem);
 }
 
+// The storage of the server over the database file: the storage cache around
+// the SQLite storage; without parent.
+inline Storage *openServerStorage(const QString &databaseFilePathName)
+{
+    return StorageCache::create(new StorageImpl(databaseFilePathName, nullptr), nullptr);
+}
+
 class EngineFixture : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        m_storage = new StorageImpl(m_dir.filePath("kestro_server_database_v9.db"), nullptr);
+        m_storage = openServerStorage(m_dir.filePath("kestro_server_database_v9.db"));
         m_engine = std::make_unique<engine_impl::EngineImpl>(m_storage, nullptr);
     }
 

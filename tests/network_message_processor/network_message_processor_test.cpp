@@ -136,7 +136,7 @@ TEST_F(NetworkMessageProcessorTest, ServerIdStaysTheSameAfterARestart)
     m_clients.clear();
     m_server.reset();
     m_engine.reset();
-    m_storage = new StorageImpl(m_dir.filePath("kestro_server_database_v9.db"), nullptr);
+    m_storage = server_test::openServerStorage(m_dir.filePath("kestro_server_database_v9.db"));
     m_engine = std::make_unique<engine_impl::EngineImpl>(m_storage, nullptr);
     startServer();
     createProcessor();
@@ -594,7 +594,7 @@ TEST_F(NetworkMessageProcessorTest, ASessionReattachedAfterARestartGetsItsUdpKey
     m_messageConnections.clear();
     m_server.reset();
     m_engine.reset();
-    m_storage = new StorageImpl(m_dir.filePath("kestro_server_database_v9.db"), nullptr);
+    m_storage = server_test::openServerStorage(m_dir.filePath("kestro_server_database_v9.db"));
     m_engine = std::make_unique<engine_impl::EngineImpl>(m_storage, nullptr);
     startServer();
     createProcessor();
