@@ -36,11 +36,18 @@ import urllib.parse
 import websockets
 
 
+_tls_context = None
+
+
 def tls_context():
-    context = ssl.create_default_context()
-    context.check_hostname = False
-    context.verify_mode = ssl.CERT_NONE
-    return context
+    """One context for every connection: making one loads the system's CA
+    certificates, which costs more than the handshake itself."""
+    global _tls_context
+    if _tls_context is None:
+        _tls_context = ssl.SSLContext(ssl.PROTOCOL_TLS_CLIENT)
+        _tls_context.check_hostname = False
+        _tls_context.verify_mode = ssl.CERT_NONE
+    return _tls_context
 
 
 def summary(message):
