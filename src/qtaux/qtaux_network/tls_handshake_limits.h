@@ -14,7 +14,8 @@
 // taken, waits unread (its bytes stay in the system) until a handshake of its
 // own source ends, or any ends and the sources waiting take turns: one host's
 // stalled handshakes make only that host's newer sockets wait. A waiting
-// socket is closed when it waited maxQueueWaitMs.
+// socket is closed when its peer leaves (looked at every second) or when it
+// waited maxQueueWaitMs.
 struct TlsHandshakeLimits
 {
     int handshakeTimeoutMs = 10000;

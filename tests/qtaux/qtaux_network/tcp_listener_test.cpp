@@ -503,33 +503,38 @@ TEST(TcpListener, SilentClientsHoldNoHandshakePlaceAndAreClosedAfterTheirLimit)
     EXPECT_EQ(client.state(), QAbstractSocket::ConnectedState);
 }
 
-// A socket whose client has not spoken yet is closed when its peer goes away;
-// one whose first bytes wait for a handshake place is closed after the
-// queue's time cap when it waits too long. Each holder sends the start of a
+// A socket whose handshake waits for its turn, whether its client has spoken
+// or not, is closed when its peer goes away, and after the queue's time cap
+// when it waits too long. Each holder sends the start of a
 // TLS record and no more, so its handshake holds the one place.
 TEST(TcpListener, WaitingSocketsAreClosedWhenTheirPeerLeavesOrTheyWaitTooLong)
 {
     const QByteArray recordStart("\x16\x03\x01\x00\x80", 5);
     const SslCertificateAndKey &certificate = sharedSelfSignedCertificate();
-    {
-        SCOPED_TRACE("peer leaves");
+    for (const bool spoke : {false, true}) {
+        SCOPED_TRACE(spoke ? "peer leaves after its first bytes" : "silent peer leaves");
         TcpListener listener(Loopback, certificate.certificate(), certificate.key());
         listener.setHandshakeLimits(oneHandshakeThread(1, WaitMs, WaitMs));
         SilentClients holder;
         holder.connect(listener.serverPort(), 1);
         ASSERT_TRUE(holder.waitConnected());
         holder.at(0)->write(recordStart);
-        QTest::qWait(300);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return listener.handshakesUnderWay() == 1; }, WaitMs));
         const int before = openDescriptorCount();
 
         SilentClients waiting;
         waiting.connect(listener.serverPort(), 1);
         ASSERT_TRUE(waiting.waitConnected());
         ASSERT_TRUE(QTest::qWaitFor([&] { return openDescriptorCount() == before + 2; }, WaitMs));
+        if (spoke) {
+            waiting.at(0)->write(recordStart);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return listener.handshakesWaiting() == 1; }, WaitMs));
+        }
         waiting.at(0)->abort();
         // Only the server's descriptor is left, and it goes long before any limit.
         EXPECT_TRUE(QTest::qWaitFor([&] { return openDescriptorCount() == before; }, 5000))
             << openDescriptorCount() - before << " descriptors left";
+        EXPECT_EQ(listener.handshakesWaiting(), 0);
     }
     {
         SCOPED_TRACE("waits too long");

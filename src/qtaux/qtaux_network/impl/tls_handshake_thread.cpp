@@ -15,7 +15,9 @@
 
 #include <atomic>
 #include <deque>
+#include <poll.h>
 #include <unistd.h>
+#include <vector>
 
 namespace qtaux_network_impl {
 
@@ -43,7 +45,7 @@ public:
     {
         m_clock.start();
         m_queueSweep.setInterval(kQueueSweepIntervalMs);
-        connect(&m_queueSweep, &QTimer::timeout, this, [this] { dropStaleWaiting(); });
+        connect(&m_queueSweep, &QTimer::timeout, this, [this] { sweepWaiting(); });
         m_silentSweep.setSingleShot(true);
         connect(&m_silentSweep, &QTimer::timeout, this, [this] { dropSilent(); });
     }
@@ -249,10 +251,12 @@ private:
         m_admission->leave(source);
     }
 
-    // The queue is in arrival order, so the stale sockets are at its front
-    // (behind entries of sockets that started or went, which are skipped).
-    void dropStaleWaiting()
+    // Closes the waiting sockets whose peer left or that waited too long.
+    void sweepWaiting()
     {
+        dropLeftWaiting();
+        // The queue is in arrival order, so the stale sockets are at its front
+        // (behind entries of sockets that started or went, which are skipped).
         const qint64 oldestAllowed = m_clock.elapsed() - m_limits.maxQueueWaitMs;
         while (!m_waitingSince.empty()) {
             const WaitingSince front = m_waitingSince.front();
@@ -261,17 +265,50 @@ private:
                 if (front.sinceMs > oldestAllowed) {
                     break;
                 }
-                TlsServerSocket *socket = found->socket;
-                stopWaiting(front.ticket);
-                disconnect(socket, nullptr, this, nullptr);
-                socket->abort();
-                socket->deleteLater();
+                dropWaiting(front.ticket);
             }
             m_waitingSince.pop_front();
         }
         if (m_waitingSince.empty()) {
             m_queueSweep.stop();
         }
+    }
+
+    // A waiting socket is not read, so its unread first bytes would hide the
+    // end of its connection from the read notifier: the system is asked
+    // directly. A TLS client that stopped sending can never finish its
+    // handshake, so a half-close counts as leaving.
+    void dropLeftWaiting()
+    {
+        std::vector<pollfd> entries;
+        std::vector<quint64> tickets;
+        entries.reserve(size_t(m_waiting.size()));
+        tickets.reserve(size_t(m_waiting.size()));
+        for (auto it = m_waiting.cbegin(); it != m_waiting.cend(); ++it) {
+            entries.push_back(pollfd{int(it->socket->socketDescriptor()), POLLRDHUP, 0});
+            tickets.push_back(it.key());
+        }
+        if (entries.empty() || ::poll(entries.data(), entries.size(), 0) <= 0) {
+            return;
+        }
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i].revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) {
+                dropWaiting(tickets[i]);
+            }
+        }
+    }
+
+    void dropWaiting(quint64 ticket)
+    {
+        const auto found = m_waiting.constFind(ticket);
+        if (found == m_waiting.constEnd()) {
+            return;
+        }
+        TlsServerSocket *socket = found->socket;
+        stopWaiting(ticket);
+        disconnect(socket, nullptr, this, nullptr);
+        socket->abort();
+        socket->deleteLater();
     }
 
     void handOver(TlsServerSocket *socket)
