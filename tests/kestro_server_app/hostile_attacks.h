@@ -9,6 +9,8 @@
 
 #include "client_server_protocol/core/message_args_compression.h"
 #include "client_server_protocol/core/network_message_type.h"
+#include "client_server_protocol/session/login_request.h"
+#include "client_server_protocol/session/login_response.h"
 #include "qtaux/qtaux_core/serialization/arg_list.h"
 
 #include <QtCore/QRegularExpression>
@@ -298,6 +300,107 @@ inline void followEvents(EventStreamClient *stream, const std::atomic<bool> &sto
         } else if (stream->isClosed()) {
             *closed = true;
             return;
+        }
+    }
+}
+
+// A new client from sourceAddress: TLS, the protocol handshake, a login as
+// userName and a ping. The milliseconds all of it took, -1 when a step failed
+// or the time ran out.
+inline double newClientLogsInAndPings(quint16 port, const char *sourceAddress, const QString &userName,
+                                      const QString &password, int timeoutMs)
+{
+    namespace csp = client_server_protocol;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const QDeadlineTimer deadline(timeoutMs);
+    ProtocolClient client;
+    if (!client.open(port, deadline, 0, sourceAddress)
+        || !client.send(csp::LoginRequest(client.nextRequestId(), userName, password, ClientType::Windows, QString(),
+                                          false),
+                        deadline)) {
+        return -1;
+    }
+    const auto answer = client.awaitMessage(csp::NetworkMessageType::LoginResponse, deadline);
+    if (!answer || static_cast<const csp::LoginResponse &>(*answer).status() != LoginResponseStatus::Success
+        || client.ping(int(std::max<qint64>(1, deadline.remainingTime()))) < 0) {
+        return -1;
+    }
+    return double(elapsed.nsecsElapsed()) / 1e6;
+}
+
+// The first flight of a TLS client (its ClientHello), as OpenSSL writes it.
+inline QByteArray tlsClientHello()
+{
+    SSL_CTX *context = SSL_CTX_new(TLS_client_method());
+    SSL *ssl = SSL_new(context);
+    BIO *in = BIO_new(BIO_s_mem());
+    BIO *out = BIO_new(BIO_s_mem());
+    SSL_set_bio(ssl, in, out);
+    SSL_connect(ssl);
+    QByteArray hello(int(BIO_ctrl_pending(out)), '\0');
+    BIO_read(out, hello.data(), int(hello.size()));
+    SSL_free(ssl);
+    SSL_CTX_free(context);
+    ERR_clear_error();
+    return hello;
+}
+
+// count sockets from 127.0.0.1 that each send firstBytes (the start of a TLS
+// handshake) and then nothing, reading and dropping what the server answers,
+// and reconnect whenever the server closes one, until stopped. *held counts
+// those connected with their bytes sent, *reconnects the sockets the server
+// closed.
+inline void stallHandshakes(quint16 port, int count, const QByteArray &firstBytes, const std::atomic<bool> &stop,
+                            std::atomic<int> *held, std::atomic<int> *reconnects)
+{
+    struct Stalled
+    {
+        std::unique_ptr<TlsStream> socket;
+        bool sent = false;
+    };
+    std::vector<Stalled> sockets(static_cast<size_t>(count));
+    std::vector<pollfd> waits(sockets.size());
+    char sink[16384];
+    while (!stop) {
+        int sent = 0;
+        for (size_t i = 0; i < sockets.size(); ++i) {
+            Stalled &stalled = sockets[i];
+            if (!stalled.socket) {
+                stalled.socket = std::make_unique<TlsStream>();
+                stalled.sent = false;
+                if (!stalled.socket->connectTcp(port)) {
+                    stalled.socket.reset();
+                }
+            }
+            sent += stalled.sent ? 1 : 0;
+            waits[i] = pollfd{stalled.socket ? stalled.socket->fd() : -1, short(stalled.sent ? POLLIN : POLLOUT), 0};
+        }
+        *held = sent;
+        if (::poll(waits.data(), waits.size(), 100) <= 0) {
+            continue;
+        }
+        for (size_t i = 0; i < sockets.size(); ++i) {
+            Stalled &stalled = sockets[i];
+            if (!stalled.socket || waits[i].revents == 0) {
+                continue;
+            }
+            bool closed = (waits[i].revents & (POLLERR | POLLHUP)) != 0;
+            if (!closed && !stalled.sent) {
+                int error = 0;
+                socklen_t size = sizeof(error);
+                closed = ::getsockopt(waits[i].fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0
+                    || ::send(waits[i].fd, firstBytes.constData(), size_t(firstBytes.size()), MSG_NOSIGNAL)
+                        != ssize_t(firstBytes.size());
+                stalled.sent = !closed;
+            } else if (!closed) {
+                const ssize_t received = ::recv(waits[i].fd, sink, sizeof(sink), 0);
+                closed = received == 0 || (received < 0 && errno != EAGAIN && errno != EINTR);
+            }
+            if (closed) {
+                ++*reconnects;
+                stalled.socket.reset();
+            }
         }
     }
 }

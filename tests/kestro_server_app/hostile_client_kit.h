@@ -152,8 +152,9 @@ public:
 
     // Starts a TCP connection to 127.0.0.1:port. A receive buffer size above
     // 0 is set first: a client that never reads then holds the server back
-    // after few bytes.
-    bool connectTcp(quint16 port, int receiveBufferBytes = 0)
+    // after few bytes. A source address (another loopback address such as
+    // 127.0.0.2) makes the client another host for the server.
+    bool connectTcp(quint16 port, int receiveBufferBytes = 0, const char *sourceAddress = nullptr)
     {
         // A write to a connection the server closed must fail, not end this process.
         static const bool brokenPipesIgnored = [] { return std::signal(SIGPIPE, SIG_IGN) != SIG_ERR; }();
@@ -167,6 +168,14 @@ public:
         }
         const int one = 1;
         ::setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
+        if (sourceAddress) {
+            sockaddr_in source{};
+            source.sin_family = AF_INET;
+            if (::inet_pton(AF_INET, sourceAddress, &source.sin_addr) != 1
+                || ::bind(m_fd, reinterpret_cast<const sockaddr *>(&source), sizeof(source)) != 0) {
+                return false;
+            }
+        }
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(port);
@@ -465,9 +474,9 @@ public:
     TlsStream &stream() { return m_stream; }
 
     // TLS and the protocol handshake.
-    bool open(quint16 port, QDeadlineTimer deadline, int receiveBufferBytes = 0)
+    bool open(quint16 port, QDeadlineTimer deadline, int receiveBufferBytes = 0, const char *sourceAddress = nullptr)
     {
-        if (!m_stream.connectTcp(port, receiveBufferBytes) || !m_stream.handshake(deadline)) {
+        if (!m_stream.connectTcp(port, receiveBufferBytes, sourceAddress) || !m_stream.handshake(deadline)) {
             return false;
         }
         return greet(deadline);

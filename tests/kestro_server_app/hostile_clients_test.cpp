@@ -349,4 +349,50 @@ TEST_F(HostileClientsTest, EventStreamsThatNeverReadAreClosed)
     expectServerAlive("after the posts");
 }
 
+// Sockets of one address that start their TLS handshake and stall (one byte,
+// or a whole ClientHello, and nothing more, reconnecting when closed) keep no
+// client of another address out: while they hold their sockets, it gets TLS,
+// the protocol handshake, a login and a ping.
+TEST_F(HostileClientsTest, StalledHandshakesOfOneAddressKeepNoOtherAddressOut)
+{
+    // Far above the tenth of a second it takes, far below the minute a
+    // first-come queue behind the stalled sockets took.
+    constexpr int kNewClientTimeoutMs = 20000;
+    struct Case
+    {
+        const char *name;
+        int sockets;
+        QByteArray firstBytes;
+    };
+    const Case cases[] = {
+        {"one byte each", 1500, QByteArray(1, '\x16')},
+        {"a whole ClientHello each", 600, tlsClientHello()},
+    };
+    startServer();
+    const int descriptorsBefore = openDescriptorCount(m_server->pid());
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        // What the attack before left is closed once the server sees its peers gone.
+        ASSERT_TRUE(waitUntil([&] { return openDescriptorCount(m_server->pid()) < descriptorsBefore + 20; }, 30000))
+            << openDescriptorCount(m_server->pid()) - descriptorsBefore << " descriptors left";
+        std::atomic<int> held{0};
+        std::atomic<int> reconnects{0};
+        AttackThread attack([&](const std::atomic<bool> &stop) {
+            stallHandshakes(port(), row.sockets, row.firstBytes, stop, &held, &reconnects);
+        });
+        const int most = row.sockets * 9 / 10;
+        ASSERT_TRUE(waitUntil([&] { return held >= most; }, 30000)) << held << " of " << row.sockets << " held";
+        ASSERT_TRUE(waitUntil([&] { return openDescriptorCount(m_server->pid()) >= descriptorsBefore + most; }, 30000))
+            << "the server took " << openDescriptorCount(m_server->pid()) - descriptorsBefore << " of them";
+
+        const double newClientMs = newClientLogsInAndPings(port(), "127.0.0.2", QStringLiteral("bob"),
+                                                           QStringLiteral("qzx"), kNewClientTimeoutMs);
+        EXPECT_GE(newClientMs, 0) << "no login and ping from another address within " << kNewClientTimeoutMs << " ms";
+        EXPECT_GE(held, most) << "the stalled sockets were not held meanwhile";
+        expectVictimServed(3, "with the stalled handshakes open");
+        expectServerAlive("with the stalled handshakes open");
+        attack.stop();
+    }
+}
+
 } // namespace

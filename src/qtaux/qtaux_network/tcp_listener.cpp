@@ -2,6 +2,7 @@
 
 #include "qtaux/qtaux_core/values/host_port.h"
 #include "qtaux/qtaux_network/impl/client_descriptor_count.h"
+#include "qtaux/qtaux_network/impl/tls_handshake_admission.h"
 #include "qtaux/qtaux_network/impl/tls_handshake_thread.h"
 #include "qtaux/qtaux_network/tls_server_context.h"
 
@@ -76,14 +77,14 @@ TcpListener::~TcpListener()
     delete m_acceptNotifier;
     m_acceptNotifier = nullptr;
     close();
-    m_handshakeThreads.clear();
+    stopHandshakeThreads();
 }
 
 void TcpListener::setHandshakeLimits(const TlsHandshakeLimits &limits)
 {
     m_handshakeLimits = limits;
     if (!m_handshakeThreads.empty()) {
-        m_handshakeThreads.clear();
+        stopHandshakeThreads();
         startHandshakeThreads();
     }
 }
@@ -93,6 +94,16 @@ void TcpListener::setHandshakeTimeoutMs(int handshakeTimeoutMs)
     TlsHandshakeLimits limits = m_handshakeLimits;
     limits.handshakeTimeoutMs = handshakeTimeoutMs;
     setHandshakeLimits(limits);
+}
+
+int TcpListener::handshakesUnderWay() const
+{
+    return m_handshakeAdmission ? m_handshakeAdmission->handshakes() : 0;
+}
+
+int TcpListener::handshakesWaiting() const
+{
+    return m_handshakeAdmission ? m_handshakeAdmission->waiting() : 0;
 }
 
 int TcpListener::openClientConnections()
@@ -106,11 +117,25 @@ void TcpListener::startHandshakeThreads()
         return;
     const int count = qMax(1, m_handshakeLimits.threadCount > 0 ? m_handshakeLimits.threadCount
                                                                 : QThread::idealThreadCount());
+    const int maxHandshakes = m_handshakeLimits.maxHandshakes > 0 ? m_handshakeLimits.maxHandshakes
+                                                                  : qMax(ClientConnectionLimits::kMinReservedDescriptors,
+                                                                         m_connectionLimits.reservedDescriptors);
+    m_handshakeAdmission = std::make_shared<qtaux_network_impl::TlsHandshakeAdmission>(
+        m_handshakeLimits.maxHandshakesPerSource, maxHandshakes);
     for (int i = 0; i < count; ++i) {
-        m_handshakeThreads.push_back(
-            std::make_unique<qtaux_network_impl::TlsHandshakeThread>(m_tlsContext, this, m_handshakeLimits));
+        m_handshakeThreads.push_back(std::make_unique<qtaux_network_impl::TlsHandshakeThread>(
+            m_tlsContext, m_handshakeAdmission, this, m_handshakeLimits));
     }
     m_nextHandshakeThread = 0;
+}
+
+void TcpListener::stopHandshakeThreads()
+{
+    // No thread is told of a turn once the first of them has gone.
+    if (m_handshakeAdmission)
+        m_handshakeAdmission->close();
+    m_handshakeThreads.clear();
+    m_handshakeAdmission.reset();
 }
 
 bool TcpListener::admit(qintptr socketDescriptor)

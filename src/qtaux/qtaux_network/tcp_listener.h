@@ -19,6 +19,7 @@ class QTimer;
 class TlsServerContext;
 
 namespace qtaux_network_impl {
+class TlsHandshakeAdmission;
 class TlsHandshakeThread;
 }
 
@@ -28,9 +29,11 @@ class TlsHandshakeThread;
 // completed. Every TLS connection takes its session from one TlsServerContext
 // made with the listener. The handshakes run on a pool of threads (one per
 // processor, made with the listener), so a burst of clients does not wait on
-// this thread's private key operations; a socket takes a handshake place only
-// once its client's first bytes arrived, and each thread runs a few
-// handshakes at a time and queues the other sockets (TlsHandshakeLimits). A
+// this thread's private key operations. A socket takes a session only once its
+// client's first bytes arrived, and its handshake then runs as its bytes
+// arrive; unfinished handshakes are bounded per source address and in total,
+// and a socket beyond a bound waits unread for its turn (TlsHandshakeLimits),
+// so the stalled handshakes of one host never keep another host waiting. A
 // client silent for 10 seconds after its accept, or a handshake that fails or
 // is not done within 10 seconds of its start, closes its socket.
 //
@@ -69,10 +72,15 @@ public:
 
     // How handshakes are paced (a test seam; the defaults serve the server).
     // Set them before the first TLS client arrives: the handshake threads are
-    // made again with them, and handshakes under way are closed.
+    // made again with them, and handshakes under way are closed. The total
+    // bound, when left 0, follows the connection limits in force then.
     void setHandshakeLimits(const TlsHandshakeLimits &limits);
     const TlsHandshakeLimits &handshakeLimits() const { return m_handshakeLimits; }
     void setHandshakeTimeoutMs(int handshakeTimeoutMs);
+    // TLS sockets whose handshake is under way, and those whose first bytes
+    // wait for their turn (a test seam: the bounds are seen at work).
+    int handshakesUnderWay() const;
+    int handshakesWaiting() const;
 
     // The bounds on client connections (a test seam): by default those of the
     // open-file limit the process has when the listener is made.
@@ -92,6 +100,7 @@ protected:
 
 private:
     void startHandshakeThreads();
+    void stopHandshakeThreads();
     // Whether the accepted descriptor may be kept; logs the first refusal of
     // an episode.
     bool admit(qintptr socketDescriptor);
@@ -105,6 +114,7 @@ private:
     // client is then refused).
     std::shared_ptr<const TlsServerContext> m_tlsContext;
     const bool m_tls;
+    std::shared_ptr<qtaux_network_impl::TlsHandshakeAdmission> m_handshakeAdmission;
     std::vector<std::unique_ptr<qtaux_network_impl::TlsHandshakeThread>> m_handshakeThreads;
     size_t m_nextHandshakeThread = 0;
     TlsHandshakeLimits m_handshakeLimits;

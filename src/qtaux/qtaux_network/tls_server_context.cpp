@@ -15,6 +15,8 @@
 
 namespace {
 
+constexpr char kTls12CipherSuites[] = "ECDHE+AESGCM:ECDHE+CHACHA20:!aNULL";
+
 using X509Pointer = std::unique_ptr<X509, decltype(&X509_free)>;
 using PrivateKeyPointer = std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)>;
 
@@ -75,6 +77,13 @@ std::shared_ptr<const TlsServerContext> TlsServerContext::create(const QSslCerti
         return nullptr;
     }
     SSL_CTX_set_min_proto_version(context.get(), TLS1_2_VERSION);
+    // TLS 1.2 only with ephemeral elliptic-curve keys and AEAD ciphers: a
+    // recorded connection stays secret should the server's key leak later,
+    // and no CBC record layer is offered. TLS 1.3 suites are all of that kind.
+    if (SSL_CTX_set_cipher_list(context.get(), kTls12CipherSuites) != 1) {
+        qCritical().noquote() << "Cannot create the TLS server context: cipher suites refused:" << takeErrorText();
+        return nullptr;
+    }
     // Idle connections give their record buffers back; writes never block in
     // the socket glue, so a retried write may come from another buffer.
     SSL_CTX_set_mode(context.get(), SSL_MODE_RELEASE_BUFFERS | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);

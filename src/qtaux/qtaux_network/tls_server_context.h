@@ -11,7 +11,9 @@ typedef struct ssl_st SSL;
 // The server side of TLS made once for every connection of a listener: one
 // OpenSSL context holding the certificate and its private key. Connections
 // take sessions from it (TlsServerSocket), so a new client costs a session,
-// not a context of its own, and the key is parsed once.
+// not a context of its own, and the key is parsed once. It speaks TLS 1.2
+// and 1.3; TLS 1.2 only with ECDHE key exchange and AES-GCM or
+// ChaCha20-Poly1305, without compression or renegotiation.
 //
 // Thread-safe once made: sessions may be created on any thread.
 class TlsServerContext

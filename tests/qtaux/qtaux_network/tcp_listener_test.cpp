@@ -382,10 +382,25 @@ namespace {
 class SilentClients
 {
 public:
-    void connect(quint16 port, int count)
+    // From 127.0.0.1, or from another loopback address.
+    void connect(quint16 port, int count, const QHostAddress &source = QHostAddress())
     {
         for (int i = 0; i < count; ++i) {
-            m_sockets.emplace_back(std::make_unique<QTcpSocket>())->connectToHost(QHostAddress::LocalHost, port);
+            QTcpSocket *socket = m_sockets.emplace_back(std::make_unique<QTcpSocket>()).get();
+            if (!source.isNull())
+                socket->bind(source);
+            socket->connectToHost(QHostAddress::LocalHost, port);
+        }
+    }
+    // Each sends the bytes and nothing more, once connected.
+    void sendOnConnect(const QByteArray &bytes)
+    {
+        for (const auto &socket : m_sockets) {
+            QTcpSocket *raw = socket.get();
+            if (raw->state() == QAbstractSocket::ConnectedState)
+                raw->write(bytes);
+            else
+                QObject::connect(raw, &QAbstractSocket::connected, raw, [raw, bytes] { raw->write(bytes); });
         }
     }
     bool waitConnected() const
@@ -399,6 +414,11 @@ public:
                                  [state](const auto &socket) { return socket->state() == state; }));
     }
     QTcpSocket *at(size_t index) const { return m_sockets.at(index).get(); }
+    void abortAll()
+    {
+        for (const auto &socket : m_sockets)
+            socket->abort();
+    }
 
 private:
     std::vector<std::unique_ptr<QTcpSocket>> m_sockets;
@@ -409,11 +429,11 @@ int openDescriptorCount()
     return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
 }
 
-TlsHandshakeLimits oneHandshakeThread(int maxHandshakes, int handshakeTimeoutMs, int maxQueueWaitMs)
+TlsHandshakeLimits oneHandshakeThread(int maxHandshakesPerSource, int handshakeTimeoutMs, int maxQueueWaitMs)
 {
     TlsHandshakeLimits limits;
     limits.threadCount = 1;
-    limits.maxHandshakesPerThread = maxHandshakes;
+    limits.maxHandshakesPerSource = maxHandshakesPerSource;
     limits.handshakeTimeoutMs = handshakeTimeoutMs;
     limits.maxQueueWaitMs = maxQueueWaitMs;
     return limits;
@@ -483,33 +503,38 @@ TEST(TcpListener, SilentClientsHoldNoHandshakePlaceAndAreClosedAfterTheirLimit)
     EXPECT_EQ(client.state(), QAbstractSocket::ConnectedState);
 }
 
-// A socket whose client has not spoken yet is closed when its peer goes away;
-// one whose first bytes wait for a handshake place is closed after the
-// queue's time cap when it waits too long. Each holder sends the start of a
+// A socket whose handshake waits for its turn, whether its client has spoken
+// or not, is closed when its peer goes away, and after the queue's time cap
+// when it waits too long. Each holder sends the start of a
 // TLS record and no more, so its handshake holds the one place.
 TEST(TcpListener, WaitingSocketsAreClosedWhenTheirPeerLeavesOrTheyWaitTooLong)
 {
     const QByteArray recordStart("\x16\x03\x01\x00\x80", 5);
     const SslCertificateAndKey &certificate = sharedSelfSignedCertificate();
-    {
-        SCOPED_TRACE("peer leaves");
+    for (const bool spoke : {false, true}) {
+        SCOPED_TRACE(spoke ? "peer leaves after its first bytes" : "silent peer leaves");
         TcpListener listener(Loopback, certificate.certificate(), certificate.key());
         listener.setHandshakeLimits(oneHandshakeThread(1, WaitMs, WaitMs));
         SilentClients holder;
         holder.connect(listener.serverPort(), 1);
         ASSERT_TRUE(holder.waitConnected());
         holder.at(0)->write(recordStart);
-        QTest::qWait(300);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return listener.handshakesUnderWay() == 1; }, WaitMs));
         const int before = openDescriptorCount();
 
         SilentClients waiting;
         waiting.connect(listener.serverPort(), 1);
         ASSERT_TRUE(waiting.waitConnected());
         ASSERT_TRUE(QTest::qWaitFor([&] { return openDescriptorCount() == before + 2; }, WaitMs));
+        if (spoke) {
+            waiting.at(0)->write(recordStart);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return listener.handshakesWaiting() == 1; }, WaitMs));
+        }
         waiting.at(0)->abort();
         // Only the server's descriptor is left, and it goes long before any limit.
         EXPECT_TRUE(QTest::qWaitFor([&] { return openDescriptorCount() == before; }, 5000))
             << openDescriptorCount() - before << " descriptors left";
+        EXPECT_EQ(listener.handshakesWaiting(), 0);
     }
     {
         SCOPED_TRACE("waits too long");
@@ -532,6 +557,143 @@ TEST(TcpListener, WaitingSocketsAreClosedWhenTheirPeerLeavesOrTheyWaitTooLong)
         EXPECT_GE(clock.elapsed(), kQueueWaitMs - 100);
         // The handshake in progress has its own, longer limit.
         EXPECT_EQ(holder.countIn(QAbstractSocket::ConnectedState), 1);
+    }
+}
+
+namespace {
+
+// The start of a TLS record announcing more bytes than ever follow.
+const QByteArray StalledRecordStart("\x16\x03\x01\x00\x80", 5);
+
+std::unique_ptr<QSslSocket> connectEncrypted(quint16 port, const QHostAddress &source = QHostAddress())
+{
+    auto client = std::make_unique<QSslSocket>();
+    if (!source.isNull())
+        client->bind(source);
+    client->setPeerVerifyMode(QSslSocket::VerifyNone);
+    client->connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
+    return client;
+}
+
+} // namespace
+
+// Sockets of one address that start a handshake and stall hold that
+// address's places only: a client from another address is served while they
+// all stay open, and one from theirs waits its turn and is served once they
+// leave.
+TEST(TcpListener, StalledHandshakesOfOneAddressKeepNoOtherAddressWaiting)
+{
+    constexpr int kPerSource = 4;
+    constexpr int kStalled = 40;
+    const SslCertificateAndKey &certificate = sharedSelfSignedCertificate();
+    TcpListener listener(Loopback, certificate.certificate(), certificate.key());
+    TlsHandshakeLimits limits;
+    limits.maxHandshakesPerSource = kPerSource;
+    limits.handshakeTimeoutMs = WaitMs;
+    listener.setHandshakeLimits(limits);
+    AcceptedSockets accepted(&listener);
+
+    SilentClients stalled;
+    stalled.connect(listener.serverPort(), kStalled);
+    stalled.sendOnConnect(StalledRecordStart);
+    ASSERT_TRUE(stalled.waitConnected());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return listener.handshakesUnderWay() + listener.handshakesWaiting() == kStalled; }, WaitMs));
+    EXPECT_EQ(listener.handshakesUnderWay(), kPerSource);
+
+    const auto other = connectEncrypted(listener.serverPort(), QHostAddress(QStringLiteral("127.0.0.2")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other->isEncrypted(); }, WaitMs)) << other->errorString().toStdString();
+    ASSERT_TRUE(accepted.waitForCount(1));
+    EXPECT_EQ(accepted.at(0)->peerAddress(), QHostAddress(QStringLiteral("127.0.0.2")));
+    EXPECT_EQ(stalled.countIn(QAbstractSocket::ConnectedState), kStalled);
+
+    const auto sameAddress = connectEncrypted(listener.serverPort());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listener.handshakesWaiting() == kStalled - kPerSource + 1; }, WaitMs));
+    EXPECT_FALSE(sameAddress->isEncrypted());
+    stalled.abortAll();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sameAddress->isEncrypted(); }, WaitMs))
+        << sameAddress->errorString().toStdString();
+    EXPECT_TRUE(accepted.waitForCount(2));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return listener.handshakesUnderWay() == 0 && listener.handshakesWaiting() == 0; }, WaitMs));
+}
+
+// A stalled handshake is closed at its time limit, and its place goes to the
+// socket waiting for it.
+TEST(TcpListener, StalledHandshakeIsClosedAtItsLimitAndItsPlaceGoesOn)
+{
+    constexpr int kHandshakeLimitMs = 1500;
+    const SslCertificateAndKey &certificate = sharedSelfSignedCertificate();
+    TcpListener listener(Loopback, certificate.certificate(), certificate.key());
+    listener.setHandshakeLimits(oneHandshakeThread(1, kHandshakeLimitMs, WaitMs));
+    AcceptedSockets accepted(&listener);
+
+    QElapsedTimer clock;
+    clock.start();
+    SilentClients stalled;
+    stalled.connect(listener.serverPort(), 1);
+    stalled.sendOnConnect(StalledRecordStart);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listener.handshakesUnderWay() == 1; }, WaitMs));
+    const auto next = connectEncrypted(listener.serverPort());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listener.handshakesWaiting() == 1; }, WaitMs));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stalled.countIn(QAbstractSocket::UnconnectedState) == 1; }, WaitMs));
+    EXPECT_GE(clock.elapsed(), kHandshakeLimitMs);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return next->isEncrypted(); }, WaitMs)) << next->errorString().toStdString();
+    EXPECT_TRUE(accepted.waitForCount(1));
+}
+
+namespace {
+
+struct CipherSuiteCase
+{
+    const char *name;
+    QStringList options;
+    // The suite the handshake agrees on; empty when the server must refuse.
+    QString agreed;
+};
+
+} // namespace
+
+// TLS 1.2 only with ephemeral ECDH and an AEAD cipher; TLS 1.3 as it comes.
+// The RSA certificate would allow static-RSA key exchange: the server refuses
+// it, and CBC and finite-field DH suites too.
+TEST(TcpListener, OffersOnlyForwardSecretAeadSuites)
+{
+    const CipherSuiteCase cases[] = {
+        {"static RSA, AES-GCM", {"-tls1_2", "-cipher", "AES128-GCM-SHA256"}, QString()},
+        {"static RSA, CBC", {"-tls1_2", "-cipher", "AES256-SHA"}, QString()},
+        {"ECDHE, CBC", {"-tls1_2", "-cipher", "ECDHE-RSA-AES128-SHA256"}, QString()},
+        {"finite-field DHE, AES-GCM", {"-tls1_2", "-cipher", "DHE-RSA-AES256-GCM-SHA384"}, QString()},
+        {"ECDHE, AES-128-GCM", {"-tls1_2", "-cipher", "ECDHE-RSA-AES128-GCM-SHA256"}, "ECDHE-RSA-AES128-GCM-SHA256"},
+        {"ECDHE, AES-256-GCM", {"-tls1_2", "-cipher", "ECDHE-RSA-AES256-GCM-SHA384"}, "ECDHE-RSA-AES256-GCM-SHA384"},
+        {"ECDHE, ChaCha20-Poly1305",
+         {"-tls1_2", "-cipher", "ECDHE-RSA-CHACHA20-POLY1305"},
+         "ECDHE-RSA-CHACHA20-POLY1305"},
+        {"TLS 1.3", {"-tls1_3", "-ciphersuites", "TLS_AES_128_GCM_SHA256"}, "TLS_AES_128_GCM_SHA256"},
+    };
+    const SslCertificateAndKey &certificate = sharedSelfSignedCertificate();
+    TcpListener listener(Loopback, certificate.certificate(), certificate.key());
+    for (const CipherSuiteCase &row : cases) {
+        SCOPED_TRACE(row.name);
+        // The tool talks to this thread's event loop, so it runs asynchronously.
+        QProcess client;
+        client.setProcessChannelMode(QProcess::MergedChannels);
+        client.start("openssl", QStringList{"s_client", "-brief", "-connect",
+                                            QStringLiteral("127.0.0.1:%1").arg(listener.serverPort())}
+                                    + row.options);
+        ASSERT_TRUE(client.waitForStarted(WaitMs));
+        client.closeWriteChannel();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return client.state() == QProcess::NotRunning; }, WaitMs));
+        const QString output = QString::fromUtf8(client.readAll());
+        if (row.agreed.isEmpty()) {
+            EXPECT_NE(client.exitCode(), 0) << output.toStdString();
+            // Refused by the server, not by the tool itself.
+            EXPECT_TRUE(output.contains("handshake failure")) << output.toStdString();
+        } else {
+            EXPECT_EQ(client.exitCode(), 0) << output.toStdString();
+            EXPECT_TRUE(output.contains(QStringLiteral("Ciphersuite: %1").arg(row.agreed))) << output.toStdString();
+        }
     }
 }
 

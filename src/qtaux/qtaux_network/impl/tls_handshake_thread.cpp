@@ -2,37 +2,50 @@
 
 #include "qtaux/qtaux_core/event_dispatcher/epoll_event_dispatcher.h"
 #include "qtaux/qtaux_network/impl/client_descriptor_count.h"
+#include "qtaux/qtaux_network/impl/tls_handshake_admission.h"
 #include "qtaux/qtaux_network/tcp_listener.h"
 #include "qtaux/qtaux_network/tls_server_socket.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QHash>
 #include <QtCore/QSet>
 #include <QtCore/QTimer>
 
+#include <atomic>
 #include <deque>
+#include <poll.h>
 #include <unistd.h>
+#include <vector>
 
 namespace qtaux_network_impl {
 
+namespace {
+
+// Tickets are unique over every handshake thread of the process.
+std::atomic<quint64> lastTicket{0};
+
+} // namespace
+
 // Lives on its TlsHandshakeThread; the sockets in their handshake or waiting
 // for it are its children until they are handed over.
-class TlsHandshaker : public QObject
+class TlsHandshaker : public QObject, public TlsHandshakeAdmission::Waiter
 {
 public:
     static constexpr int kQueueSweepIntervalMs = 1000;
 
-    TlsHandshaker(std::shared_ptr<const TlsServerContext> context, QPointer<TcpListener> listener,
-                  QThread *listenerThread, const TlsHandshakeLimits &limits)
+    TlsHandshaker(std::shared_ptr<const TlsServerContext> context, std::shared_ptr<TlsHandshakeAdmission> admission,
+                  QPointer<TcpListener> listener, QThread *listenerThread, const TlsHandshakeLimits &limits)
         : m_context(std::move(context))
+        , m_admission(std::move(admission))
         , m_listener(listener)
         , m_listenerThread(listenerThread)
         , m_limits(limits)
     {
         m_clock.start();
         m_queueSweep.setInterval(kQueueSweepIntervalMs);
-        connect(&m_queueSweep, &QTimer::timeout, this, [this] { dropStaleWaiting(); });
+        connect(&m_queueSweep, &QTimer::timeout, this, [this] { sweepWaiting(); });
         m_silentSweep.setSingleShot(true);
         connect(&m_silentSweep, &QTimer::timeout, this, [this] { dropSilent(); });
     }
@@ -42,7 +55,6 @@ public:
         // The sockets go before the members their signals reach.
         const QList<TlsServerSocket *> sockets = findChildren<TlsServerSocket *>(Qt::FindDirectChildrenOnly);
         for (TlsServerSocket *socket : sockets) {
-            disconnect(socket, nullptr, this, nullptr);
             delete socket;
         }
     }
@@ -60,8 +72,8 @@ public:
             return;
         }
         // Until its client's first bytes arrive the socket only watches its
-        // descriptor: it holds no handshake place, reads nothing and is closed
-        // when its peer leaves or stays silent too long.
+        // descriptor: it holds no session, reads nothing and is closed when
+        // its peer leaves or stays silent too long.
         connect(socket, &QAbstractSocket::disconnected, this, [socket] { socket->deleteLater(); });
         connect(socket, &QAbstractSocket::errorOccurred, this, [socket] {
             if (socket->state() != QAbstractSocket::ConnectedState) {
@@ -71,35 +83,88 @@ public:
         connect(socket, &QObject::destroyed, this, [this, socket] { m_silent.remove(socket); });
         connect(socket, &TlsServerSocket::bytesWaitingForHandshake, this, [this, socket] { onFirstBytes(socket); });
         m_silent.insert(socket);
-        m_silentSince.push_back(Waiting{socket, m_clock.elapsed()});
+        m_silentSince.push_back(Silent{socket, m_clock.elapsed()});
         if (!m_silentSweep.isActive()) {
             scheduleSilentSweep();
         }
     }
 
-private:
-    struct Waiting
+    // Any thread, with the admission's lock held: only posts.
+    void admitted(quint64 ticket) override
     {
-        // Null once the peer closed: skipped when its turn comes.
+        QMetaObject::invokeMethod(this, [this, ticket] { startAdmitted(ticket); }, Qt::QueuedConnection);
+    }
+
+private:
+    struct Silent
+    {
+        // Null once the socket went.
         QPointer<TlsServerSocket> socket;
         qint64 sinceMs;
     };
+    struct Waiting
+    {
+        TlsServerSocket *socket;
+        QByteArray source;
+    };
+    struct WaitingSince
+    {
+        quint64 ticket;
+        qint64 sinceMs;
+    };
 
-    // The client spoke: its socket takes a handshake place, or waits for one.
+    // The client spoke: its socket starts its handshake, or waits its turn
+    // with its first bytes unread in the system.
     void onFirstBytes(TlsServerSocket *socket)
     {
         if (!m_silent.remove(socket)) {
             return;
         }
-        if (m_inHandshake.size() < m_limits.maxHandshakesPerThread && m_waiting.empty()) {
-            startHandshake(socket);
+        const QByteArray source = TlsHandshakeAdmission::sourceOf(socket->peerAddress());
+        const quint64 ticket = ++lastTicket;
+        if (m_admission->enter(source, ticket, this)) {
+            startHandshake(socket, source);
             return;
         }
-        // Its first bytes wait in the system for the handshake.
-        m_waiting.push_back(Waiting{socket, m_clock.elapsed()});
+        m_waiting.insert(ticket, Waiting{socket, source});
+        m_waitingSince.push_back(WaitingSince{ticket, m_clock.elapsed()});
+        connect(socket, &QObject::destroyed, this, [this, ticket] { stopWaiting(ticket); });
         if (!m_queueSweep.isActive()) {
             m_queueSweep.start();
         }
+    }
+
+    // A waiting socket goes without its turn (its place, when its admission
+    // crossed its going, is given back).
+    void stopWaiting(quint64 ticket)
+    {
+        const auto found = m_waiting.constFind(ticket);
+        if (found == m_waiting.constEnd()) {
+            return;
+        }
+        const QByteArray source = found->source;
+        m_waiting.erase(found);
+        if (!m_admission->withdraw(source, ticket)) {
+            m_admission->leave(source);
+        }
+    }
+
+    void startAdmitted(quint64 ticket)
+    {
+        const auto found = m_waiting.constFind(ticket);
+        if (found == m_waiting.constEnd()) {
+            // Gone meanwhile; its place was given back then.
+            return;
+        }
+        const Waiting waiting = *found;
+        m_waiting.erase(found);
+        if (waiting.socket->state() != QAbstractSocket::ConnectedState) {
+            m_admission->leave(waiting.source);
+            disconnect(waiting.socket, nullptr, this, nullptr);
+            waiting.socket->deleteLater();
+            return;
+        }
+        startHandshake(waiting.socket, waiting.source);
     }
 
     void scheduleSilentSweep()
@@ -121,7 +186,7 @@ private:
     {
         const qint64 oldestAllowed = m_clock.elapsed() - m_limits.firstBytesTimeoutMs;
         while (!m_silentSince.empty()) {
-            const Waiting &front = m_silentSince.front();
+            const Silent &front = m_silentSince.front();
             TlsServerSocket *socket = front.socket;
             if (socket && m_silent.contains(socket)) {
                 if (front.sinceMs > oldestAllowed) {
@@ -137,10 +202,11 @@ private:
         scheduleSilentSweep();
     }
 
-    void startHandshake(TlsServerSocket *socket)
+    // The socket holds a place of the admission until its handshake is over.
+    void startHandshake(TlsServerSocket *socket, const QByteArray &source)
     {
         disconnect(socket, nullptr, this, nullptr);
-        m_inHandshake.insert(socket);
+        m_inHandshake.insert(socket, source);
         connect(socket, &QObject::destroyed, this, [this, socket] { endHandshake(socket); });
 
         // Closing and handing out exclude each other: the limit aborts the
@@ -172,53 +238,77 @@ private:
         socket->startServerEncryption();
     }
 
-    // A handshake is over (handed out or closed): its place goes to the
-    // longest waiting socket. Started on a later turn, so that a socket being
-    // destroyed never starts another's handshake from inside its destructor.
+    // A handshake is over (handed out or closed): its place goes on. The
+    // admission only posts, so this is safe inside the socket's destructor.
     void endHandshake(TlsServerSocket *socket)
     {
-        if (!m_inHandshake.remove(socket) || m_startNextPending) {
+        const auto found = m_inHandshake.constFind(socket);
+        if (found == m_inHandshake.constEnd()) {
             return;
         }
-        m_startNextPending = true;
-        QMetaObject::invokeMethod(this, [this] { startWaiting(); }, Qt::QueuedConnection);
+        const QByteArray source = *found;
+        m_inHandshake.erase(found);
+        m_admission->leave(source);
     }
 
-    void startWaiting()
+    // Closes the waiting sockets whose peer left or that waited too long.
+    void sweepWaiting()
     {
-        m_startNextPending = false;
-        while (m_inHandshake.size() < m_limits.maxHandshakesPerThread && !m_waiting.empty()) {
-            QPointer<TlsServerSocket> socket = m_waiting.front().socket;
-            m_waiting.pop_front();
-            if (!socket) {
-                continue;
-            }
-            if (socket->state() == QAbstractSocket::ConnectedState) {
-                startHandshake(socket);
-            } else {
-                socket->deleteLater();
-            }
-        }
-        if (m_waiting.empty()) {
-            m_queueSweep.stop();
-        }
-    }
-
-    // The queue is in arrival order, so the stale sockets are at its front.
-    void dropStaleWaiting()
-    {
+        dropLeftWaiting();
+        // The queue is in arrival order, so the stale sockets are at its front
+        // (behind entries of sockets that started or went, which are skipped).
         const qint64 oldestAllowed = m_clock.elapsed() - m_limits.maxQueueWaitMs;
-        while (!m_waiting.empty() && (!m_waiting.front().socket || m_waiting.front().sinceMs <= oldestAllowed)) {
-            if (TlsServerSocket *socket = m_waiting.front().socket) {
-                disconnect(socket, nullptr, this, nullptr);
-                socket->abort();
-                socket->deleteLater();
+        while (!m_waitingSince.empty()) {
+            const WaitingSince front = m_waitingSince.front();
+            const auto found = m_waiting.constFind(front.ticket);
+            if (found != m_waiting.constEnd()) {
+                if (front.sinceMs > oldestAllowed) {
+                    break;
+                }
+                dropWaiting(front.ticket);
             }
-            m_waiting.pop_front();
+            m_waitingSince.pop_front();
         }
-        if (m_waiting.empty()) {
+        if (m_waitingSince.empty()) {
             m_queueSweep.stop();
         }
+    }
+
+    // A waiting socket is not read, so its unread first bytes would hide the
+    // end of its connection from the read notifier: the system is asked
+    // directly. A TLS client that stopped sending can never finish its
+    // handshake, so a half-close counts as leaving.
+    void dropLeftWaiting()
+    {
+        std::vector<pollfd> entries;
+        std::vector<quint64> tickets;
+        entries.reserve(size_t(m_waiting.size()));
+        tickets.reserve(size_t(m_waiting.size()));
+        for (auto it = m_waiting.cbegin(); it != m_waiting.cend(); ++it) {
+            entries.push_back(pollfd{int(it->socket->socketDescriptor()), POLLRDHUP, 0});
+            tickets.push_back(it.key());
+        }
+        if (entries.empty() || ::poll(entries.data(), entries.size(), 0) <= 0) {
+            return;
+        }
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i].revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) {
+                dropWaiting(tickets[i]);
+            }
+        }
+    }
+
+    void dropWaiting(quint64 ticket)
+    {
+        const auto found = m_waiting.constFind(ticket);
+        if (found == m_waiting.constEnd()) {
+            return;
+        }
+        TlsServerSocket *socket = found->socket;
+        stopWaiting(ticket);
+        disconnect(socket, nullptr, this, nullptr);
+        socket->abort();
+        socket->deleteLater();
     }
 
     void handOver(TlsServerSocket *socket)
@@ -249,26 +339,30 @@ private:
     }
 
     const std::shared_ptr<const TlsServerContext> m_context;
+    const std::shared_ptr<TlsHandshakeAdmission> m_admission;
     const QPointer<TcpListener> m_listener;
     QThread *const m_listenerThread;
     const TlsHandshakeLimits m_limits;
     QElapsedTimer m_clock;
-    // Sockets whose handshake has started and is not over.
-    QSet<TlsServerSocket *> m_inHandshake;
-    // Sockets waiting for their handshake, oldest first.
-    std::deque<Waiting> m_waiting;
+    // Sockets whose handshake has started and is not over, with their sources.
+    QHash<TlsServerSocket *, QByteArray> m_inHandshake;
+    // Sockets waiting for their turn by ticket, and their tickets oldest
+    // first (entries of sockets that since started or went are skipped).
+    QHash<quint64, Waiting> m_waiting;
+    std::deque<WaitingSince> m_waitingSince;
     QTimer m_queueSweep;
     // Sockets whose client has sent nothing yet, and their accept times in
     // order (entries of sockets that since spoke or went are skipped).
     QSet<TlsServerSocket *> m_silent;
-    std::deque<Waiting> m_silentSince;
+    std::deque<Silent> m_silentSince;
     QTimer m_silentSweep;
-    bool m_startNextPending = false;
 };
 
-TlsHandshakeThread::TlsHandshakeThread(std::shared_ptr<const TlsServerContext> context, TcpListener *listener,
+TlsHandshakeThread::TlsHandshakeThread(std::shared_ptr<const TlsServerContext> context,
+                                       std::shared_ptr<TlsHandshakeAdmission> admission, TcpListener *listener,
                                        const TlsHandshakeLimits &limits)
     : m_context(std::move(context))
+    , m_admission(std::move(admission))
     , m_listener(listener)
     , m_listenerThread(listener->thread())
     , m_limits(limits)
@@ -295,7 +389,7 @@ void TlsHandshakeThread::handshake(qintptr socketDescriptor)
 
 void TlsHandshakeThread::run()
 {
-    TlsHandshaker handshaker(m_context, m_listener, m_listenerThread, m_limits);
+    TlsHandshaker handshaker(m_context, m_admission, m_listener, m_listenerThread, m_limits);
     m_handshaker = &handshaker;
     m_ready.release();
     exec();
