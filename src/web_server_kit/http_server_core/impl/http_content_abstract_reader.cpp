@@ -3,6 +3,8 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QIODevice>
 
+#include <cstring>
+
 namespace http_server_core_impl {
 
 HttpContentReadResult HttpContentAbstractReader::readLine(QIODevice *device, QByteArray *line)
@@ -18,6 +20,13 @@ HttpContentReadResult HttpContentAbstractReader::readLine(QIODevice *device, QBy
     if (line->size() > kMaxLineLength)
         return HttpContentReadResult::TooLarge;
     return HttpContentReadResult::Continue;
+}
+
+bool HttpContentAbstractReader::isTchar(char c)
+{
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
+        return true;
+    return c != '\0' && std::strchr("!#$%&'*+-.^_`|~", c) != nullptr;
 }
 
 } // namespace http_server_core_impl
