@@ -1,5 +1,7 @@
 #include "http_request_processor/impl/websockets/web_socket_handshakes.h"
 
+#include "http_request_processor/impl/websockets/web_socket_upgrade_check.h"
+
 #include <QtCore/QDebug>
 #include <QtCore/QTimer>
 #include <QtNetwork/QTcpSocket>
@@ -29,6 +31,38 @@ void WebSocketHandshakes::watch(QTcpSocket *socket, qint64 maxHeadBytes, int tim
     connect(socket, &QObject::destroyed, this, [this, socket] { m_deadlines.remove(socket); });
     m_deadlines.insert(socket, deadline);
     deadline->start(timeoutMs);
+    connect(socket, &QIODevice::readyRead, this, [this, socket, maxHeadBytes] { checkHead(socket, maxHeadBytes); });
+    checkHead(socket, maxHeadBytes);
+}
+
+void WebSocketHandshakes::checkHead(QTcpSocket *socket, qint64 maxHeadBytes)
+{
+    const QByteArray waiting = socket->peek(maxHeadBytes);
+    const qsizetype end = waiting.indexOf("\r\n\r\n");
+    if (end < 0) {
+        if (waiting.size() >= maxHeadBytes) {
+            refuse(socket, 431);
+        }
+        return;
+    }
+    disconnect(socket, &QIODevice::readyRead, this, nullptr);
+    const int status = WebSocketUpgradeCheck::refusalStatus(waiting.left(end + 4));
+    if (status != 0) {
+        refuse(socket, status);
+        return;
+    }
+    emit headComplete(socket);
+}
+
+void WebSocketHandshakes::refuse(QTcpSocket *socket, int status)
+{
+    qWarning() << "Answering" << status << "to an event stream upgrade request";
+    disconnect(socket, &QIODevice::readyRead, this, nullptr);
+    // The deadline stays: a client that does not take its answer is cut off.
+    socket->skip(socket->bytesAvailable());
+    connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
+    socket->write(WebSocketUpgradeCheck::refusal(status));
+    socket->disconnectFromHost();
 }
 
 QTcpSocket *WebSocketHandshakes::take(const QWebSocket *webSocket, qint64 readBufferBytes)
