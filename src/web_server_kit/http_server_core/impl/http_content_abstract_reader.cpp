@@ -16,7 +16,12 @@ HttpContentReadResult HttpContentAbstractReader::readLine(QIODevice *device, QBy
             return HttpContentReadResult::TooLarge;
         return HttpContentReadResult::Continue;
     }
-    *line = device->readLine(kMaxLineLength + 2);
+    // Read through one buffer of the limit's size, not a new one per line.
+    thread_local char buffer[kMaxLineLength + 2];
+    const qint64 size = device->readLine(buffer, sizeof(buffer));
+    if (size < 0)
+        return HttpContentReadResult::Malformed;
+    *line = QByteArray(buffer, qsizetype(size));
     if (line->size() > kMaxLineLength)
         return HttpContentReadResult::TooLarge;
     return HttpContentReadResult::Continue;
