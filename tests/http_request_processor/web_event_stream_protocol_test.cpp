@@ -221,8 +221,9 @@ TEST_F(WebEventStreamProtocolTest, ClientFramesAreCheckedAndControlFramesAnswere
         }
         EXPECT_TRUE(back.isEmpty());
         EXPECT_EQ(seen, c.expected);
-        if (!c.pongPayload.isNull())
+        if (!c.pongPayload.isNull()) {
             EXPECT_EQ(firstPayload, c.pongPayload);
+        }
         EXPECT_TRUE(QTest::qWaitFor([&] { return webSocketServerConnections() == 0; }, 15000));
     }
 }
