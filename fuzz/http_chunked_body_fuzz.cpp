@@ -97,7 +97,10 @@ Outcome decodeWhole(const QByteArray &in, qint64 cap)
         }
         qsizetype i = 0;
         qint64 size = 0;
+        // A size line needs a digit: white space alone is no size.
+        qsizetype digits = 0;
         while (i < line.size() - 2 && hexValue(line.at(i)) >= 0) {
+            ++digits;
             if (size > cap) {
                 outcome.state = State::Refused;
                 return outcome;
@@ -106,7 +109,7 @@ Outcome decodeWhole(const QByteArray &in, qint64 cap)
         }
         while (i < line.size() - 2 && (line.at(i) == ' ' || line.at(i) == '\t'))
             ++i;
-        if (i == 0 || (i < line.size() - 2 && line.at(i) != ';') || size > cap - outcome.body.size()) {
+        if (digits == 0 || (i < line.size() - 2 && line.at(i) != ';') || size > cap - outcome.body.size()) {
             outcome.state = State::Refused;
             return outcome;
         }

@@ -2,7 +2,7 @@
 // request head (boundary "XyZ") through an in-memory device. The first input
 // byte chooses the size of the pieces the rest arrives in; reading the stream
 // whole and in pieces must give the same requests, parts and contents, and no
-// temporary file may outlive its request or a refused body.
+// temporary file may outlive its request or a refused body, named or open.
 #include "web_server_kit/http_server_core/http_request.h"
 #include "web_server_kit/http_server_core/impl/http_request_stream_reader.h"
 
@@ -22,9 +22,11 @@
 #include <memory>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
-const QByteArray kHead = "POST /upload HTTP/1.1\r\nContent-Type: multipart/form-data; boundary=XyZ\r\n\r\n";
+const QByteArray kHead = "POST /upload HTTP/1.1\r\nHost: h\r\nContent-Type: multipart/form-data; boundary=XyZ\r\n\r\n";
 
 void silence(QtMsgType, const QMessageLogContext &, const QString &) {}
 
@@ -52,16 +54,33 @@ QString describeRequest(const HttpRequest *request, qint64 inputSize)
     return text;
 }
 
-// Files under the temporary directory that are still open or still named.
+// Files still named under the temporary directory.
 int temporaryFilesLeft(const QString &directory)
 {
-    int count = int(QDir(directory).entryList(QDir::Files | QDir::Hidden | QDir::System).size());
+    return int(QDir(directory).entryList(QDir::Files | QDir::Hidden | QDir::System).size());
+}
+
+// Descriptors open on files under the temporary directory.
+int temporaryFilesOpen(const QString &directory)
+{
+    int count = 0;
     const QDir descriptors(QStringLiteral("/proc/self/fd"));
     for (const QString &descriptor : descriptors.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
         if (QFileInfo(descriptors.filePath(descriptor)).symLinkTarget().startsWith(directory + QLatin1Char('/')))
             ++count;
     }
     return count;
+}
+
+// The lowest descriptor number free: a file left open moves it up. Cheaper
+// than listing every open descriptor after each input, which is done only
+// when this one changes.
+int lowestFreeDescriptor()
+{
+    const int descriptor = ::dup(0);
+    if (descriptor >= 0)
+        ::close(descriptor);
+    return descriptor;
 }
 
 Outcome readAll(const QByteArray &stream, qsizetype pieceSize)
@@ -103,7 +122,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static char *argv[] = {name, nullptr};
     static QCoreApplication *app = (qInstallMessageHandler(silence), new QCoreApplication(argc, argv));
     static QTemporaryDir *temporaryDir = [] {
-        auto *dir = new QTemporaryDir();
+        // Memory-backed when the system has it: part files cost no disk writes.
+        const QString shared = QStringLiteral("/dev/shm");
+        auto *dir = QFileInfo(shared).isWritable()
+                        ? new QTemporaryDir(shared + QStringLiteral("/multipart_fuzz_XXXXXX"))
+                        : new QTemporaryDir();
         qputenv("TMPDIR", dir->path().toLocal8Bit());
         return dir;
     }();
@@ -114,11 +137,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const qsizetype pieceSize = 1 + data[0] % 64;
     const QByteArray stream = kHead + QByteArray(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
+    static int freeDescriptor = -1;
     const Outcome whole = readAll(stream, stream.size() + 1);
     const Outcome pieces = readAll(stream, pieceSize);
     if (!(whole == pieces))
         std::abort();
     if (temporaryFilesLeft(temporaryPath) != 0)
         std::abort();
+    // The fuzzer and the libraries open files of their own now and then.
+    const int descriptor = lowestFreeDescriptor();
+    if (descriptor != freeDescriptor) {
+        if (temporaryFilesOpen(temporaryPath) != 0)
+            std::abort();
+        freeDescriptor = descriptor;
+    }
     return 0;
 }

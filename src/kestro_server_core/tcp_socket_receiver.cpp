@@ -1,22 +1,15 @@
 #include "kestro_server_core/tcp_socket_receiver.h"
 
 #include "kestro_server_core/kestro_server.h"
+#include "qtaux/qtaux_core/serialization/data_frame.h"
 #include "qtaux/qtaux_core/timers/green_timer.h"
 #include "qtaux/qtaux_network/tls_server_socket.h"
 #include "tcp_connection/tcp_connection_pool.h"
 
-#include <QtCore/QList>
 #include <QtCore/QTimer>
 #include <QtNetwork/QTcpSocket>
 
 namespace tcp_socket_receiver_impl {
-
-const QList<QByteArray> &httpMethodNames()
-{
-    static const QList<QByteArray> names = {"GET",     "HEAD",    "POST",  "PUT",  "DELETE",
-                                            "CONNECT", "OPTIONS", "TRACE", "PATCH"};
-    return names;
-}
 
 // Carries a socket to its new owner once the receiver that decided is gone.
 class TcpSocketGuider : public QObject
@@ -86,24 +79,14 @@ TcpSocketReceiver::~TcpSocketReceiver()
     delete m_socket;
 }
 
-bool TcpSocketReceiver::startsWithHttpMethod(const QByteArray &bytes)
+bool TcpSocketReceiver::startsWithDataFrame(const QByteArray &bytes)
 {
-    for (const QByteArray &name : tcp_socket_receiver_impl::httpMethodNames()) {
-        if (bytes.startsWith(name)) {
-            return true;
-        }
-    }
-    return false;
+    return bytes.startsWith(dataFrameSignature);
 }
 
-bool TcpSocketReceiver::mayStillBeHttpMethod(const QByteArray &bytes)
+bool TcpSocketReceiver::mayStillBeDataFrame(const QByteArray &bytes)
 {
-    for (const QByteArray &name : tcp_socket_receiver_impl::httpMethodNames()) {
-        if (bytes.size() < name.size() && name.startsWith(bytes)) {
-            return true;
-        }
-    }
-    return false;
+    return bytes.size() < dataFrameSignature.size() && dataFrameSignature.startsWith(bytes);
 }
 
 void TcpSocketReceiver::checkSocket()
@@ -115,12 +98,12 @@ void TcpSocketReceiver::checkSocket()
     // the rest of the connection, as peek() would.
     auto *tlsSocket = qobject_cast<TlsServerSocket *>(m_socket);
     const QByteArray head = tlsSocket ? tlsSocket->peekDecrypted(kPeekSize) : m_socket->peek(kPeekSize);
-    // A method name split over several reads (one byte per TLS record) is
+    // A signature split over several reads (one byte per TLS record) is
     // waited for; the give-up time still bounds the wait.
-    if (head.isEmpty() || (head.size() < kPeekSize && mayStillBeHttpMethod(head))) {
+    if (head.isEmpty() || mayStillBeDataFrame(head)) {
         return;
     }
-    auto *guider = new tcp_socket_receiver_impl::TcpSocketGuider(m_socket, startsWithHttpMethod(head), m_server);
+    auto *guider = new tcp_socket_receiver_impl::TcpSocketGuider(m_socket, !startsWithDataFrame(head), m_server);
     // The socket must not carry our connections to its new owner.
     disconnect(m_socket, nullptr, this, nullptr);
     connect(this, &QObject::destroyed, guider,

@@ -7,14 +7,15 @@
 class KestroServer;
 class QTcpSocket;
 
-// Tells HTTP from the binary protocol on a socket the listener accepted: it
+// Tells the binary protocol from HTTP on a socket the listener accepted: it
 // peeks (without consuming) at up to 8 bytes on the turn after it is made, on
-// every readyRead and every second; bytes that begin with an HTTP method name
-// make the socket go to KestroServer::httpRequest, anything else to the
-// connection pool. While the bytes are only the start of a method name it
-// waits for more. The hand-over runs at a later turn of the event loop, after
-// the receiver is gone, so no receiver code touches the socket once its new
-// owner has it.
+// every readyRead and every second; bytes that begin with the data-frame
+// signature make the socket go to the connection pool, anything else to
+// KestroServer::httpRequest, whose web front answers what is not HTTP with
+// an error status and closes. While the bytes are only the start of the
+// signature it waits for more. The hand-over runs at a later turn of the
+// event loop, after the receiver is gone, so no receiver code touches the
+// socket once its new owner has it.
 // A socket that shows no byte for 10 s (also one stuck in its TLS
 // handshake) or disconnects first is deleted with the receiver.
 //
@@ -33,11 +34,10 @@ public:
 
     void checkSocket();
 
-    // Whether bytes begin with one of the HTTP method names (case-sensitive,
-    // the whole name present).
-    static bool startsWithHttpMethod(const QByteArray &bytes);
-    // Whether bytes are the beginning of an HTTP method name, not yet whole.
-    static bool mayStillBeHttpMethod(const QByteArray &bytes);
+    // Whether bytes begin with the whole data-frame signature.
+    static bool startsWithDataFrame(const QByteArray &bytes);
+    // Whether bytes are the beginning of the signature, not yet whole.
+    static bool mayStillBeDataFrame(const QByteArray &bytes);
 
 private:
     QTcpSocket *m_socket;

@@ -287,18 +287,26 @@ TEST_F(WebEventStreamBacklogTest, AnUpgradeRequestThatDoesNotCompleteInTimeIsClo
         oversized->write("X-Filler: " + QByteArray(53, 'f') + "\r\n");
     }
 
-    const std::pair<const char *, QSslSocket *> clients[] = {
-        {"silent after part of the head", silent},
-        {"trickling the head", trickling},
-        {"sending an endless head", oversized},
+    // The endless head is answered as soon as it passes its bound; the others wait for their deadline.
+    const std::tuple<const char *, QSslSocket *, QByteArray> clients[] = {
+        {"silent after part of the head", silent, {}},
+        {"trickling the head", trickling, {}},
+        {"sending an endless head", oversized, "HTTP/1.1 431 "},
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return webSocketServer()->handshakeCount() == 3; }, 20000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return webSocketServer()->handshakeCount() >= 2; }, 20000))
         << webSocketServer()->handshakeCount();
-    for (const auto &[name, client] : clients) {
+    for (const auto &[name, client, answer] : clients) {
         SCOPED_TRACE(name);
-        EXPECT_TRUE(QTest::qWaitFor([client = client] { return client->state() == QAbstractSocket::UnconnectedState; },
-                                    60000));
-        EXPECT_FALSE(client->readAll().startsWith("HTTP/1.1 101"));
+        QByteArray received;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&, client = client] {
+                received += client->readAll();
+                return client->state() == QAbstractSocket::UnconnectedState;
+            },
+            60000));
+        received += client->readAll();
+        EXPECT_TRUE(received.startsWith(answer)) << received.left(100).toStdString();
+        EXPECT_FALSE(received.startsWith("HTTP/1.1 101"));
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return webSocketServer()->handshakeCount() == 0; }, 10000));
     EXPECT_EQ(webSocketServer()->connectionCount(), 0);

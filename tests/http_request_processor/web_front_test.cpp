@@ -152,11 +152,19 @@ TEST_F(WebFrontTest, RawConnectionsShortRequestsAndTheEventStream)
         << answer.toStdString();
     EXPECT_TRUE(answer.startsWith("HTTP/1.1 200")) << answer.toStdString();
 
-    // A request for the event stream without the WebSocket handshake headers is closed unanswered.
+    // A request for the event stream without the WebSocket handshake headers is refused, then closed.
     QSslSocket *eventsClient = connectTlsClient();
     eventsClient->write("GET /api/v1/events HTTP/1.1\r\nHost: x\r\n\r\n");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return eventsClient->state() == QAbstractSocket::UnconnectedState; }, 10000));
-    EXPECT_TRUE(eventsClient->readAll().isEmpty());
+    answer.clear();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            answer += eventsClient->readAll();
+            return eventsClient->state() == QAbstractSocket::UnconnectedState;
+        },
+        10000));
+    answer += eventsClient->readAll();
+    EXPECT_TRUE(answer.startsWith("HTTP/1.1 400 Bad Request\r\n")) << answer.toStdString();
+    EXPECT_TRUE(answer.contains("\r\nConnection: close\r\n")) << answer.toStdString();
 
     // With a query it is an ordinary API request.
     QSslSocket *queryClient = connectTlsClient();
@@ -182,7 +190,7 @@ TEST_F(WebFrontTest, IdleKeepAliveConnectionIsClosed)
     m_webFront->httpServer()->setLimits(limits);
 
     QSslSocket *client = connectTlsClient();
-    client->write("GET / HTTP/1.1\r\nConnection: keep-alive\r\n\r\n");
+    client->write("GET / HTTP/1.1\r\nHost: x\r\nConnection: keep-alive\r\n\r\n");
     QByteArray answer;
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {

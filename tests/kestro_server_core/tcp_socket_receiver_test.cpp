@@ -11,27 +11,27 @@
 
 namespace tcp_socket_receiver_test {
 
-TEST(TcpSocketReceiverMethodTest, OnlyWholeUpperCaseMethodNamesAreHttp)
+TEST(TcpSocketReceiverSignatureTest, OnlyTheDataFrameSignatureIsTheBinaryProtocol)
 {
     struct Case
     {
         QByteArray head;
-        bool isHttp;
+        bool isFrame;
     };
+    // Whatever is not a frame goes to the web front, which answers what is not HTTP either.
     const QList<Case> cases = {
-        {"GET / HT", true},   {"HEAD /", true},   {"POST /a", true}, {"PUT /", true},     {"DELETE /", true},
-        {"CONNECT ", true},   {"OPTIONS ", true}, {"TRACE /", true}, {"PATCH /", true},   {"GETX", true},
-        {"get / HT", false},  {"PO", false},      {"GE", false},     {"POS", false},      {"XPDEVDF:", false},
-        {" GET /", false},    {"", false},
+        {"XPDEVDF:", true},  {"XPDEVDF:\x10\0", true}, {"GET / HT", false}, {"get / HT", false},
+        {"FETCH / ", false}, {"\r\nGET /", false},     {"PRI * HT", false}, {"XPDEVDX:", false},
+        {"\x16\x03\x01", false}, {"", false},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(TcpSocketReceiver::startsWithHttpMethod(c.head), c.isHttp) << c.head.toStdString();
+        EXPECT_EQ(TcpSocketReceiver::startsWithDataFrame(c.head), c.isFrame) << c.head.toStdString();
     }
-    // Only the start of a name is worth waiting for.
-    for (const QByteArray &head : {QByteArray("G"), QByteArray("PO"), QByteArray("OPTION"), QByteArray("DELET")})
-        EXPECT_TRUE(TcpSocketReceiver::mayStillBeHttpMethod(head)) << head.toStdString();
-    for (const QByteArray &head : {QByteArray("GET"), QByteArray("POX"), QByteArray("X"), QByteArray("g")})
-        EXPECT_FALSE(TcpSocketReceiver::mayStillBeHttpMethod(head)) << head.toStdString();
+    // Only the start of the signature is worth waiting for.
+    for (const QByteArray &head : {QByteArray("X"), QByteArray("XPDE"), QByteArray("XPDEVDF")})
+        EXPECT_TRUE(TcpSocketReceiver::mayStillBeDataFrame(head)) << head.toStdString();
+    for (const QByteArray &head : {QByteArray("XPDEVDF:"), QByteArray("XPX"), QByteArray("G"), QByteArray("x")})
+        EXPECT_FALSE(TcpSocketReceiver::mayStillBeDataFrame(head)) << head.toStdString();
 }
 
 class TcpSocketReceiverTest : public server_test::ServerFixture
@@ -48,13 +48,15 @@ TEST_F(TcpSocketReceiverTest, FirstBytesDecideBetweenHttpAndTheConnectionPool)
         QByteArray laterWrite;
         bool isHttp;
     };
+    const QByteArray frame = DataFrame(client_server_protocol::PingRequest(1, 2, 3).toByteArray(false)).toByteArray();
     const QList<Case> cases = {
         {"request line", "GET / HTTP/1.1\r\nHost: x\r\n\r\n", {}, true},
         {"OPTIONS", "OPTIONS * HTTP/1.1\r\n\r\n", {}, true},
-        {"lower case", "get / HTTP/1.1\r\n\r\n", {}, false},
-        {"method split over records", "PO", "ST / HTTP/1.1\r\n\r\n", true},
-        {"method start then other bytes", "PO", "X", false},
-        {"frame", DataFrame(client_server_protocol::PingRequest(1, 2, 3).toByteArray(false)).toByteArray(), {}, false},
+        {"lower case", "get / HTTP/1.1\r\n\r\n", {}, true},
+        {"neither", "\x16\x03\x01\0\0", {}, true},
+        {"signature split over records", frame.left(4), frame.mid(4), false},
+        {"signature start then other bytes", "XPDE", "X", true},
+        {"frame", frame, {}, false},
     };
     int expectedConnections = 0;
     for (const Case &c : cases) {
@@ -89,8 +91,8 @@ TEST_F(TcpSocketReceiverTest, FirstBytesDecideBetweenHttpAndTheConnectionPool)
             EXPECT_EQ(m_httpSockets.size(), httpBefore);
         }
     }
-    // The frame's bytes were read by its connection's worker.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_messages.size() == 1; }, 10000));
+    // The frames' bytes were read by their connections' workers.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_messages.size() == 2; }, 10000));
 }
 
 // A request line sent one byte per TLS record still reaches the web front whole.

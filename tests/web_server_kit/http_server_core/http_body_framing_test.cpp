@@ -32,7 +32,7 @@ void echo(HttpRequestContext *context)
 
 QByteArray chunkedHead(const QByteArray &method, const QByteArray &extraHeaders = QByteArray())
 {
-    return method + " /c HTTP/1.1\r\nTransfer-Encoding: chunked\r\n" + extraHeaders + "\r\n";
+    return method + " /c HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n" + extraHeaders + "\r\n";
 }
 
 enum class FramingOutcome { Decoded, Answered, Refused };
@@ -49,29 +49,29 @@ struct FramingCase
 
 QByteArray formHead()
 {
-    return "POST /form HTTP/1.1\r\nContent-Type: multipart/form-data; boundary=b\r\n\r\n";
+    return "POST /form HTTP/1.1\r\nHost: h\r\nContent-Type: multipart/form-data; boundary=b\r\n\r\n";
 }
 
 // The body limit is 12 bytes, 80 for /form.
 QList<FramingCase> framingCases()
 {
-    const QByteArray next = "GET /next HTTP/1.1\r\n\r\n";
+    const QByteArray next = "GET /next HTTP/1.1\r\nHost: h\r\n\r\n";
     return {
-        {"a Get body framed by its length", "GET /c HTTP/1.1\r\nContent-Length: 5\r\n\r\nhello" + next,
+        {"a Get body framed by its length", "GET /c HTTP/1.1\r\nHost: h\r\nContent-Length: 5\r\n\r\nhello" + next,
          FramingOutcome::Decoded, {"Get /c hello", "Get /next "}},
         {"Options and Delete bodies that look like requests",
-         "OPTIONS /c HTTP/1.1\r\nContent-Length: 3\r\n\r\nGETDELETE /c HTTP/1.1\r\nContent-Length: 12\r\n\r\n"
+         "OPTIONS /c HTTP/1.1\r\nHost: h\r\nContent-Length: 3\r\n\r\nGETDELETE /c HTTP/1.1\r\nHost: h\r\nContent-Length: 12\r\n\r\n"
          "GET / HTTP/1" + next,
          FramingOutcome::Decoded, {"Options /c GET", "Delete /c GET / HTTP/1", "Get /next "}},
-        {"a Get body past the limit", "GET /c HTTP/1.1\r\nContent-Length: 13\r\n\r\nGET / HTTP/1." + next,
+        {"a Get body past the limit", "GET /c HTTP/1.1\r\nHost: h\r\nContent-Length: 13\r\n\r\nGET / HTTP/1." + next,
          FramingOutcome::Answered, {}, 413},
-        {"a length past any number", "GET /c HTTP/1.1\r\nContent-Length: 99999999999999999999\r\n\r\n" + next,
+        {"a length past any number", "GET /c HTTP/1.1\r\nHost: h\r\nContent-Length: 99999999999999999999\r\n\r\n" + next,
          FramingOutcome::Answered, {}, 413},
-        {"a typed body without a length", "POST /c HTTP/1.1\r\nContent-Type: application/json\r\n\r\n{}" + next,
+        {"a typed body without a length", "POST /c HTTP/1.1\r\nHost: h\r\nContent-Type: application/json\r\n\r\n{}" + next,
          FramingOutcome::Refused, {}, 411},
-        {"a length that is not a number", "PUT /c HTTP/1.1\r\nContent-Length: 0x5\r\n\r\nhello" + next,
+        {"a length that is not a number", "PUT /c HTTP/1.1\r\nHost: h\r\nContent-Length: 0x5\r\n\r\nhello" + next,
          FramingOutcome::Refused, {}, 400},
-        {"a Get with two lengths", "GET /c HTTP/1.1\r\nContent-Length: 3\r\nContent-Length: 4\r\n\r\nabcd" + next,
+        {"a Get with two lengths", "GET /c HTTP/1.1\r\nHost: h\r\nContent-Length: 3\r\nContent-Length: 4\r\n\r\nabcd" + next,
          FramingOutcome::Refused, {}, 400},
         {"multipart form", formHead() + "--b\r\n\r\nabc\r\n--b\r\n\r\n\r\n--b--\r\n" + next,
          FramingOutcome::Decoded, {"Post /form [abc][]", "Get /next "}},
@@ -87,7 +87,7 @@ QList<FramingCase> framingCases()
         {"upper-case hex and leading zeros", chunkedHead("PUT") + "00A\r\n0123456789\r\n0000\r\n\r\n" + next,
          FramingOutcome::Decoded, {"Put /c 0123456789", "Get /next "}},
         {"empty body", chunkedHead("POST") + "0\r\n\r\n" + next, FramingOutcome::Decoded, {"Post /c ", "Get /next "}},
-        {"any case of the coding", "POST /c HTTP/1.1\r\ntransfer-encoding: Chunked\r\n\r\n1\r\nx\r\n0\r\n\r\n",
+        {"any case of the coding", "POST /c HTTP/1.1\r\nHost: h\r\ntransfer-encoding: Chunked\r\n\r\n1\r\nx\r\n0\r\n\r\n",
          FramingOutcome::Decoded, {"Post /c x"}},
         {"a Get body is passed over", chunkedHead("GET") + "3\r\nabc\r\n0\r\n\r\n" + next, FramingOutcome::Decoded,
          {"Get /c abc", "Get /next "}},
@@ -106,10 +106,10 @@ QList<FramingCase> framingCases()
          FramingOutcome::Answered, {}, 413},
         {"trailer without colon", chunkedHead("POST") + "1\r\nx\r\n0\r\nnot a trailer\r\n\r\n" + next,
          FramingOutcome::Answered, {}, 400},
-        {"coding other than chunked", "POST /c HTTP/1.1\r\nTransfer-Encoding: gzip, chunked\r\n\r\n1\r\nx\r\n0\r\n\r\n"
+        {"coding other than chunked", "POST /c HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: gzip, chunked\r\n\r\n1\r\nx\r\n0\r\n\r\n"
          + next, FramingOutcome::Refused, {}, 501},
         {"chunked beside Content-Length",
-         "POST /c HTTP/1.1\r\nTransfer-Encoding: chunked\r\nContent-Length: 3\r\n\r\n0\r\n\r\n" + next,
+         "POST /c HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\nContent-Length: 3\r\n\r\n0\r\n\r\n" + next,
          FramingOutcome::Refused, {}, 400},
         {"chunked multipart form",
          chunkedHead("POST", "Content-Type: multipart/form-data; boundary=b\r\n") + "4\r\n--b-\r\n0\r\n\r\n" + next,
@@ -209,7 +209,7 @@ TEST(HttpBodyFramingTest, UnreadableChunkedBodyIsAnsweredInTurn)
         limits.maxBodySize = 12;
         server.server()->setLimits(limits);
         RawClient client(server.port());
-        client.send("GET /slow HTTP/1.1\r\n\r\n" + chunkedHead("POST") + row.body);
+        client.send("GET /slow HTTP/1.1\r\nHost: h\r\n\r\n" + chunkedHead("POST") + row.body);
 
         RawResponse response;
         ASSERT_TRUE(client.readResponse(&response));
@@ -245,7 +245,7 @@ TEST(HttpBodyFramingTest, ExpectContinueIsAnsweredAtOnce)
     const QByteArray expect = "Expect: 100-continue\r\n";
 
     RawClient client(server.port());
-    client.send("POST /up HTTP/1.1\r\nContent-Length: 5\r\n" + expect + "\r\n");
+    client.send("POST /up HTTP/1.1\r\nHost: h\r\nContent-Length: 5\r\n" + expect + "\r\n");
     ASSERT_TRUE(QTest::qWaitFor([&] { return client.buffer().size() >= 25 || !client.staysOpen(1); },
                                 http_test::kWaitMs));
     EXPECT_EQ(client.buffer(), "HTTP/1.1 100 Continue\r\n\r\n");
@@ -268,7 +268,7 @@ TEST(HttpBodyFramingTest, ExpectContinueIsAnsweredAtOnce)
                 later->response()->send("slow");
         });
     });
-    client.send("GET /slow HTTP/1.1\r\n\r\n" + chunkedHead("POST", expect));
+    client.send("GET /slow HTTP/1.1\r\nHost: h\r\n\r\n" + chunkedHead("POST", expect));
     RawResponse slow;
     ASSERT_TRUE(client.readResponse(&slow));
     EXPECT_EQ(slow.body, "slow");
@@ -282,13 +282,13 @@ TEST(HttpBodyFramingTest, ExpectContinueIsAnsweredAtOnce)
     EXPECT_TRUE(client.staysOpen(20));
 
     // No body announced, or HTTP/1.0: nothing to continue.
-    client.send("POST /none HTTP/1.1\r\n" + expect + "\r\n");
+    client.send("POST /none HTTP/1.1\r\nHost: h\r\n" + expect + "\r\n");
     ASSERT_TRUE(client.readResponse(&response));
     EXPECT_EQ(response.status, 200);
     EXPECT_EQ(response.body, "Post /none ");
 
     RawClient refused(server.port());
-    refused.send("POST /deny HTTP/1.1\r\nContent-Length: 5\r\n" + expect + "\r\n");
+    refused.send("POST /deny HTTP/1.1\r\nHost: h\r\nContent-Length: 5\r\n" + expect + "\r\n");
     ASSERT_TRUE(refused.readResponse(&response));
     EXPECT_EQ(response.status, 403);
     EXPECT_EQ(response.header("Connection"), "close");

@@ -78,18 +78,18 @@ TEST(HttpConnectionLimitsTest, IdleConnectionsCloseAfterTheIdleTime)
     EXPECT_TRUE(received.isEmpty());
 
     RawClient served(server.port());
-    served.send("GET /a HTTP/1.1\r\nConnection: keep-alive\r\n\r\n");
+    served.send("GET /a HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n");
     RawResponse response;
     ASSERT_TRUE(served.readResponse(&response));
     EXPECT_EQ(response.body, "ok");
     // Still usable right after its answer, then closed once idle.
-    served.send("GET /b HTTP/1.1\r\nConnection: keep-alive\r\n\r\n");
+    served.send("GET /b HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n");
     ASSERT_TRUE(served.readResponse(&response));
     EXPECT_EQ(response.body, "ok");
     EXPECT_TRUE(served.waitForClose());
 
     RawClient waiting(server.port());
-    waiting.send("GET /never HTTP/1.1\r\nConnection: keep-alive\r\n\r\n");
+    waiting.send("GET /never HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n");
     ASSERT_TRUE(server.waitForRequests(3));
     EXPECT_TRUE(waiting.staysOpen(1500));
 }
@@ -104,11 +104,11 @@ TEST(HttpConnectionLimitsTest, TrickledHeadAndBodyCloseAtTheirDeadlines)
         QByteArray trickle;
         QString warning;
     } rows[] = {
-        {"head", "GET / HTTP/1.1\r\n", QByteArray(200, 'X') + ": y\r\n\r\n",
+        {"head", "GET / HTTP/1.1\r\nHost: h\r\n", QByteArray(200, 'X') + ": y\r\n\r\n",
          "Closing an HTTP connection whose request head was not complete in time"},
-        {"body", "POST / HTTP/1.1\r\nContent-Length: 200\r\n\r\n", QByteArray(200, 'b'),
+        {"body", "POST / HTTP/1.1\r\nHost: h\r\nContent-Length: 200\r\n\r\n", QByteArray(200, 'b'),
          "Closing an HTTP connection whose request body was not complete in time"},
-        {"multipart body", "POST / HTTP/1.1\r\nContent-Type: multipart/form-data; boundary=B\r\n\r\n",
+        {"multipart body", "POST / HTTP/1.1\r\nHost: h\r\nContent-Type: multipart/form-data; boundary=B\r\n\r\n",
          "--B\r\nContent-Disposition: form-data; name=\"f\"\r\n\r\n" + QByteArray(200, 'b') + "\r\n--B--\r\n",
          "Closing an HTTP connection whose request body was not complete in time"},
     };
@@ -151,9 +151,9 @@ TEST(HttpConnectionLimitsTest, AnswerFromTheHeadLeavesTheBodyUnread)
         const char *name;
         QByteArray head;
     } unread[] = {
-        {"announced length", "POST /up HTTP/1.1\r\nConnection: keep-alive\r\nX-Deny: 1\r\n"
+        {"announced length", "POST /up HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\nX-Deny: 1\r\n"
                              "Content-Length: 100000000\r\n\r\n"},
-        {"multipart without length", "POST /up HTTP/1.1\r\nConnection: keep-alive\r\nX-Deny: 1\r\n"
+        {"multipart without length", "POST /up HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\nX-Deny: 1\r\n"
                                      "Content-Type: multipart/form-data; boundary=B\r\n\r\n"},
     };
     for (const auto &row : unread) {
@@ -175,8 +175,8 @@ TEST(HttpConnectionLimitsTest, AnswerFromTheHeadLeavesTheBodyUnread)
     EXPECT_TRUE(served.isEmpty());
 
     RawClient small(server.port());
-    small.send("POST /up HTTP/1.1\r\nConnection: keep-alive\r\nX-Deny: 1\r\nContent-Length: 5\r\n\r\nhello"
-               "GET /next HTTP/1.1\r\nConnection: keep-alive\r\n\r\n");
+    small.send("POST /up HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\nX-Deny: 1\r\nContent-Length: 5\r\n\r\nhello"
+               "GET /next HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n");
     RawResponse first;
     RawResponse second;
     ASSERT_TRUE(small.readResponse(&first));
@@ -208,7 +208,7 @@ TEST(HttpConnectionLimitsTest, ClientThatKeepsSendingAnUnreadBodyIsHeldBack)
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
     ASSERT_EQ(::fcntl(client, F_SETFL, ::fcntl(client, F_GETFL) | O_NONBLOCK), 0);
-    const QByteArray head = "POST /up HTTP/1.1\r\nContent-Length: 1000000000\r\n\r\n";
+    const QByteArray head = "POST /up HTTP/1.1\r\nHost: h\r\nContent-Length: 1000000000\r\n\r\n";
     ASSERT_EQ(::send(client, head.constData(), size_t(head.size()), MSG_NOSIGNAL), head.size());
 
     const QByteArray piece(65536, 'x');
@@ -258,14 +258,14 @@ TEST(HttpConnectionLimitsTest, BodyOverItsLimitIsRefused)
         QByteArray head;
         QByteArray connection;
     } refused[] = {
-        {"over the route's limit", "POST /small HTTP/1.1\r\nConnection: keep-alive\r\nContent-Length: 11\r\n\r\n",
+        {"over the route's limit", "POST /small HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\nContent-Length: 11\r\n\r\n",
          "keep-alive"},
-        {"Get body over the route's limit", "GET /small HTTP/1.1\r\nConnection: keep-alive\r\nContent-Length: 11\r\n\r\n",
+        {"Get body over the route's limit", "GET /small HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\nContent-Length: 11\r\n\r\n",
          "keep-alive"},
-        {"over the server's limit", "PUT /any HTTP/1.1\r\nContent-Length: 209715201\r\n\r\n", "close"},
-        {"Get body over the server's limit", "GET /any HTTP/1.1\r\nContent-Length: 209715201\r\n\r\n", "close"},
+        {"over the server's limit", "PUT /any HTTP/1.1\r\nHost: h\r\nContent-Length: 209715201\r\n\r\n", "close"},
+        {"Get body over the server's limit", "GET /any HTTP/1.1\r\nHost: h\r\nContent-Length: 209715201\r\n\r\n", "close"},
         {"multipart announced over the limit",
-         "POST /small HTTP/1.1\r\nContent-Type: multipart/form-data; boundary=B\r\nContent-Length: 100000\r\n\r\n",
+         "POST /small HTTP/1.1\r\nHost: h\r\nContent-Type: multipart/form-data; boundary=B\r\nContent-Length: 100000\r\n\r\n",
          "close"},
     };
     for (const auto &row : refused) {
@@ -280,7 +280,7 @@ TEST(HttpConnectionLimitsTest, BodyOverItsLimitIsRefused)
             EXPECT_TRUE(client.waitForClose());
             continue;
         }
-        client.send("01234567890GET /after HTTP/1.1\r\nConnection: close\r\n\r\n");
+        client.send("01234567890GET /after HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n");
         ASSERT_TRUE(client.readResponse(&response));
         EXPECT_EQ(response.status, 200);
         EXPECT_TRUE(client.waitForClose());
@@ -288,7 +288,7 @@ TEST(HttpConnectionLimitsTest, BodyOverItsLimitIsRefused)
     EXPECT_EQ(server.contexts().size(), 2); // "/after", twice
 
     RawClient fits(server.port());
-    fits.send("POST /small HTTP/1.1\r\nContent-Length: 10\r\n\r\n0123456789");
+    fits.send("POST /small HTTP/1.1\r\nHost: h\r\nContent-Length: 10\r\n\r\n0123456789");
     RawResponse response;
     ASSERT_TRUE(fits.readResponse(&response));
     EXPECT_EQ(response.status, 200);
@@ -297,9 +297,9 @@ TEST(HttpConnectionLimitsTest, BodyOverItsLimitIsRefused)
     // A multipart form says nothing of its size; it is cut off and answered
     // once it passes the limit, and what follows it is never read.
     RawClient form(server.port());
-    form.send("POST /small HTTP/1.1\r\nContent-Type: multipart/form-data; boundary=B\r\n\r\n"
+    form.send("POST /small HTTP/1.1\r\nHost: h\r\nContent-Type: multipart/form-data; boundary=B\r\n\r\n"
               "--B\r\nContent-Disposition: form-data; name=\"f\"; filename=\"f\"\r\n\r\n"
-              + QByteArray(1000, 'x') + "\r\n--B--\r\nGET /after HTTP/1.1\r\n\r\n");
+              + QByteArray(1000, 'x') + "\r\n--B--\r\nGET /after HTTP/1.1\r\nHost: h\r\n\r\n");
     ASSERT_TRUE(form.readResponse(&response));
     EXPECT_EQ(response.status, 413);
     EXPECT_EQ(response.header("Connection"), "close");
@@ -326,7 +326,7 @@ TEST(HttpConnectionLimitsTest, ClientThatStopsReadingIsClosed)
     ASSERT_TRUE(client.isConnected());
     // The client takes a few bytes and then leaves the rest in the kernel.
     client.socket()->setReadBufferSize(1024);
-    client.send("GET /big HTTP/1.1\r\nConnection: keep-alive\r\n\r\n");
+    client.send("GET /big HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n");
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return logs.count("Closing an HTTP connection whose client stopped reading its response") == 1; },
         http_test::kWaitMs));
@@ -353,7 +353,7 @@ TEST(HttpConnectionLimitsTest, PipelinedRequestsWaitWhileTooManyAreUnanswered)
     RawClient client(server.port());
     QByteArray requests;
     for (int i = 0; i < 10; ++i)
-        requests += "GET /" + QByteArray::number(i) + " HTTP/1.1\r\nConnection: keep-alive\r\n\r\n";
+        requests += "GET /" + QByteArray::number(i) + " HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n";
     client.send(requests);
     ASSERT_TRUE(server.waitForRequests(4));
     EXPECT_TRUE(client.staysOpen(300));

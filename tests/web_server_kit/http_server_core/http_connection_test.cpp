@@ -42,21 +42,21 @@ TEST(HttpConnectionTest, KeepAliveDecidesWhetherTheConnectionStays)
         QByteArray requestLine;
         QByteArray header;
         bool staysOpen;
-    } rows[] = {{"1.1 without header", "GET /1 HTTP/1.1\r\n", "", true},
-                {"1.1 keep-alive", "GET /1 HTTP/1.1\r\n", "Connection: keep-alive\r\n", true},
-                {"1.1 any case in a list", "GET /1 HTTP/1.1\r\n", "connection: Upgrade, KEEP-ALIVE\r\n", true},
-                {"1.1 close", "GET /1 HTTP/1.1\r\n", "Connection: close\r\n", false},
-                {"1.1 close in a list", "GET /1 HTTP/1.1\r\n", "Connection: TE, Close\r\n", false},
-                {"1.1 close in a second line", "GET /1 HTTP/1.1\r\n", "Connection: TE\r\nConnection: close\r\n", false},
+    } rows[] = {{"1.1 without header", "GET /1 HTTP/1.1\r\nHost: h\r\n", "", true},
+                {"1.1 keep-alive", "GET /1 HTTP/1.1\r\nHost: h\r\n", "Connection: keep-alive\r\n", true},
+                {"1.1 any case in a list", "GET /1 HTTP/1.1\r\nHost: h\r\n", "connection: Upgrade, KEEP-ALIVE\r\n", true},
+                {"1.1 close", "GET /1 HTTP/1.1\r\nHost: h\r\n", "Connection: close\r\n", false},
+                {"1.1 close in a list", "GET /1 HTTP/1.1\r\nHost: h\r\n", "Connection: TE, Close\r\n", false},
+                {"1.1 close in a second line", "GET /1 HTTP/1.1\r\nHost: h\r\n", "Connection: TE\r\nConnection: close\r\n", false},
                 {"1.0 without header", "GET /1 HTTP/1.0\r\n", "", false},
                 {"1.0 keep-alive", "GET /1 HTTP/1.0\r\n", "Connection: Keep-Alive\r\n", true},
-                {"unknown version", "GET /1 HTTP/x\r\n", "", false}};
+                {"1.2 without header", "GET /1 HTTP/1.2\r\nHost: h\r\n", "", true}};
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
         const int requestsBefore = int(server.contexts().size());
         RawClient client(server.port());
         // A second request right behind the first: read only on a connection that persists.
-        client.send(row.requestLine + row.header + "\r\n" + "GET /2 HTTP/1.1\r\n\r\n");
+        client.send(row.requestLine + row.header + "\r\n" + "GET /2 HTTP/1.1\r\nHost: h\r\n\r\n");
         RawResponse first;
         ASSERT_TRUE(client.readResponse(&first));
         EXPECT_EQ(first.body, body);
@@ -84,7 +84,7 @@ TEST(HttpConnectionTest, ResponseThatSaysCloseEndsTheConnection)
         context->response()->send("bye");
     });
     RawClient client(server.port());
-    client.send("GET / HTTP/1.1\r\n\r\n");
+    client.send("GET / HTTP/1.1\r\nHost: h\r\n\r\n");
     RawResponse response;
     ASSERT_TRUE(client.readResponse(&response));
     EXPECT_EQ(response.body, "bye");
@@ -112,10 +112,10 @@ TEST(HttpConnectionTest, ResponsesGoOutWholeAndInRequestOrder)
     });
     RawClient client(server.port());
     // /now is ready while /big is still going out; /late only after /now went out.
-    client.send("GET /big HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"
-                "GET /now HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"
-                "GET /late HTTP/1.1\r\nConnection: keep-alive\r\n\r\n"
-                "GET /last HTTP/1.1\r\nConnection: keep-alive\r\n\r\n");
+    client.send("GET /big HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n"
+                "GET /now HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n"
+                "GET /late HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n"
+                "GET /last HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n");
     RawResponse big1, now, late, last;
     ASSERT_TRUE(client.readResponse(&big1));
     ASSERT_TRUE(client.readResponse(&now));
@@ -132,10 +132,10 @@ TEST(HttpConnectionTest, UnansweredRequestKeepsTheConnectionAndLaterRequestsArri
 {
     TestServer server;
     RawClient client(server.port());
-    client.send("GET /1 HTTP/1.1\r\nConnection: keep-alive\r\n\r\n");
+    client.send("GET /1 HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n");
     ASSERT_TRUE(server.waitForRequests(1));
     EXPECT_TRUE(client.staysOpen(100));
-    client.send("GET /2 HTTP/1.1\r\nConnection: keep-alive\r\n\r\n");
+    client.send("GET /2 HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n");
     ASSERT_TRUE(server.waitForRequests(2));
     EXPECT_EQ(server.contexts().at(1)->request()->path(), "/2");
     EXPECT_TRUE(client.buffer().isEmpty());
@@ -153,7 +153,7 @@ TEST(HttpConnectionTest, ResponseAfterTheClientLeftIsDropped)
     TestServer server;
     {
         RawClient client(server.port());
-        client.send("GET / HTTP/1.1\r\nConnection: keep-alive\r\n\r\n");
+        client.send("GET / HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n");
         ASSERT_TRUE(server.waitForRequests(1));
         // The connection is gone once the context is.
         client.socket()->abort();
@@ -212,7 +212,7 @@ TEST(HttpConnectionTest, RequestThatArrivedWithTheSocketIsServed)
     QTcpSocket client;
     client.connectToHost(QHostAddress::LocalHost, listener.serverPort());
     ASSERT_TRUE(client.waitForConnected(http_test::kWaitMs));
-    client.write("GET / HTTP/1.1\r\nConnection: keep-alive\r\n\r\n");
+    client.write("GET / HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n");
     client.flush();
     ASSERT_TRUE(listener.waitForNewConnection(http_test::kWaitMs));
     QTcpSocket *accepted = listener.nextPendingConnection();

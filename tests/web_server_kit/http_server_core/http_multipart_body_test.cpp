@@ -214,7 +214,7 @@ struct StreamRun
 
 QByteArray multipartHead(const QByteArray &boundary)
 {
-    return "POST /upload HTTP/1.1\r\nContent-Type: multipart/form-data; boundary=" + boundary + "\r\n\r\n";
+    return "POST /upload HTTP/1.1\r\nHost: h\r\nContent-Type: multipart/form-data; boundary=" + boundary + "\r\n\r\n";
 }
 
 } // namespace
@@ -225,7 +225,7 @@ TEST(HttpMultipartBodyTest, SplitAtEveryByteStillEndsTheForm)
 {
     PrivateTempDir temp;
     const QByteArray body = formBody({partBytes(kFieldHeaders, "va\r\nlue"), partBytes(kFileHeaders, "\r\n--X\r")});
-    const QByteArray stream = multipartHead(kBoundary) + body + "GET /next HTTP/1.1\r\n\r\n";
+    const QByteArray stream = multipartHead(kBoundary) + body + "GET /next HTTP/1.1\r\nHost: h\r\n\r\n";
     const QStringList expectedParts = {
         "{Content-Disposition: form-data; name=\"field\"} [name=field] va%0D%0Alue",
         "{Content-Disposition: form-data; name=\"file\"; filename=\"a b.txt\" | Content-Type: text/plain} "

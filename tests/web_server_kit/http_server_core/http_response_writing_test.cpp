@@ -59,18 +59,18 @@ TEST(HttpResponseWritingTest, ExactBytesOfSmallReplies)
         }
     });
     RawClient client(server.port());
-    client.send("GET /json HTTP/1.1\r\nConnection: keep-alive\r\n\r\n");
+    client.send("GET /json HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n");
     RawResponse json;
     ASSERT_TRUE(client.readResponse(&json));
     EXPECT_EQ(json.head + json.body, "HTTP/1.1 200 OK\r\nConnection: keep-alive\r\nContent-Type: application/json\r\n"
                                      "Content-Length: 2\r\n\r\n{}");
 
-    client.send("GET /empty HTTP/1.1\r\nConnection: keep-alive\r\n\r\n");
+    client.send("GET /empty HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n");
     RawResponse empty;
     ASSERT_TRUE(client.readResponse(&empty));
     EXPECT_EQ(empty.head, "HTTP/1.1 200 OK\r\nConnection: keep-alive\r\nContent-Length: 0\r\n\r\n");
 
-    client.send("GET /long-head HTTP/1.1\r\nConnection: keep-alive\r\n\r\n");
+    client.send("GET /long-head HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n");
     RawResponse longHead;
     ASSERT_TRUE(client.readResponse(&longHead));
     EXPECT_EQ(longHead.header("X-Long"), QByteArray(5000, 'v'));
@@ -90,7 +90,7 @@ TEST(HttpResponseWritingTest, LargeBodyGoesOutInPacedPieces)
         return socket;
     });
     RawClient client(server.port());
-    client.send("GET / HTTP/1.1\r\nConnection: close\r\n\r\n");
+    client.send("GET / HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n");
     RawResponse response;
     ASSERT_TRUE(client.readResponse(&response));
     EXPECT_EQ(response.body, body);
@@ -130,7 +130,7 @@ TEST(HttpResponseWritingTest, SmallResponseLeavesInOneWriteWithoutDelay)
     for (const QByteArray &connection : {QByteArray("keep-alive"), QByteArray("close")}) {
         SCOPED_TRACE(connection.toStdString());
         pieces.clear();
-        client.send("GET / HTTP/1.1\r\nConnection: " + connection + "\r\n\r\n");
+        client.send("GET / HTTP/1.1\r\nHost: h\r\nConnection: " + connection + "\r\n\r\n");
         RawResponse response;
         ASSERT_TRUE(client.readResponse(&response));
         EXPECT_EQ(response.body.size(), 3000);
@@ -167,7 +167,7 @@ TEST(HttpResponseWritingTest, RangesOnAFile)
     RawClient client(server.port());
 
     auto fetch = [&](const QByteArray &method, const QByteArray &path, const QByteArray &headers) {
-        client.send(method + " " + path + " HTTP/1.1\r\nConnection: keep-alive\r\n" + headers + "\r\n");
+        client.send(method + " " + path + " HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n" + headers + "\r\n");
         RawResponse response;
         EXPECT_TRUE(client.readResponse(&response, method == "HEAD"));
         return response;

@@ -20,14 +20,80 @@ WebSocketConnection::WebSocketConnection(QWebSocket *socket, QAbstractSocket *tr
     , m_commitGate(commitGate)
     , m_maxUnsentBytes(limits.maxUnsentEventBytes)
     , m_closeTimeoutMs(limits.closeTimeoutMs)
+    , m_transport(transport)
+    , m_frameReader(kMaxIncomingWebSocketMessageSize)
 {
     m_socket->setParent(this);
     connect(m_socket, &QWebSocket::disconnected, this, &WebSocketConnection::disconnected);
     if (transport) {
-        // Queued after the library's own reaction, so this runs once it has
-        // handled what arrived: a client that pings and never reads the
-        // answers falls behind like one that never reads its events.
-        connect(transport, &QIODevice::readyRead, this, &WebSocketConnection::checkUnsentBytes, Qt::QueuedConnection);
+        // What the client sends is read here, not by the library, which
+        // would take frames the protocol forbids (unmasked ones among them).
+        disconnect(transport, &QIODevice::readyRead, nullptr, nullptr);
+        connect(transport, &QIODevice::readyRead, this, &WebSocketConnection::onTransportReadyRead);
+        if (transport->bytesAvailable() > 0) {
+            QMetaObject::invokeMethod(this, &WebSocketConnection::onTransportReadyRead, Qt::QueuedConnection);
+        }
+    }
+}
+
+void WebSocketConnection::onTransportReadyRead()
+{
+    if (!m_transport) {
+        return;
+    }
+    char buffer[16384];
+    while (m_transport->bytesAvailable() > 0) {
+        const qint64 count = m_transport->read(buffer, sizeof(buffer));
+        if (count <= 0) {
+            return;
+        }
+        // After a close or a broken frame the rest is dropped unread.
+        if (m_frameReader.hasEnded()) {
+            continue;
+        }
+        for (const WebSocketFrameReader::Frame &frame : m_frameReader.read(buffer, count)) {
+            onFrame(frame);
+        }
+    }
+    // A client that pings and never reads the answers falls behind like one
+    // that never reads its events.
+    checkUnsentBytes();
+}
+
+void WebSocketConnection::onFrame(const WebSocketFrameReader::Frame &frame)
+{
+    switch (frame.kind) {
+    case WebSocketFrameReader::Kind::Ping: {
+        if (m_isClosing) {
+            return;
+        }
+        QByteArray pong;
+        pong.append(char(0x8A));
+        pong.append(char(frame.payload.size()));
+        pong.append(frame.payload);
+        m_transport->write(pong);
+        return;
+    }
+    case WebSocketFrameReader::Kind::Pong:
+        return;
+    case WebSocketFrameReader::Kind::Close:
+        // The client's close is answered (unless ours went first) and the connection ends.
+        if (!m_isClosing) {
+            m_isClosing = true;
+            m_socket->close(frame.closeCode == 1005 ? QWebSocketProtocol::CloseCodeNormal
+                                                    : QWebSocketProtocol::CloseCode(frame.closeCode));
+        }
+        m_transport->disconnectFromHost();
+        return;
+    case WebSocketFrameReader::Kind::Failure:
+        qWarning().noquote() << "Closing an event stream of user" << userId() << "that broke the protocol:"
+                             << frame.reason;
+        if (!m_isClosing) {
+            m_isClosing = true;
+            m_socket->close(QWebSocketProtocol::CloseCode(frame.closeCode), QString::fromLatin1(frame.reason));
+        }
+        m_transport->disconnectFromHost();
+        return;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "http_request_processor/impl/websockets/json_event_mapper.h"
+#include "http_request_processor/impl/websockets/web_socket_frame_reader.h"
 #include "http_request_processor/impl/websockets/web_socket_limits.h"
 #include "kestro_server_core/user_session.h"
 
@@ -16,7 +17,9 @@ class QWebSocket;
 namespace http_request_processor_impl {
 
 // One accepted client of the event stream: sends the events of its user as
-// text messages and reads nothing. Owns its socket. Keeps the session only
+// text messages. Of what the client sends it reads only the control frames
+// (answers pings, completes a close); a frame that breaks the protocol ends
+// the stream with its close code (1002, 1009) at once. Owns its socket. Keeps the session only
 // as a guarded pointer: once the session ends (logout, expiry), the stream
 // is closed with 1008 "Authentication failed" and sends nothing more.
 //
@@ -38,8 +41,8 @@ class WebSocketConnection : public QObject
 
 public:
     // transport is the socket under the WebSocket, when known: what the
-    // library writes by itself on reading it (answers to pings) is checked
-    // against the limit too.
+    // client sends is read from it here, and the answers to its pings are
+    // checked against the limit too.
     WebSocketConnection(QWebSocket *socket, QAbstractSocket *transport, UserSession *userSession, Engine *engine,
                         CommitGate *commitGate, const WebSocketLimits &limits, QObject *parent);
 
@@ -61,6 +64,8 @@ signals:
     void disconnected();
 
 private:
+    void onTransportReadyRead();
+    void onFrame(const WebSocketFrameReader::Frame &frame);
     void send(const QString &text);
     // Closes the stream when more than the limit waits for it.
     void checkUnsentBytes();
@@ -76,6 +81,8 @@ private:
     // The texts kept at the commit gate, counted as one byte a character.
     qint64 m_heldBytes = 0;
     bool m_isClosing = false;
+    QPointer<QAbstractSocket> m_transport;
+    WebSocketFrameReader m_frameReader;
 };
 
 } // namespace http_request_processor_impl

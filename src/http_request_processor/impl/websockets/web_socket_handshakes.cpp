@@ -1,9 +1,16 @@
 #include "http_request_processor/impl/websockets/web_socket_handshakes.h"
 
+#include "http_request_processor/impl/websockets/web_socket_limits.h"
+#include "http_request_processor/impl/websockets/web_socket_upgrade_check.h"
+
 #include <QtCore/QDebug>
 #include <QtCore/QTimer>
 #include <QtNetwork/QTcpSocket>
 #include <QtWebSockets/QWebSocket>
+
+#include <sys/socket.h>
+
+#include <memory>
 
 namespace http_request_processor_impl {
 
@@ -29,6 +36,60 @@ void WebSocketHandshakes::watch(QTcpSocket *socket, qint64 maxHeadBytes, int tim
     connect(socket, &QObject::destroyed, this, [this, socket] { m_deadlines.remove(socket); });
     m_deadlines.insert(socket, deadline);
     deadline->start(timeoutMs);
+    connect(socket, &QIODevice::readyRead, this, [this, socket, maxHeadBytes] { checkHead(socket, maxHeadBytes); });
+    checkHead(socket, maxHeadBytes);
+}
+
+void WebSocketHandshakes::checkHead(QTcpSocket *socket, qint64 maxHeadBytes)
+{
+    const QByteArray waiting = socket->peek(maxHeadBytes);
+    const qsizetype end = waiting.indexOf("\r\n\r\n");
+    if (end < 0) {
+        if (waiting.size() >= maxHeadBytes) {
+            refuse(socket, 431);
+        }
+        return;
+    }
+    disconnect(socket, &QIODevice::readyRead, this, nullptr);
+    const int status = WebSocketUpgradeCheck::refusalStatus(waiting.left(end + 4));
+    if (status != 0) {
+        refuse(socket, status);
+        return;
+    }
+    emit headComplete(socket);
+}
+
+void WebSocketHandshakes::refuse(QTcpSocket *socket, int status)
+{
+    qWarning() << "Answering" << status << "to an event stream upgrade request";
+    forget(socket);
+    disconnect(socket, &QIODevice::readyRead, this, nullptr);
+    connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
+    // Closing with unread bytes would send a reset, which can destroy the
+    // answer before the client reads it: the sending side ends once the
+    // answer is out, what the client still sends is dropped up to a bound
+    // (beyond it TCP holds the client back), and the socket goes at the
+    // latest when the lingering time ends.
+    auto dropped = std::make_shared<qint64>(socket->skip(socket->bytesAvailable()));
+    connect(socket, &QIODevice::readyRead, socket, [socket, dropped] {
+        if (*dropped <= kMaxRefusedUpgradeDropBytes) {
+            *dropped += socket->skip(socket->bytesAvailable());
+        }
+    });
+    auto endSending = [socket] {
+        if (socket->bytesToWrite() > 0) {
+            return;
+        }
+        if (socket->metaObject()->indexOfMethod("shutdownWrite()") >= 0) {
+            QMetaObject::invokeMethod(socket, "shutdownWrite", Qt::DirectConnection);
+        } else if (socket->socketDescriptor() >= 0) {
+            ::shutdown(int(socket->socketDescriptor()), SHUT_WR);
+        }
+    };
+    connect(socket, &QIODevice::bytesWritten, socket, endSending);
+    QTimer::singleShot(kRefusedUpgradeLingerMs, socket, [socket] { socket->abort(); });
+    socket->write(WebSocketUpgradeCheck::refusal(status));
+    endSending();
 }
 
 QTcpSocket *WebSocketHandshakes::take(const QWebSocket *webSocket, qint64 readBufferBytes)

@@ -9,11 +9,15 @@ class QWebSocket;
 
 namespace http_request_processor_impl {
 
-// The sockets handed to the WebSocket library whose upgrade request has not
-// been read yet. The library times out only the sockets it accepts itself,
-// so this keeps the handed-over ones in check: while a socket waits, what is
-// read of it is bounded (TCP holds the rest back), and a socket whose request
-// is not complete by its deadline is aborted, however slowly its bytes came.
+// The sockets of the event stream whose upgrade request has not been read
+// yet. The library times out only the sockets it accepts itself, so this
+// keeps the handed-over ones in check: while a socket waits, what is read of
+// it is bounded (TCP holds the rest back), and a socket whose request is not
+// complete by its deadline is aborted, however slowly its bytes came.
+//
+// A request head is judged whole before the library sees it
+// (WebSocketUpgradeCheck): a good one goes on through headComplete, a bad or
+// oversized one is answered with its status and the connection closed.
 //
 // Owned by the WebSocketServer. Main thread only.
 class WebSocketHandshakes : public QObject
@@ -23,7 +27,8 @@ class WebSocketHandshakes : public QObject
 public:
     explicit WebSocketHandshakes(QObject *parent);
 
-    // Bounds the read buffer of a socket just handed over and starts its deadline.
+    // Bounds the read buffer of a socket just handed over, starts its
+    // deadline and waits for its request head.
     void watch(QTcpSocket *socket, qint64 maxHeadBytes, int timeoutMs);
 
     // The socket under a WebSocket the library has just accepted, with its
@@ -33,7 +38,13 @@ public:
 
     int count() const { return int(m_deadlines.size()); }
 
+signals:
+    // The socket's upgrade request is whole and good; its bytes are unread.
+    void headComplete(QTcpSocket *socket);
+
 private:
+    void checkHead(QTcpSocket *socket, qint64 maxHeadBytes);
+    void refuse(QTcpSocket *socket, int status);
     void forget(QTcpSocket *socket);
 
     QHash<QTcpSocket *, QTimer *> m_deadlines; // each timer a child of its socket

@@ -19,6 +19,11 @@ constexpr quint64 kMaxIncomingWebSocketMessageSize = 64 * 1024;
 // Read ahead of an accepted client: one largest frame, so pongs grow little between two checks.
 constexpr qint64 kWebSocketReadBufferBytes = qint64(kMaxIncomingWebSocketMessageSize) + 1024;
 
+// A refused upgrade request's socket drops what its client still sends for at most this long, then goes.
+constexpr int kRefusedUpgradeLingerMs = 5000;
+// What a refused client may still send to be dropped; beyond it TCP holds it back until the socket goes.
+constexpr qint64 kMaxRefusedUpgradeDropBytes = 256 * 1024;
+
 // The bounds one WebSocketServer applies; tests may shorten them.
 struct WebSocketLimits
 {

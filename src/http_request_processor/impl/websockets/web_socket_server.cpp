@@ -30,6 +30,8 @@ WebSocketServer::WebSocketServer(KestroServer *server, QObject *parent)
     , m_handshakes(new WebSocketHandshakes(this))
 {
     connect(this, &QWebSocketServer::newConnection, this, &WebSocketServer::onNewConnection);
+    connect(m_handshakes, &WebSocketHandshakes::headComplete, this,
+            [this](QTcpSocket *socket) { QWebSocketServer::handleConnection(socket); });
     if (m_server) {
         connect(m_server->engine(), &Engine::engineEvent, this, &WebSocketServer::onEngineEvent, Qt::DirectConnection);
         connect(m_server->userSessionPool(), &UserSessionPool::userSessionIsAboutToBeDestroyed, this,
@@ -51,7 +53,6 @@ WebSocketServer::~WebSocketServer()
 void WebSocketServer::handleConnection(QTcpSocket *socket)
 {
     m_handshakes->watch(socket, m_limits.maxHandshakeBytes, m_limits.handshakeTimeoutMs);
-    QWebSocketServer::handleConnection(socket);
 }
 
 int WebSocketServer::handshakeCount() const

@@ -40,8 +40,9 @@ public:
     ~WebSocketServer() override;
 
     // Hands a connected socket to the library, which reads its upgrade
-    // request, with the bounds on that request set. Sockets must come through
-    // here, not through the library's function of the same name.
+    // request, once that request is whole and good (a bad one is answered
+    // with its status and closed), with the bounds on it set. Sockets must
+    // come through here, not through the library's function of the same name.
     void handleConnection(QTcpSocket *socket);
 
     // For sockets handed over and streams accepted from now on.

@@ -3,6 +3,8 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QIODevice>
 
+#include <cstring>
+
 namespace http_server_core_impl {
 
 HttpContentReadResult HttpContentAbstractReader::readLine(QIODevice *device, QByteArray *line)
@@ -14,10 +16,22 @@ HttpContentReadResult HttpContentAbstractReader::readLine(QIODevice *device, QBy
             return HttpContentReadResult::TooLarge;
         return HttpContentReadResult::Continue;
     }
-    *line = device->readLine(kMaxLineLength + 2);
+    // Read through one buffer of the limit's size, not a new one per line.
+    thread_local char buffer[kMaxLineLength + 2];
+    const qint64 size = device->readLine(buffer, sizeof(buffer));
+    if (size < 0)
+        return HttpContentReadResult::Malformed;
+    *line = QByteArray(buffer, qsizetype(size));
     if (line->size() > kMaxLineLength)
         return HttpContentReadResult::TooLarge;
     return HttpContentReadResult::Continue;
+}
+
+bool HttpContentAbstractReader::isTchar(char c)
+{
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
+        return true;
+    return c != '\0' && std::strchr("!#$%&'*+-.^_`|~", c) != nullptr;
 }
 
 } // namespace http_server_core_impl

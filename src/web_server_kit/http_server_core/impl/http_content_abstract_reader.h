@@ -13,7 +13,8 @@ class HttpRequestStreamReader;
 
 // One stage of reading a request from a socket. readFrom returns Continue at
 // once when the reader is finished, Malformed when the device is not readable,
-// and otherwise consumes only bytes that belong to its stage.
+// and otherwise consumes only bytes that belong to its stage. A reader of the
+// request head that refuses its input says which status answers it.
 class HttpContentAbstractReader
 {
 public:
@@ -27,11 +28,25 @@ public:
     virtual HttpContentReadResult readFrom(QIODevice *device) = 0;
     virtual bool isFinished() const = 0;
 
+    // After a result other than Continue: the status the client is answered
+    // with before the connection closes; 0 when it gets no answer.
+    int failureStatus() const { return m_failureStatus; }
+
 protected:
     // Reads one whole line (line end included) into *line when one is there.
     // Continue with an empty *line when the device has no whole line yet;
     // TooLarge when the line is, or is bound to become, longer than the limit.
     static HttpContentReadResult readLine(QIODevice *device, QByteArray *line);
+    // A character of a token: a method word or a header name.
+    static bool isTchar(char c);
+    HttpContentReadResult refuse(HttpContentReadResult result, int status)
+    {
+        m_failureStatus = status;
+        return result;
+    }
+
+private:
+    int m_failureStatus = 0;
 };
 
 class HttpContentAbstractBodyReader : public HttpContentAbstractReader

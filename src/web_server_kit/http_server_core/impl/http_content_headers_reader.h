@@ -6,8 +6,11 @@
 namespace http_server_core_impl {
 
 // The header block up to its empty line: lines of at most 32768 bytes each and
-// 32768 bytes together, line ends included. "Name:value" with the spaces and
-// tabs after the colon dropped; repeated names are all kept, in order.
+// 32768 bytes together, line ends included (past either: 431). Every line
+// ends in CR LF and reads "name:value": the name a token, the value without
+// NUL, CR, LF or other control bytes but tab, stripped of the spaces and tabs
+// around it. Anything else, a folded line among it, is refused with 400.
+// Repeated names are all kept, in order.
 class HttpContentHeadersReader : public HttpContentAbstractReader
 {
 public:
@@ -20,6 +23,8 @@ public:
     qint64 blockSize() const { return m_blockSize; }
 
 private:
+    HttpContentReadResult addHeaderLine(const QByteArray &line);
+
     bool m_finished = false;
     HttpHeaders m_headers;
     qint64 m_blockSize = 0;

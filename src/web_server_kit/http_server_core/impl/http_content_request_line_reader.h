@@ -7,12 +7,19 @@
 
 namespace http_server_core_impl {
 
-// The request line: "METHOD SP target SP version CR LF", at most 32768 bytes
-// with its line end. The method word is matched ignoring case; the version is
-// kept as any text.
+// The request line: "METHOD SP target SP HTTP/x.y CR LF", at most 32768 bytes
+// with its line end; empty lines before it are passed over. Refusals carry
+// their status: 400 for a line that breaks the syntax, 414 for a target past
+// the line limit, 501 for a method word outside the known names (matched
+// ignoring case), 505 for a major version other than 1. An absolute-form
+// target ("http://host/path?query") is kept in its origin form ("/path?query").
 class HttpContentRequestLineReader : public HttpContentAbstractReader
 {
 public:
+    // Empty lines passed over before a request line, so a client cannot keep a
+    // connection busy with line ends alone.
+    static constexpr int kMaxLeadingEmptyLines = 16;
+
     HttpContentStage stage() const override { return HttpContentStage::RequestLine; }
     HttpContentReadResult readFrom(QIODevice *device) override;
     bool isFinished() const override { return m_finished; }
@@ -22,7 +29,11 @@ public:
     const QString &version() const { return m_version; }
 
 private:
+    HttpContentReadResult parse(const QByteArray &line);
+    HttpContentReadResult refuseOverlongLine(const QByteArray &start);
+
     bool m_finished = false;
+    int m_emptyLines = 0;
     HttpRequestMethod m_method;
     QString m_requestTarget;
     QString m_version;

@@ -77,8 +77,33 @@ void HttpRequestStreamReader::fail()
     emit error();
 }
 
+void HttpRequestStreamReader::refuseHead(int status)
+{
+    // The client learns why; what it sent after the head stays unread.
+    m_failureStatus = status;
+    m_failedRequest = nullptr;
+    stop();
+    emit error();
+}
+
+bool HttpRequestStreamReader::hasValidHost() const
+{
+    qsizetype hosts = 0;
+    for (const HttpHeader &header : m_data->headers.list()) {
+        if (header.name().compare(QStringLiteral("Host"), Qt::CaseInsensitive) == 0)
+            ++hosts;
+    }
+    // An HTTP/1.1 client names exactly one host; an HTTP/1.0 one at most one.
+    const bool http10 = m_data->version == QStringLiteral("HTTP/1.0");
+    return hosts == 1 || (http10 && hosts == 0);
+}
+
 void HttpRequestStreamReader::failOn(HttpContentReadResult result)
 {
+    if (m_contentReader->stage() != HttpContentStage::Body && m_contentReader->failureStatus() != 0) {
+        refuseHead(m_contentReader->failureStatus());
+        return;
+    }
     const bool framedByContent = m_bodyKind == BodyKind::Chunked || m_bodyKind == BodyKind::Multipart;
     if (m_contentReader->stage() != HttpContentStage::Body || !framedByContent || m_dropBody || !m_request) {
         fail();
@@ -187,6 +212,10 @@ void HttpRequestStreamReader::onTcpSocketReadyRead()
         case HttpContentStage::Headers: {
             m_data->headers = static_cast<HttpContentHeadersReader *>(m_contentReader.get())->takeHeaders();
             m_headTimer.stop();
+            if (!hasValidHost()) {
+                refuseHead(400);
+                return;
+            }
             readBodyFraming();
             if (!startBody())
                 return;

@@ -26,12 +26,14 @@ struct HttpRequestData;
 // chunked transfer coding (decoded), or by its multipart close marker; a body
 // whose end cannot be found that way is not read (refusalStatus), so its bytes
 // are never taken for a request. After a request that does not keep the
-// connection alive no further request is read. Malformed or over-limit input,
-// a request head not complete in time from its first byte, and a body not
+// connection alive no further request is read. A request head that breaks
+// the syntax or a limit, or names no single host, ends in error() with the
+// failureStatus it is answered with (400, 414, 431, 501, 505), and so does a
+// chunked or multipart body past its limit or broken (413, 400): reading
+// stops, and the owner answers before closing. An unreadable device, a
+// request head not complete in time from its first byte, and a body not
 // complete in time from its head discard what the device holds and end in
-// error(); the owner closes the connection. A chunked or multipart body past
-// its limit or broken ends in error() with a failureStatus instead: reading
-// stops, and the owner answers before closing.
+// error() without a status; the owner closes the connection.
 // Main thread only.
 class HttpRequestStreamReader : public QObject
 {
@@ -70,10 +72,11 @@ public:
     // when it is small and the client sends it unasked (true: the connection
     // goes on with the next request), otherwise reading stops for good (false).
     bool dropBody();
-    // Set when error() ends a chunked or multipart body the client sent
-    // wrongly: the status its request is to be answered with (413 past the
-    // body limit, 400 for broken syntax), and that request while it is still
-    // held elsewhere. Reading has stopped for good then.
+    // Set when error() ends a request the client sent wrongly: the status it
+    // is to be answered with, and, for a chunked or multipart body (413 past
+    // the body limit, 400 for broken syntax), its request while it is still
+    // held elsewhere; null for a refused head, which reached nobody. Reading
+    // has stopped for good then.
     int failureStatus() const { return m_failureStatus; }
     HttpRequest *failedRequest() const;
 
@@ -114,6 +117,9 @@ private:
     // A reader's failure: a chunked or multipart body's stops reading and
     // keeps its status for the answer, any other discards the connection's bytes.
     void failOn(HttpContentReadResult result);
+    // A request head refused with a status: reading stops, the owner answers.
+    void refuseHead(int status);
+    bool hasValidHost() const;
     void stop();
     void onRequestHeadTimeout();
     void onBodyTimeout();

@@ -1,5 +1,6 @@
 #include "web_server_kit/http_server_core/impl/server_socket_handler.h"
 
+#include "web_server_kit/http_server_core/http_request.h"
 #include "web_server_kit/http_server_core/http_request_context.h"
 #include "web_server_kit/http_server_core/http_server.h"
 #include "web_server_kit/http_server_core/impl/http_request_stream_reader.h"
@@ -247,11 +248,18 @@ void ServerSocketHandler::onHttpRequestStreamReaderError()
         closeSocket();
         return;
     }
-    qWarning() << "Answering" << status << "to an HTTP request whose body cannot be read";
-    // The rest of the body stays unread: the connection closes once the answers are out.
+    HttpRequest *request = m_reader->failedRequest();
+    if (request)
+        qWarning() << "Answering" << status << "to an HTTP request whose body cannot be read";
+    else
+        qWarning() << "Answering" << status << "to a malformed HTTP request head";
+    // The rest stays unread: the connection closes once the answers are out.
     if (m_socket)
         m_socket->setReadBufferSize(kHttpUnreadBodyReadBufferSize);
-    HttpRequest *request = m_reader->failedRequest();
+    if (!request) {
+        answerRefusedHead(status);
+        return;
+    }
     auto *context = request ? qobject_cast<HttpRequestContext *>(request->parent()) : nullptr;
     const PendingResponse *pending = context ? findPending(context) : nullptr;
     if (pending && !pending->ready) {
@@ -263,6 +271,23 @@ void ServerSocketHandler::onHttpRequestStreamReaderError()
     // Answered already: its response goes out in turn, then the connection closes.
     if (m_pending.isEmpty() && !m_writer->isWriting())
         lingerAndClose();
+}
+
+void ServerSocketHandler::answerRefusedHead(int status)
+{
+    if (!m_server || !m_socket) {
+        closeSocket();
+        return;
+    }
+    // A stand-in for the request nobody could read; the application never sees it.
+    auto *request = new HttpRequest(m_socket, HttpRequestMethod::Get, QString(), HttpHeaders());
+    HttpRequestContext *context = m_server->createHttpRequestContext(request);
+    context->setParent(this);
+    connect(context, &HttpRequestContext::responseReady, this, &ServerSocketHandler::onHttpRequestContextResponseReady);
+    m_pending.append(PendingResponse{context, false});
+    context->response()->setStatusCode(HttpResponseStatusCode(status));
+    context->response()->headers().setHeader(QStringLiteral("Connection"), QStringLiteral("close"));
+    context->response()->send(QByteArray());
 }
 
 void ServerSocketHandler::onHttpResponseStreamWriterError()

@@ -69,6 +69,8 @@ private:
     // for a connection whose last request body was left unread.
     void lingerAndClose();
     void closeSocket();
+    // Answers a request head the reader refused, after the responses before it.
+    void answerRefusedHead(int status);
 
     QPointer<HttpServer> m_server;
     QPointer<QTcpSocket> m_socket;

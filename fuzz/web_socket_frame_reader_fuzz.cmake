@@ -1,0 +1,1 @@
+kestro_add_fuzz(web_socket_frame_reader_fuzz LIBS http_request_processor)
