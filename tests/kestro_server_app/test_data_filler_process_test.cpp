@@ -15,6 +15,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QProcess>
@@ -38,8 +39,7 @@ struct BrokenConfigCase
     const char *name;
     // Makes the configuration at the path.
     void (*make)(const QString &path);
-    // The critical line, %1 standing for the quoted working directory or
-    // configuration path.
+    // The critical line, %1 standing for the quoted configuration path.
     const char *line;
     bool namesConfigPath;
 };
@@ -66,7 +66,7 @@ void makeBadJson(const QString &path)
 }
 
 const BrokenConfigCase kBrokenConfigCases[] = {
-    {"Missing", makeNothing, "Test data filler config not found: \"%1\"", false},
+    {"Missing", makeNothing, "Test data filler config not found: \"%1\"", true},
     {"Unreadable", makeFolder, "Cannot read config file: \"%1\"", true},
     {"NotJson", makeBadJson, "Json parse error: ", false},
 };
@@ -95,6 +95,8 @@ TEST_P(TestDataFillerBrokenConfig, EndsTheStartWithExitCodeOne)
     EXPECT_TRUE(server.output().contains(QStringLiteral("CRITICAL"))) << server.output().toStdString();
     EXPECT_TRUE(server.output().contains(line)) << line.toStdString() << "\n" << server.output().toStdString();
     EXPECT_FALSE(server.output().contains(QStringLiteral("### Creating users...")));
+    // Refused before the storage directory was made.
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("data"))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TestDataFillerBrokenConfig, testing::ValuesIn(kBrokenConfigCases),
