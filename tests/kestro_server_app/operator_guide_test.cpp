@@ -377,7 +377,10 @@ TEST_F(OperatorGuideTest, GuideServiceUnitIsValid)
     ASSERT_FALSE(unit.isEmpty());
     EXPECT_TRUE(unit.contains(QStringLiteral("\nRestartPreventExitStatus=1\n"))) << unit.toStdString();
     EXPECT_TRUE(unit.contains(QStringLiteral("\nStartLimitBurst=")));
-    const bool logFiles = unit.contains(QStringLiteral("--log-dir"));
+    const qsizetype execStart = unit.indexOf(QStringLiteral("\nExecStart="));
+    ASSERT_GE(execStart, 0);
+    const bool logFiles = unit.mid(execStart, unit.indexOf(QLatin1Char('\n'), execStart + 1) - execStart)
+                              .contains(QStringLiteral("--log-dir"));
     EXPECT_EQ(unit.contains(QStringLiteral("\nStandardOutput=null\n")), logFiles) << unit.toStdString();
 
     // The program where the guide installs it is this build's.
