@@ -12,6 +12,7 @@
 #include "qtaux/qtaux_core/serialization/data_frame.h"
 
 #include "qstring_printer.h"
+#include "sqlite_tool_query.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -101,6 +102,32 @@ TEST_P(TestDataFillerBrokenConfig, EndsTheStartWithExitCodeOne)
 
 INSTANTIATE_TEST_SUITE_P(Cases, TestDataFillerBrokenConfig, testing::ValuesIn(kBrokenConfigCases),
                          [](const testing::TestParamInfo<BrokenConfigCase> &info) { return info.param.name; });
+
+// The repository's configuration, the one the operator guide starts with,
+// fills a new database completely and without a complaint.
+TEST(TestDataFillerProcess, RepositoryConfigurationFillsTheDatabase)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    KestroServerProcess server(dir.path());
+    server.start({QStringLiteral("--listen"),
+                  QStringLiteral("127.0.0.1:%1").arg(kestro_server_app_test::freeLoopbackPort()),
+                  QStringLiteral("--storage-dir"), QStringLiteral("demo-data"),
+                  QStringLiteral("--test-data-filler-config"), QStringLiteral(KESTRO_TEST_DATA_CONFIG)});
+    ASSERT_TRUE(server.waitForOutput(QStringLiteral("*** DONE ***"), 240000)) << server.output().right(3000).toStdString();
+    server.sendSignal(SIGTERM);
+    EXPECT_EQ(server.waitForExit(), 0);
+    EXPECT_FALSE(server.output().contains(QStringLiteral(" CRITICAL "))) << server.output().toStdString();
+
+    const QString database = dir.filePath(QStringLiteral("demo-data/kestro_server_database_v9.db"));
+    EXPECT_EQ(sqliteToolQuery(database, QStringLiteral("SELECT count(*), sum(IS_ADMIN) FROM USER")),
+              QStringList{QStringLiteral("51|1")});
+    EXPECT_EQ(sqliteToolQuery(database, QStringLiteral("SELECT count(*) FROM USER_PICTURE")),
+              QStringList{QStringLiteral("50")});
+    // Every file of the attachment folder and its subfolder, none of the folders.
+    EXPECT_EQ(sqliteToolQuery(database, QStringLiteral("SELECT count(*), count(DISTINCT FILE_NAME) FROM ATTACHMENT")),
+              QStringList{QStringLiteral("200|4")});
+}
 
 // Reads frames until a message of the answer type arrives; null when none
 // came in time.
