@@ -13,9 +13,9 @@ set -euo pipefail
 set_name=${1:-tests}
 
 # Build tools, Qt and the libraries the server links, what it reads at run
-# time (TLS roots, the MIME database for downloads, image plugins), and the two
+# time (TLS roots, the MIME database for downloads, image plugins), and the
 # command-line tools the README and docs/operations.md use to reach and back up
-# a running server (curl, sqlite3).
+# a running server (curl, sqlite3, rsync).
 server_packages=(
     build-essential cmake ninja-build ccache pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-websockets-dev qt6-5compat-dev
@@ -26,16 +26,18 @@ server_packages=(
     libdw-dev libunwind-dev
     zlib1g-dev
     shared-mime-info
-    curl
+    curl rsync
 )
 
-# Only the tests, benchmarks and fuzz targets use these.
+# Only the tests, benchmarks and fuzz targets use these (systemd for
+# systemd-analyze, which checks the guide's service unit).
 test_packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     clang libclang-rt-14-dev
     chromium python3 python3-aiosmtpd python3-websockets python3-hypercorn
     slapd ldap-utils
     wrk nginx-light
+    systemd
 )
 
 # Test packages whose installation would start a system daemon: package and service.

@@ -25,8 +25,10 @@ public:
     ~ApplicationLogger() override;
 
     virtual ApplicationLoggerSettings settings() const = 0;
-    // Applies settings that differ from the current ones and logs them. An
-    // open log file stays open until it rotates.
+    // Applies settings that differ from the current ones and logs them. The
+    // defaults of a new logger are applied without a word, so a start-up that
+    // configures it says once where its log goes. An open log file stays open
+    // until it rotates.
     virtual void setSettings(const ApplicationLoggerSettings &settings) = 0;
     // The bare name for a crash report made now: "crash-dd-MM-yyyy-hh-mm-ss.log".
     virtual QString crashReportFilePath() const = 0;
@@ -39,9 +41,11 @@ public:
     virtual QFileInfoList logFiles() const = 0;
     // The "*.log" files of the crash-report directory, oldest first.
     virtual QFileInfoList crashReportFiles() const = 0;
-    // The configured log directory, or the application data location + "/logs".
+    // The configured log directory, or the application data location +
+    // "/logs"; created only while log files are on.
     virtual QDir logsDir() const = 0;
-    // The application data location + "/crash_reports".
+    // The application data location + "/crash_reports"; created by the first
+    // crash report.
     virtual QDir crashReportsDir() const = 0;
 
 signals:

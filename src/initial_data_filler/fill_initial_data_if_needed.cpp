@@ -6,12 +6,25 @@
 #include "initial_data_filler/impl/initial_data_filler.h"
 #include "initial_data_filler/impl/initial_test_data_filler.h"
 #include "initial_data_filler/impl/test_data_filler_context.h"
+#include "initial_data_filler/test_data_filler_config.h"
 #include "kestro_server_core/kestro_server.h"
 #include "persistent_data_entities/user/user_set.h"
 
 #include <QtCore/QDebug>
+#include <QtCore/QFileInfo>
 
 namespace initial_data_filler_impl {
+
+bool isTestDataFillerConfigUsable(const QString &configPath)
+{
+    const QFileInfo configFile(configPath);
+    if (!configFile.exists()) {
+        qCritical() << "Test data filler config not found:" << configFile.absoluteFilePath();
+        return false;
+    }
+    TestDataFillerConfig config;
+    return TestDataFillerConfig::read(configFile.absoluteFilePath(), &config);
+}
 
 void fillInitialDataIfNeeded(const QString &testDataFillerConfig, bool isCloudModeEnabled, KestroServer *server)
 {

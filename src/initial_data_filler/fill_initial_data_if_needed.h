@@ -19,6 +19,13 @@ namespace initial_data_filler_impl {
 // 1) and writes its data over many later event-loop turns.
 //
 // Main thread only. A StorageException of the storage is not caught here.
+// True when the test-data configuration file exists and reads as JSON;
+// otherwise logs why at critical level, as the filler would ("Test data filler
+// config not found:" with the file's absolute path, "Cannot read config
+// file:", "Json parse error: "). For the start-up, to refuse a configuration
+// before it creates anything.
+bool isTestDataFillerConfigUsable(const QString &configPath);
+
 void fillInitialDataIfNeeded(const QString &testDataFillerConfig, bool isCloudModeEnabled, KestroServer *server);
 
 } // namespace initial_data_filler_impl

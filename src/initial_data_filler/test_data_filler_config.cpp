@@ -44,16 +44,25 @@ int readCount(const QJsonObject &root, const QString &key)
 
 TestDataFillerConfig TestDataFillerConfig::fromJsonConfigFile(const QString &path)
 {
+    TestDataFillerConfig config;
+    if (!read(path, &config)) {
+        initial_data_filler_impl::endProcessWithExitCodeOne();
+    }
+    return config;
+}
+
+bool TestDataFillerConfig::read(const QString &path, TestDataFillerConfig *out)
+{
     QByteArray bytes;
     if (!FileUtil::readAll(path, &bytes)) {
         qCritical() << "Cannot read config file:" << path;
-        initial_data_filler_impl::endProcessWithExitCodeOne();
+        return false;
     }
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
         qCritical() << QStringLiteral("Json parse error: ") + parseError.errorString();
-        initial_data_filler_impl::endProcessWithExitCodeOne();
+        return false;
     }
 
     const QJsonObject root = document.object();
@@ -71,7 +80,8 @@ TestDataFillerConfig TestDataFillerConfig::fromJsonConfigFile(const QString &pat
     config.m_totalNumberOfTextMessages = readCount(root, QStringLiteral("total_number_of_text_messages"));
     config.m_totalNumberOfAttachments = readCount(root, QStringLiteral("total_number_of_attachments"));
     qDebug() << config.toString();
-    return config;
+    *out = config;
+    return true;
 }
 
 QString TestDataFillerConfig::toString() const

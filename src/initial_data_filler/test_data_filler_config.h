@@ -28,6 +28,9 @@ public:
     // error: ") is logged at critical level and ends the process with exit
     // code 1: the filler cannot run without its configuration.
     static TestDataFillerConfig fromJsonConfigFile(const QString &path);
+    // The same reading without ending anything: false, after the critical
+    // line, when the file cannot be read or is not JSON.
+    [[nodiscard]] static bool read(const QString &path, TestDataFillerConfig *out);
 
     QString toString() const;
 

@@ -117,10 +117,16 @@ CommandLineArgs::CommandLineArgs(QCoreApplication &application)
                        "interface."),
         impl::kHostPortValueName);
     options << QCommandLineOption(impl::kStorageDir,
-                                  QStringLiteral("The directory where Kestro Server will keep database and attachments."),
+                                  QStringLiteral("The directory where Kestro Server will keep database and attachments. "
+                                                 "Default: ") + impl::kDefaultStorageDir + QLatin1Char('.'),
                                   QStringLiteral("STORAGE_DIR"), impl::kDefaultStorageDir);
-    options << QCommandLineOption(impl::kCreateAdmin, QStringLiteral("Create a new user with administrator rights."));
-    options << QCommandLineOption(impl::kChangePassword, QStringLiteral("Change the password of an existing user."));
+    options << QCommandLineOption(impl::kCreateAdmin,
+                                  QStringLiteral("Create a new user with administrator rights at start-up. When it is "
+                                                 "refused, the program ends with exit code 1 before it listens."));
+    options << QCommandLineOption(impl::kChangePassword,
+                                  QStringLiteral("Change the password of an existing user at start-up, ending the "
+                                                 "user's sessions and web API access token. When it is refused, the "
+                                                 "program ends with exit code 1 before it listens."));
     options << QCommandLineOption(impl::kUserName,
                                   QStringLiteral("Specifies username for ") + switches + QStringLiteral(" option. ")
                                       + userNameValidator.hintText(),
@@ -160,7 +166,8 @@ CommandLineArgs::CommandLineArgs(QCoreApplication &application)
         QStringLiteral("WEB_ROOT_DIR"));
     options << QCommandLineOption(impl::kLogDir,
                                   QStringLiteral("The directory where Kestro Server will keep logs. Specifying this "
-                                                 "option enables log write to a file."),
+                                                 "option enables log write to a file. Default: none, the log goes to "
+                                                 "standard output and standard error only."),
                                   QStringLiteral("LOGS_DIR"));
     parser.addOptions(options);
 
@@ -179,7 +186,12 @@ CommandLineArgs::CommandLineArgs(QCoreApplication &application)
                             {{impl::kListen, listenExample},
                              {impl::kChangePassword, QString()},
                              {impl::kUserName, QStringLiteral("admin")},
-                             {impl::kPassword, QStringLiteral("plomev")}}));
+                             {impl::kPassword, QStringLiteral("plomev")}})
+        + QStringLiteral("\r\n\r\nExit codes:\r\n"
+                         "  0    normal stop, --help, --version\r\n"
+                         "  1    refused command line, refused account command (--create-admin, --change-password) "
+                         "or failed start\r\n"
+                         "  255  the listen address cannot be listened on"));
 
     if (arguments.size() < 2) {
         parser.showHelp(1);

@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/kestro_user_name_input_validator.h"
 #include "engine/user_engine.h"
+#include "kestro_server_core/user_sign_in_revoker.h"
 #include "persistent_data_entities/user/user.h"
 #include "qtaux/qtaux_core/input_validators/password_input_validator.h"
 
@@ -14,13 +15,15 @@ CommandLineArgsHandler::CommandLineArgsHandler(const CommandLineArgs &commandLin
 {
 }
 
-void CommandLineArgsHandler::execute(Engine *engine) const
+bool CommandLineArgsHandler::execute(Engine *engine) const
 {
     if (m_commandLineArgs.m_createAdmin) {
-        executeCreateAdminCommand(engine);
-    } else if (m_commandLineArgs.m_changePassword) {
-        executeUpdateUserPasswordCommand(engine);
+        return executeCreateAdminCommand(engine);
     }
+    if (m_commandLineArgs.m_changePassword) {
+        return executeUpdateUserPasswordCommand(engine);
+    }
+    return true;
 }
 
 bool CommandLineArgsHandler::executeCreateAdminCommand(Engine *engine) const
@@ -31,13 +34,13 @@ bool CommandLineArgsHandler::executeCreateAdminCommand(Engine *engine) const
     KestroUserNameInputValidator userNameValidator(engine, nullptr);
     const InputValidationResult userNameResult = userNameValidator.validate(userName);
     if (!userNameResult.isValid()) {
-        qWarning().noquote() << refusal + userNameResult.message();
+        qCritical().noquote() << refusal + userNameResult.message();
         return false;
     }
     PasswordInputValidator passwordValidator(1);
     const InputValidationResult passwordResult = passwordValidator.validate(m_commandLineArgs.m_password);
     if (!passwordResult.isValid()) {
-        qWarning().noquote() << refusal + passwordResult.message();
+        qCritical().noquote() << refusal + passwordResult.message();
         return false;
     }
 
@@ -58,13 +61,13 @@ bool CommandLineArgsHandler::executeUpdateUserPasswordCommand(Engine *engine) co
     PasswordInputValidator passwordValidator(1);
     const InputValidationResult passwordResult = passwordValidator.validate(m_commandLineArgs.m_password);
     if (!passwordResult.isValid()) {
-        qWarning().noquote() << QStringLiteral("Failed to update user password. ") + passwordResult.message();
+        qCritical().noquote() << QStringLiteral("Failed to update user password. ") + passwordResult.message();
         return false;
     }
 
     const User found = engine->userEngine()->findUserByUserName(userName);
     if (found.isNull()) {
-        qWarning().noquote() << QStringLiteral("User with username: ") + userName + QStringLiteral(" not found.");
+        qCritical().noquote() << QStringLiteral("User with username: ") + userName + QStringLiteral(" not found.");
         return false;
     }
 
@@ -73,5 +76,13 @@ bool CommandLineArgsHandler::executeUpdateUserPasswordCommand(Engine *engine) co
                        QDateTime::currentMSecsSinceEpoch());
     engine->userEngine()->updateUser(updated);
     qInfo().noquote() << QStringLiteral("Successfully updated password of user: ") + userName;
+    // No server runs yet to end the live sessions: what a restart would bring
+    // back goes here.
+    const int endedSessions = UserSignInRevoker::deleteStoredUserSessions(engine, found.userId());
+    const bool revokedToken = UserSignInRevoker::revokeWebApiAccessToken(engine, found.userId());
+    qInfo().noquote() << QStringLiteral("Ended %1 stored session(s) of user %2%3.")
+                             .arg(endedSessions)
+                             .arg(userName,
+                                  revokedToken ? QStringLiteral(" and revoked its web API access token") : QString());
     return true;
 }

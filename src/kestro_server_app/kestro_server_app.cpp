@@ -10,6 +10,7 @@
 #include "kestro_server_app/impl/open_file_limit.h"
 #include "kestro_server_app/impl/quit_signal_watcher.h"
 #include "kestro_server_app/impl/start_up_threads.h"
+#include "kestro_server_app/impl/storage_access.h"
 #include "kestro_server_app/v8_to_v9_database_convertor.h"
 #include "kestro_server_control_executor/kestro_server_control_executor.h"
 #include "kestro_server_core/kestro_server.h"
@@ -34,6 +35,8 @@
 #include <QtCore/QThread>
 #include <QtCore/QTimer>
 #include <QtNetwork/QTcpSocket>
+
+#include <cerrno>
 
 namespace kestro_server_app_impl {
 
@@ -87,37 +90,69 @@ KestroServerApp::KestroServerApp(int &argc, char **argv)
         return;
     }
 
+    // A test-data configuration that cannot be used ends the start before
+    // anything is created on disk.
+    if (!args.m_testDataFillerConfig.isEmpty()
+        && !initial_data_filler_impl::isTestDataFillerConfigUsable(args.m_testDataFillerConfig)) {
+        impl::queueExit(1);
+        return;
+    }
+
+    const QString storageDir = QDir(args.m_storageDir).absolutePath();
+    m_footprint.noteDirectories(storageDir);
     if (!ensureStorageDir(args.m_storageDir)) {
+        failStart(1);
         return;
     }
     // The directory holds the database with the server's private key and
     // every password hash: a new one is open to the server's user only. An
     // existing one keeps the mode it has.
-    const QString storageDir = QDir(args.m_storageDir).absolutePath();
     if (!QFileInfo(storageDir).isDir()
         && !QDir().mkdir(storageDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
         qCritical().noquote() << QStringLiteral("Cannot create directory:") << storageDir;
-        impl::queueExit(1);
-        return;
-    }
-
-    // A database of the previous format is converted before the current one is
-    // opened; the converter has logged why when it fails.
-    if (!V8ToV9DatabaseConvertor().tryToConvertIfNotExists(storageDir)) {
-        impl::queueExit(1);
+        failStart(1);
         return;
     }
 
     const QString databaseFilePath = QFileInfo(storageDir + QStringLiteral("/kestro_server_database_v")
                                                + QString::number(impl::kDatabaseFormat) + QStringLiteral(".db"))
                                          .absoluteFilePath();
+    const QString lockFilePath = databaseFilePath + QStringLiteral(".lock");
+    for (const QString &suffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"),
+                                  QStringLiteral("-shm"), QStringLiteral(".lock")}) {
+        m_footprint.noteFile(databaseFilePath + suffix);
+    }
+    m_footprint.noteDirectories(QFileInfo(databaseFilePath).absolutePath() + QStringLiteral("/attachments"));
 
-    m_lockFile = new QLockFile(databaseFilePath + QStringLiteral(".lock"));
+    // Said as it is, before a lock that cannot be made looks like one that
+    // another process holds.
+    const QString accessProblem = impl::StorageAccess::problem(storageDir, databaseFilePath, lockFilePath);
+    if (!accessProblem.isEmpty()) {
+        qCritical().noquote() << accessProblem;
+        failStart(1);
+        return;
+    }
+
+    // A database of the previous format is converted before the current one is
+    // opened; the converter has logged why when it fails.
+    if (!V8ToV9DatabaseConvertor().tryToConvertIfNotExists(storageDir)) {
+        failStart(1);
+        return;
+    }
+
+    m_lockFile = new QLockFile(lockFilePath);
     m_lockFile->setStaleLockTime(0);
     m_lockFile->removeStaleLockFile();
     if (!m_lockFile->tryLock(0)) {
-        qCritical() << "Database is locked by another process.";
-        impl::queueExit(1);
+        if (m_lockFile->error() == QLockFile::LockFailedError) {
+            qCritical() << "Database is locked by another process.";
+        } else if (m_lockFile->error() == QLockFile::PermissionError) {
+            qCritical().noquote() << QStringLiteral("Cannot write to the storage directory %1: %2")
+                                         .arg(storageDir, qt_error_string(EACCES));
+        } else {
+            qCritical().noquote() << QStringLiteral("Cannot create the lock file %1.").arg(lockFilePath);
+        }
+        failStart(1);
         return;
     }
     // QLockFile makes it readable by everyone; it is nobody else's business.
@@ -135,7 +170,12 @@ KestroServerApp::KestroServerApp(int &argc, char **argv)
         StorageCache *storageCache = StorageCache::create(storage, this);
         m_engine = new engine_impl::EngineImpl(storageCache, this);
 
-        commandLineArgsHandler.execute(m_engine);
+        // A refused account command ends the start: whoever gave it must
+        // not find the server running as if it had been carried out.
+        if (!commandLineArgsHandler.execute(m_engine)) {
+            failStart(1);
+            return;
+        }
 
         const QString attachmentsDir = QFileInfo(databaseFilePath).absolutePath() + QStringLiteral("/attachments");
 
@@ -154,6 +194,10 @@ KestroServerApp::KestroServerApp(int &argc, char **argv)
                 &HttpRequestProcessor::handleIncomingConnection);
         impl::StartUpThreads::start();
         m_server->restartTcpUdpListeners();
+        if (m_server->listeningHostPort().isNull()) {
+            failStart(-1);
+            return;
+        }
 
         // In cloud mode the idle detector (with a non-zero idle time-out) and
         // the control executor, on the control-server address and the address
@@ -170,8 +214,7 @@ KestroServerApp::KestroServerApp(int &argc, char **argv)
                                                           m_server);
     } catch (const StorageException &exception) {
         qCritical().noquote() << exception.toString();
-        tearDown();
-        impl::queueExit(1);
+        failStart(1);
     }
 }
 
@@ -197,8 +240,14 @@ bool KestroServerApp::ensureStorageDir(const QString &storageDir)
         return true;
     }
     qCritical().noquote() << QStringLiteral("Cannot create storage folder:") << parentPath;
-    kestro_server_app_impl::queueExit(1);
     return false;
+}
+
+void KestroServerApp::failStart(int exitCode)
+{
+    tearDown();
+    m_footprint.undo();
+    kestro_server_app_impl::queueExit(exitCode);
 }
 
 void KestroServerApp::tearDown()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kestro_server_app/impl/start_up_footprint.h"
+
 #include <QtCore/QCoreApplication>
 
 class Engine;
@@ -11,10 +13,12 @@ class KestroServer;
 // logger, storage directory and its lock, storage, cache and engine, the
 // administrator command, the server object with its request processing and
 // listener, and the first data of a new database.
-// A start-up failure is logged at critical level and queues exit code 1, so
-// the event loop ends in its first turn; a refused command line ends the
-// process at once. The destructor tears everything down after the loop: the
-// engine first (the storage cache saves its snapshot then), the lock last.
+// A start-up failure is logged at critical level and queues its exit code (1,
+// or -1 when the port cannot be listened on), so the event loop ends in its
+// first turn, after what the failed start created in the storage directory
+// was removed again; a refused command line ends the process at once. The
+// destructor tears everything down after the loop: the engine first (the
+// storage cache saves its snapshot then), the lock last.
 class KestroServerApp : public QCoreApplication
 {
 public:
@@ -29,8 +33,12 @@ public:
 private:
     // Creates, with its missing parents, the folder that holds the storage
     // directory; on failure logs "Cannot create storage folder:" with the
-    // folder, queues exit code 1 and returns false.
+    // folder and returns false.
     bool ensureStorageDir(const QString &storageDir);
+    // Ends a start that failed before the server listens: releases what was
+    // built, removes what the start created in the storage directory and
+    // queues the exit code.
+    void failStart(int exitCode);
     // Releases what start-up built, in teardown order; safe on a half-built
     // application.
     void tearDown();
@@ -38,4 +46,5 @@ private:
     QLockFile *m_lockFile = nullptr;
     Engine *m_engine = nullptr;
     KestroServer *m_server = nullptr;
+    kestro_server_app_impl::StartUpFootprint m_footprint;
 };

@@ -41,6 +41,7 @@
 #include "kestro_server_core/tcp_connection_finder.h"
 #include "kestro_server_core/user_session.h"
 #include "kestro_server_core/user_session_pool.h"
+#include "kestro_server_core/user_sign_in_revoker.h"
 #include "kestro_server_core/push/push_notification_builders.h"
 #include "persistent_data_entities/room/room_set.h"
 #include "persistent_data_entities/room/user_to_room_relation.h"
@@ -171,6 +172,10 @@ void EngineEventHandler::onUserUpdated(const UserUpdatedEngineEvent &event)
         for (UserSession *userSession : m_server->userSessionPool()->userSessionsByUserId(user.userId())) {
             QTimer::singleShot(1000, userSession, &QObject::deleteLater);
         }
+    }
+    if (user.passwordHash() != oldUser.passwordHash()) {
+        // The token was given out under the old password.
+        UserSignInRevoker::revokeWebApiAccessToken(m_server->engine(), user.userId());
     }
     m_dataSyncRequiredEventSender->addUserIds(m_server->engine()->userEngine()->usersToNotifyAboutUser(user.userId()));
 }

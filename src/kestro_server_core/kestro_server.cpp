@@ -87,22 +87,28 @@ HostPort KestroServer::listeningHostPort() const
 void KestroServer::restartTcpUdpListeners()
 {
     HostPort address = m_settings.listenHostPort();
-    TcpListener::ListenFailure onFailure = TcpListener::ListenFailure::ExitProcess;
+    const bool isFirst = !m_tcpListener;
     if (m_tcpListener) {
         if (!m_boundHostPort.isNull()) {
             address = m_boundHostPort;
         }
-        onFailure = TcpListener::ListenFailure::Report;
         delete m_tcpListener;
         m_tcpListener = nullptr;
     }
     const SslCertificateAndKey &certificate = m_sslCertificateManager->sslCertificate();
-    m_tcpListener = new TcpListener(address, certificate.certificate(), certificate.key(), this, onFailure);
+    m_tcpListener =
+        new TcpListener(address, certificate.certificate(), certificate.key(), this, TcpListener::ListenFailure::Report);
+    if (!m_tcpListener->isListening() && isFirst) {
+        // The listener has logged why; the start-up sees the null
+        // listeningHostPort and ends, tidying up what it made.
+        delete m_tcpListener;
+        m_tcpListener = nullptr;
+        return;
+    }
     if (!m_tcpListener->isListening()) {
-        // Only a listener made again gets here (the first one ends the
-        // process itself). A server no client can reach must not look alive:
-        // it ends the way a start-up without its port does, but through the
-        // event loop, so pending writes are committed and the lock released.
+        // A server no client can reach must not look alive: it ends the way a
+        // start-up without its port does, but through the event loop, so
+        // pending writes are committed and the lock released.
         qCritical().noquote() << QStringLiteral("The TCP listener could not be made again on %1; the server ends "
                                                 "with exit code -1.")
                                      .arg(address.toHostPortString());

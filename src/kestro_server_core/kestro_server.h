@@ -81,9 +81,10 @@ signals:
 public slots:
     // (Re)creates the TCP listener with the current certificate, then the UDP
     // socket on the same address and port: first on the configured address
-    // (the process ends at once with exit code -1 when it cannot listen),
-    // later on the address and port the previous listener was bound to (when
-    // that fails the event loop ends with exit code -1).
+    // (when it cannot listen, the listener logs why and listeningHostPort
+    // stays null, for the caller to end the start-up), later on the address
+    // and port the previous listener was bound to (when that fails the event
+    // loop ends with exit code -1).
     void restartTcpUdpListeners();
 
 private slots:

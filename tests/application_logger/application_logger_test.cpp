@@ -250,7 +250,6 @@ TEST_F(ApplicationLoggerTest, DirectoriesLieInTheApplicationDataLocation)
     EXPECT_TRUE(appData.startsWith(QDir::homePath()));
     EXPECT_EQ(m_logger->logsDir().absolutePath(), QDir(appData + QStringLiteral("/logs")).absolutePath());
     EXPECT_EQ(m_logger->crashReportsDir().absolutePath(), QDir(appData + QStringLiteral("/crash_reports")).absolutePath());
-    EXPECT_TRUE(m_logger->crashReportsDir().exists());
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^crash-\\d{2}-\\d{2}-\\d{4}-\\d{2}-\\d{2}-\\d{2}\\.log$"))
                     .match(m_logger->crashReportFilePath())
                     .hasMatch())

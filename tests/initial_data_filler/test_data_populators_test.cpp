@@ -93,16 +93,17 @@ TEST_F(TestDataPopulatorsTest, SmallConfigurationFillsAnEmptyDatabase)
     EXPECT_TRUE(progressNames.contains(QStringLiteral("users"))) << m_log.messages().join('\n').toStdString();
     EXPECT_TRUE(progressNames.contains(QStringLiteral("private rooms")));
     EXPECT_TRUE(progressNames.contains(QStringLiteral("attachments")));
-    EXPECT_TRUE(m_log.contains(QtCriticalMsg, QStringLiteral("Cannot read file:")));
+    // The attachment folder is walked, not read as a file.
+    EXPECT_FALSE(m_log.contains(QtCriticalMsg, QStringLiteral("Cannot read file:")));
 
-    // Attachments, read while the server still exists: the directory entry
-    // fails, the two files are stored and ready.
+    // Attachments, read while the server still exists: the two files in
+    // turn, each stored and ready.
     AttachmentFileStorage *files = AttachmentFileStorage::instance(m_server);
     const QStringList attachments = query(QStringLiteral(
         "SELECT ATTACHMENT_ID, FILE_NAME, FILE_SIZE, ATTACHMENT_STATE, hex(FILE_CHECKSUM) FROM ATTACHMENT ORDER BY 1"));
     openEngine();
     files = AttachmentFileStorage::instance(m_server);
-    ASSERT_EQ(attachments.size(), 2) << attachments.join('\n').toStdString();
+    ASSERT_EQ(attachments.size(), 3) << attachments.join('\n').toStdString();
     QStringList attachmentNames;
     for (const QString &row : attachments) {
         const QStringList cells = row.split(u'|');
@@ -114,7 +115,7 @@ TEST_F(TestDataPopulatorsTest, SmallConfigurationFillsAnEmptyDatabase)
         EXPECT_EQ(cells[3], QStringLiteral("15"));
         EXPECT_EQ(cells[4], QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex().toUpper()));
     }
-    EXPECT_EQ(attachmentNames, QStringList({"a.txt", "b.bin"}));
+    EXPECT_EQ(attachmentNames, QStringList({"a.txt", "b.bin", "a.txt"}));
 
     // The administrator plus exactly ten accounts, numbered per character;
     // the Admin_Smith accounts are administrators. Each account's password is

@@ -167,19 +167,22 @@ TEST_F(TestDataReadersTest, WithoutTextFilesEveryTextIsEmpty)
     EXPECT_EQ(source.nextText(), QString());
 }
 
-TEST_F(TestDataReadersTest, AttachmentListHoldsFoldersTooAndRepeats)
+TEST_F(TestDataReadersTest, AttachmentListWalksFoldersAndRepeatsItsFiles)
 {
     makeFile(QStringLiteral("files/b"));
     makeFile(QStringLiteral("files/a"));
     makeFile(QStringLiteral("files/sub/c"));
+    makeFile(QStringLiteral("more/d"));
 
-    AttachmentFileList list({path(QStringLiteral("files"))});
-    EXPECT_EQ(relativePaths(list.entries()), QStringList({"files", "files/a", "files/b", "files/sub", "files/sub/c"}));
+    // Folders are walked, never handed out.
+    AttachmentFileList list({path(QStringLiteral("files")), path(QStringLiteral("more"))});
+    EXPECT_EQ(relativePaths(list.entries()), QStringList({"files/a", "files/b", "files/sub/c", "more/d"}));
     QList<QFileInfo> handedOut;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 5; ++i) {
         handedOut.append(list.next());
     }
-    EXPECT_EQ(relativePaths(handedOut), QStringList({"files", "files/a", "files/b", "files/sub", "files/sub/c", "files"}));
+    EXPECT_EQ(relativePaths(handedOut), QStringList({"files/a", "files/b", "files/sub/c", "more/d", "files/a"}));
+    EXPECT_TRUE(AttachmentFileList({path(QStringLiteral("no-such-folder"))}).next().filePath().isEmpty());
 }
 
 } // namespace

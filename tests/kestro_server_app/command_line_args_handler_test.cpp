@@ -2,8 +2,12 @@
 
 #include "engine/engine.h"
 #include "engine/impl/engine_impl.h"
+#include "engine/server_property_engine.h"
 #include "engine/user_engine.h"
+#include "engine/user_session_snapshot_engine.h"
 #include "kestro_server_app/command_line_args_handler.h"
+#include "persistent_data_entities/server_property/web_api_access_tokens.h"
+#include "persistent_data_entities/session/user_session_snapshot.h"
 #include "persistent_data_entities/user/user.h"
 #include "persistent_data_entities/user/user_set.h"
 #include "storage/storage_cache/storage_cache.h"
@@ -12,6 +16,7 @@
 #include "log_capture.h"
 #include "qstring_printer.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -69,7 +74,8 @@ TEST_F(CommandLineArgsHandlerTest, CreatesAnAdministratorWithTheNextIdAndItsNick
     const qint64 expectedId = m_engine->userEngine()->nextUserId() + 1;
 
     LogCapture log;
-    CommandLineArgsHandler(createAdmin(QStringLiteral("root"), QStringLiteral("Secret-42"))).execute(m_engine.get());
+    EXPECT_TRUE(
+        CommandLineArgsHandler(createAdmin(QStringLiteral("root"), QStringLiteral("Secret-42"))).execute(m_engine.get()));
 
     const User root = m_engine->userEngine()->findUserByUserName(QStringLiteral("root"));
     ASSERT_FALSE(root.isNull());
@@ -84,28 +90,30 @@ TEST_F(CommandLineArgsHandlerTest, CreatesAnAdministratorWithTheNextIdAndItsNick
     EXPECT_FALSE(log.contains(QStringLiteral("Secret-42")));
 }
 
-TEST_F(CommandLineArgsHandlerTest, RefusedCreationsWriteNothing)
+TEST_F(CommandLineArgsHandlerTest, RefusedCreationsNameTheRuleAndWriteNothing)
 {
     addUser(QStringLiteral("taken"), UserStatus::Suspended, false);
     struct Case
     {
         QString userName;
         QString password;
+        QString reason;
     };
     const QList<Case> cases = {
-        {QStringLiteral("taken"), QStringLiteral("Secret-42")},
-        {QString(129, QLatin1Char('a')), QStringLiteral("Secret-42")},
-        {QStringLiteral("with blank"), QStringLiteral("Secret-42")},
-        {QStringLiteral("caf") + QChar(0xE9), QStringLiteral("Secret-42")},
-        {QStringLiteral("fresh"), QString(129, QLatin1Char('p'))},
-        {QStringLiteral("fresh"), QStringLiteral("has blank")},
+        {QStringLiteral("taken"), QStringLiteral("Secret-42"), QStringLiteral("The \"taken\" username is already taken")},
+        {QString(129, QLatin1Char('a')), QStringLiteral("Secret-42"), QStringLiteral("Must be max 128 character(s) long")},
+        {QStringLiteral("with blank"), QStringLiteral("Secret-42"), QStringLiteral("A user name may not contain spaces")},
+        {QStringLiteral("caf") + QChar(0xE9), QStringLiteral("Secret-42"),
+         QStringLiteral("A user name may contain printable ASCII characters only")},
+        {QStringLiteral("fresh"), QString(129, QLatin1Char('p')), QStringLiteral("Must be max 128 character(s) long")},
+        {QStringLiteral("fresh"), QStringLiteral("has blank"), QStringLiteral("A password may not contain spaces")},
     };
     for (const Case &c : cases) {
         LogCapture log;
-        EXPECT_FALSE(CommandLineArgsHandler(createAdmin(c.userName, c.password)).executeCreateAdminCommand(m_engine.get()))
+        EXPECT_FALSE(CommandLineArgsHandler(createAdmin(c.userName, c.password)).execute(m_engine.get()))
             << c.userName.toStdString();
-        EXPECT_TRUE(log.contains(QtWarningMsg, QStringLiteral("Failed to create user with admin rights. ")))
-            << c.userName.toStdString();
+        EXPECT_TRUE(log.contains(QtCriticalMsg, QStringLiteral("Failed to create user with admin rights. ") + c.reason))
+            << c.userName.toStdString() << "\n" << log.messages().join('\n').toStdString();
     }
     const UserSet users = m_engine->userEngine()->selectAllUsers();
     ASSERT_EQ(users.size(), 1);
@@ -139,19 +147,54 @@ TEST_F(CommandLineArgsHandlerTest, RefusedPasswordChangesWriteNothing)
 
     LogCapture log;
     EXPECT_FALSE(CommandLineArgsHandler(changePassword(QStringLiteral("nobody"), QStringLiteral("New-42")))
-                     .executeUpdateUserPasswordCommand(m_engine.get()));
-    EXPECT_TRUE(log.contains(QtWarningMsg, QStringLiteral("User with username: nobody not found.")));
+                     .execute(m_engine.get()));
+    EXPECT_TRUE(log.contains(QtCriticalMsg, QStringLiteral("User with username: nobody not found.")));
 
-    EXPECT_FALSE(CommandLineArgsHandler(changePassword(QStringLiteral("sleeper"), QString(129, QLatin1Char('p'))))
-                     .executeUpdateUserPasswordCommand(m_engine.get()));
-    EXPECT_TRUE(log.contains(QtWarningMsg, QStringLiteral("Failed to update user password. ")));
+    EXPECT_FALSE(CommandLineArgsHandler(changePassword(QStringLiteral("sleeper"), QStringLiteral("new pass")))
+                     .execute(m_engine.get()));
+    EXPECT_TRUE(log.contains(QtCriticalMsg,
+                             QStringLiteral("Failed to update user password. A password may not contain spaces")));
 
-    // Without a command nothing happens.
-    CommandLineArgsHandler(CommandLineArgs()).execute(m_engine.get());
+    // Without a command nothing happens, and that is no refusal.
+    EXPECT_TRUE(CommandLineArgsHandler(CommandLineArgs()).execute(m_engine.get()));
 
     EXPECT_EQ(m_engine->userEngine()->findUserByUserName(QStringLiteral("sleeper")).passwordHash(),
               User::hashPassword(QStringLiteral("old")));
     EXPECT_EQ(m_engine->userEngine()->selectAllUsers().size(), 1);
+}
+
+// What the user could get back in with goes; other users keep theirs.
+TEST_F(CommandLineArgsHandlerTest, PasswordChangeEndsStoredSessionsAndTheAccessToken)
+{
+    const User bob = addUser(QStringLiteral("bob"), UserStatus::Active, false);
+    const User alice = addUser(QStringLiteral("alice"), UserStatus::Active, false);
+    const auto snapshot = [](char id, qint64 userId) {
+        UserSessionSnapshotProperties properties;
+        properties.setClientType(ClientType::Web);
+        return UserSessionSnapshot(QByteArray(32, id), userId, properties, QDateTime::currentMSecsSinceEpoch());
+    };
+    UserSessionSnapshotEngine *snapshots = m_engine->userSessionSnapshotEngine();
+    snapshots->insertOrReplaceUserSessionSnapshot(snapshot('a', bob.userId()));
+    snapshots->insertOrReplaceUserSessionSnapshot(snapshot('b', alice.userId()));
+    snapshots->insertOrReplaceUserSessionSnapshot(snapshot('c', bob.userId()));
+    WebApiAccessTokens tokens;
+    tokens.insert(WebApiAccessToken(bob.userId(), 0, QByteArray(20, 'B')));
+    tokens.insert(WebApiAccessToken(alice.userId(), 0, QByteArray(20, 'A')));
+    m_engine->serverPropertyEngine()->setWebApiAccessTokens(tokens);
+
+    LogCapture log;
+    EXPECT_TRUE(CommandLineArgsHandler(changePassword(QStringLiteral("bob"), QStringLiteral("New-42")))
+                    .execute(m_engine.get()));
+    EXPECT_TRUE(log.contains(QtInfoMsg, QStringLiteral("Ended 2 stored session(s) of user bob and revoked its web API "
+                                                       "access token.")))
+        << log.messages().join('\n').toStdString();
+
+    const QList<UserSessionSnapshot> left = snapshots->takeAllUserSessionSnapshots();
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(left[0].userId(), alice.userId());
+    const WebApiAccessTokens tokensLeft = m_engine->serverPropertyEngine()->webApiAccessTokens();
+    EXPECT_EQ(tokensLeft.userIdByToken(QByteArray(20, 'B')), -1);
+    EXPECT_EQ(tokensLeft.userIdByToken(QByteArray(20, 'A')), alice.userId());
 }
 
 } // namespace

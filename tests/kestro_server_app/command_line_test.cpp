@@ -155,6 +155,23 @@ TEST(CommandLineHelpTest, ShowsTheFourExamplesAndHidesTheTestDataOption)
     }
     EXPECT_FALSE(help.contains(QStringLiteral("test-data-filler-config")));
     EXPECT_FALSE(help.contains(QStringLiteral("control-server")));
+
+    // The defaults, the exit codes and, for the account options, the rules
+    // the server applies.
+    const QString flat = help.simplified();
+    for (const char *part :
+         {"keep database and attachments. Default: ./storage.", "Default value is 1800.", "Default value is 604800.",
+          "Default: none, the log goes to standard output and standard error only.", "Exit codes:",
+          "0 normal stop, --help, --version",
+          "1 refused command line, refused account command (--create-admin, --change-password) or failed start",
+          "255 the listen address cannot be listened on",
+          "When it is refused, the program ends with exit code 1 before it listens.",
+          "contain printable ASCII characters only, without spaces.",
+          "Password must be from 1 to 128 characters long and contain only Latin letters, digits and printable ASCII "
+          "symbols, without spaces."}) {
+        EXPECT_TRUE(flat.contains(QLatin1String(part))) << part << "\n" << help.toStdString();
+    }
+    EXPECT_FALSE(flat.contains(QStringLiteral("should be mix")));
     EXPECT_TRUE(help.contains(QStringLiteral("--web-root-dir <WEB_ROOT_DIR>")));
 
     // In cloud mode the two cloud options are listed too.

@@ -5,6 +5,7 @@
 
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QProcess>
+#include <QtCore/QProcessEnvironment>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtNetwork/QTcpServer>
@@ -39,9 +40,22 @@ public:
 
     void start(const QStringList &arguments)
     {
-        m_process.start(QStringLiteral(KESTRO_SERVER_EXECUTABLE), arguments);
+        startThrough(QString(), {}, arguments);
+    }
+
+    // Starts the server through another program (such as setpriv, to run it
+    // as another user) given its own arguments before the server's path.
+    void startThrough(const QString &program, const QStringList &programArguments, const QStringList &arguments)
+    {
+        if (program.isEmpty()) {
+            m_process.start(QStringLiteral(KESTRO_SERVER_EXECUTABLE), arguments);
+        } else {
+            m_process.start(program, programArguments + QStringList{QStringLiteral(KESTRO_SERVER_EXECUTABLE)} + arguments);
+        }
         ASSERT_TRUE(m_process.waitForStarted(30000)) << m_process.errorString().toStdString();
     }
+
+    void setEnvironment(const QProcessEnvironment &environment) { m_process.setProcessEnvironment(environment); }
 
     // True once the output holds the text; false when the process ended or
     // the time ran out first.

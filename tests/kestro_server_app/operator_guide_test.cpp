@@ -8,8 +8,11 @@
 #include "qstring_printer.h"
 #include "sqlite_tool_query.h"
 
+#include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
+#include <QtCore/QDirIterator>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QProcess>
@@ -217,23 +220,93 @@ TEST_F(OperatorGuideTest, ReadmeFirstStartWorksAsWritten)
     }
 }
 
-TEST_F(OperatorGuideTest, GuideBackupOfARunningServerIsComplete)
+// The code blocks of the text (runs of indented lines), unindented.
+QStringList codeBlocks(const QString &text)
 {
-    const QString backups = section(readDocument(KESTRO_OPERATIONS_GUIDE), QStringLiteral("## Backups of a running server"));
-    const QStringList sqliteLines = commandLines(backups, QStringLiteral("sqlite3"));
-    ASSERT_FALSE(sqliteLines.isEmpty());
-    const QString &backupLine = sqliteLines[0];
-    ASSERT_TRUE(backupLine.contains(QStringLiteral(".backup"))) << backupLine.toStdString();
+    QStringList blocks;
+    QString current;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QStringLiteral("    "))) {
+            current += line.mid(4) + QLatin1Char('\n');
+        } else if (!line.trimmed().isEmpty() && !current.isEmpty()) {
+            blocks.append(current);
+            current.clear();
+        }
+    }
+    if (!current.isEmpty()) {
+        blocks.append(current);
+    }
+    return blocks;
+}
+
+// Runs a shell script as an operator would paste it, stopping at the first
+// failing command.
+ShellResult runScript(const QString &script, const QString &workingDirectory)
+{
+    QProcess process;
+    process.setWorkingDirectory(workingDirectory);
+    process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-e"), QStringLiteral("-c"), script});
+    EXPECT_TRUE(process.waitForFinished(120000)) << script.toStdString();
+    ShellResult result;
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.output = process.readAllStandardOutput();
+    result.errors = process.readAllStandardError();
+    return result;
+}
+
+// The files below the directory, as relative paths.
+QStringList filesBelow(const QString &directory)
+{
+    QStringList files;
+    QDirIterator it(directory, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        files.append(QDir(directory).relativeFilePath(it.next()));
+    }
+    files.sort();
+    return files;
+}
+
+QFileDevice::Permissions ownerOnly(bool isDirectory)
+{
+    QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+        | QFileDevice::WriteUser;
+    if (isDirectory) {
+        permissions |= QFileDevice::ExeOwner | QFileDevice::ExeUser;
+    }
+    return permissions;
+}
+
+TEST_F(OperatorGuideTest, GuideBackupAndRestoreWorkAsWritten)
+{
+    const QStringList blocks =
+        codeBlocks(section(readDocument(KESTRO_OPERATIONS_GUIDE), QStringLiteral("## Backups of a running server")));
+    ASSERT_EQ(blocks.size(), 2) << blocks.join(QStringLiteral("----\n")).toStdString();
+    const QString storage = m_dir.filePath(QStringLiteral("data"));
+    const QString backupDir = m_dir.filePath(QStringLiteral("backup"));
+    // The guide's paths: the service's storage directory, the backup folder
+    // and the service's user; the commands stay as written.
+    const auto localised = [&](QString text) {
+        text.replace(QStringLiteral("/var/lib/kestro/storage"), storage);
+        text.replace(QStringLiteral("/backup"), backupDir);
+        text.replace(QStringLiteral("kestro:kestro"), QStringLiteral("\"$(id -un):$(id -gn)\""));
+        return text;
+    };
+    const QString backupScript = localised(blocks[0]);
+    ASSERT_TRUE(backupScript.contains(QStringLiteral(".backup"))) << backupScript.toStdString();
 
     KestroServerProcess server(m_dir.path());
     start(server);
     ASSERT_TRUE(server.waitForOutput(kBuiltInAccountsLine));
+    // An attachment file, so the backup has one to copy.
+    QFile shared(QStringLiteral(KESTRO_OPERATIONS_GUIDE));
+    ASSERT_TRUE(shared.open(QIODevice::ReadOnly));
+    const QByteArray sha1 = QCryptographicHash::hash(shared.readAll(), QCryptographicHash::Sha1).toHex();
+    const ShellResult attachment = curl(
+        QStringLiteral("curl -k -sS -u admin:pomsu -F 'message={\"content\":\"guide\"};type=application/json' "
+                       "-F 'file=@%1;headers=\"Content-SHA1: %2\"' 'https://%3/api/v1/share-files?roomId=3'")
+            .arg(shared.fileName(), QString::fromLatin1(sha1), kDocumentedAddress));
+    EXPECT_TRUE(attachment.output.contains("\"httpStatusCode\": 200")) << attachment.output.toStdString();
 
-    // The guide's paths: the service's storage directory and a backup folder.
-    ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("backup")));
-    QString command = backupLine;
-    command.replace(QStringLiteral("/var/lib/kestro/storage"), m_dir.filePath(QStringLiteral("data")));
-    command.replace(QStringLiteral("'/backup/"), QLatin1Char('\'') + m_dir.filePath(QStringLiteral("backup/")));
     // The server keeps storing posts meanwhile: the copy must wait for it,
     // not give up.
     QProcess writer;
@@ -245,20 +318,83 @@ TEST_F(OperatorGuideTest, GuideBackupOfARunningServerIsComplete)
                       .arg(QStringLiteral(KESTRO_CURL_TOOL), m_address)});
     ASSERT_TRUE(writer.waitForStarted(30000));
     for (int round = 0; round < 5; ++round) {
-        const ShellResult backup = runDocumentedCommand(command, QStringLiteral(KESTRO_SQLITE3_TOOL), m_dir.path());
-        EXPECT_EQ(backup.exitCode, 0) << command.toStdString() << "\n" << backup.errors.toStdString();
+        const ShellResult backup = runScript(backupScript, m_dir.path());
+        EXPECT_EQ(backup.exitCode, 0) << backupScript.toStdString() << "\n" << backup.errors.toStdString();
     }
     EXPECT_TRUE(writer.waitForFinished(240000));
 
-    const QString copy = m_dir.filePath(QStringLiteral("backup/kestro_server_database_v9.db"));
+    // Readable by the operator only: it holds the private key.
+    const QString copy = backupDir + QStringLiteral("/kestro_server_database_v9.db");
+    EXPECT_EQ(QFileInfo(backupDir).permissions(), ownerOnly(true));
+    EXPECT_EQ(QFileInfo(copy).permissions(), ownerOnly(false));
     EXPECT_EQ(sqliteToolQuery(copy, QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok")});
     EXPECT_EQ(sqliteToolQuery(copy, QStringLiteral("SELECT USER_NAME FROM USER ORDER BY USER_ID")),
               QStringList({QStringLiteral("admin"), QStringLiteral("bob"), QStringLiteral("alice")}));
+    const QStringList backedUpMessages = sqliteToolQuery(copy, QStringLiteral("SELECT count(*) FROM TEXT_MESSAGE"));
+    const QStringList backedUpFiles = filesBelow(backupDir + QStringLiteral("/attachments"));
+    EXPECT_FALSE(backedUpFiles.isEmpty());
     // The server still serves after it.
     const ShellResult status =
         curl(QStringLiteral("curl -k -sS -u admin:pomsu https://%1/api/v1/status").arg(kDocumentedAddress));
     EXPECT_TRUE(status.output.contains("\"httpStatusCode\": 200")) << status.output.toStdString();
-    stop(server);
+
+    // The restore, line by line; the service commands are this server's stop and start.
+    KestroServerProcess restored(m_dir.path());
+    for (const QString &line : localised(blocks[1]).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (line.startsWith(QStringLiteral("systemctl stop"))) {
+            stop(server);
+        } else if (line.startsWith(QStringLiteral("systemctl start"))) {
+            start(restored);
+        } else {
+            const ShellResult step = runScript(line, m_dir.path());
+            ASSERT_EQ(step.exitCode, 0) << line.toStdString() << "\n" << step.errors.toStdString();
+        }
+    }
+    EXPECT_TRUE(restored.output().contains(QStringLiteral("Using existing database: ")))
+        << restored.output().toStdString();
+    EXPECT_FALSE(restored.output().contains(kBuiltInAccountsLine));
+    const ShellResult after =
+        curl(QStringLiteral("curl -k -sS -u admin:pomsu https://%1/api/v1/status").arg(kDocumentedAddress));
+    EXPECT_TRUE(after.output.contains("\"httpStatusCode\": 200")) << after.output.toStdString();
+    stop(restored);
+    EXPECT_EQ(sqliteToolQuery(databasePath(), QStringLiteral("SELECT count(*) FROM TEXT_MESSAGE")), backedUpMessages);
+    EXPECT_EQ(filesBelow(storage + QStringLiteral("/attachments")), backedUpFiles);
+    EXPECT_EQ(QFileInfo(storage).permissions(), ownerOnly(true));
+}
+
+// The guide's service unit passes systemd's own check, does not restart a
+// start that cannot succeed, and writes each line once.
+TEST_F(OperatorGuideTest, GuideServiceUnitIsValid)
+{
+    const QString guide = readDocument(KESTRO_OPERATIONS_GUIDE);
+    const QStringList blocks = codeBlocks(section(guide, QStringLiteral("## Running as a service")));
+    QString unit;
+    for (const QString &block : blocks) {
+        if (block.startsWith(QStringLiteral("[Unit]"))) {
+            unit = block;
+        }
+    }
+    ASSERT_FALSE(unit.isEmpty());
+    EXPECT_TRUE(unit.contains(QStringLiteral("\nRestartPreventExitStatus=1\n"))) << unit.toStdString();
+    EXPECT_TRUE(unit.contains(QStringLiteral("\nStartLimitBurst=")));
+    const qsizetype execStart = unit.indexOf(QStringLiteral("\nExecStart="));
+    ASSERT_GE(execStart, 0);
+    const bool logFiles = unit.mid(execStart, unit.indexOf(QLatin1Char('\n'), execStart + 1) - execStart)
+                              .contains(QStringLiteral("--log-dir"));
+    EXPECT_EQ(unit.contains(QStringLiteral("\nStandardOutput=null\n")), logFiles) << unit.toStdString();
+
+    // The program where the guide installs it is this build's.
+    unit.replace(QStringLiteral("/opt/kestro/kestro_server"), QStringLiteral(KESTRO_SERVER_EXECUTABLE));
+    QFile file(m_dir.filePath(QStringLiteral("kestro.service")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(unit.toUtf8());
+    file.close();
+    QProcess verify;
+    verify.start(QStringLiteral(KESTRO_SYSTEMD_ANALYZE_TOOL), {QStringLiteral("verify"), file.fileName()});
+    ASSERT_TRUE(verify.waitForFinished(120000));
+    const QByteArray errors = verify.readAllStandardError();
+    EXPECT_EQ(verify.exitCode(), 0) << errors.toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.toStdString();
 }
 
 } // namespace

@@ -200,23 +200,21 @@ TEST_F(ServerLifecycleTest, CreateAdminCommandSuppressesTheBuiltInData)
     EXPECT_EQ(query(QStringLiteral("SELECT USER_NAME, IS_ADMIN, (SELECT count(*) FROM ROOM) FROM USER")),
               QStringList({QStringLiteral("root|1|0")}));
 
-    // The same command again: the name is taken, the server starts anyway.
+    // The same command again: the name is taken, and the start ends there.
     KestroServerProcess again(m_dir.path());
     again.start(serverArguments(port, createRoot));
-    ASSERT_TRUE(again.waitForOutput(boundLine(port))) << again.output().toStdString();
+    EXPECT_EQ(again.waitForExit(), 1);
     EXPECT_TRUE(again.output().contains(QStringLiteral("Failed to create user with admin rights. ")));
-    again.sendSignal(SIGTERM);
-    EXPECT_EQ(again.waitForExit(), 0);
+    EXPECT_FALSE(again.output().contains(boundLine(port)));
 
-    // An unknown user for a password change: a warning, and the server starts.
+    // An unknown user for a password change: refused the same way.
     KestroServerProcess change(m_dir.path());
     change.start(serverArguments(port, {QStringLiteral("--change-password"), QStringLiteral("--username"),
                                         QStringLiteral("nobody"), QStringLiteral("--password"),
                                         QStringLiteral("Other-42")}));
-    ASSERT_TRUE(change.waitForOutput(boundLine(port))) << change.output().toStdString();
+    EXPECT_EQ(change.waitForExit(), 1);
     EXPECT_TRUE(change.output().contains(QStringLiteral("User with username: nobody not found.")));
-    change.sendSignal(SIGTERM);
-    EXPECT_EQ(change.waitForExit(), 0);
+    EXPECT_FALSE(change.output().contains(boundLine(port)));
     EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM USER")), QStringList({QStringLiteral("1")}));
 }
 
@@ -309,4 +307,43 @@ TEST_F(ServerLifecycleTest, WebStatusRouteAnswersOverHttps)
     server.sendSignal(SIGTERM);
     EXPECT_EQ(server.waitForExit(), 0) << server.output().toStdString();
     EXPECT_FALSE(server.output().contains(sessionHex));
+}
+
+#include <QtCore/QDirIterator>
+#include <QtCore/QProcessEnvironment>
+
+// The start says once where its log goes, and nothing is made in the home
+// directory for logs when they go elsewhere or nowhere.
+TEST_F(ServerLifecycleTest, StartSaysOnceWhereTheLogGoesAndLeavesTheHomeAlone)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.remove(QStringLiteral("XDG_DATA_HOME"));
+    const QString logDir = m_dir.filePath(QStringLiteral("logs"));
+
+    for (bool toFiles : {true, false}) {
+        const quint16 port = kestro_server_app_test::freeLoopbackPort();
+        KestroServerProcess server(m_dir.path());
+        server.setEnvironment(environment);
+        server.start(serverArguments(port, toFiles ? QStringList{QStringLiteral("--log-dir"), logDir} : QStringList()));
+        ASSERT_TRUE(server.waitForOutput(boundLine(port))) << server.output().toStdString();
+        server.sendSignal(SIGTERM);
+        EXPECT_EQ(server.waitForExit(), 0);
+
+        const QString output = server.output();
+        EXPECT_EQ(output.count(QStringLiteral("Logs write to a log files are:")), 1) << output.toStdString();
+        EXPECT_TRUE(output.contains(toFiles ? QStringLiteral("Logs write to a log files are: ENABLED")
+                                            : QStringLiteral("Logs write to a log files are: DISABLED")));
+        EXPECT_EQ(output.count(QStringLiteral("Current Logs directory:")), toFiles ? 1 : 0) << output.toStdString();
+        if (toFiles) {
+            EXPECT_TRUE(output.contains(QStringLiteral("Current Logs directory: \"%1\"").arg(logDir)));
+            EXPECT_FALSE(QDir(logDir).entryList({QStringLiteral("*.log")}, QDir::Files).isEmpty());
+        }
+        QDirIterator made(home.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                          QDirIterator::Subdirectories);
+        EXPECT_FALSE(made.hasNext()) << (toFiles ? "with --log-dir: " : "without: ")
+                                     << (made.hasNext() ? made.next().toStdString() : std::string());
+    }
 }

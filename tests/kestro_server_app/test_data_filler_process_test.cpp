@@ -12,9 +12,11 @@
 #include "qtaux/qtaux_core/serialization/data_frame.h"
 
 #include "qstring_printer.h"
+#include "sqlite_tool_query.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QProcess>
@@ -38,8 +40,7 @@ struct BrokenConfigCase
     const char *name;
     // Makes the configuration at the path.
     void (*make)(const QString &path);
-    // The critical line, %1 standing for the quoted working directory or
-    // configuration path.
+    // The critical line, %1 standing for the quoted configuration path.
     const char *line;
     bool namesConfigPath;
 };
@@ -66,7 +67,7 @@ void makeBadJson(const QString &path)
 }
 
 const BrokenConfigCase kBrokenConfigCases[] = {
-    {"Missing", makeNothing, "Test data filler config not found: \"%1\"", false},
+    {"Missing", makeNothing, "Test data filler config not found: \"%1\"", true},
     {"Unreadable", makeFolder, "Cannot read config file: \"%1\"", true},
     {"NotJson", makeBadJson, "Json parse error: ", false},
 };
@@ -95,10 +96,38 @@ TEST_P(TestDataFillerBrokenConfig, EndsTheStartWithExitCodeOne)
     EXPECT_TRUE(server.output().contains(QStringLiteral("CRITICAL"))) << server.output().toStdString();
     EXPECT_TRUE(server.output().contains(line)) << line.toStdString() << "\n" << server.output().toStdString();
     EXPECT_FALSE(server.output().contains(QStringLiteral("### Creating users...")));
+    // Refused before the storage directory was made.
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("data"))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TestDataFillerBrokenConfig, testing::ValuesIn(kBrokenConfigCases),
                          [](const testing::TestParamInfo<BrokenConfigCase> &info) { return info.param.name; });
+
+// The repository's configuration, the one the operator guide starts with,
+// fills a new database completely and without a complaint.
+TEST(TestDataFillerProcess, RepositoryConfigurationFillsTheDatabase)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    KestroServerProcess server(dir.path());
+    server.start({QStringLiteral("--listen"),
+                  QStringLiteral("127.0.0.1:%1").arg(kestro_server_app_test::freeLoopbackPort()),
+                  QStringLiteral("--storage-dir"), QStringLiteral("demo-data"),
+                  QStringLiteral("--test-data-filler-config"), QStringLiteral(KESTRO_TEST_DATA_CONFIG)});
+    ASSERT_TRUE(server.waitForOutput(QStringLiteral("*** DONE ***"), 240000)) << server.output().right(3000).toStdString();
+    server.sendSignal(SIGTERM);
+    EXPECT_EQ(server.waitForExit(), 0);
+    EXPECT_FALSE(server.output().contains(QStringLiteral(" CRITICAL "))) << server.output().toStdString();
+
+    const QString database = dir.filePath(QStringLiteral("demo-data/kestro_server_database_v9.db"));
+    EXPECT_EQ(sqliteToolQuery(database, QStringLiteral("SELECT count(*), sum(IS_ADMIN) FROM USER")),
+              QStringList{QStringLiteral("51|1")});
+    EXPECT_EQ(sqliteToolQuery(database, QStringLiteral("SELECT count(*) FROM USER_PICTURE")),
+              QStringList{QStringLiteral("50")});
+    // Every file of the attachment folder and its subfolder, none of the folders.
+    EXPECT_EQ(sqliteToolQuery(database, QStringLiteral("SELECT count(*), count(DISTINCT FILE_NAME) FROM ATTACHMENT")),
+              QStringList{QStringLiteral("200|4")});
+}
 
 // Reads frames until a message of the answer type arrives; null when none
 // came in time.

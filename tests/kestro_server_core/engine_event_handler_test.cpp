@@ -4,12 +4,14 @@
 #include "engine/events/attachment_deleted_engine_event.h"
 #include "engine/events/attachment_updated_engine_event.h"
 #include "engine/events/text_messages_marked_as_read_engine_event.h"
+#include "engine/server_property_engine.h"
 #include "engine/text_message_engine.h"
 #include "engine/user_picture_engine.h"
 #include "engine/user_to_room_relation_engine.h"
 #include "kestro_server_core/engine_event_handler.h"
 #include "log_capture.h"
 #include "persistent_data_entities/server_options/push_notification_options.h"
+#include "persistent_data_entities/server_property/web_api_access_tokens.h"
 #include "persistent_data_entities/text_message/text_message.h"
 #include "recording_push_notification_sender.h"
 #include "session_test_support.h"
@@ -147,6 +149,8 @@ struct UserChangeCase
     const char *name;
     std::function<void(User &)> change;
     bool endsSessions;
+    // Only a new password revokes the web API access token.
+    bool revokesToken = false;
 };
 
 class UserUpdateTest : public EngineEventHandlerTest, public ::testing::WithParamInterface<UserChangeCase>
@@ -160,6 +164,11 @@ TEST_P(UserUpdateTest, EndsSessionsOneSecondLaterOnlyForNameHashOrStatus)
     Client *bob = connectClient(createSession(kBob));
     pump();
     drain(bob);
+
+    WebApiAccessTokens tokens;
+    tokens.insert(WebApiAccessToken(kAlice, 0, QByteArray(16, 'a')));
+    tokens.insert(WebApiAccessToken(kBob, 0, QByteArray(16, 'b')));
+    m_engine->serverPropertyEngine()->setWebApiAccessTokens(tokens);
 
     User user = m_engine->userEngine()->findUserByUserId(kAlice);
     GetParam().change(user);
@@ -181,6 +190,9 @@ TEST_P(UserUpdateTest, EndsSessionsOneSecondLaterOnlyForNameHashOrStatus)
         EXPECT_EQ(pool()->userSessionsByUserId(kAlice).size(), 2);
     }
     EXPECT_EQ(pool()->userSessionsByUserId(kBob).size(), 1);
+    const WebApiAccessTokens tokensAfter = m_engine->serverPropertyEngine()->webApiAccessTokens();
+    EXPECT_EQ(tokensAfter.userIdByToken(QByteArray(16, 'a')), GetParam().revokesToken ? -1 : kAlice);
+    EXPECT_EQ(tokensAfter.userIdByToken(QByteArray(16, 'b')), kBob);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -197,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
                            u = User(u.userId(), u.userName(), User::hashPassword("other"), u.status(), u.isAdmin(),
                                     u.properties(), u.createdUtcMillis(), u.lastModifiedUtcMillis() + 1);
                        },
-                       true},
+                       true, true},
         UserChangeCase{"Suspended",
                        [](User &u) {
                            u = User(u.userId(), u.userName(), u.passwordHash(), UserStatus::Suspended, u.isAdmin(),

@@ -51,14 +51,15 @@ void restoreDefaultHandler()
     qInstallMessageHandler(nullptr);
 }
 
-// The application data location + "/" + name, created with its parents; the
-// current directory when that fails.
-QDir applicationDataSubdir(const QString &name)
+// The application data location + "/" + name, created with its parents when
+// create is set; the current directory when there is no such location or it
+// cannot be created.
+QDir applicationDataSubdir(const QString &name, bool create)
 {
     const QString location = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (!location.isEmpty()) {
         const QString path = location + QLatin1Char('/') + name;
-        if (QDir().mkpath(path))
+        if (!create || QDir().mkpath(path))
             return QDir(path);
     }
     return QDir(QString());
@@ -84,7 +85,14 @@ ApplicationLoggerImpl::ApplicationLoggerImpl()
     : m_settings(ApplicationLoggerSettings::createNull())
 {
     qRegisterMetaType<LogEvent>("LogEvent");
-    setSettings(ApplicationLoggerSettings());
+    // The defaults hold silently until the application configures the
+    // logger, which then says once where its log goes; nothing is created on
+    // disk before a line or a report is written there.
+    m_settings = ApplicationLoggerSettings();
+    m_levelValue.store(m_settings.level().intValue(), std::memory_order_relaxed);
+    m_filterEnabled.store(m_settings.filterEnabled(), std::memory_order_relaxed);
+    compileFilter();
+    CrashReportFile::prepare(crashReportsDir());
     g_installedLogger.store(this, std::memory_order_release);
     qInstallMessageHandler(&messageHandler);
     qAddPostRoutine(&restoreDefaultHandler);
@@ -165,18 +173,21 @@ QFileInfoList ApplicationLoggerImpl::crashReportFiles() const
 QDir ApplicationLoggerImpl::logsDir() const
 {
     QMutexLocker locker(&g_mutex);
+    // Directories are made only for files that are to be written.
+    const bool create = m_settings.writeToFile();
     const QString configured = QDir::toNativeSeparators(m_settings.logsDir());
     if (!configured.isEmpty()) {
         const QDir dir(configured);
-        if (dir.exists() || dir.mkpath(QStringLiteral(".")))
+        if (!create || dir.exists() || dir.mkpath(QStringLiteral(".")))
             return dir;
     }
-    return applicationDataSubdir(QStringLiteral("logs"));
+    return applicationDataSubdir(QStringLiteral("logs"), create);
 }
 
 QDir ApplicationLoggerImpl::crashReportsDir() const
 {
-    return applicationDataSubdir(QStringLiteral("crash_reports"));
+    // Made by the first crash report (CrashReportFile).
+    return applicationDataSubdir(QStringLiteral("crash_reports"), false);
 }
 
 void ApplicationLoggerImpl::handleMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)

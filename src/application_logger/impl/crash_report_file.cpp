@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <stdio.h>
 #include <time.h>
 #include <unistd.h>
@@ -200,6 +201,22 @@ bool CrashReportFile::writeFromFaultHandler(const char *text, std::size_t size)
     clock_gettime(CLOCK_REALTIME, &now);
     const CivilTime t = civilTimeOf(static_cast<long long>(now.tv_sec) + prepared->utcOffsetSeconds);
 
+    // The directory is made when the first report needs it, with mkdir(2)
+    // alone (async-signal-safe), each missing level in turn.
+    char directory[kPathCapacity];
+    {
+        FixedText text(directory, sizeof directory);
+        text.append(prepared->directory);
+        for (std::size_t i = 1; i <= text.size(); ++i) {
+            if (directory[i] == '/' || directory[i] == '\0') {
+                const char kept = directory[i];
+                directory[i] = '\0';
+                ::mkdir(directory, 0700);
+                directory[i] = kept;
+            }
+        }
+    }
+
     char path[sizeof g_pendingPath];
     int fd = -1;
     for (int attempt = 1; attempt <= kMaxCrashReportNameAttempts && fd < 0; ++attempt) {
@@ -300,6 +317,9 @@ QString CrashReportFile::write(const QDir &directory, const QString &bareName, c
         return QFile::decodeName(pendingPath);
     }
 
+    // Made with the first report, not before: a server that never crashes
+    // leaves no directory behind.
+    QDir().mkpath(directory.absolutePath());
     QString base = directory.absolutePath() + QLatin1Char('/') + bareName;
     if (base.endsWith(QLatin1String(".log"), Qt::CaseInsensitive))
         base.chop(4);

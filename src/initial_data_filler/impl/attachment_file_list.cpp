@@ -7,8 +7,10 @@ namespace initial_data_filler_impl {
 AttachmentFileList::AttachmentFileList(const QStringList &attachmentsDirs)
 {
     FileTreeWalker walker(attachmentsDirs);
-    for (QFileInfo entry = walker.next(); !entry.fileName().isEmpty(); entry = walker.next()) {
-        m_entries.append(entry);
+    for (QFileInfo entry = walker.next(); !entry.filePath().isEmpty(); entry = walker.next()) {
+        if (entry.isFile()) {
+            m_entries.append(entry);
+        }
     }
 }
 

@@ -6,9 +6,8 @@
 
 namespace initial_data_filler_impl {
 
-// Every entry below the attachment folders in walk order, the folders
-// themselves included (they fail later as unreadable files), handed out in
-// turn without end.
+// Every file in the attachment folders and their subfolders, in walk order,
+// handed out in turn without end. Folders are walked, never attached.
 class AttachmentFileList
 {
 public:

@@ -14,9 +14,7 @@ TestDataFillerContext::TestDataFillerContext(const QString &configPath, KestroSe
 {
     const QFileInfo configFile(configPath);
     if (!configFile.exists()) {
-        // The base folder is still the working directory, against which the
-        // relative path was looked up.
-        qCritical() << "Test data filler config not found:" << m_baseDir.absolutePath();
+        qCritical() << "Test data filler config not found:" << configFile.absoluteFilePath();
         endProcessWithExitCodeOne();
     }
     m_baseDir = configFile.absoluteDir();

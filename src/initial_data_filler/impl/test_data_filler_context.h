@@ -20,7 +20,8 @@ class TestDataFillerContext : public QObject
 
 public:
     // Reads the configuration. A file that does not exist is logged at
-    // critical level ("Test data filler config not found:") and ends the
+    // critical level ("Test data filler config not found:" and its absolute
+    // path) and ends the
     // process with exit code 1; so do the failures of
     // TestDataFillerConfig::fromJsonConfigFile.
     TestDataFillerContext(const QString &configPath, KestroServer *server);

@@ -63,8 +63,9 @@ void UserPopulator::createUser(const CharacterEntry &entry)
     userEngine->createUser(User(userId, entry.userName + suffix, User::hashPassword(testPassword(entry)),
                                 UserStatus::Active, entry.userName == kAdminUserName, properties, now, now));
 
+    // The generated administrator has no character, so no picture to read.
     QByteArray picture;
-    if (FileUtil::readAll(entry.picturePath, &picture) && !picture.isEmpty()) {
+    if (!entry.picturePath.isEmpty() && FileUtil::readAll(entry.picturePath, &picture) && !picture.isEmpty()) {
         engine()->userPictureEngine()->setUserPicture(userId, picture, UserPictureProperties());
     }
 }

@@ -59,12 +59,22 @@ const LocalizedText &tooLong()
 const LocalizedText &userNameHint()
 {
     static const LocalizedText text = withEmptyLanguages({
-        {1, QStringLiteral("Username must be unique, from %1 to %2 characters long and contain ASCII printable "
-                           "characters only.")},
+        {1, QStringLiteral("Username must be unique, from %1 to %2 characters long and contain printable ASCII "
+                           "characters only, without spaces.")},
         {6, QStringLiteral("Имя пользователя должно быть уникальным, длиной от %1 до %2 символов и содержать "
-                           "только печатные символы ASCII.")},
-        {7, QStringLiteral("Kullanıcı adı benzersiz olmalı, %1 ile %2 karakter uzunluğunda ve yalnızca ASCII "
-                           "yazdırılabilir karakterler içermelidir.")},
+                           "только печатные символы ASCII, без пробелов.")},
+        {7, QStringLiteral("Kullanıcı adı benzersiz olmalı, %1 ile %2 karakter uzunluğunda olmalı ve yalnızca "
+                           "ASCII yazdırılabilir karakterler içermeli, boşluk içermemelidir.")},
+    });
+    return text;
+}
+
+const LocalizedText &userNameSpaces()
+{
+    static const LocalizedText text = withEmptyLanguages({
+        {1, QStringLiteral("A user name may not contain spaces")},
+        {6, QStringLiteral("Имя пользователя не может содержать пробелы")},
+        {7, QStringLiteral("Kullanıcı adı boşluk içeremez")},
     });
     return text;
 }
@@ -72,9 +82,9 @@ const LocalizedText &userNameHint()
 const LocalizedText &userNameCharacters()
 {
     static const LocalizedText text = withEmptyLanguages({
-        {1, QStringLiteral("Use ASCII printable characters only")},
-        {6, QStringLiteral("Используйте только печатные символы ASCII")},
-        {7, QStringLiteral("Sadece ASCII yazdırılabilir karakterler kullanın")},
+        {1, QStringLiteral("A user name may contain printable ASCII characters only")},
+        {6, QStringLiteral("Имя пользователя может содержать только печатные символы ASCII")},
+        {7, QStringLiteral("Kullanıcı adı yalnızca ASCII yazdırılabilir karakterler içerebilir")},
     });
     return text;
 }
@@ -82,12 +92,22 @@ const LocalizedText &userNameCharacters()
 const LocalizedText &passwordHint()
 {
     static const LocalizedText text = withEmptyLanguages({
-        {1, QStringLiteral("Password must be from %1 to %2 characters long. It should be mix of upper and lower "
-                           "case Latin letters, numbers and special characters.")},
-        {6, QStringLiteral("Пароль должен быть длиной от %1 до %2 символов. Он должен состоять из заглавных и "
-                           "строчных латинских букв, цифр и специальных символов.")},
-        {7, QStringLiteral("Şifre %1 ile %2 karakter uzunluğunda olmalıdır. Büyük ve küçük Latin harfleri, "
-                           "rakamlar ve özel karakterlerin karışımını içermelidir.")},
+        {1, QStringLiteral("Password must be from %1 to %2 characters long and contain only Latin letters, digits "
+                           "and printable ASCII symbols, without spaces.")},
+        {6, QStringLiteral("Пароль должен быть длиной от %1 до %2 символов и содержать только латинские буквы, "
+                           "цифры и печатные символы ASCII, без пробелов.")},
+        {7, QStringLiteral("Şifre %1 ile %2 karakter uzunluğunda olmalı ve yalnızca Latin harfleri, rakamlar ve "
+                           "ASCII yazdırılabilir simgeler içermeli, boşluk içermemelidir.")},
+    });
+    return text;
+}
+
+const LocalizedText &passwordSpaces()
+{
+    static const LocalizedText text = withEmptyLanguages({
+        {1, QStringLiteral("A password may not contain spaces")},
+        {6, QStringLiteral("Пароль не может содержать пробелы")},
+        {7, QStringLiteral("Şifre boşluk içeremez")},
     });
     return text;
 }
@@ -95,9 +115,9 @@ const LocalizedText &passwordHint()
 const LocalizedText &passwordCharacters()
 {
     static const LocalizedText text = withEmptyLanguages({
-        {1, QStringLiteral("Use Latin letters, numbers and special characters")},
-        {6, QStringLiteral("Используйте латинские буквы, цифры и специальные символы")},
-        {7, QStringLiteral("Latin harfleri, rakamlar ve özel karakterler kullanın")},
+        {1, QStringLiteral("A password may contain only Latin letters, digits and printable ASCII symbols")},
+        {6, QStringLiteral("Пароль может содержать только латинские буквы, цифры и печатные символы ASCII")},
+        {7, QStringLiteral("Şifre yalnızca Latin harfleri, rakamlar ve ASCII yazdırılabilir simgeler içerebilir")},
     });
     return text;
 }

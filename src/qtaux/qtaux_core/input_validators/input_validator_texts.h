@@ -10,8 +10,10 @@ const LocalizedText &lengthHint();         // %1 min, %2 max
 const LocalizedText &tooShort();           // %1 min
 const LocalizedText &tooLong();            // %1 max
 const LocalizedText &userNameHint();       // %1 min, %2 max
+const LocalizedText &userNameSpaces();
 const LocalizedText &userNameCharacters();
 const LocalizedText &passwordHint();       // %1 min, %2 max
+const LocalizedText &passwordSpaces();
 const LocalizedText &passwordCharacters();
 const LocalizedText &strengthLabel();
 // Display names of the strengths 0 to 5; empty for any other number.

@@ -21,8 +21,10 @@ InputValidationResult PasswordInputValidator::validate(const QString &text)
         return c.unicode() < 0x21 || c.unicode() > 0x7E;
     });
     if (hasForeignCharacter) {
+        const bool hasSpace = text.contains(QLatin1Char(' '));
         return InputValidationResult(false, text,
-                                     localized_text::choose(input_validator_texts::passwordCharacters()),
+                                     localized_text::choose(hasSpace ? input_validator_texts::passwordSpaces()
+                                                                     : input_validator_texts::passwordCharacters()),
                                      errorColor());
     }
 

@@ -16,18 +16,23 @@ InputValidationResult UserNameInputValidator::validate(const QString &text)
     QString cleaned;
     cleaned.reserve(text.size());
     bool dropped = false;
+    bool droppedSpace = false;
     for (QChar c : text) {
         const char16_t unit = c.unicode();
         if (unit < 0x21 || unit > 0x7E) {
             dropped = true;
+            droppedSpace = droppedSpace || unit == u' ';
             continue;
         }
         cleaned += (unit >= u'A' && unit <= u'Z') ? QChar(unit - u'A' + u'a') : c;
     }
-    return InputValidationResult(!dropped, cleaned,
-                                 dropped ? localized_text::choose(input_validator_texts::userNameCharacters())
-                                         : QString(),
-                                 errorColor());
+    // A space is printable, so the message names it when it is the reason.
+    QString message;
+    if (droppedSpace)
+        message = localized_text::choose(input_validator_texts::userNameSpaces());
+    else if (dropped)
+        message = localized_text::choose(input_validator_texts::userNameCharacters());
+    return InputValidationResult(!dropped, cleaned, message, errorColor());
 }
 
 QString UserNameInputValidator::hintText()

@@ -50,22 +50,25 @@ TEST(InputValidatorsTest, UserNames)
         {"128 characters", name128, true, name128.toLower(), QString(), kRed},
         {"empty", QString(), false, QString(), latin1("Must be min 1 character(s) long"), kRed},
         {"129 characters", name129, false, name129, latin1("Must be max 128 character(s) long"), kRed},
-        {"two words", latin1("John Doe"), false, latin1("johndoe"), latin1("Use ASCII printable characters only"), kRed},
-        {"only a blank", latin1(" "), false, QString(), latin1("Use ASCII printable characters only"), kRed},
-        {"tab and DEL", latin1("a\tb\x7F"), false, latin1("ab"), latin1("Use ASCII printable characters only"), kRed},
+        // A space is printable: the message says that it is the problem.
+        {"two words", latin1("John Doe"), false, latin1("johndoe"), latin1("A user name may not contain spaces"), kRed},
+        {"only a blank", latin1(" "), false, QString(), latin1("A user name may not contain spaces"), kRed},
+        {"space and beyond ASCII", QString::fromUtf8("J\xC3\xBC rgen"), false, latin1("jrgen"),
+         latin1("A user name may not contain spaces"), kRed},
+        {"tab and DEL", latin1("a\tb\x7F"), false, latin1("ab"), latin1("A user name may contain printable ASCII characters only"), kRed},
         {"beyond ASCII", QString::fromUtf8("J\xC3\xBCrgen"), false, latin1("jrgen"),
-         latin1("Use ASCII printable characters only"), kRed},
+         latin1("A user name may contain printable ASCII characters only"), kRed},
         // Non-ASCII capitals are dropped, not lower-cased by Unicode rules.
         {"Kelvin sign", QString::fromUtf8("\xE2\x84\xAA" "a"), false, latin1("a"),
-         latin1("Use ASCII printable characters only"), kRed},
+         latin1("A user name may contain printable ASCII characters only"), kRed},
     };
     UserNameInputValidator validator;
     for (const ValidationCase &c : cases)
         expectResult(validator.validate(c.text), c);
 
     EXPECT_EQ(validator.hintText(),
-              latin1("Username must be unique, from 1 to 128 characters long and contain ASCII printable characters "
-                     "only."));
+              latin1("Username must be unique, from 1 to 128 characters long and contain printable ASCII characters "
+                     "only, without spaces."));
 }
 
 TEST(InputValidatorsTest, Passwords)
@@ -76,10 +79,11 @@ TEST(InputValidatorsTest, Passwords)
         {"empty", QString(), false, QString(), latin1("Must be min 1 character(s) long"), kRed},
         {"129 characters", QString(129, QLatin1Char('p')), false, QString(129, QLatin1Char('p')),
          latin1("Must be max 128 character(s) long"), kRed},
-        {"blank", latin1("pass word"), false, latin1("pass word"),
-         latin1("Use Latin letters, numbers and special characters"), kRed},
+        {"blank", latin1("pass word"), false, latin1("pass word"), latin1("A password may not contain spaces"), kRed},
+        {"tab", latin1("pass\tword"), false, latin1("pass\tword"),
+         latin1("A password may contain only Latin letters, digits and printable ASCII symbols"), kRed},
         {"beyond ASCII", QString::fromUtf8("pa\xC3\x9F"), false, QString::fromUtf8("pa\xC3\x9F"),
-         latin1("Use Latin letters, numbers and special characters"), kRed},
+         latin1("A password may contain only Latin letters, digits and printable ASCII symbols"), kRed},
         // The strength reports, but never refuses.
         {"twelve equal letters", latin1("aaaaaaaaaaaa"), true, latin1("aaaaaaaaaaaa"), strengthPrefix + latin1("Very weak"),
          latin1("#ff8000")},
@@ -98,8 +102,8 @@ TEST(InputValidatorsTest, Passwords)
         expectResult(validator.validate(c.text), c);
 
     EXPECT_EQ(validator.hintText(),
-              latin1("Password must be from 1 to 128 characters long. It should be mix of upper and lower case Latin "
-                     "letters, numbers and special characters."));
+              latin1("Password must be from 1 to 128 characters long and contain only Latin letters, digits and "
+                     "printable ASCII symbols, without spaces."));
 
     // Level 0: lengths only, any characters, no strength report.
     PasswordInputValidator lengthsOnly(0);
