@@ -69,7 +69,9 @@ TEST_F(JsonRequestHandlerTest, RefusedPermissionAnswers500WithTheTypeName)
     EXPECT_EQ(context->response()->statusCode().value(), 500);
     EXPECT_EQ(bodyOf(context), (QJsonObject{{"httpStatusCode", 500},
                                             {"errorText", "Cannot create RequestHandler for ServerHealthRequest"}}));
-    EXPECT_TRUE(logs.contains(QtCriticalMsg, QStringLiteral("Permission denied for")));
+    // A client's mistake, not a fault of the server: a warning, never critical.
+    EXPECT_TRUE(logs.contains(QtWarningMsg, QStringLiteral("Permission denied for")));
+    EXPECT_FALSE(logs.contains(QtCriticalMsg, QStringLiteral("Permission denied for")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return handler.isNull(); }, 5000));
 }
 

@@ -262,7 +262,9 @@ TEST_F(WebApiReadWriteTest, PostingCommentingReadingAndDeleting)
               (QJsonObject{{QStringLiteral("httpStatusCode"), 500},
                            {QStringLiteral("errorText"), QStringLiteral("Cannot create RequestHandler for DeleteTextMessageRequest")}}))
         << refusedDelete.body.toStdString();
-    EXPECT_TRUE(logs.contains(QtCriticalMsg, QStringLiteral("Permission denied for")));
+    // A client's mistake, not a fault of the server: a warning, never critical.
+    EXPECT_TRUE(logs.contains(QtWarningMsg, QStringLiteral("Permission denied for")));
+    EXPECT_FALSE(logs.contains(QtCriticalMsg, QStringLiteral("Permission denied for")));
     EXPECT_FALSE(m_engine->textMessageEngine()->findTextMessageByTextMessageId(message.textMessageId()).isNull());
 
     const CurlReply deleted = deleteRequest(QStringLiteral("/api/v1/messages/%1").arg(message.textMessageId()), bobSession);

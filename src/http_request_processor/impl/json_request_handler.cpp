@@ -137,7 +137,8 @@ RequestHandler *JsonRequestHandler::tryCreateRequestHandler(const client_server_
     } else {
         const Permission permission = m_networkMessageProcessor->checkPermission(request, m_userId);
         if (!permission.isGranted()) {
-            qCritical().noquote() << "Permission denied for" << request.type().name() << ";" << permission.toString();
+            // The client's mistake, answered as a refusal: not a fault of the server.
+            qWarning().noquote() << "Permission denied for" << request.type().name() << ";" << permission.toString();
             if (isRefused) {
                 *isRefused = true;
             }
