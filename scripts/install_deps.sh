@@ -32,7 +32,7 @@ server_packages=(
 # Only the tests, benchmarks and fuzz targets use these.
 test_packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    clang libclang-rt-14-dev
+    clang clang-format libclang-rt-14-dev
     chromium python3 python3-aiosmtpd python3-websockets python3-hypercorn
     slapd ldap-utils
     wrk nginx-light
