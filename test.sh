@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing: the build's packages and, unlike ./run.sh, the
 # tools of the tests, benchmarks and fuzzing (GoogleTest, Google Benchmark,
-# clang, chromium, Python modules, slapd, nginx, wrk; the services of slapd and
-# nginx are left stopped and disabled). Then builds everything into build/ (or
-# $KESTRO_BUILD_DIR) and runs every test. Extra arguments go to CMake. Exits
-# with ctest's status.
+# clang, clang-format, chromium, Python modules, slapd, nginx, wrk; the
+# services of slapd and nginx are left stopped and disabled). Then builds
+# everything into build/ (or $KESTRO_BUILD_DIR) and runs every test. Extra
+# arguments go to CMake. Exits with ctest's status.
 set -euo pipefail
 cd "$(dirname "$0")"
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds one libFuzzer target with clang, ASan and UBSan into build-fuzz/ and
 # runs it over a copy of its seed corpus: scripts/fuzz.sh <target> [seconds].
-# Only the target asked for and the module libraries it links are built.
+# Only the target asked for and the module libraries it links are built, with
+# $KESTRO_BUILD_JOBS jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 target=${1:?usage: scripts/fuzz.sh <target> [seconds]}
@@ -17,7 +18,7 @@ export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.ccache}
 CC=clang CXX=clang++ cmake -S . -B "$build_dir" -G Ninja \
     -DKESTRO_FUZZ=ON -DKESTRO_SANITIZE=address,undefined -DKESTRO_BENCH=OFF >/dev/null
-cmake --build "$build_dir" --target "$target" -j "$(nproc)"
+cmake --build "$build_dir" --target "$target" -j "${KESTRO_BUILD_JOBS:-$(nproc)}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -r "fuzz/corpus/$target/." "$work/"

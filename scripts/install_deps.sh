@@ -33,7 +33,7 @@ server_packages=(
 # systemd-analyze, which checks the guide's service unit).
 test_packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    clang libclang-rt-14-dev
+    clang clang-format libclang-rt-14-dev
     chromium python3 python3-aiosmtpd python3-websockets python3-hypercorn
     slapd ldap-utils
     wrk nginx-light

@@ -7,6 +7,7 @@
 #include "log_capture.h"
 #include "protocol_test_printers.h"
 #include "network_message_samples.h"
+#include "type_list_facts.h"
 
 #include <QtCore/QtEndian>
 
@@ -126,6 +127,9 @@ TEST(NetworkMessageByteForm, Refused)
 {
     QByteArray declaresTooMuch = MessageArgsCompression::compress(LogoutRequest(1).toArgs().toByteArray());
     qToBigEndian<quint32>(MessageArgsCompression::kMaxUncompressedSize + 1, declaresTooMuch.data());
+    constexpr int kAbove = type_list_facts::kFirstIdAboveTheTable;
+    QByteArray aboveTheTable(2, '\0');
+    qToLittleEndian<qint16>(qint16(kAbove), aboveTheTable.data());
     const struct
     {
         const char *name;
@@ -138,7 +142,8 @@ TEST(NetworkMessageByteForm, Refused)
         {"mark and one byte", QByteArray::fromHex("007F9F"), {"Cannot read quint16 from serializedNetworkMessage"}},
         {"Unknown", QByteArray::fromHex("0000"), {"Unexpected typeValue= 0"}},
         {"unregistered", QByteArray::fromHex("0500"), {"Unexpected value: 5", "Unexpected typeValue= 5"}},
-        {"above the table", QByteArray::fromHex("7D01"), {"Unexpected value: 381", "Unexpected typeValue= 381"}},
+        {"above the table", aboveTheTable,
+         {QStringLiteral("Unexpected value: %1").arg(kAbove), QStringLiteral("Unexpected typeValue= %1").arg(kAbove)}},
         {"highest word", QByteArray::fromHex("FFFF"), {"Unexpected value: 65535", "Unexpected typeValue= 65535"}},
         {"mark twice", QByteArray::fromHex("007F007F0000000000"), {"NetworkMessageWithCompressedArgsDataMark is unexpected"}},
         {"body no ArgList", QByteArray::fromHex("9F0006070000"), {"Cannot create args"}},

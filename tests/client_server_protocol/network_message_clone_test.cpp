@@ -4,6 +4,7 @@
 #include "log_capture.h"
 #include "protocol_test_printers.h"
 #include "network_message_samples.h"
+#include "type_list_facts.h"
 
 #include <gtest/gtest.h>
 
@@ -120,20 +121,21 @@ TEST(NetworkMessageClone, TypesWithoutAClassGiveNull)
     const struct
     {
         qint16 type;
-        const char *log;
+        QString log;
     } cases[] = {
-        {0, "Unknown is unexpected"},
-        {0x7F00, "NetworkMessageWithCompressedArgsDataMark is unexpected"},
-        {381, "Unhandled case: 381"},
-        {5, "Unhandled case: 5"},
-        {-2, "Unhandled case: -2"},
-        {380, "Unhandled case: 380"},
+        {0, QStringLiteral("Unknown is unexpected")},
+        {0x7F00, QStringLiteral("NetworkMessageWithCompressedArgsDataMark is unexpected")},
+        {type_list_facts::kFirstIdAboveTheTable,
+         QStringLiteral("Unhandled case: %1").arg(type_list_facts::kFirstIdAboveTheTable)},
+        {5, QStringLiteral("Unhandled case: 5")},
+        {-2, QStringLiteral("Unhandled case: -2")},
+        {380, QStringLiteral("Unhandled case: 380")},
     };
     for (const auto &c : cases) {
         LogCapture log;
         const StrayMessage message(c.type, QStringLiteral("x"));
         EXPECT_EQ(message.clone(), nullptr) << c.type;
-        EXPECT_TRUE(log.contains(QtCriticalMsg, QString::fromLatin1(c.log))) << c.type;
+        EXPECT_TRUE(log.contains(QtCriticalMsg, c.log)) << c.type;
     }
     LogCapture log;
     EXPECT_EQ(ImpostorMessage().clone(), nullptr);

@@ -2,6 +2,7 @@
 
 #include "log_capture.h"
 #include "protocol_test_printers.h"
+#include "type_list_facts.h"
 
 #include <gtest/gtest.h>
 
@@ -51,11 +52,13 @@ TEST(NetworkMessageType, Rows)
 TEST(NetworkMessageType, AllValues)
 {
     const QList<NetworkMessageType> &values = NetworkMessageType::allValues().values();
-    ASSERT_EQ(values.size(), 297);
+    ASSERT_EQ(values.size(), qsizetype(type_list_facts::kRegisteredCount));
     const int head[] = {0, 1, 2, 3, 4, 6, 7};
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(values.at(i).toInt(), head[i]);
-    const int tail[] = {378, 379, 380, 32512};
+    // The three highest rows, then the mark.
+    constexpr auto kRows = type_list_facts::sortedRowIds();
+    const int tail[] = {kRows[kRows.size() - 3], kRows[kRows.size() - 2], kRows.back(), 32512};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(values.at(values.size() - 4 + i).toInt(), tail[i]);
     EXPECT_TRUE(std::adjacent_find(values.cbegin(), values.cend(),
@@ -73,18 +76,19 @@ TEST(NetworkMessageType, EveryValueIsReadNamedAndClassifiedWithoutLogs)
         names.insert(type.name());
         EXPECT_EQ(type.isCompressible(), kNeverCompressedIds.count(type.toInt()) == 0) << type.toInt();
     }
-    EXPECT_EQ(names.size(), 297u);
+    EXPECT_EQ(names.size(), type_list_facts::kRegisteredCount);
     EXPECT_TRUE(log.messages().isEmpty()) << log.messages().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(NetworkMessageType, UnregisteredNumbers)
 {
-    for (int value : {5, 11, 381, 32511, 32513, 65535, -1, -32768}) {
+    constexpr int kAbove = type_list_facts::kFirstIdAboveTheTable;
+    for (int value : {5, 11, kAbove, 32511, 32513, 65535, -1, -32768}) {
         LogCapture log;
         EXPECT_EQ(NetworkMessageType::fromInt(value), NetworkMessageType::Unknown) << value;
         EXPECT_TRUE(log.contains(QtCriticalMsg, QStringLiteral("Unexpected value: %1").arg(value))) << value;
     }
-    for (qint16 value : {qint16(5), qint16(381), qint16(-1)}) {
+    for (qint16 value : {qint16(5), qint16(kAbove), qint16(-1)}) {
         LogCapture log;
         const NetworkMessageType type(value);
         EXPECT_EQ(type.name(), QString::number(value));

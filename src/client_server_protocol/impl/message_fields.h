@@ -85,13 +85,15 @@ struct Plain
     static T fromWire(T &&value) { return std::move(value); }
 };
 
-template<typename T, bool (ArgList::*kGet)(qsizetype, T *) const, void (ArgList::*kAppend)(T), T kNull = T(0)>
+// The null value is an integer converted to T: clang before 18 takes no
+// floating-point template argument, and Double's null is 0 anyway.
+template<typename T, bool (ArgList::*kGet)(qsizetype, T *) const, void (ArgList::*kAppend)(T), auto kNull = 0>
 struct Number
 {
     using Type = T;
     using Param = T;
     using Wire = T;
-    static constexpr T null() { return kNull; }
+    static constexpr T null() { return static_cast<T>(kNull); }
     static T fromWire(T value) { return value; }
     static bool read(const ArgList &args, qsizetype index, T *value) { return (args.*kGet)(index, value); }
     static void write(ArgList *args, T value) { (args->*kAppend)(value); }
