@@ -42,8 +42,8 @@ class OutboundQueue;
 //
 // Threads: made in the main thread by its TcpConnection, then moved with its
 // socket to a worker thread; from init() on every member is touched only
-// there. It talks to the main thread through its two signals, the queue
-// (which has its own lock) and the queued sendToClient, resumeReading and
+// there. It talks to the main thread through its signals, the queues
+// (each with its own lock) and the queued writeOutbound, resumeReading and
 // onLoggedIn calls.
 class TcpSocketWorker : public QObject
 {
