@@ -4,6 +4,7 @@
 #include "tcp_connection/commit_gate.h"
 #include "tcp_connection/impl/inbound_limits.h"
 #include "tcp_connection/impl/inbound_queue.h"
+#include "tcp_connection/impl/outbound_limits.h"
 #include "tcp_connection/impl/outbound_queue.h"
 #include "tcp_connection/impl/tcp_socket_worker.h"
 #include "tcp_connection/impl/tcp_socket_worker_thread.h"
@@ -17,12 +18,15 @@ TcpConnection::TcpConnection(QTcpSocket *socket, QObject *parent)
     , m_connectionId(RandomUtil::randomBytes(kConnectionIdSize))
     , m_inbound(std::make_shared<tcp_connection_impl::InboundQueue>(tcp_connection_impl::InboundLimits::current()))
     , m_messagesPerTurn(qMax(1, tcp_connection_impl::InboundLimits::current().messagesPerTurn))
-    , m_outbound(std::make_shared<tcp_connection_impl::OutboundQueue>())
+    , m_outbound(std::make_shared<tcp_connection_impl::OutboundQueue>(tcp_connection_impl::OutboundLimits::current()))
     , m_worker(new tcp_connection_impl::TcpSocketWorker(socket, m_inbound, m_outbound,
-                                                        tcp_connection_impl::InboundLimits::current()))
+                                                        tcp_connection_impl::InboundLimits::current(),
+                                                        tcp_connection_impl::OutboundLimits::current()))
     , m_peerAddress(socket->peerAddress())
 {
     connect(m_worker, &tcp_connection_impl::TcpSocketWorker::networkMessagesQueued, this,
+            &TcpConnection::deliverWaitingMessages, Qt::QueuedConnection);
+    connect(m_worker, &tcp_connection_impl::TcpSocketWorker::outboundDrained, this,
             &TcpConnection::deliverWaitingMessages, Qt::QueuedConnection);
     connect(m_worker, &tcp_connection_impl::TcpSocketWorker::disconnectedFromHost, this,
             &TcpConnection::onDisconnectedFromHost, Qt::QueuedConnection);
@@ -155,7 +159,17 @@ QList<QPointer<TcpConnection>> &pending()
 
 void TcpConnection::deliver(const tcp_connection_impl::SharedOutgoingMessage &outgoing)
 {
-    if (!m_outbound->push(outgoing)) {
+    using PushResult = tcp_connection_impl::OutboundQueue::PushResult;
+    switch (m_outbound->push(outgoing)) {
+    case PushResult::QueuedWakeWorker:
+        break;
+    case PushResult::Queued:
+    case PushResult::Closed:
+        return;
+    case PushResult::OverLimit:
+        // The client reads too little of what it is sent, answers or events.
+        qCritical() << "Unable to send networkMessage to client because m_outBuffer is full.";
+        deleteLater();
         return;
     }
     QCoreApplication *application = QCoreApplication::instance();
@@ -204,6 +218,21 @@ int TcpConnection::waitingOutboundMessageCount() const
     return m_outbound->waitingCount();
 }
 
+qint64 TcpConnection::outboundByteCount() const
+{
+    return m_outbound->byteCount();
+}
+
+qint64 TcpConnection::peakOutboundByteCount() const
+{
+    return m_outbound->peakByteCount();
+}
+
+bool TcpConnection::holdsRequestsForOutput() const
+{
+    return m_outbound->isAboveHoldMark();
+}
+
 int TcpConnection::waitingInboundMessageCount() const
 {
     return m_inbound->waitingCount();
@@ -213,8 +242,17 @@ void TcpConnection::deliverWaitingMessages()
 {
     // Handling a message may delete this connection; the queue outlives it.
     const std::shared_ptr<tcp_connection_impl::InboundQueue> inbound = m_inbound;
+    const std::shared_ptr<tcp_connection_impl::OutboundQueue> outbound = m_outbound;
     const QPointer<TcpConnection> alive(this);
+    bool held = false;
     for (int i = 0; i < m_messagesPerTurn; ++i) {
+        // Answers the client has not taken yet hold its further requests;
+        // the worker wakes this turn again once they have drained. The
+        // queue's delivery stays marked as scheduled meanwhile.
+        if (outbound->holdsRequests(m_outboundTurnMark)) {
+            held = true;
+            break;
+        }
         qint64 cost = 0;
         const tcp_connection_impl::InboundQueue::MessagePointer message = inbound->take(&cost);
         if (!message) {
@@ -230,7 +268,8 @@ void TcpConnection::deliverWaitingMessages()
                                       Qt::QueuedConnection);
         }
     }
-    if (inbound->keepDeliveryScheduled()) {
+    m_outboundTurnMark = outbound->pushedCount();
+    if (!held && inbound->keepDeliveryScheduled()) {
         QMetaObject::invokeMethod(this, &TcpConnection::deliverWaitingMessages, Qt::QueuedConnection);
     }
 }

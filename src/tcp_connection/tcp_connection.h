@@ -34,7 +34,11 @@ class TcpSocketWorker;
 //
 // Outgoing messages wait in a queue shared with the worker, which takes all
 // of them per pass and writes them to the socket at once; the worker is woken
-// once per pass, not once per message.
+// once per pass, not once per message. What the connection holds for its
+// client is bounded (outbound_limits.h): past the output limit the
+// connection is closed, and from a lower mark on its further requests are
+// left unread until the client has taken enough of its answers; the main
+// thread also runs at most one turn of answers ahead of the worker.
 //
 // Main thread only; the worker is reached only through queued connections.
 class TcpConnection : public QObject
@@ -72,6 +76,13 @@ public:
     int waitingInboundMessageCount() const;
     // Messages given to the connection that its worker has not taken yet.
     int waitingOutboundMessageCount() const;
+    // What the connection holds for its client in bytes (waiting messages at
+    // their estimated size), and the most it held.
+    qint64 outboundByteCount() const;
+    qint64 peakOutboundByteCount() const;
+    // True while what the connection holds for its client keeps the client's
+    // further requests unread.
+    bool holdsRequestsForOutput() const;
 
     // One message to each of the connections, in order, as one copy that
     // their workers share and frame once per form. Connections whose commit
@@ -136,6 +147,8 @@ private:
     std::shared_ptr<tcp_connection_impl::InboundQueue> m_inbound;
     int m_messagesPerTurn;
     std::shared_ptr<tcp_connection_impl::OutboundQueue> m_outbound;
+    // The outbound queue's push count at the end of the last turn.
+    quint64 m_outboundTurnMark = 0;
     tcp_connection_impl::TcpSocketWorker *m_worker;
     QHostAddress m_peerAddress;
     QPointer<CommitGate> m_commitGate;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "tcp_connection/impl/outbound_limits.h"
 #include "tcp_connection/impl/outgoing_message.h"
+
+#include <QtCore/QHash>
 
 #include <mutex>
 #include <vector>
@@ -8,28 +11,103 @@
 namespace tcp_connection_impl {
 
 // The messages the main thread has given one connection and its worker has
-// not taken yet. The worker takes all of them at once and writes them in one
-// pass, so a burst of events costs the worker one wake-up and the socket one
-// write, not one of each per message.
+// not taken yet, and the count of what the connection holds for its client.
+// The worker takes all of them at once and writes them in one pass, so a
+// burst of events costs the worker one wake-up and the socket one write, not
+// one of each per message.
+//
+// Bytes: a message's size is known only once the worker has framed it (in
+// the connection's form, compressed or not), so a waiting message counts at
+// an estimate, the size this connection's last frames of its type had (an
+// unmeasured figure for a type not framed yet). Once taken and framed, the
+// worker reports what it and the socket still keep for the peer, exactly;
+// the estimates of the taken messages count until then. The two together
+// are held to the limits:
+// - a push that would bring them past the output limit is refused and the
+//   queue closed: the caller closes the connection;
+// - from the hold mark on, holdsRequests() tells the main thread to leave
+//   the connection's requests unread, until the count is down to the resume
+//   mark; a report of the worker then says to go on, once.
+// Requests are also held while the worker has not taken the messages queued
+// up to the end of the main thread's previous turn for the connection, so
+// that the main thread, whatever the estimates, runs at most one turn of
+// answers ahead of the worker that measures them.
 //
 // Shared by the TcpConnection (main thread) and its worker; it has its own
 // lock.
 class OutboundQueue
 {
 public:
-    // Appends the message. True when the worker must be woken to take it:
-    // nothing was waiting since its last take. False also after close().
-    bool push(SharedOutgoingMessage message);
-    // Everything waiting, in the order of push(); a later push wakes the
-    // worker again.
+    enum class PushResult {
+        Queued,
+        // Queued, and nothing was waiting since the worker's last take.
+        QueuedWakeWorker,
+        // Refused: past the output limit. The queue is closed now.
+        OverLimit,
+        // Refused: the queue was closed before.
+        Closed,
+    };
+
+    struct FramedSize
+    {
+        qint16 type = 0;
+        qint64 bytes = 0;
+    };
+
+    explicit OutboundQueue(const OutboundLimits &limits = OutboundLimits());
+
+    // Main thread. Appends the message at its estimated size.
+    PushResult push(SharedOutgoingMessage message);
+    // Main thread, before handling one more request of the connection: true
+    // when it must wait; the worker then reports when it may go on. The
+    // mark is pushedCount() at the end of the previous turn.
+    bool holdsRequests(quint64 turnMark);
+    // True from the hold mark down to the resume mark.
+    bool isAboveHoldMark() const;
+    // Messages pushed so far, for the turn mark.
+    quint64 pushedCount() const;
+
+    // Worker. Everything waiting, in the order of push(); a later push wakes
+    // the worker again. Their estimates count until reportFramed().
     std::vector<SharedOutgoingMessage> takeAll();
+    // Worker, after writing what it took: the sizes the messages framed to
+    // (learned for later estimates) and the bytes now kept for the peer. True
+    // when held requests may go on now; the caller tells the main thread.
+    bool reportFramed(const std::vector<FramedSize> &framedSizes, qint64 unsentBytes);
+    // Worker, when the socket passed bytes on: the same, without a take.
+    bool reportUnsent(qint64 unsentBytes);
+
     // Drops what waits and refuses what comes.
     void close();
+    bool isClosed() const;
+
     int waitingCount() const;
+    // Waiting messages at their estimates, plus what the worker keeps.
+    qint64 byteCount() const;
+    // The largest byteCount() seen.
+    qint64 peakByteCount() const;
 
 private:
+    qint64 estimateLocked(const OutgoingMessage &message) const;
+    // The hold mark's state after a change of the count, and whether a hold
+    // that was asked for may end now.
+    bool settleLocked();
+
+    const OutboundLimits m_limits;
     mutable std::mutex m_mutex;
     std::vector<SharedOutgoingMessage> m_messages;
+    // The estimates of m_messages.
+    qint64 m_queuedBytes = 0;
+    // Taken messages' estimates until the worker reports, then its report.
+    qint64 m_unsentBytes = 0;
+    qint64 m_peakBytes = 0;
+    // Per message type: the size this connection's recent frames of it had.
+    QHash<qint16, qint64> m_frameSizes;
+    quint64 m_pushedCount = 0;
+    quint64 m_takenCount = 0;
+    bool m_isAboveHoldMark = false;
+    bool m_isResumeWanted = false;
+    quint64 m_resumeTurnMark = 0;
     bool m_isWakeUpPending = false;
     bool m_isClosed = false;
 };

@@ -10,6 +10,7 @@
 #include <QtCore/QDebug>
 #include <QtCore/QtEndian>
 #include <QtNetwork/QAbstractSocket>
+#include <QtNetwork/QSslSocket>
 #include <QtNetwork/QTcpSocket>
 
 #include <algorithm>
@@ -17,11 +18,13 @@
 namespace tcp_connection_impl {
 
 TcpSocketWorker::TcpSocketWorker(QTcpSocket *socket, std::shared_ptr<InboundQueue> inbound,
-                                 std::shared_ptr<OutboundQueue> outbound, const InboundLimits &limits)
+                                 std::shared_ptr<OutboundQueue> outbound, const InboundLimits &limits,
+                                 const OutboundLimits &outboundLimits)
     : m_socket(socket)
     , m_inbound(std::move(inbound))
     , m_outbound(std::move(outbound))
     , m_limits(limits)
+    , m_maxUnsentBytes(outboundLimits.maxUnsentBytes)
 {
     m_socket->setParent(this);
 }
@@ -51,6 +54,10 @@ void TcpSocketWorker::init()
 
     connect(m_socket, &QTcpSocket::readyRead, this, &TcpSocketWorker::onSocketReadyRead);
     connect(m_socket, &QTcpSocket::disconnected, this, &TcpSocketWorker::onSocketDisconnectedFromHost);
+    connect(m_socket, &QTcpSocket::bytesWritten, this, &TcpSocketWorker::onSocketBytesWritten);
+    if (auto *tlsSocket = qobject_cast<QSslSocket *>(m_socket)) {
+        connect(tlsSocket, &QSslSocket::encryptedBytesWritten, this, &TcpSocketWorker::onSocketBytesWritten);
+    }
 
     auto *firstRead = new GreenTimer(this);
     firstRead->setSingleShot(true);
@@ -258,23 +265,31 @@ void TcpSocketWorker::closeConnection()
     stopTimers();
     m_inBuffer = QByteArray();
     m_outBuffer = QByteArray();
+    // Nothing given to the connection from now on is kept.
+    m_outbound->close();
     m_socket->abort();
+    m_outbound->reportUnsent(0);
 }
 
 void TcpSocketWorker::writeOutbound()
 {
     const std::vector<SharedOutgoingMessage> messages = m_outbound->takeAll();
-    if (messages.empty() || m_socket->state() != QAbstractSocket::ConnectedState) {
+    if (messages.empty()) {
         return;
     }
+    if (m_isClosed || m_socket->state() != QAbstractSocket::ConnectedState) {
+        m_outbound->reportFramed({}, 0);
+        return;
+    }
+    std::vector<OutboundQueue::FramedSize> framedSizes;
+    framedSizes.reserve(messages.size());
     qint64 frameBytes = 0;
     for (const SharedOutgoingMessage &message : messages) {
-        frameBytes += message->frame(m_isNetworkMessageCompressionAllowed).size();
+        const qint64 size = message->frame(m_isNetworkMessageCompressionAllowed).size();
+        framedSizes.push_back({message->networkMessage().type().toInt(), size});
+        frameBytes += size;
     }
-    // A TLS socket takes every write into its own buffer, so what waits for
-    // the peer is both buffers together.
-    const qint64 pending = qint64(m_outBuffer.size()) + m_socket->bytesToWrite();
-    if (pending + frameBytes > kOutBufferLimit) {
+    if (unsentBytes() + frameBytes > m_maxUnsentBytes) {
         qCritical() << "Unable to send networkMessage to client because m_outBuffer is full.";
         closeConnection();
         return;
@@ -284,6 +299,33 @@ void TcpSocketWorker::writeOutbound()
         m_outBuffer.append(message->frame(m_isNetworkMessageCompressionAllowed));
     }
     flushOutBuffer();
+    if (m_outbound->reportFramed(framedSizes, unsentBytes())) {
+        emit outboundDrained();
+    }
+}
+
+qint64 TcpSocketWorker::unsentBytes() const
+{
+    // A TLS socket takes every write into its own buffer and keeps the
+    // records it made until the system takes them.
+    qint64 bytes = qint64(m_outBuffer.size()) + m_socket->bytesToWrite();
+    if (const auto *tlsSocket = qobject_cast<const QSslSocket *>(m_socket)) {
+        bytes += tlsSocket->encryptedBytesToWrite();
+    }
+    return bytes;
+}
+
+void TcpSocketWorker::onSocketBytesWritten()
+{
+    if (m_isClosed) {
+        return;
+    }
+    if (m_isReadingPaused) {
+        m_pingTimer->start();
+    }
+    if (m_outbound->reportUnsent(unsentBytes())) {
+        emit outboundDrained();
+    }
 }
 
 void TcpSocketWorker::flushOutBuffer()
@@ -329,6 +371,8 @@ void TcpSocketWorker::onSocketDisconnectedFromHost()
     // handled until the connection is deleted, which drops the rest.
     m_isClosed = true;
     m_inBuffer = QByteArray();
+    m_outBuffer = QByteArray();
+    m_outbound->close();
     stopTimers();
     qDebug() << "Disconnected From Host.";
     emit disconnectedFromHost();

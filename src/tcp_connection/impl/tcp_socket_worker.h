@@ -2,6 +2,7 @@
 
 #include "client_server_protocol/core/network_message.h"
 #include "tcp_connection/impl/inbound_limits.h"
+#include "tcp_connection/impl/outbound_limits.h"
 #include "tcp_connection/impl/outgoing_message.h"
 
 #include <QtCore/QByteArray>
@@ -32,10 +33,17 @@ class OutboundQueue;
 // to handle, it announces a frame larger than a connection without a session
 // may send.
 //
+// Outbound bounds (outbound_limits.h): after each take and whenever the
+// socket passes bytes on, the worker reports to the OutboundQueue what it and
+// the socket still keep for the peer; a report that lets held requests go on
+// wakes the main thread. While reading is paused, the peer taking our bytes
+// counts as a sign of life for the silence time-out: its pings may be among
+// the bytes left unread.
+//
 // Threads: made in the main thread by its TcpConnection, then moved with its
 // socket to a worker thread; from init() on every member is touched only
-// there. It talks to the main thread through its two signals, the queue
-// (which has its own lock) and the queued sendToClient, resumeReading and
+// there. It talks to the main thread through its signals, the queues
+// (each with its own lock) and the queued writeOutbound, resumeReading and
 // onLoggedIn calls.
 class TcpSocketWorker : public QObject
 {
@@ -44,15 +52,16 @@ class TcpSocketWorker : public QObject
 public:
     static constexpr int kMaxFrameDataLength = inbound_limits::kMaxFrameDataLength;
     static constexpr int kPingTimeoutMs = 31500;
-    static constexpr qint64 kOutBufferLimit = 41943040;
+    static constexpr qint64 kOutBufferLimit = outbound_limits::kMaxUnsentBytes;
     static constexpr int kFlushRetryDelayMs = 100;
     static constexpr qsizetype kKeptOutBufferCapacity = 64 * 1024;
 
     // Takes the socket as its child; connects nothing yet. Decoded messages
     // go to the queue, under the given limits.
-    // Outgoing messages come from the outbound queue.
+    // Outgoing messages come from the outbound queue, under its limits.
     TcpSocketWorker(QTcpSocket *socket, std::shared_ptr<InboundQueue> inbound,
-                    std::shared_ptr<OutboundQueue> outbound, const InboundLimits &limits);
+                    std::shared_ptr<OutboundQueue> outbound, const InboundLimits &limits,
+                    const OutboundLimits &outboundLimits);
     ~TcpSocketWorker() override;
 
     // On the worker thread, once, after the move: low delay, silence timer,
@@ -82,6 +91,8 @@ signals:
     // Messages wait in the queue and the main thread has no turn scheduled
     // for them.
     void networkMessagesQueued();
+    // The main thread may handle the connection's held requests again.
+    void outboundDrained();
     void disconnectedFromHost();
 
 private slots:
@@ -89,8 +100,11 @@ private slots:
     void flushOutBuffer();
     void onSocketDisconnectedFromHost();
     void onFrameDeadline();
+    void onSocketBytesWritten();
 
 private:
+    // What this worker and the socket keep for the peer, TLS records included.
+    qint64 unsentBytes() const;
     // Cuts and decodes frames from the buffer, reading the socket for more,
     // until the queue is full or the socket has nothing more.
     void readAndDecode();
@@ -114,6 +128,7 @@ private:
     const std::shared_ptr<InboundQueue> m_inbound;
     const std::shared_ptr<OutboundQueue> m_outbound;
     const InboundLimits m_limits;
+    const qint64 m_maxUnsentBytes;
     // Bytes received since the last complete frame: the one being gathered,
     // garbage and damaged frames.
     qint64 m_bytesSinceLastFrame = 0;

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QtCore/QtGlobal>
+
+namespace tcp_connection_impl {
+
+// What one client may make a connection hold on the way out: the messages
+// given to the connection and not yet taken by its worker (at their estimated
+// size) plus the framed bytes the worker and the socket still keep for the
+// peer (exact).
+namespace outbound_limits {
+
+// Past it the connection is closed: a client that reads nothing costs no more.
+constexpr qint64 kMaxUnsentBytes = 40 * 1024 * 1024;
+// From here on the connection's further requests are left unread (so are the
+// bytes behind them): a client that asks faster than it reads waits for its
+// answers instead of piling them up. Enough to keep a fast link busy.
+constexpr qint64 kHoldRequestsBytes = 4 * 1024 * 1024;
+// Held requests are read again once the unsent bytes are down to this: the
+// client is reading, and one answer more does not hold it again at once.
+constexpr qint64 kResumeRequestsBytes = 1024 * 1024;
+// The size assumed for a message of a type no worker has framed yet: most
+// messages are events and answers of a few hundred bytes.
+constexpr qint64 kUnmeasuredMessageBytes = 1024;
+
+} // namespace outbound_limits
+
+// The figures a new connection uses; tests shrink them.
+struct OutboundLimits
+{
+    qint64 maxUnsentBytes = outbound_limits::kMaxUnsentBytes;
+    qint64 holdRequestsBytes = outbound_limits::kHoldRequestsBytes;
+    qint64 resumeRequestsBytes = outbound_limits::kResumeRequestsBytes;
+
+    // Main thread only: read when a connection is made.
+    static const OutboundLimits &current();
+    static void setCurrent(const OutboundLimits &limits);
+};
+
+} // namespace tcp_connection_impl

@@ -1,0 +1,281 @@
+#include "transport_test_support.h"
+
+#include "client_server_protocol/core/server_error_event.h"
+#include "client_server_protocol/session/logout_request.h"
+#include "client_server_protocol/session/ping_request.h"
+#include "log_capture.h"
+#include "tcp_connection/impl/inbound_limits.h"
+#include "tcp_connection/impl/outbound_limits.h"
+#include "tcp_connection/impl/outbound_queue.h"
+
+#include <QtCore/QEventLoop>
+#include <QtCore/QPointer>
+#include <QtCore/QSet>
+#include <QtCore/QTimer>
+#include <QtCore/QElapsedTimer>
+
+#include <sys/socket.h>
+
+namespace outbound_bounds_test {
+
+using client_server_protocol::LogoutRequest;
+using client_server_protocol::NetworkMessageType;
+using client_server_protocol::PingRequest;
+using client_server_protocol::ServerErrorEvent;
+using tcp_connection_impl::InboundLimits;
+using tcp_connection_impl::OutboundLimits;
+using tcp_connection_impl::OutboundQueue;
+using tcp_connection_impl::OutgoingMessage;
+using tcp_connection_impl::SharedOutgoingMessage;
+
+SharedOutgoingMessage outgoing()
+{
+    return std::make_shared<const OutgoingMessage>(std::make_shared<const LogoutRequest>(1));
+}
+
+std::vector<OutboundQueue::FramedSize> framed(int count, qint64 bytes)
+{
+    return std::vector<OutboundQueue::FramedSize>(
+        size_t(count), OutboundQueue::FramedSize{NetworkMessageType(NetworkMessageType::LogoutRequest).toInt(), bytes});
+}
+
+// The queue's own rules: estimates until the worker measures, a hold from
+// the hold mark down to the resume mark reported once, a hold while the
+// previous turn's messages are not taken, and a push past the limit that
+// closes the queue.
+TEST(OutboundQueueTest, CountsHoldsAndTheLimit)
+{
+    OutboundLimits limits;
+    limits.maxUnsentBytes = 100000;
+    limits.holdRequestsBytes = 40000;
+    limits.resumeRequestsBytes = 10000;
+    OutboundQueue queue(limits);
+    const qint64 unmeasured = tcp_connection_impl::outbound_limits::kUnmeasuredMessageBytes;
+
+    EXPECT_EQ(queue.push(outgoing()), OutboundQueue::PushResult::QueuedWakeWorker);
+    EXPECT_EQ(queue.push(outgoing()), OutboundQueue::PushResult::Queued);
+    EXPECT_EQ(queue.byteCount(), 2 * unmeasured);
+    EXPECT_FALSE(queue.holdsRequests(0));
+    // The worker has not taken the previous turn's two messages yet.
+    EXPECT_TRUE(queue.holdsRequests(queue.pushedCount()));
+    ASSERT_EQ(queue.takeAll().size(), 2u);
+    EXPECT_EQ(queue.byteCount(), 2 * unmeasured); // estimates count until measured
+    EXPECT_TRUE(queue.reportFramed(framed(2, 5000), 10000));
+    EXPECT_EQ(queue.byteCount(), 10000);
+
+    // Now a message of this type counts at its measured size.
+    for (int i = 0; i < 7; ++i) {
+        ASSERT_NE(queue.push(outgoing()), OutboundQueue::PushResult::OverLimit);
+    }
+    EXPECT_EQ(queue.byteCount(), 45000);
+    EXPECT_TRUE(queue.holdsRequests(queue.pushedCount()));
+    ASSERT_EQ(queue.takeAll().size(), 7u);
+    EXPECT_FALSE(queue.reportFramed(framed(7, 5000), 45000));
+    EXPECT_FALSE(queue.reportUnsent(20000)); // below the hold mark, above the resume mark
+    EXPECT_TRUE(queue.holdsRequests(queue.pushedCount()));
+    EXPECT_TRUE(queue.reportUnsent(10000));
+    EXPECT_FALSE(queue.reportUnsent(0)); // once per hold
+    EXPECT_FALSE(queue.holdsRequests(queue.pushedCount()));
+
+    // 20 messages of 5000 bytes reach the limit exactly; one more passes it.
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_NE(queue.push(outgoing()), OutboundQueue::PushResult::OverLimit) << i;
+    }
+    EXPECT_EQ(queue.push(outgoing()), OutboundQueue::PushResult::OverLimit);
+    EXPECT_TRUE(queue.isClosed());
+    EXPECT_EQ(queue.waitingCount(), 0);
+    EXPECT_EQ(queue.push(outgoing()), OutboundQueue::PushResult::Closed);
+    EXPECT_FALSE(queue.holdsRequests(queue.pushedCount()));
+    EXPECT_EQ(queue.peakByteCount(), limits.maxUnsentBytes);
+}
+
+// The count of frames the client received within the time-out, up to count.
+// Unlike QTest::qWaitFor the loop does not sleep between events: every
+// hold and resume of the server's turns costs a few of them.
+int readFramesWithoutSleeping(QTcpSocket *client, int count, int timeoutMs)
+{
+    int frames = 0;
+    QByteArray buffer;
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        buffer.append(client->readAll());
+        for (DataFrame frame = DataFrame::readFrom(&buffer); !frame.isNull(); frame = DataFrame::readFrom(&buffer)) {
+            ++frames;
+        }
+        if (frames >= count) {
+            loop.quit();
+        }
+    });
+    check.start(0);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return frames;
+}
+
+// A text of about 32 KiB on the wire.
+ServerErrorEvent bigAnswer()
+{
+    return ServerErrorEvent(QString(32 * 1024, QLatin1Char('b')));
+}
+
+class OutboundBoundsTest : public transport_test::PoolFixture
+{
+protected:
+    void SetUp() override
+    {
+        m_savedLimits = OutboundLimits::current();
+        m_limits.maxUnsentBytes = 4 * 1024 * 1024;
+        m_limits.holdRequestsBytes = 512 * 1024;
+        m_limits.resumeRequestsBytes = 128 * 1024;
+        OutboundLimits::setCurrent(m_limits);
+        m_answerFrameBytes = frameOf(bigAnswer()).size();
+        PoolFixture::SetUp();
+    }
+
+    void TearDown() override
+    {
+        PoolFixture::TearDown();
+        OutboundLimits::setCurrent(m_savedLimits);
+    }
+
+    // A client that never reads: the server can hand the system only what
+    // fits the client's small receive window.
+    std::pair<QTcpSocket *, TcpConnection *> connectNonReader()
+    {
+        QTcpSocket *client = connectClient();
+        client->setReadBufferSize(1);
+        const int small = 16 * 1024;
+        ::setsockopt(int(client->socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &small, sizeof(small));
+        return {client, newestConnection()};
+    }
+
+    TcpConnection *newestConnection()
+    {
+        TcpConnection *found = nullptr;
+        for (TcpConnection *candidate : m_pool->findChildren<TcpConnection *>()) {
+            if (!m_known.contains(candidate)) {
+                found = candidate;
+            }
+        }
+        m_known.insert(found);
+        return found;
+    }
+
+    OutboundLimits m_savedLimits;
+    OutboundLimits m_limits;
+    qint64 m_answerFrameBytes = 0;
+    QSet<TcpConnection *> m_known;
+};
+
+// A client that pipelines requests with big answers and reads none of them
+// gets its further requests left unread once its unsent answers pass the
+// hold mark: what its connection holds stays near that mark, far below the
+// limit, and the connection stays open. Another client is answered
+// meanwhile. Once the client reads, the held requests are handled and every
+// answer arrives.
+TEST_F(OutboundBoundsTest, RequestsOfAClientThatDoesNotReadAreHeldUntilItReads)
+{
+    constexpr int kRequests = 400;
+    auto [hog, hogConnection] = connectNonReader();
+    QTcpSocket *other = connectClient();
+    TcpConnection *otherConnection = newestConnection();
+    ASSERT_NE(hogConnection, nullptr);
+    ASSERT_NE(otherConnection, nullptr);
+    hogConnection->setUserSessionId("hog");
+
+    int handled = 0;
+    QObject::connect(m_pool.get(), &TcpConnectionPool::networkMessage,
+                     [&](const client_server_protocol::NetworkMessage &message, TcpConnection *from) {
+                         if (message.type() != NetworkMessageType::PingRequest) {
+                             return;
+                         }
+                         if (from == hogConnection) {
+                             ++handled;
+                             from->sendToClientWithDeletion(new ServerErrorEvent(bigAnswer()));
+                         } else {
+                             from->sendToClient(ServerErrorEvent(QStringLiteral("pong")));
+                         }
+                     });
+    QByteArray requests;
+    for (int i = 0; i < kRequests; ++i) {
+        requests += frameOf(PingRequest(i + 1, 0, 0));
+    }
+    hog->write(requests);
+
+    // Held: answers at the hold mark, requests waiting.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return hogConnection->holdsRequestsForOutput() && hogConnection->waitingInboundMessageCount() > 0;
+        },
+        30000))
+        << handled << " handled, " << hogConnection->outboundByteCount() << " bytes";
+    const int handledWhenHeld = handled;
+    EXPECT_LT(handledWhenHeld, kRequests);
+
+    // The other client is served while the hog stays held.
+    other->write(frameOf(PingRequest(1, 0, 0)));
+    ASSERT_EQ(readFrames(other, 1).size(), 1);
+    EXPECT_EQ(handled, handledWhenHeld);
+    EXPECT_EQ(hog->state(), QAbstractSocket::ConnectedState);
+    // At most one turn of answers beyond the hold mark.
+    EXPECT_LE(hogConnection->peakOutboundByteCount(),
+              m_limits.holdRequestsBytes + InboundLimits().messagesPerTurn * m_answerFrameBytes);
+
+    // Reading lets the held requests go on.
+    hog->setReadBufferSize(0);
+    const int wide = 4 * 1024 * 1024;
+    ::setsockopt(int(hog->socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &wide, sizeof(wide));
+    const int answers = readFramesWithoutSleeping(hog, kRequests, 60000);
+    EXPECT_EQ(answers, kRequests);
+    EXPECT_EQ(handled, kRequests);
+    EXPECT_LE(hogConnection->peakOutboundByteCount(),
+              m_limits.holdRequestsBytes + InboundLimits().messagesPerTurn * m_answerFrameBytes);
+}
+
+// Events the server sends on its own are not held back by anything the
+// client does: a client that reads none of them is closed once they pass
+// the limit, whether they come in one burst (measured by the worker) or one
+// by one (refused where they are queued). The counter never passes the limit.
+TEST_F(OutboundBoundsTest, EventsPastTheLimitCloseTheConnection)
+{
+    const struct
+    {
+        const char *name;
+        bool oneByOne;
+    } cases[] = {{"one burst", false}, {"one by one", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        auto [client, connection] = connectNonReader();
+        ASSERT_NE(connection, nullptr);
+        const QPointer<TcpConnection> alive(connection);
+        // Enough to fill the system's buffers and the limit several times.
+        const int events = int(8 * m_limits.maxUnsentBytes / m_answerFrameBytes);
+        qint64 peak = 0;
+        int sent = 0;
+        for (; sent < events && alive; ++sent) {
+            connection->sendToClient(bigAnswer());
+            if (c.oneByOne) {
+                // A refused event closes the connection at the next turn.
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !alive || connection->waitingOutboundMessageCount() == 0; },
+                                            10000));
+                if (alive) {
+                    peak = connection->peakOutboundByteCount();
+                }
+            }
+        }
+        if (alive) {
+            peak = connection->peakOutboundByteCount();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 30000));
+        EXPECT_TRUE(log.contains(QtCriticalMsg, "Unable to send networkMessage to client because m_outBuffer is full."));
+        EXPECT_LE(peak, m_limits.maxUnsentBytes);
+        if (c.oneByOne) {
+            EXPECT_LT(sent, events);
+        }
+    }
+}
+
+} // namespace outbound_bounds_test
