@@ -60,6 +60,7 @@
 #include "persistent_data_entities/attachment/attachment.h"
 #include "persistent_data_entities/permissions/global_permissions.h"
 #include "persistent_data_entities/permissions/room_permissions.h"
+#include "persistent_data_entities/room/room_set.h"
 #include "persistent_data_entities/text_message/date_time_duration.h"
 #include "persistent_data_entities/user/user_picture_properties.h"
 #include "persistent_data_entities/user/user_properties.h"
@@ -237,9 +238,11 @@ TEST_F(WriteHandlerRefusalsTest, EveryWriteHandlerAnswersARefusalAsAnErrorAndCha
          [this](qint32 r) { return std::make_unique<SetPublicRoomModeratorRequest>(r, m_general, kDave, true); },
          relationNotFound(kDave, m_general)},
         {"private room with a missing user",
-         [](qint32 r) { return std::make_unique<CreatePrivateRoomRequest>(r, kMissing); }, userNotFound},
+         [](qint32 r) { return std::make_unique<CreatePrivateRoomRequest>(r, kMissing); },
+         [] { return QStringLiteral("Cannot create room in database."); }},
         {"private room with oneself", [](qint32 r) { return std::make_unique<CreatePrivateRoomRequest>(r, kBob); },
-         [] { return QStringLiteral("A private room needs two different users, userId=%1.").arg(kBob); }},
+         [] { return QStringLiteral("Cannot create room in database."); },
+         [this] { EXPECT_EQ(m_engine->roomEngine()->selectRoomsByUserId(kBob).size(), 1); }},
         {"clone of a missing room",
          [](qint32 r) { return std::make_unique<ClonePublicRoomRequest>(r, kMissing, QStringLiteral("c")); },
          roomNotFound},

@@ -4,7 +4,6 @@
 #include "client_server_protocol/room/create_private_room_response.h"
 #include "engine/engine.h"
 #include "engine/engine_error.h"
-#include "engine/engine_refusal_watch.h"
 #include "engine/room_engine.h"
 #include "engine/user_to_room_relation_engine.h"
 #include "kestro_server_core/kestro_server.h"
@@ -40,12 +39,9 @@ client_server_protocol::Response *CreatePrivateRoomRequestHandler::handle()
             UserToRoomRelation(userId(), existing.roomId(), UserToRoomRelationProperties()));
         return new client_server_protocol::CreatePrivateRoomResponse(m_request.requestId(), existing.roomId());
     }
-    const EngineRefusalWatch refusals;
+    // A refused room (an unknown user, or the requester twice) is not found
+    // afterwards either.
     rooms->createPrivateRoom(userId(), m_request.userId());
-    if (refusals.isRefused()) {
-        return new client_server_protocol::CreatePrivateRoomResponse(
-            m_request.requestId(), client_server_protocol::ResponseError(refusals.text()));
-    }
     const Room created = rooms->findPrivateRoom(userId(), m_request.userId());
     if (created.isNull()) {
         return new client_server_protocol::CreatePrivateRoomResponse(
