@@ -27,8 +27,8 @@ public:
 
     // Stores a complete record; AttachmentCreatedEngineEvent.
     virtual void createAttachment(const Attachment &attachment) = 0;
-    // Builds and stores a new record for a stored text message; returns it,
-    // or the null attachment when refused.
+    // Builds and stores a new record, created and modified now, for a stored
+    // text message; returns it, or the null attachment when refused.
     virtual Attachment createNewAttachment(qint64 textMessageId, const QString &fileName, qint64 fileSize) = 0;
     // Replaces a stored record; AttachmentUpdatedEngineEvent.
     virtual void updateAttachment(const Attachment &attachment) = 0;

@@ -33,6 +33,12 @@ QString EngineError::userNotFound(qint64 userId)
     return QStringLiteral("User not found by userId=") + QString::number(userId) + u'.';
 }
 
+QString EngineError::userToRoomRelationAlreadyExists(qint64 userId, qint64 roomId)
+{
+    return QStringLiteral("UserToRoomRelation already exists with userId=") + QString::number(userId)
+           + QStringLiteral(" and roomId=") + QString::number(roomId) + u'.';
+}
+
 QString EngineError::userToRoomRelationNotFound(qint64 userId, qint64 roomId)
 {
     return QStringLiteral("UserToRoomRelation not found by userId=") + QString::number(userId)

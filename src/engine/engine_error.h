@@ -25,6 +25,8 @@ public:
     static QString topLevelTextMessageExpected(qint64 textMessageId);
     // "User not found by userId=<id>."
     static QString userNotFound(qint64 userId);
+    // "UserToRoomRelation already exists with userId=<userId> and roomId=<roomId>."
+    static QString userToRoomRelationAlreadyExists(qint64 userId, qint64 roomId);
     // "UserToRoomRelation not found by userId=<userId> and roomId=<roomId>."
     static QString userToRoomRelationNotFound(qint64 userId, qint64 roomId);
 };

@@ -1,6 +1,7 @@
-// The built-in page as a browser sees it: headless Chromium loads "/" from the
-// running server, renders it and fetches its style sheet. The browser's network
-// log tells which requests it made and what the server answered.
+// Static pages as a browser sees them: headless Chromium loads "/" from the
+// running server, renders it and fetches what it links, the built-in page and
+// a web client from a web root. The browser's network log tells which
+// requests it made and what the server answered.
 
 #include "web_test_support.h"
 
@@ -44,12 +45,10 @@ QMap<QString, QString> statusLinesByUrl(const QByteArray &netLog)
 
 using BuiltInPageBrowserTest = web_test::WebFixture;
 
-TEST_F(BuiltInPageBrowserTest, ChromiumRendersThePageAndLoadsItsStyleSheet)
+// Headless Chromium loads the path of the running server and ends; its
+// parsed document after loading, and its network log in netLogPath.
+QByteArray chromiumDumpDom(const QString &pageUrl, const QTemporaryDir &profile, const QString &netLogPath)
 {
-    QTemporaryDir profile;
-    ASSERT_TRUE(profile.isValid());
-    const QString netLogPath = profile.filePath(QStringLiteral("net-log.json"));
-
     QProcess chromium;
     chromium.setProgram(QStringLiteral(KESTRO_CHROMIUM_TOOL));
     chromium.setArguments({QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
@@ -59,16 +58,22 @@ TEST_F(BuiltInPageBrowserTest, ChromiumRendersThePageAndLoadsItsStyleSheet)
                            QStringLiteral("--user-data-dir=") + profile.filePath(QStringLiteral("profile")),
                            // The server's certificate is its own self-signed one.
                            QStringLiteral("--ignore-certificate-errors"),
-                           QStringLiteral("--log-net-log=") + netLogPath, QStringLiteral("--dump-dom"),
-                           url(QStringLiteral("/"))});
+                           QStringLiteral("--log-net-log=") + netLogPath, QStringLiteral("--dump-dom"), pageUrl});
     chromium.start();
     // The server answers from this thread's event loop, so wait without blocking it.
-    ASSERT_TRUE(QTest::qWaitFor([&chromium] { return chromium.state() == QProcess::NotRunning; }, 120000));
-    ASSERT_EQ(chromium.exitStatus(), QProcess::NormalExit);
-    ASSERT_EQ(chromium.exitCode(), 0) << chromium.readAllStandardError().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&chromium] { return chromium.state() == QProcess::NotRunning; }, 120000));
+    EXPECT_EQ(chromium.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(chromium.exitCode(), 0) << chromium.readAllStandardError().toStdString();
+    return chromium.readAllStandardOutput();
+}
 
+TEST_F(BuiltInPageBrowserTest, ChromiumRendersThePageAndLoadsItsStyleSheet)
+{
+    QTemporaryDir profile;
+    ASSERT_TRUE(profile.isValid());
+    const QString netLogPath = profile.filePath(QStringLiteral("net-log.json"));
     // Rendered: the parsed document holds the page's heading and its style sheet link.
-    const QByteArray dom = chromium.readAllStandardOutput();
+    const QByteArray dom = chromiumDumpDom(url(QStringLiteral("/")), profile, netLogPath);
     EXPECT_TRUE(dom.contains("<h1>Welcome to the Kestro Server</h1>")) << dom.toStdString();
     EXPECT_TRUE(dom.contains("<link rel=\"stylesheet\" href=\"styles.css\">")) << dom.toStdString();
 
@@ -77,6 +82,41 @@ TEST_F(BuiltInPageBrowserTest, ChromiumRendersThePageAndLoadsItsStyleSheet)
     const QMap<QString, QString> statuses = statusLinesByUrl(netLog.readAll());
     EXPECT_EQ(statuses.value(url(QStringLiteral("/"))), QStringLiteral("HTTP/1.1 200 OK"));
     EXPECT_EQ(statuses.value(url(QStringLiteral("/styles.css"))), QStringLiteral("HTTP/1.1 200 OK"));
+}
+
+// A bundled web client from the web root: Chromium runs its module scripts,
+// which it does only for a script served under a JavaScript type.
+TEST_F(BuiltInPageBrowserTest, ChromiumRunsModuleScriptsFromTheWebRoot)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const auto writeFile = [&root](const QString &name, const QByteArray &data) {
+        QFile file(root.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(data);
+    };
+    writeFile(QStringLiteral("index.html"),
+              "<!DOCTYPE html><html><head><link rel=\"stylesheet\" href=\"app.css\">"
+              "<script type=\"module\" src=\"app.js\"></script></head>"
+              "<body><p id=\"out\">not run</p></body></html>");
+    writeFile(QStringLiteral("app.js"), "import { word } from './lib.js';\n"
+                                        "document.getElementById('out').textContent = 'module ran: ' + word;\n");
+    writeFile(QStringLiteral("lib.js"), "export const word = 'imported';\n");
+    writeFile(QStringLiteral("app.css"), "p { color: green; }\n");
+    createWebFront(root.path());
+
+    QTemporaryDir profile;
+    ASSERT_TRUE(profile.isValid());
+    const QString netLogPath = profile.filePath(QStringLiteral("net-log.json"));
+    const QByteArray dom = chromiumDumpDom(url(QStringLiteral("/")), profile, netLogPath);
+    EXPECT_TRUE(dom.contains("<p id=\"out\">module ran: imported</p>")) << dom.toStdString();
+
+    QFile netLog(netLogPath);
+    ASSERT_TRUE(netLog.open(QIODevice::ReadOnly));
+    const QMap<QString, QString> statuses = statusLinesByUrl(netLog.readAll());
+    for (const QString &path : {QStringLiteral("/app.js"), QStringLiteral("/lib.js"), QStringLiteral("/app.css")}) {
+        EXPECT_EQ(statuses.value(url(path)), QStringLiteral("HTTP/1.1 200 OK")) << path.toStdString();
+    }
 }
 
 } // namespace

@@ -28,7 +28,9 @@
 
 #include <QtCore/QBuffer>
 #include <QtCore/QCryptographicHash>
+#include <QtCore/QDateTime>
 #include <QtCore/QDir>
+#include <QtCore/QJsonArray>
 #include <QtCore/QDirIterator>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QTemporaryDir>
@@ -277,6 +279,82 @@ TEST_F(WebFilesTest, SharesTwoFilesIntoTwoRoomsOneAfterTheOtherAndServesThemBack
         download(QStringLiteral("attachments/%1/blob.qqq").arg(blobId), {QStringLiteral("-H"), QStringLiteral("Range: bytes=100-")});
     EXPECT_EQ(ranged.statusCode, 206);
     EXPECT_TRUE(ranged.body == blob.mid(100));
+}
+
+TEST_F(WebFilesTest, AttachmentShowsItsCreationTimeInEveryForm)
+{
+    const qint64 before = QDateTime::currentMSecsSinceEpoch();
+    const QByteArray notes = trickyBytes(3003, 3);
+    expectJsonReply(share(QStringLiteral("?roomId=%1").arg(m_roomA),
+                          messagePart(QStringLiteral("notes")) + filePart("file", "notes.txt", notes, sha1Hex(notes))),
+                    200);
+    const QList<TextMessage> messages = messagesIn(m_roomA);
+    ASSERT_EQ(messages.size(), 1);
+    const QList<Attachment> attachments = attachmentsOf(messages.first().textMessageId());
+    ASSERT_EQ(attachments.size(), 1);
+    const Attachment stored = attachments.first();
+    EXPECT_GE(stored.createdUtcMillis(), before);
+    EXPECT_LE(stored.createdUtcMillis(), stored.lastModifiedUtcMillis());
+
+    const CurlReply json = download(QStringLiteral("attachments/%1").arg(stored.attachmentId()));
+    EXPECT_EQ(json.json().value(QStringLiteral("createdUtc")).toInteger(), stored.createdUtcMillis());
+
+    const CurlReply page = download(QStringLiteral("rooms/%1/messages").arg(m_roomA));
+    const QJsonArray listed = page.json().value(QStringLiteral("messages")).toArray();
+    ASSERT_EQ(listed.size(), 1) << page.body.toStdString();
+    const QJsonArray listedAttachments = listed.at(0).toObject().value(QStringLiteral("attachments")).toArray();
+    ASSERT_EQ(listedAttachments.size(), 1) << page.body.toStdString();
+    EXPECT_EQ(listedAttachments.at(0).toObject().value(QStringLiteral("createdUtc")).toInteger(),
+              stored.createdUtcMillis());
+}
+
+TEST_F(WebFilesTest, ByteRangesOfAnAttachmentFile)
+{
+    const QByteArray small = trickyBytes(3003, 4);
+    const QByteArray large = trickyBytes(200000, 5);
+    expectJsonReply(share(QStringLiteral("?roomId=%1").arg(m_roomA),
+                          messagePart(QStringLiteral("files")) + filePart("a", "small.bin", small, sha1Hex(small))
+                              + filePart("b", "large.bin", large, sha1Hex(large))),
+                    200);
+    const QList<TextMessage> messages = messagesIn(m_roomA);
+    ASSERT_EQ(messages.size(), 1);
+    const QList<Attachment> attachments = attachmentsOf(messages.first().textMessageId());
+    ASSERT_EQ(attachments.size(), 2);
+    const QString smallPath = QStringLiteral("attachments/%1/small.bin").arg(attachments.at(0).attachmentId());
+    const QString largePath = QStringLiteral("attachments/%1/large.bin").arg(attachments.at(1).attachmentId());
+
+    const struct
+    {
+        const char *name;
+        QString path;
+        QString range;
+        int status;
+        QString contentRange; // empty: none
+        QByteArray body;
+    } rows[] = {
+        {"closed range at the start", smallPath, "bytes=0-9", 206, "bytes 0-9/3003", small.left(10)},
+        {"closed range inside", smallPath, "bytes=1000-1999", 206, "bytes 1000-1999/3003", small.mid(1000, 1000)},
+        {"the last byte", smallPath, "bytes=3002-3002", 206, "bytes 3002-3002/3003", small.right(1)},
+        {"last byte past the end", smallPath, "bytes=3000-9999", 206, "bytes 3000-3002/3003", small.mid(3000)},
+        {"open range", smallPath, "bytes=100-", 206, "bytes 100-3002/3003", small.mid(100)},
+        {"first byte past the end", smallPath, "bytes=3003-", 416, "bytes */3003", QByteArray()},
+        {"closed range past the end", smallPath, "bytes=5000-5009", 416, "bytes */3003", QByteArray()},
+        {"last before first", smallPath, "bytes=9-0", 200, QString(), small},
+        {"suffix range", smallPath, "bytes=-10", 200, QString(), small},
+        // Longer than one piece of the writer.
+        {"closed range over many pieces", largePath, "bytes=10000-150000", 206, "bytes 10000-150000/200000",
+         large.mid(10000, 140001)},
+        {"open range over many pieces", largePath, "bytes=50000-", 206, "bytes 50000-199999/200000", large.mid(50000)},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const CurlReply reply = download(row.path, {QStringLiteral("-H"), QStringLiteral("Range: ") + row.range});
+        EXPECT_EQ(reply.statusCode, row.status);
+        EXPECT_EQ(reply.header(QStringLiteral("Content-Range")), row.contentRange);
+        EXPECT_EQ(reply.header(QStringLiteral("Content-Length")), QString::number(row.body.size()));
+        EXPECT_EQ(reply.body.size(), row.body.size());
+        EXPECT_TRUE(reply.body == row.body);
+    }
 }
 
 TEST_F(WebFilesTest, AttachmentPathsServeOnlyTheExactName)

@@ -110,6 +110,62 @@ TEST_F(WebFrontTest, WebRootServesItsFilesAndNamesMissingOnesAsAsked)
     EXPECT_EQ(curl(QStringLiteral("/app.js")).statusCode, 200);
 }
 
+TEST_F(WebFrontTest, StaticFilesCarryTheTypeOfTheirExtensionAndForbidSniffing)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    writeFile(root.filePath(QStringLiteral("index.html")), "<p>index</p>");
+    writeFile(root.filePath(QStringLiteral("app.js")), "export const x = 1;");
+    writeFile(root.filePath(QStringLiteral("lib.mjs")), "export const y = 2;");
+    writeFile(root.filePath(QStringLiteral("styles.css")), "p{}");
+    writeFile(root.filePath(QStringLiteral("favicon.ico")), QByteArray("\0\0\1\0", 4));
+    writeFile(root.filePath(QStringLiteral("xjs")), "no extension");
+    createWebFront(root.path());
+
+    struct Case
+    {
+        QString path;
+        int status;
+        QString contentType;
+    };
+    const QString html = QStringLiteral("text/html; charset=utf-8");
+    const Case cases[] = {
+        {QStringLiteral("/"), 200, html},
+        {QStringLiteral("/index.html"), 200, html},
+        {QStringLiteral("/app.js"), 200, QStringLiteral("text/javascript")},
+        {QStringLiteral("/lib.mjs"), 200, QStringLiteral("text/javascript")},
+        {QStringLiteral("/styles.css"), 200, QStringLiteral("text/css")},
+        {QStringLiteral("/favicon.ico"), 200, QStringLiteral("image/x-icon")},
+        // Served by the loose pattern, but of no type a browser may run.
+        {QStringLiteral("/xjs"), 200, QStringLiteral("application/octet-stream")},
+        // The error page of the web root is a page too.
+        {QStringLiteral("/missing.js"), 404, html},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const CurlReply reply = curl(c.path);
+        EXPECT_EQ(reply.statusCode, c.status);
+        EXPECT_EQ(reply.header(QStringLiteral("Content-Type")), c.contentType);
+        EXPECT_EQ(reply.header(QStringLiteral("X-Content-Type-Options")), QStringLiteral("nosniff"));
+        expectCommonHeaders(reply);
+    }
+
+    // The built-in files the same way.
+    createWebFront(QString());
+    const Case builtIn[] = {
+        {QStringLiteral("/"), 200, html},
+        {QStringLiteral("/styles.css"), 200, QStringLiteral("text/css")},
+        {QStringLiteral("/favicon.ico"), 404, QStringLiteral("text/plain; charset=utf-8")},
+    };
+    for (const Case &c : builtIn) {
+        SCOPED_TRACE(c.path.toStdString());
+        const CurlReply reply = curl(c.path);
+        EXPECT_EQ(reply.statusCode, c.status);
+        EXPECT_EQ(reply.header(QStringLiteral("Content-Type")), c.contentType);
+        EXPECT_EQ(reply.header(QStringLiteral("X-Content-Type-Options")), QStringLiteral("nosniff"));
+    }
+}
+
 TEST_F(WebFrontTest, NoStaticPathLeavesTheWebRoot)
 {
     QTemporaryDir outside;

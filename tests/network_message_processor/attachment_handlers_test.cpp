@@ -467,12 +467,12 @@ TEST_F(AttachmentHandlersTest, ThumbnailsAreStoredAsSentAndReadBack)
     EXPECT_EQ(read->error(), ResponseError());
     EXPECT_EQ(read->thumbnailImageData(), image);
 
-    // A missing attachment: answered without error, nothing stored.
+    // A missing attachment: answered with the not-found error, nothing stored.
     LogCapture log;
     const auto missing = runDirectAs<SetAttachmentThumbnailResponse>(
         SetAttachmentThumbnailRequest(nextRequestId(), 999, image), kAlice);
     ASSERT_TRUE(missing);
-    EXPECT_EQ(missing->error(), ResponseError());
+    EXPECT_EQ(missing->error(), ResponseError(QStringLiteral("Attachment not found by attachmentId=999.")));
     EXPECT_TRUE(log.contains(QStringLiteral("Attachment not found by attachmentId=999.")));
     EXPECT_FALSE(QFileInfo::exists(filePath(999) + QStringLiteral("_thumb.png")));
 }

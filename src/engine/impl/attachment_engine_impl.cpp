@@ -36,6 +36,8 @@ void AttachmentEngineImpl::createAttachment(const Attachment &attachment)
     EngineOperationScope::run(m_storage, [&] {
         if (!m_storage->attachmentDao()->findAttachmentByAttachmentId(attachment.attachmentId()).isNull()) {
             engineCritical() << "Attachment already exists with attachmentId=" << attachment.attachmentId();
+            EngineRefusalWatch::hear(
+                QStringLiteral("Attachment already exists with attachmentId=%1.").arg(attachment.attachmentId()));
             return;
         }
         if (!belongsToStoredTextMessage(attachment)) {
@@ -52,13 +54,13 @@ Attachment AttachmentEngineImpl::createNewAttachment(qint64 textMessageId, const
         const TextMessage textMessage = m_storage->textMessageDao()->findTextMessageByTextMessageId(textMessageId);
         if (textMessage.isNull()) {
             engineCritical() << "TextMessage not found by textMessageId=" << textMessageId;
+            EngineRefusalWatch::hear(EngineError::textMessageNotFound(textMessageId));
             return Attachment();
         }
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
-        // The creation time stays 0 until the file has arrived.
         const Attachment attachment(m_storage->attachmentDao()->nextAttachmentId(), textMessageId, textMessage.roomId(),
                                     AttachmentState::Initial, fileName, fileSize, QByteArray(), AttachmentProperties(),
-                                    0, now);
+                                    now, now);
         m_storage->attachmentDao()->insertAttachment(attachment);
         emit engineEvent(AttachmentCreatedEngineEvent(attachment));
         return attachment;
@@ -72,6 +74,7 @@ void AttachmentEngineImpl::updateAttachment(const Attachment &attachment)
             m_storage->attachmentDao()->findAttachmentByAttachmentId(attachment.attachmentId());
         if (storedAttachment.isNull()) {
             engineCritical() << "Attachment not found by attachmentId=" << attachment.attachmentId();
+            EngineRefusalWatch::hear(EngineError::attachmentNotFound(attachment.attachmentId()));
             return;
         }
         if (attachment.hasSameIds(storedAttachment)) {
@@ -96,6 +99,7 @@ void AttachmentEngineImpl::setAttachmentState(qint64 attachmentId, const Attachm
         const Attachment storedAttachment = findAttachmentByAttachmentId(attachmentId);
         if (storedAttachment.isNull()) {
             engineCritical() << "Attachment not found by attachmentId=" << attachmentId;
+            EngineRefusalWatch::hear(EngineError::attachmentNotFound(attachmentId));
             return;
         }
         if (attachmentState == storedAttachment.attachmentState()) {
@@ -130,6 +134,7 @@ void AttachmentEngineImpl::deleteAttachment(qint64 attachmentId)
         const Attachment storedAttachment = m_storage->attachmentDao()->findAttachmentByAttachmentId(attachmentId);
         if (storedAttachment.isNull()) {
             engineCritical() << "Attachment not found by attachmentId=" << attachmentId;
+            EngineRefusalWatch::hear(EngineError::attachmentNotFound(attachmentId));
             return;
         }
         // The task rows refer to the attachment and go first, whether or not
@@ -156,12 +161,12 @@ void AttachmentEngineImpl::moveAttachmentToAnotherTextMessage(qint64 attachmentI
     EngineOperationScope::run(m_storage, [&] {
         const Attachment storedAttachment = m_storage->attachmentDao()->findAttachmentByAttachmentId(attachmentId);
         if (storedAttachment.isNull()) {
-            engineCritical() << EngineError::attachmentNotFound(attachmentId);
+            engineRefusal(EngineError::attachmentNotFound(attachmentId));
             return;
         }
         const TextMessage textMessage = m_storage->textMessageDao()->findTextMessageByTextMessageId(textMessageId);
         if (textMessage.isNull()) {
-            engineCritical() << EngineError::textMessageNotFound(textMessageId);
+            engineRefusal(EngineError::textMessageNotFound(textMessageId));
             return;
         }
         const Attachment movedAttachment(storedAttachment.attachmentId(), textMessage.textMessageId(),
@@ -220,11 +225,12 @@ bool AttachmentEngineImpl::belongsToStoredTextMessage(const Attachment &attachme
     const TextMessage textMessage =
         m_storage->textMessageDao()->findTextMessageByTextMessageId(attachment.textMessageId());
     if (textMessage.isNull()) {
-        engineCritical() << EngineError::textMessageNotFound(attachment.textMessageId());
+        engineRefusal(EngineError::textMessageNotFound(attachment.textMessageId()));
         return false;
     }
     if (textMessage.roomId() != attachment.roomId()) {
         engineCritical() << "attachment.roomId() != textMessage.roomId()";
+        EngineRefusalWatch::hear(QStringLiteral("The attachment's room is not the room of its text message."));
         return false;
     }
     return true;

@@ -123,7 +123,8 @@ void EngineImpl::runOperation(const std::function<void()> &operation)
 void EngineImpl::emitEngineEvent(const EngineEvent &event)
 {
     if (!EngineOperationScope::isOperationRunning()) {
-        emit engineEvent(event);
+        // Delivered at once, counted as a delivery all the same.
+        EngineOperationScope::deliverWhenDone([this, &event] { emit engineEvent(event); });
         return;
     }
     // The original dies with the emitting operation's scope, before the

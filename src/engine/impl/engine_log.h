@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/engine_refusal_watch.h"
+
 #include <QtCore/QDebug>
 #include <QtCore/QMessageLogger>
 
@@ -25,6 +27,15 @@ inline QDebug engineWarning()
 inline QDebug engineDebug()
 {
     return engineLogger().debug();
+}
+
+// An operation refuses: the reason goes to the log at critical level (as a
+// quoted string, as the engine has always written its standard texts) and to
+// the callers watching for refusals.
+inline void engineRefusal(const QString &reason)
+{
+    engineCritical() << reason;
+    EngineRefusalWatch::hear(reason);
 }
 
 } // namespace engine_impl

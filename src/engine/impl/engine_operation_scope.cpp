@@ -12,9 +12,21 @@ struct RunningOperations
 {
     QList<Storage *> storages;
     QList<std::function<void()>> heldDeliveries;
+    int deliveryDepth = 0;
 };
 
 thread_local RunningOperations runningOperations;
+
+// Counts a delivery for its duration, also when a listener throws.
+class Delivering
+{
+public:
+    Delivering() { ++runningOperations.deliveryDepth; }
+    ~Delivering() { --runningOperations.deliveryDepth; }
+
+    Delivering(const Delivering &) = delete;
+    Delivering &operator=(const Delivering &) = delete;
+};
 
 } // namespace
 
@@ -58,6 +70,7 @@ void EngineOperationScope::finish()
     // Taken out first: listeners that call engine operations start chains of
     // their own, whose events are delivered before this delivery goes on.
     const QList<std::function<void()>> deliveries = std::exchange(runningOperations.heldDeliveries, {});
+    const Delivering delivering;
     for (const std::function<void()> &delivery : deliveries) {
         delivery();
     }
@@ -77,10 +90,16 @@ bool EngineOperationScope::isOperationRunning()
 void EngineOperationScope::deliverWhenDone(std::function<void()> delivery)
 {
     if (runningOperations.storages.isEmpty()) {
+        const Delivering delivering;
         delivery();
         return;
     }
     runningOperations.heldDeliveries.append(std::move(delivery));
+}
+
+int EngineOperationScope::deliveryDepth()
+{
+    return runningOperations.deliveryDepth;
 }
 
 } // namespace engine_impl

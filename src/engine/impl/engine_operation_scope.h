@@ -67,6 +67,10 @@ public:
     // when the operation fails. Otherwise calls it at once.
     static void deliverWhenDone(std::function<void()> delivery);
 
+    // How many deliveries of held events are under way in this thread, one
+    // inside another; 0 outside them.
+    static int deliveryDepth();
+
     EngineOperationScope(const EngineOperationScope &) = delete;
     EngineOperationScope &operator=(const EngineOperationScope &) = delete;
 

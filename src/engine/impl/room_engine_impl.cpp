@@ -77,25 +77,31 @@ void RoomEngineImpl::doCreateRoom(const Room &room, const QList<UserToRoomRelati
 {
     if (room.isNull()) {
         engineCritical() << "Wrong room argument:" << room.toString();
+        EngineRefusalWatch::hear(QStringLiteral("Wrong room argument."));
         return;
     }
     if (userToRoomRelations.isEmpty()) {
         engineCritical() << "Wrong userToRoomRelations argument: is empty";
+        EngineRefusalWatch::hear(QStringLiteral("A room needs at least one member."));
         return;
     }
     RoomDao *roomDao = m_storage->roomDao();
     if (!roomDao->findRoomByRoomId(room.roomId()).isNull()) {
         engineCritical() << "Room already exists with roomId=" << room.roomId();
+        EngineRefusalWatch::hear(QStringLiteral("Room already exists with roomId=%1.").arg(room.roomId()));
         return;
     }
     UserDao *userDao = m_storage->userDao();
     for (const UserToRoomRelation &relation : userToRoomRelations) {
         if (userDao->findUserByUserId(relation.userId()).isNull()) {
             engineCritical() << "Wrong UserToRoomRelation: user not found by userId:" << relation.userId();
+            EngineRefusalWatch::hear(EngineError::userNotFound(relation.userId()));
             return;
         }
         if (relation.roomId() != room.roomId()) {
             engineCritical() << "Wrong UserToRoomRelation: userToRoomRelation.roomId() != room.roomId()";
+            EngineRefusalWatch::hear(QStringLiteral("A membership of another room was given for roomId=%1.")
+                                         .arg(room.roomId()));
             return;
         }
     }
@@ -109,15 +115,24 @@ void RoomEngineImpl::doCreateRoom(const Room &room, const QList<UserToRoomRelati
 
 void RoomEngineImpl::doCreatePrivateRoom(qint64 userId1, qint64 userId2)
 {
+    // Two memberships of one user would make a room that no lookup of a
+    // private room ever finds again.
+    if (userId1 == userId2) {
+        engineCritical() << "Private room needs two users, userId=" << userId1;
+        EngineRefusalWatch::hear(QStringLiteral("A private room needs two different users, userId=%1.").arg(userId1));
+        return;
+    }
     // The first user is checked by createRoom with the memberships.
     if (m_storage->userDao()->findUserByUserId(userId2).isNull()) {
         engineCritical() << QStringLiteral("User not found by user-id=") + QString::number(userId2);
+        EngineRefusalWatch::hear(EngineError::userNotFound(userId2));
         return;
     }
     // Own operations are called virtually, as through the interface.
     RoomEngine *roomEngine = this;
     if (!roomEngine->findPrivateRoom(userId1, userId2).isNull()) {
         engineCritical() << "Private room already exists";
+        EngineRefusalWatch::hear(QStringLiteral("Private room already exists."));
         return;
     }
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
@@ -134,7 +149,7 @@ void RoomEngineImpl::doUpdateRoom(const Room &room)
 {
     RoomDao *roomDao = m_storage->roomDao();
     if (roomDao->findRoomByRoomId(room.roomId()).isNull()) {
-        engineCritical() << EngineError::roomNotFound(room.roomId());
+        engineRefusal(EngineError::roomNotFound(room.roomId()));
         return;
     }
     roomDao->insertOrReplaceRoom(room);
@@ -146,7 +161,7 @@ void RoomEngineImpl::doDeleteRoom(qint64 roomId)
     RoomDao *roomDao = m_storage->roomDao();
     const Room room = roomDao->findRoomByRoomId(roomId);
     if (room.isNull()) {
-        engineCritical() << EngineError::roomNotFound(roomId);
+        engineRefusal(EngineError::roomNotFound(roomId));
         return;
     }
     engineDebug() << "Start deleting the room:" << room.toString();
@@ -164,6 +179,7 @@ void RoomEngineImpl::doDeleteRoom(qint64 roomId)
 
     if (!roomDao->findRoomByRoomId(roomId).isNull()) {
         engineCritical() << "Cannot delete room:" << room.toString();
+        EngineRefusalWatch::hear(QStringLiteral("Cannot delete room with roomId=%1.").arg(roomId));
         return;
     }
     engineDebug() << "Room deleted successfully:" << room.toString();
@@ -174,7 +190,7 @@ void RoomEngineImpl::doClearChatHistory(qint64 roomId, const TimeRange &timeRang
 {
     const Room room = m_storage->roomDao()->findRoomByRoomId(roomId);
     if (room.isNull()) {
-        engineCritical() << EngineError::roomNotFound(roomId);
+        engineRefusal(EngineError::roomNotFound(roomId));
         return;
     }
     engineDebug() << "Start clearing chat history in:" << room.toString();

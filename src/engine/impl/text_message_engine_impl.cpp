@@ -154,12 +154,14 @@ void TextMessageEngineImpl::deleteTextMessage(qint64 textMessageId)
     EngineOperationScope::run(m_storage, [&] {
         if (m_textMessageIdsBeingDeleted.contains(textMessageId)) {
             engineCritical() << "TextMessage deletion already in progress, textMessageId=" << textMessageId;
+            EngineRefusalWatch::hear(
+                QStringLiteral("TextMessage deletion already in progress, textMessageId=%1.").arg(textMessageId));
             return;
         }
         TextMessageDao *textMessageDao = m_storage->textMessageDao();
         const TextMessage textMessage = textMessageDao->findTextMessageByTextMessageId(textMessageId);
         if (textMessage.isNull()) {
-            engineCritical() << EngineError::textMessageNotFound(textMessageId);
+            engineRefusal(EngineError::textMessageNotFound(textMessageId));
             return;
         }
         const DeletionInProgress deletionInProgress(&m_textMessageIdsBeingDeleted, textMessageId);
@@ -223,15 +225,15 @@ bool TextMessageEngineImpl::isAcceptableNewTextMessage(const TextMessage &textMe
     TextMessageDao *textMessageDao = m_storage->textMessageDao();
     const qint64 textMessageId = textMessage.textMessageId();
     if (checkIdIsFree && !textMessageDao->findTextMessageByTextMessageId(textMessageId).isNull()) {
-        engineCritical() << EngineError::textMessageAlreadyExists(textMessageId);
+        engineRefusal(EngineError::textMessageAlreadyExists(textMessageId));
         return false;
     }
     if (m_storage->userDao()->findUserByUserId(textMessage.userId()).isNull()) {
-        engineCritical() << EngineError::userNotFound(textMessage.userId());
+        engineRefusal(EngineError::userNotFound(textMessage.userId()));
         return false;
     }
     if (m_storage->roomDao()->findRoomByRoomId(textMessage.roomId()).isNull()) {
-        engineCritical() << EngineError::roomNotFound(textMessage.roomId());
+        engineRefusal(EngineError::roomNotFound(textMessage.roomId()));
         return false;
     }
 
@@ -244,20 +246,24 @@ bool TextMessageEngineImpl::isAcceptableNewTextMessage(const TextMessage &textMe
     }
     if (parentTextMessageId == textMessageId) {
         engineCritical() << "TextMessage cannot be its own parent, textMessageId=" << textMessageId;
+        EngineRefusalWatch::hear(QStringLiteral("TextMessage cannot be its own parent, textMessageId=%1.").arg(textMessageId));
         return false;
     }
     const TextMessage parentTextMessage = textMessageDao->findTextMessageByTextMessageId(parentTextMessageId);
     if (parentTextMessage.isNull()) {
         engineCritical() << "Parent TextMessage not found by parentTextMessageId=" << parentTextMessageId;
+        EngineRefusalWatch::hear(EngineError::textMessageNotFound(parentTextMessageId));
         return false;
     }
     if (parentTextMessage.isInDiscussion()) {
-        engineCritical() << EngineError::topLevelTextMessageExpected(parentTextMessageId);
+        engineRefusal(EngineError::topLevelTextMessageExpected(parentTextMessageId));
         return false;
     }
     if (parentTextMessage.roomId() != textMessage.roomId()) {
         engineCritical() << "Parent TextMessage is in another room, parentTextMessageId="
                                     << parentTextMessageId;
+        EngineRefusalWatch::hear(
+            QStringLiteral("Parent TextMessage is in another room, parentTextMessageId=%1.").arg(parentTextMessageId));
         return false;
     }
     return true;
@@ -277,17 +283,17 @@ bool TextMessageEngineImpl::doUpdateTextMessage(const TextMessage &newTextMessag
     const TextMessage storedTextMessage =
         m_storage->textMessageDao()->findTextMessageByTextMessageId(newTextMessage.textMessageId());
     if (storedTextMessage.isNull()) {
-        engineCritical() << EngineError::textMessageNotFound(newTextMessage.textMessageId());
+        engineRefusal(EngineError::textMessageNotFound(newTextMessage.textMessageId()));
         return false;
     }
 
     if (newTextMessage.hasSameIds(storedTextMessage)) {
         if (m_storage->userDao()->findUserByUserId(newTextMessage.userId()).isNull()) {
-            engineCritical() << EngineError::userNotFound(newTextMessage.userId());
+            engineRefusal(EngineError::userNotFound(newTextMessage.userId()));
             return false;
         }
         if (m_storage->roomDao()->findRoomByRoomId(newTextMessage.roomId()).isNull()) {
-            engineCritical() << EngineError::roomNotFound(newTextMessage.roomId());
+            engineRefusal(EngineError::roomNotFound(newTextMessage.roomId()));
             return false;
         }
         // The caller brings every time stamp.

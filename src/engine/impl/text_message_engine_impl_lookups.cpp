@@ -43,6 +43,14 @@ void logReaderNotInRoom()
                                    "which the text message is located.";
 }
 
+void refuseReaderNotInRoom(qint64 textMessageId)
+{
+    logReaderNotInRoom();
+    EngineRefusalWatch::hear(QStringLiteral("Cannot set read timestamp because the reader is not related to the room "
+                                            "of the text message with textMessageId=%1.")
+                                 .arg(textMessageId));
+}
+
 } // namespace
 
 TextMessage TextMessageEngineImpl::findTextMessageByTextMessageId(qint64 textMessageId)
@@ -247,11 +255,11 @@ void TextMessageEngineImpl::setTextMessagesReadTimestamps(qint64 readerUserId,
             const qint64 textMessageId = it.key();
             const TextMessage textMessage = textMessageDao->findTextMessageByTextMessageId(textMessageId);
             if (textMessage.isNull()) {
-                engineCritical() << EngineError::textMessageNotFound(textMessageId);
+                engineRefusal(EngineError::textMessageNotFound(textMessageId));
                 continue;
             }
             if (!roomIds.contains(textMessage.roomId())) {
-                logReaderNotInRoom();
+                refuseReaderNotInRoom(textMessageId);
                 continue;
             }
             // A client's clock may run ahead; nobody reads in the future, nor

@@ -72,6 +72,7 @@ void UserEngineImpl::doCreateUser(const User &user)
 {
     if (!findUserByUserId(user.userId()).isNull()) {
         engineCritical() << "User already exists with userId=" << user.userId();
+        EngineRefusalWatch::hear(QStringLiteral("User already exists with userId=%1.").arg(user.userId()));
         return;
     }
     if (isUserNameTakenByAnotherUser(user)) {
@@ -85,7 +86,7 @@ void UserEngineImpl::doUpdateUser(const User &user)
 {
     const User oldUser = findUserByUserId(user.userId());
     if (oldUser.isNull()) {
-        engineCritical() << EngineError::userNotFound(user.userId());
+        engineRefusal(EngineError::userNotFound(user.userId()));
         return;
     }
     if (isUserNameTakenByAnotherUser(user)) {
@@ -125,6 +126,7 @@ bool UserEngineImpl::isUserNameTakenByAnotherUser(const User &user)
         return false;
     }
     engineCritical() << "Username is already taken by userId=" << holder.userId();
+    EngineRefusalWatch::hear(QStringLiteral("Username is already taken."));
     return true;
 }
 
@@ -132,7 +134,7 @@ void UserEngineImpl::doDeleteUser(qint64 userId)
 {
     const User user = findUserByUserId(userId);
     if (user.isNull()) {
-        engineCritical() << EngineError::userNotFound(userId);
+        engineRefusal(EngineError::userNotFound(userId));
         return;
     }
     engineDebug() << "Starting to delete a user:" << user.toString();
@@ -160,6 +162,7 @@ void UserEngineImpl::doDeleteUser(qint64 userId)
 
     if (!userDao->findUserByUserId(userId).isNull()) {
         engineCritical() << "Cannot delete user:" << user.toString();
+        EngineRefusalWatch::hear(QStringLiteral("Cannot delete user with userId=%1.").arg(userId));
         return;
     }
     engineDebug() << "User deleted successfully:" << user.toString();

@@ -32,7 +32,7 @@ void UserPictureEngineImpl::insertOrReplaceUserPicture(const UserPicture &userPi
 {
     m_userThumbnails.remove(userPicture.userId());
     if (m_storage->userDao()->findUserByUserId(userPicture.userId()).isNull()) {
-        engineCritical() << EngineError::userNotFound(userPicture.userId());
+        engineRefusal(EngineError::userNotFound(userPicture.userId()));
         return;
     }
     m_storage->userPictureDao()->insertOrReplaceUserPicture(userPicture);
@@ -44,7 +44,7 @@ void UserPictureEngineImpl::setUserPicture(qint64 userId, const QByteArray &imag
 {
     m_userThumbnails.remove(userId);
     if (m_storage->userDao()->findUserByUserId(userId).isNull()) {
-        engineCritical() << EngineError::userNotFound(userId);
+        engineRefusal(EngineError::userNotFound(userId));
         return;
     }
     const UserPicture oldPicture = m_storage->userPictureDao()->findUserPictureByUserId(userId);

@@ -65,16 +65,17 @@ void UserToRoomRelationEngineImpl::doCreateUserToRoomRelation(const UserToRoomRe
     UserToRoomRelationDao *dao = m_storage->userToRoomRelationDao();
     if (!dao->findUserToRoomRelationByUserIdAndRoomId(userId, roomId).isNull()) {
         engineCritical() << "UserToRoomRelation already exists";
+        EngineRefusalWatch::hear(EngineError::userToRoomRelationAlreadyExists(userId, roomId));
         return;
     }
     // The foreign keys would refuse these with an exception; a caller's bad
     // ids are a refused rule, not a storage failure.
     if (m_storage->userDao()->findUserByUserId(userId).isNull()) {
-        engineCritical() << EngineError::userNotFound(userId);
+        engineRefusal(EngineError::userNotFound(userId));
         return;
     }
     if (m_storage->roomDao()->findRoomByRoomId(roomId).isNull()) {
-        engineCritical() << EngineError::roomNotFound(roomId);
+        engineRefusal(EngineError::roomNotFound(roomId));
         return;
     }
     dao->insertOrReplaceUserToRoomRelation(userToRoomRelation);
@@ -85,7 +86,7 @@ FlatSet<qint64> UserToRoomRelationEngineImpl::doCreateAutoAddUserToRoomRelations
 {
     FlatSet<qint64> joinedRoomIds;
     if (m_storage->userDao()->findUserByUserId(userId).isNull()) {
-        engineCritical() << EngineError::userNotFound(userId);
+        engineRefusal(EngineError::userNotFound(userId));
         return joinedRoomIds;
     }
     UserToRoomRelationDao *dao = m_storage->userToRoomRelationDao();
@@ -106,7 +107,7 @@ void UserToRoomRelationEngineImpl::doUpdateUserToRoomRelation(const UserToRoomRe
     const qint64 roomId = userToRoomRelation.roomId();
     UserToRoomRelationDao *dao = m_storage->userToRoomRelationDao();
     if (dao->findUserToRoomRelationByUserIdAndRoomId(userId, roomId).isNull()) {
-        engineCritical() << EngineError::userToRoomRelationNotFound(userId, roomId);
+        engineRefusal(EngineError::userToRoomRelationNotFound(userId, roomId));
         return;
     }
     dao->insertOrReplaceUserToRoomRelation(userToRoomRelation);
@@ -139,7 +140,7 @@ void UserToRoomRelationEngineImpl::doDeleteUserToRoomRelation(qint64 userId, qin
 {
     UserToRoomRelationDao *dao = m_storage->userToRoomRelationDao();
     if (dao->findUserToRoomRelationByUserIdAndRoomId(userId, roomId).isNull()) {
-        engineCritical() << EngineError::userToRoomRelationNotFound(userId, roomId);
+        engineRefusal(EngineError::userToRoomRelationNotFound(userId, roomId));
         return;
     }
     // Taken before the deletion, so that the other members of the room hear

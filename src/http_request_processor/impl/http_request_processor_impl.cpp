@@ -4,6 +4,7 @@
 #include "http_request_processor/impl/json_request_route.h"
 #include "http_request_processor/impl/json_response.h"
 #include "http_request_processor/impl/socket_type_detector.h"
+#include "http_request_processor/impl/static_resource_content_type.h"
 #include "http_request_processor/impl/static_resource_path.h"
 #include "http_request_processor/impl/user_authenticator.h"
 #include "http_request_processor/impl/web_api_body_limits.h"
@@ -65,6 +66,18 @@ void httpRequestProcessorSend(HttpRequestContext *context, int statusCode, const
     context->response()->setStatusCode(HttpResponseStatusCode(statusCode));
     context->response()->send(body);
 }
+
+// A static-file reply: typed, and the browser may not guess another type.
+void httpRequestProcessorSendStatic(HttpRequestContext *context, int statusCode, const QString &contentType,
+                                    const QByteArray &body)
+{
+    context->response()->setContentType(contentType);
+    context->response()->headers().setHeader(QStringLiteral("X-Content-Type-Options"), QStringLiteral("nosniff"));
+    httpRequestProcessorSend(context, statusCode, body);
+}
+
+const QString kHttpRequestProcessorHtmlType = QStringLiteral("text/html; charset=utf-8");
+const QString kHttpRequestProcessorTextType = QStringLiteral("text/plain; charset=utf-8");
 
 } // namespace
 
@@ -153,7 +166,7 @@ void HttpRequestProcessorImpl::onHttpRequest(HttpRequestContext *context)
     if (serveStaticResource(context, m_webRootDir)) {
         return;
     }
-    response->setContentType(QStringLiteral("text/plain; charset=utf-8"));
+    response->setContentType(kHttpRequestProcessorTextType);
     httpRequestProcessorSend(context, 404, (QStringLiteral("Resource not found: ") + request->path()).toUtf8());
 }
 
@@ -228,18 +241,19 @@ void HttpRequestProcessorImpl::serveFromWebRoot(HttpRequestContext *context, con
     // keeps its files is nobody's business but the log's.
     const QString requestPath = context->request()->path().toHtmlEscaped();
     if (!isSafeStaticResourcePath(path) || !fileInfo.isFile() || !isFileInsideWebRoot(fileName, webRootDir)) {
-        httpRequestProcessorSend(context, 404,
-                                 httpRequestProcessorErrorPage(QStringLiteral("Resource not found: ") + requestPath));
+        httpRequestProcessorSendStatic(
+            context, 404, kHttpRequestProcessorHtmlType,
+            httpRequestProcessorErrorPage(QStringLiteral("Resource not found: ") + requestPath));
         return;
     }
     QByteArray data;
     if (!FileUtil::readAll(fileName, &data)) {
         qWarning() << "Cannot read the web file" << fileInfo.absoluteFilePath();
-        httpRequestProcessorSend(context, 500,
-                                 httpRequestProcessorErrorPage(QStringLiteral("Cannot read file: ") + requestPath));
+        httpRequestProcessorSendStatic(context, 500, kHttpRequestProcessorHtmlType,
+                                       httpRequestProcessorErrorPage(QStringLiteral("Cannot read file: ") + requestPath));
         return;
     }
-    httpRequestProcessorSend(context, 200, data);
+    httpRequestProcessorSendStatic(context, 200, staticResourceContentType(path), data);
 }
 
 void HttpRequestProcessorImpl::serveBuiltIn(HttpRequestContext *context, const QString &path)
@@ -253,10 +267,11 @@ void HttpRequestProcessorImpl::serveBuiltIn(HttpRequestContext *context, const Q
         }
     }
     if (data.isEmpty()) {
-        httpRequestProcessorSend(context, 404, (QStringLiteral("Resource not found: ") + path).toUtf8());
+        httpRequestProcessorSendStatic(context, 404, kHttpRequestProcessorTextType,
+                                       (QStringLiteral("Resource not found: ") + path).toUtf8());
         return;
     }
-    httpRequestProcessorSend(context, 200, data);
+    httpRequestProcessorSendStatic(context, 200, staticResourceContentType(path), data);
 }
 
 } // namespace http_request_processor_impl

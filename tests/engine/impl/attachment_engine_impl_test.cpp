@@ -51,7 +51,9 @@ TEST_F(AttachmentEngineTest, CreateNewAttachmentStartsInStateInitial)
     EXPECT_EQ(created.fileSize(), 12345);
     EXPECT_TRUE(created.fileChecksum().isEmpty());
     EXPECT_FALSE(created.properties().hasThumbnail());
-    EXPECT_EQ(created.createdUtcMillis(), 0);
+    // Created when the record is made, not when its file has arrived.
+    EXPECT_GE(created.createdUtcMillis(), before);
+    EXPECT_EQ(created.createdUtcMillis(), created.lastModifiedUtcMillis());
     EXPECT_GE(created.lastModifiedUtcMillis(), before);
     EXPECT_LE(created.lastModifiedUtcMillis(), after);
     ASSERT_EQ(m_trail, QStringList{QStringLiteral("attachment created %1").arg(created.attachmentId())});

@@ -26,11 +26,12 @@ JsonResponse ReadTextMessageJsonRequestHandler::createJsonResponse(const client_
 {
     const JsonResponse reply = JsonRequestHandler::createJsonResponse(response);
     Engine *kestroEngine = engine();
-    if (!reply.isOk() || !kestroEngine) {
+    if (!kestroEngine) {
         return reply;
     }
-    // The engine refuses a read mark it cannot store by logging it alone, so
-    // the response says nothing of it: the same rules tell the client.
+    // The protocol answer carries the engine's refusal of a read mark it
+    // could not store; a missing message and a room the reader is not in
+    // keep their own statuses here.
     const TextMessage textMessage = kestroEngine->textMessageEngine()->findTextMessageByTextMessageId(m_textMessageId);
     if (textMessage.isNull()) {
         return JsonResponse(HttpResponseStatusCode(404), EngineError::textMessageNotFound(m_textMessageId));

@@ -28,7 +28,7 @@ HttpResponseBodyReader *HttpResponseBodyReader::create(HttpRequestContext *conte
     const QIODevice *body = response->messageBody();
     if (!body || !body->isOpen())
         reader = new HttpResponseEmptyBodyReader(parent);
-    else if (rangeStart(context) >= 0)
+    else if (qint64 first = 0, last = 0; requestedRange(context, &first, &last))
         reader = new HttpResponseRangeBodyReader(parent);
     else
         reader = new HttpResponseContentBodyReader(parent);
@@ -39,32 +39,46 @@ HttpResponseBodyReader *HttpResponseBodyReader::create(HttpRequestContext *conte
     return reader;
 }
 
-qint64 HttpResponseBodyReader::rangeStart(HttpRequestContext *context)
+bool HttpResponseBodyReader::requestedRange(HttpRequestContext *context, qint64 *firstByte, qint64 *lastByte)
 {
     const HttpResponse *response = context->response();
     const HttpHeaders &requestHeaders = context->request()->headers();
     if (response->statusCode().value() != 200 || !response->messageBody() || !response->messageBody()->isOpen())
-        return -1;
+        return false;
     if (!requestHeaders.hasHeader(QStringLiteral("Range")))
-        return -1;
+        return false;
     if (requestHeaders.hasHeader(QStringLiteral("If-Range"))) {
         const QString ifRange = requestHeaders.header(QStringLiteral("If-Range"));
         if (!response->headers().hasHeader(QStringLiteral("ETag")))
-            return -1;
+            return false;
         const QDateTime date =
             QLocale(QLocale::English).toDateTime(ifRange, QStringLiteral("ddd, dd MMM yyyy hh:mm:ss t"));
         if (date.isValid())
-            return -1;
+            return false;
         if (ifRange != response->headers().header(QStringLiteral("ETag")))
-            return -1;
+            return false;
     }
-    static const QRegularExpression pattern(QStringLiteral("bytes=(\\d+)-"));
+    static const QRegularExpression pattern(QStringLiteral("bytes=(\\d+)-(\\d*)"));
     const QRegularExpressionMatch match = pattern.match(requestHeaders.header(QStringLiteral("Range")));
     if (!match.hasMatch())
-        return -1;
+        return false;
     bool ok = false;
-    const qint64 start = match.captured(1).toLongLong(&ok, 10);
-    return ok ? start : -1;
+    const qint64 first = match.captured(1).toLongLong(&ok, 10);
+    if (!ok)
+        return false;
+    qint64 last = -1;
+    if (!match.captured(2).isEmpty()) {
+        last = match.captured(2).toLongLong(&ok, 10);
+        // Beyond any body: the same as to its end.
+        if (!ok)
+            last = -1;
+        // Not a range at all; the header is ignored.
+        else if (last < first)
+            return false;
+    }
+    *firstByte = first;
+    *lastByte = last;
+    return true;
 }
 
 void HttpResponseBodyReader::setDevice(QIODevice *device)
@@ -117,39 +131,51 @@ bool HttpResponseContentBodyReader::atEnd() const
 
 bool HttpResponseRangeBodyReader::init(HttpRequestContext *context)
 {
-    const qint64 start = rangeStart(context);
-    if (start < 0)
+    qint64 first = 0;
+    qint64 last = 0;
+    if (!requestedRange(context, &first, &last))
         return false;
     HttpResponse *response = context->response();
     QIODevice *body = response->messageBody();
     setDevice(body);
     const qint64 size = body->size();
-    if (size - 1 < start) {
+    if (size - 1 < first) {
         m_unsatisfiable = true;
         response->setStatusCode(416);
+        response->headers().setHeader(QStringLiteral("Content-Range"), QStringLiteral("bytes */%1").arg(size));
         response->headers().setHeader(http_response_body_reader_util::kContentLength, QStringLiteral("0"));
         body->close();
         return true;
     }
+    m_lastByte = last < 0 ? size - 1 : qMin(last, size - 1);
     response->setStatusCode(206);
     response->headers().setHeader(QStringLiteral("Content-Range"), QStringLiteral("bytes %1-%2/%3")
-                                                                       .arg(start)
-                                                                       .arg(size - 1)
+                                                                       .arg(first)
+                                                                       .arg(m_lastByte)
                                                                        .arg(size));
-    response->headers().setHeader(http_response_body_reader_util::kContentLength, QString::number(size - start));
-    return body->seek(start);
+    response->headers().setHeader(http_response_body_reader_util::kContentLength,
+                                  QString::number(m_lastByte - first + 1));
+    return body->seek(first);
 }
 
 qint64 HttpResponseRangeBodyReader::read(QIODevice *target, qint64 maxSize)
 {
     if (m_unsatisfiable)
         return 0;
-    return HttpResponseContentBodyReader::read(target, maxSize);
+    if (!isValid())
+        return -1;
+    if (atEnd())
+        return 0;
+    // Never past the range: a new partition covers at most what is left of it.
+    const qint64 left = m_lastByte - m_source->pos() + 1;
+    return HttpResponseContentBodyReader::read(target, qMin(maxSize, qMax<qint64>(left, 0)));
 }
 
 bool HttpResponseRangeBodyReader::atEnd() const
 {
-    return m_unsatisfiable || HttpResponseContentBodyReader::atEnd();
+    if (m_unsatisfiable || HttpResponseContentBodyReader::atEnd())
+        return true;
+    return m_source->pos() > m_lastByte && m_partition->atEnd();
 }
 
 } // namespace http_server_core_impl

@@ -25,11 +25,13 @@ public:
     // otherwise. Null when the chosen reader cannot start.
     static HttpResponseBodyReader *create(HttpRequestContext *context, QObject *parent);
 
-    // The start offset of a range request ("bytes=N-"; further ranges and end
-    // offsets are not honoured), or -1 when the request is not one: the
-    // response must be 200 with an open body, and an "If-Range" must equal the
-    // response's "ETag" exactly and not be a date.
-    static qint64 rangeStart(HttpRequestContext *context);
+    // Whether the request is a range request, and its first byte range
+    // ("bytes=first-last" or "bytes=first-"; further ranges and suffix ranges
+    // are not honoured): the response must be 200 with an open body, an
+    // "If-Range" must equal the response's "ETag" exactly and not be a date,
+    // and a last byte must not lie before the first. *lastByte is -1 for an
+    // open range (and for a last byte too large to read).
+    static bool requestedRange(HttpRequestContext *context, qint64 *firstByte, qint64 *lastByte);
 
     void setDevice(QIODevice *device) override;
     virtual bool init(HttpRequestContext *context) = 0;
@@ -68,8 +70,9 @@ public:
     bool atEnd() const override;
 };
 
-// The body device from the range's start to its end with status 206, or
-// nothing with status 416 when the start lies beyond the body.
+// The body device from the range's first byte to its last (or to the body's
+// end) with status 206, or nothing with status 416 and "Content-Range:
+// bytes */size" when the first byte lies beyond the body.
 class HttpResponseRangeBodyReader : public HttpResponseContentBodyReader
 {
     Q_OBJECT
@@ -83,6 +86,8 @@ public:
 
 private:
     bool m_unsatisfiable = false;
+    // The range's last byte, within the body.
+    qint64 m_lastByte = -1;
 };
 
 } // namespace http_server_core_impl

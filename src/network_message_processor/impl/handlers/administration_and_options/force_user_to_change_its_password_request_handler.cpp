@@ -3,6 +3,7 @@
 #include "client_server_protocol/administration_and_options/force_user_to_change_its_password_response.h"
 #include "engine/engine.h"
 #include "engine/engine_error.h"
+#include "engine/engine_refusal_watch.h"
 #include "engine/server_property_engine.h"
 #include "engine/user_engine.h"
 #include "kestro_server_core/kestro_server.h"
@@ -31,7 +32,11 @@ client_server_protocol::Response *ForceUserToChangeItsPasswordRequestHandler::ha
         return refuse(EngineError::userNotFound(targetUserId));
     }
     const QString temporaryPassword = UserRecordEdit::randomPassword();
+    const EngineRefusalWatch refusals;
     engine->userEngine()->updateUser(UserRecordEdit::withPassword(user, temporaryPassword, true));
+    if (refusals.isRefused()) {
+        return refuse(refusals.text());
+    }
     return new client_server_protocol::ForceUserToChangeItsPasswordResponse(m_request.requestId(), {}, targetUserId,
                                                                             temporaryPassword);
 }

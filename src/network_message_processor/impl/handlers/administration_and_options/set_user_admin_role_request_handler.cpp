@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/engine_error.h"
+#include "engine/engine_refusal_watch.h"
 #include "engine/user_engine.h"
 #include "kestro_server_core/kestro_server.h"
 #include "network_message_processor/impl/user_record_edit.h"
@@ -24,7 +25,12 @@ client_server_protocol::Response *SetUserAdminRoleRequestHandler::handle()
         return new client_server_protocol::SetUserAdminRoleResponse(
             m_request.requestId(), client_server_protocol::ResponseError(EngineError::userNotFound(m_request.userId())));
     }
+    const EngineRefusalWatch refusals;
     userEngine->updateUser(UserRecordEdit::withAdminRole(user, m_request.isAdmin()));
+    if (refusals.isRefused()) {
+        return new client_server_protocol::SetUserAdminRoleResponse(
+            m_request.requestId(), client_server_protocol::ResponseError(refusals.text()));
+    }
     return new client_server_protocol::SetUserAdminRoleResponse(m_request.requestId(), {});
 }
 

@@ -5,6 +5,7 @@
 #include "engine/attachment_engine.h"
 #include "engine/engine.h"
 #include "engine/engine_error.h"
+#include "engine/engine_refusal_watch.h"
 #include "engine/text_message_engine.h"
 #include "kestro_server_core/kestro_server.h"
 #include "network_message_processor/permission_checker.h"
@@ -30,7 +31,11 @@ client_server_protocol::Response *DeleteAttachmentRequestHandler::handle()
                                             ResponseError(EngineError::attachmentNotFound(m_request.attachmentId())));
     }
     TextMessage textMessage = textMessages->findTextMessageByTextMessageId(attachment.textMessageId());
+    const EngineRefusalWatch refusals;
     attachments->deleteAttachment(attachment.attachmentId());
+    if (refusals.isRefused()) {
+        return new DeleteAttachmentResponse(m_request.requestId(), ResponseError(refusals.text()));
+    }
     if (!textMessage.isNull()) {
         const bool mayDeleteTextMessage =
             PermissionChecker(userId(), engine)

@@ -4,6 +4,7 @@
 #include "engine/attachment_engine.h"
 #include "engine/engine.h"
 #include "engine/engine_error.h"
+#include "engine/engine_refusal_watch.h"
 #include "kestro_server_core/kestro_server.h"
 #include "network_message_processor/impl/handlers/attachment/attachment_record_copy.h"
 
@@ -25,7 +26,12 @@ client_server_protocol::Response *RenameAttachmentRequestHandler::handle()
         return new RenameAttachmentResponse(m_request.requestId(),
                                             ResponseError(QStringLiteral("Attachment filename cannot be empty")));
     }
+    const EngineRefusalWatch refusals;
     attachments->updateAttachment(AttachmentRecordCopy(attachment).setFileName(fileName).record());
+    if (refusals.isRefused()) {
+        return new client_server_protocol::RenameAttachmentResponse(
+            m_request.requestId(), client_server_protocol::ResponseError(refusals.text()));
+    }
     return new RenameAttachmentResponse(m_request.requestId(), ResponseError());
 }
 

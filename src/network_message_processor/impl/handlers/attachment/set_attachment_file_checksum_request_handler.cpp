@@ -4,6 +4,7 @@
 #include "engine/attachment_engine.h"
 #include "engine/engine.h"
 #include "engine/engine_error.h"
+#include "engine/engine_refusal_watch.h"
 #include "kestro_server_core/kestro_server.h"
 #include "network_message_processor/impl/handlers/attachment/attachment_record_copy.h"
 
@@ -25,10 +26,15 @@ client_server_protocol::Response *SetAttachmentFileChecksumRequestHandler::handl
         return new SetAttachmentFileChecksumResponse(
             m_request.requestId(), ResponseError(QStringLiteral("Attachment already has checksum")));
     }
+    const EngineRefusalWatch refusals;
     attachments->updateAttachment(AttachmentRecordCopy(attachment)
                                       .setFileChecksum(m_request.attachmentFileChecksum())
                                       .setState(AttachmentState::UploadFromClientToServerInProgress)
                                       .record());
+    if (refusals.isRefused()) {
+        return new client_server_protocol::SetAttachmentFileChecksumResponse(
+            m_request.requestId(), client_server_protocol::ResponseError(refusals.text()));
+    }
     return new SetAttachmentFileChecksumResponse(m_request.requestId(), ResponseError());
 }
 

@@ -4,6 +4,7 @@
 #include "engine/attachment_engine.h"
 #include "engine/engine.h"
 #include "engine/engine_error.h"
+#include "engine/engine_refusal_watch.h"
 #include "kestro_server_core/kestro_server.h"
 #include "network_message_processor/impl/handlers/attachment/attachment_record_copy.h"
 
@@ -11,23 +12,33 @@
 
 namespace network_message_processor_impl {
 
-// Stores the thumbnail bytes as sent and marks the attachment as having one;
-// always answers without error.
+// Stores the thumbnail bytes as sent and marks the attachment as having one.
 client_server_protocol::Response *SetAttachmentThumbnailRequestHandler::handle()
 {
+    using client_server_protocol::ResponseError;
+    using client_server_protocol::SetAttachmentThumbnailResponse;
     AttachmentEngine *attachments = server()->engine()->attachmentEngine();
     const qint64 attachmentId = m_request.attachmentId();
     const Attachment attachment = attachments->findAttachmentByAttachmentId(attachmentId);
     if (attachment.isNull()) {
-        qCritical().noquote() << EngineError::attachmentNotFound(attachmentId);
-    } else if (AttachmentFileStorage::instance(server())->writeAttachmentThumbnail(attachmentId,
-                                                                                   m_request.thumbnailImageData())) {
-        attachments->updateAttachment(AttachmentRecordCopy(attachment).setHasThumbnail(true).record());
-    } else {
-        qCritical() << "Cannot set attachment thumbnail";
+        const QString text = EngineError::attachmentNotFound(attachmentId);
+        qCritical().noquote() << text;
+        return new SetAttachmentThumbnailResponse(m_request.requestId(), ResponseError(text));
     }
-    return new client_server_protocol::SetAttachmentThumbnailResponse(m_request.requestId(),
-                                                                      client_server_protocol::ResponseError());
+    if (!AttachmentFileStorage::instance(server())->writeAttachmentThumbnail(attachmentId,
+                                                                             m_request.thumbnailImageData())) {
+        qCritical() << "Cannot set attachment thumbnail";
+        return new SetAttachmentThumbnailResponse(
+            m_request.requestId(),
+            ResponseError(client_server_protocol::ResponseErrorCode::ServerError,
+                          QStringLiteral("Cannot store the attachment thumbnail.")));
+    }
+    const EngineRefusalWatch refusals;
+    attachments->updateAttachment(AttachmentRecordCopy(attachment).setHasThumbnail(true).record());
+    if (refusals.isRefused()) {
+        return new SetAttachmentThumbnailResponse(m_request.requestId(), ResponseError(refusals.text()));
+    }
+    return new SetAttachmentThumbnailResponse(m_request.requestId(), ResponseError());
 }
 
 } // namespace network_message_processor_impl

@@ -4,6 +4,7 @@
 #include "engine/attachment_engine.h"
 #include "engine/engine.h"
 #include "engine/engine_error.h"
+#include "engine/engine_refusal_watch.h"
 #include "kestro_server_core/kestro_server.h"
 #include "network_message_processor/impl/handlers/attachment/attachment_record_copy.h"
 
@@ -50,7 +51,12 @@ client_server_protocol::Response *UpdateAttachmentStateRequestHandler::handle()
             ResponseError(QStringLiteral("AttachmentState can be set only by the server: ")
                           + m_request.attachmentState().name()));
     }
+    const EngineRefusalWatch refusals;
     attachments->updateAttachment(AttachmentRecordCopy(attachment).setState(m_request.attachmentState()).record());
+    if (refusals.isRefused()) {
+        return new client_server_protocol::UpdateAttachmentStateResponse(
+            m_request.requestId(), client_server_protocol::ResponseError(refusals.text()));
+    }
     return new UpdateAttachmentStateResponse(m_request.requestId(), ResponseError());
 }
 

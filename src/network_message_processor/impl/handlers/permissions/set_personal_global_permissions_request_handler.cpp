@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/engine_error.h"
+#include "engine/engine_refusal_watch.h"
 #include "engine/user_engine.h"
 #include "kestro_server_core/kestro_server.h"
 #include "persistent_data_entities/user/user.h"
@@ -22,9 +23,14 @@ client_server_protocol::Response *SetPersonalGlobalPermissionsRequestHandler::ha
     }
     UserProperties properties = user.properties();
     properties.setPersonalGlobalPermissions(m_request.personalGlobalPermissions());
+    const EngineRefusalWatch refusals;
     engine->userEngine()->updateUser(User(user.userId(), user.userName(), user.passwordHash(), user.status(),
                                           user.isAdmin(), properties, user.createdUtcMillis(),
                                           QDateTime::currentMSecsSinceEpoch()));
+    if (refusals.isRefused()) {
+        return new client_server_protocol::SetPersonalGlobalPermissionsResponse(
+            m_request.requestId(), client_server_protocol::ResponseError(refusals.text()));
+    }
     return new client_server_protocol::SetPersonalGlobalPermissionsResponse(m_request.requestId(), {});
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/engine_error.h"
+#include "engine/engine_refusal_watch.h"
 #include "engine/user_to_room_relation_engine.h"
 #include "kestro_server_core/kestro_server.h"
 #include "persistent_data_entities/room/user_to_room_relation.h"
@@ -26,7 +27,12 @@ client_server_protocol::Response *SetPersonalRoomPermissionsRequestHandler::hand
     }
     UserToRoomRelationProperties properties = relation.properties();
     properties.setPersonalRoomPermissions(m_request.personalRoomPermissions());
+    const EngineRefusalWatch refusals;
     relations->updateUserToRoomRelation(UserToRoomRelation(m_request.userId(), m_request.roomId(), properties));
+    if (refusals.isRefused()) {
+        return new client_server_protocol::SetPersonalRoomPermissionsResponse(
+            m_request.requestId(), client_server_protocol::ResponseError(refusals.text()));
+    }
     return new client_server_protocol::SetPersonalRoomPermissionsResponse(m_request.requestId(), {});
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/engine_error.h"
+#include "engine/engine_refusal_watch.h"
 #include "engine/room_engine.h"
 #include "kestro_server_core/kestro_server.h"
 #include "persistent_data_entities/room/room.h"
@@ -22,8 +23,13 @@ client_server_protocol::Response *SetSpecificRoomPermissionsRequestHandler::hand
     }
     RoomProperties properties = room.properties();
     properties.setSpecificRoomPermissions(m_request.specificRoomPermissions());
+    const EngineRefusalWatch refusals;
     engine->roomEngine()->updateRoom(Room(room.roomId(), room.roomType(), room.roomName(), properties,
                                           room.createdUtcMillis(), QDateTime::currentMSecsSinceEpoch()));
+    if (refusals.isRefused()) {
+        return new client_server_protocol::SetSpecificRoomPermissionsResponse(
+            m_request.requestId(), client_server_protocol::ResponseError(refusals.text()));
+    }
     return new client_server_protocol::SetSpecificRoomPermissionsResponse(m_request.requestId(), {});
 }
 

@@ -35,6 +35,12 @@ client_server_protocol::Response *ClearChatHistoryRequestHandler::handle()
     }
     KestroServer *kestroServer = server();
     const qint64 roomId = m_request.roomId();
+    // The clearing itself runs after the answer; what it would refuse is
+    // refused here.
+    if (kestroServer->engine()->roomEngine()->findRoomByRoomId(roomId).isNull()) {
+        return new client_server_protocol::ClearChatHistoryResponse(
+            m_request.requestId(), client_server_protocol::ResponseError(EngineError::roomNotFound(roomId)));
+    }
     QTimer::singleShot(kClearChatHistoryDelayMillis, Qt::PreciseTimer, kestroServer, [kestroServer, roomId, timeRange] {
         kestroServer->engine()->roomEngine()->clearChatHistory(roomId, timeRange);
     });

@@ -39,6 +39,8 @@ client_server_protocol::Response *CreatePrivateRoomRequestHandler::handle()
             UserToRoomRelation(userId(), existing.roomId(), UserToRoomRelationProperties()));
         return new client_server_protocol::CreatePrivateRoomResponse(m_request.requestId(), existing.roomId());
     }
+    // A refused room (an unknown user, or the requester twice) is not found
+    // afterwards either.
     rooms->createPrivateRoom(userId(), m_request.userId());
     const Room created = rooms->findPrivateRoom(userId(), m_request.userId());
     if (created.isNull()) {

@@ -3,6 +3,7 @@
 #include "client_server_protocol/core/response_error.h"
 #include "engine/engine.h"
 #include "engine/engine_error.h"
+#include "engine/engine_refusal_watch.h"
 #include "engine/room_engine.h"
 #include "engine/user_engine.h"
 #include "engine/user_to_room_relation_engine.h"
@@ -26,7 +27,12 @@ client_server_protocol::Response *DeleteRoomRequestHandler::handle()
         return new client_server_protocol::DeleteRoomResponse(
             m_request.requestId(), client_server_protocol::ResponseError(EngineError::roomNotFound(roomId)));
     }
+    const EngineRefusalWatch refusals;
     engine->roomEngine()->deleteRoom(roomId);
+    if (refusals.isRefused()) {
+        return new client_server_protocol::DeleteRoomResponse(
+            m_request.requestId(), client_server_protocol::ResponseError(refusals.text()));
+    }
     qDebug().noquote() << QStringLiteral("Room Deleted, room ID: '%1', user '%2'")
                               .arg(roomId)
                               .arg(engine->userEngine()->findUserByUserId(userId()).userName());

@@ -3,6 +3,7 @@
 #include "client_server_protocol/core/response_error.h"
 #include "engine/engine.h"
 #include "engine/engine_error.h"
+#include "engine/engine_refusal_watch.h"
 #include "engine/room_engine.h"
 #include "engine/user_to_room_relation_engine.h"
 #include "kestro_server_core/kestro_server.h"
@@ -21,7 +22,12 @@ client_server_protocol::Response *RemoveUserFromPublicRoomRequestHandler::handle
         return new client_server_protocol::RemoveUserFromPublicRoomResponse(
             m_request.requestId(), client_server_protocol::ResponseError(QStringLiteral("User already removed from room")));
     }
+    const EngineRefusalWatch refusals;
     relations->deleteUserToRoomRelation(m_request.userId(), m_request.roomId());
+    if (refusals.isRefused()) {
+        return new client_server_protocol::RemoveUserFromPublicRoomResponse(
+            m_request.requestId(), client_server_protocol::ResponseError(refusals.text()));
+    }
     return new client_server_protocol::RemoveUserFromPublicRoomResponse(m_request.requestId(), {});
 }
 

@@ -3,6 +3,7 @@
 #include "client_server_protocol/core/response_error.h"
 #include "engine/engine.h"
 #include "engine/engine_error.h"
+#include "engine/engine_refusal_watch.h"
 #include "engine/room_engine.h"
 #include "engine/user_to_room_relation_engine.h"
 #include "kestro_server_core/kestro_server.h"
@@ -24,8 +25,13 @@ client_server_protocol::Response *RenamePublicRoomRequestHandler::handle()
         return new client_server_protocol::RenamePublicRoomResponse(
             m_request.requestId(), client_server_protocol::ResponseError(EngineError::roomNotFound(m_request.roomId())));
     }
+    const EngineRefusalWatch refusals;
     rooms->updateRoom(Room(room.roomId(), room.roomType(), m_request.roomName(), room.properties(),
                            room.createdUtcMillis(), QDateTime::currentMSecsSinceEpoch()));
+    if (refusals.isRefused()) {
+        return new client_server_protocol::RenamePublicRoomResponse(
+            m_request.requestId(), client_server_protocol::ResponseError(refusals.text()));
+    }
     return new client_server_protocol::RenamePublicRoomResponse(m_request.requestId(), {});
 }
 

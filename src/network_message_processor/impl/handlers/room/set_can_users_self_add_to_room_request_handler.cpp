@@ -3,6 +3,7 @@
 #include "client_server_protocol/core/response_error.h"
 #include "engine/engine.h"
 #include "engine/engine_error.h"
+#include "engine/engine_refusal_watch.h"
 #include "engine/room_engine.h"
 #include "engine/user_to_room_relation_engine.h"
 #include "kestro_server_core/kestro_server.h"
@@ -31,8 +32,13 @@ client_server_protocol::Response *SetCanUsersSelfAddToRoomRequestHandler::handle
     if (room.properties().canUserSelfAddToThisRoom() != m_request.canUsersSelfAddToRoom()) {
         RoomProperties properties = room.properties();
         properties.setCanUserSelfAddToThisRoom(m_request.canUsersSelfAddToRoom());
+        const EngineRefusalWatch refusals;
         rooms->updateRoom(Room(room.roomId(), room.roomType(), room.roomName(), properties, room.createdUtcMillis(),
                                QDateTime::currentMSecsSinceEpoch()));
+        if (refusals.isRefused()) {
+            return new client_server_protocol::SetCanUsersSelfAddToRoomResponse(
+                m_request.requestId(), client_server_protocol::ResponseError(refusals.text()));
+        }
     }
     return new client_server_protocol::SetCanUsersSelfAddToRoomResponse(m_request.requestId(), {});
 }

@@ -3,6 +3,7 @@
 #include "client_server_protocol/core/response_error.h"
 #include "engine/engine.h"
 #include "engine/engine_error.h"
+#include "engine/engine_refusal_watch.h"
 #include "engine/room_engine.h"
 #include "engine/user_to_room_relation_engine.h"
 #include "kestro_server_core/kestro_server.h"
@@ -28,8 +29,13 @@ client_server_protocol::Response *SetPublicRoomModeratorRequestHandler::handle()
     }
     UserToRoomRelationProperties properties = relation.properties();
     properties.setIsModerator(m_request.isModerator());
+    const EngineRefusalWatch refusals;
     engine->userToRoomRelationEngine()->updateUserToRoomRelation(
         UserToRoomRelation(memberUserId, m_request.roomId(), properties));
+    if (refusals.isRefused()) {
+        return new client_server_protocol::SetPublicRoomModeratorResponse(
+            m_request.requestId(), client_server_protocol::ResponseError(refusals.text()));
+    }
     return new client_server_protocol::SetPublicRoomModeratorResponse(m_request.requestId(), {});
 }
 

@@ -1,6 +1,7 @@
 #include "network_message_processor/impl/handlers/text_message/create_text_message_request_handler.h"
 
 #include "engine/engine.h"
+#include "engine/engine_refusal_watch.h"
 #include "engine/text_message_engine.h"
 #include "kestro_server_core/kestro_server.h"
 #include "network_message_processor/impl/watched_permission.h"
@@ -31,9 +32,16 @@ client_server_protocol::Response *CreateTextMessageRequestHandler::handle()
     const TextMessageProperties properties = m_request.properties().isEmpty()
                                                  ? TextMessageProperties()
                                                  : TextMessageProperties::fromByteArray(m_request.properties());
+    // A refused message (its parent gone, itself a comment, or in another
+    // room) is neither stored nor announced, though it used up its id.
+    const EngineRefusalWatch refusals;
     const qint64 textMessageId = server()->engine()->textMessageEngine()->createNewTextMessage(
         userId(), m_request.roomId(), m_request.parentTextMessageId(), m_request.textMessageType(),
         m_request.textMarkupType(), m_request.text(), properties);
+    if (refusals.isRefused()) {
+        return new client_server_protocol::CreateTextMessageResponse(
+            m_request.requestId(), client_server_protocol::ResponseError(refusals.text()));
+    }
     return new client_server_protocol::CreateTextMessageResponse(m_request.requestId(), textMessageId);
 }
 

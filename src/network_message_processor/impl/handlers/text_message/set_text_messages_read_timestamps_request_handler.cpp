@@ -1,6 +1,7 @@
 #include "network_message_processor/impl/request_handler_declarations.h"
 
 #include "engine/engine.h"
+#include "engine/engine_refusal_watch.h"
 #include "engine/text_message_engine.h"
 #include "kestro_server_core/kestro_server.h"
 
@@ -42,7 +43,14 @@ client_server_protocol::Response *SetTextMessagesReadTimestampsRequestHandler::h
                                      std::max(std::min(stamps.at(i), now), kSetTextMessagesReadTimestampsEarliestUtcMillis));
         }
     }
+    // The marks of the other messages are stored all the same; the client
+    // learns that not all of them were.
+    const EngineRefusalWatch refusals;
     server()->engine()->textMessageEngine()->setTextMessagesReadTimestamps(userId(), idToReadTimestamp);
+    if (refusals.isRefused()) {
+        return new client_server_protocol::SetTextMessagesReadTimestampsResponse(
+            m_request.requestId(), client_server_protocol::ResponseError(refusals.text()));
+    }
     return new client_server_protocol::SetTextMessagesReadTimestampsResponse(m_request.requestId(), {});
 }
 

@@ -3,6 +3,7 @@
 #include "client_server_protocol/core/response_error.h"
 #include "engine/engine.h"
 #include "engine/engine_error.h"
+#include "engine/engine_refusal_watch.h"
 #include "engine/text_message_engine.h"
 #include "kestro_server_core/kestro_server.h"
 #include "network_message_processor/impl/typed_request_handler.h"
@@ -44,7 +45,12 @@ public:
             readMarks.insert(this->userId(), now);
             textMessage.properties().setTextMessageReadTimestamps(readMarks);
         }
+        const EngineRefusalWatch refusals;
         textMessages->updateTextMessage(textMessage);
+        if (refusals.isRefused()) {
+            return new ResponseClass(this->m_request.requestId(),
+                                     client_server_protocol::ResponseError(refusals.text()));
+        }
         return createSuccessResponse(textMessage);
     }
 

@@ -3,6 +3,7 @@
 #include "client_server_protocol/user/set_user_name_response.h"
 #include "engine/engine.h"
 #include "engine/engine_error.h"
+#include "engine/engine_refusal_watch.h"
 #include "engine/kestro_user_name_input_validator.h"
 #include "engine/user_engine.h"
 #include "kestro_server_core/kestro_server.h"
@@ -32,8 +33,9 @@ client_server_protocol::Response *SetUserNameRequestHandler::handle()
     if (!result.isValid()) {
         return answer(result.message());
     }
+    const EngineRefusalWatch refusals;
     engine->userEngine()->updateUser(UserRecordEdit::withUserName(user, m_request.userName()));
-    return answer(QString());
+    return answer(refusals.text());
 }
 
 } // namespace network_message_processor_impl

@@ -3,6 +3,7 @@
 #include "client_server_protocol/user/set_user_password_response.h"
 #include "engine/engine.h"
 #include "engine/engine_error.h"
+#include "engine/engine_refusal_watch.h"
 #include "engine/user_engine.h"
 #include "kestro_server_core/kestro_server.h"
 #include "network_message_processor/impl/user_record_edit.h"
@@ -40,8 +41,9 @@ client_server_protocol::Response *SetUserPasswordRequestHandler::handle()
     if (!result.isValid()) {
         return answer(result.message());
     }
+    const EngineRefusalWatch refusals;
     userEngine->updateUser(UserRecordEdit::withPassword(target, m_request.newPassword(), false));
-    return answer(QString());
+    return answer(refusals.text());
 }
 
 } // namespace network_message_processor_impl

@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/engine_error.h"
+#include "engine/engine_refusal_watch.h"
 #include "engine/user_engine.h"
 #include "engine/user_picture_engine.h"
 #include "kestro_server_core/kestro_server.h"
@@ -18,11 +19,16 @@ client_server_protocol::Response *SetUserPictureRequestHandler::handle()
         return new client_server_protocol::SetUserPictureResponse(
             m_request.requestId(), client_server_protocol::ResponseError(EngineError::userNotFound(targetUserId)));
     }
+    const EngineRefusalWatch refusals;
     if (m_request.userPictureData().isEmpty()) {
         engine->userPictureEngine()->deleteUserPicture(targetUserId);
     } else {
         engine->userPictureEngine()->setUserPicture(targetUserId, m_request.userPictureData(),
                                                     m_request.userPictureProperties());
+    }
+    if (refusals.isRefused()) {
+        return new client_server_protocol::SetUserPictureResponse(
+            m_request.requestId(), client_server_protocol::ResponseError(refusals.text()));
     }
     return new client_server_protocol::SetUserPictureResponse(m_request.requestId(), {});
 }

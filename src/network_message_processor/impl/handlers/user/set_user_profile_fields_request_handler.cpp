@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/engine_error.h"
+#include "engine/engine_refusal_watch.h"
 #include "engine/user_engine.h"
 #include "kestro_server_core/kestro_server.h"
 #include "network_message_processor/impl/user_record_edit.h"
@@ -33,7 +34,12 @@ client_server_protocol::Response *SetUserProfileFieldsRequestHandler::handle()
     properties.setSocialProfileUrls(fields.socialProfileUrls());
     properties.setPostalAddresses(fields.postalAddresses());
     properties.setEmailAddresses(QStringList{fields.firstEmailAddress()});
+    const EngineRefusalWatch refusals;
     userEngine->updateUser(UserRecordEdit::withProperties(user, properties));
+    if (refusals.isRefused()) {
+        return new client_server_protocol::SetUserProfileFieldsResponse(
+            m_request.requestId(), client_server_protocol::ResponseError(refusals.text()));
+    }
     return new client_server_protocol::SetUserProfileFieldsResponse(m_request.requestId(), {});
 }
 
