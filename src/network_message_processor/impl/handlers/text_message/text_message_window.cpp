@@ -31,6 +31,14 @@ QList<FrameFittedAnswer::Record> TextMessageWindow::records(qsizetype index) con
     return records;
 }
 
+qsizetype TextMessageWindow::textByteLowerBound() const
+{
+    qsizetype bytes = 0;
+    for (const TextMessage &textMessage : m_textMessages)
+        bytes += textMessage.text().size();
+    return bytes;
+}
+
 bool operator==(const TextMessageWindow &a, const TextMessageWindow &b)
 {
     return a.m_nearEnd == b.m_nearEnd && a.m_textMessages.textMessages() == b.m_textMessages.textMessages()

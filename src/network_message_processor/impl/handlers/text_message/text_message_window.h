@@ -36,6 +36,9 @@ public:
     // and of its attachments, as the window answers write them: the messages'
     // list first, the attachments' after it.
     QList<FrameFittedAnswer::Record> records(qsizetype index) const;
+    // Fewer bytes than the messages' texts take in any answer (a character
+    // is at least one byte), counted without encoding them.
+    qsizetype textByteLowerBound() const;
 
     friend bool operator==(const TextMessageWindow &a, const TextMessageWindow &b);
 

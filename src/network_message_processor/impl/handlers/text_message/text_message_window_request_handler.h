@@ -64,11 +64,14 @@ private:
             return;
         }
         const bool compressed = this->isAnswerCompressed();
-        const qsizetype plainCount = FrameFittedAnswer::plainFitCount(window.size(), build, records, compressed);
-        if (!compressed || plainCount >= window.size()
-            || m_compressedRounds >= answer_size_limits::kMaxCompressedFittingRounds) {
-            this->finalize(FrameFittedAnswer::buildPlain(window.size(), plainCount, build, compressed));
-            return;
+        const bool mayCompress = compressed && m_compressedRounds < answer_size_limits::kMaxCompressedFittingRounds;
+        // Texts longer than a frame need no measuring here to go to the pool.
+        if (!mayCompress || window.textByteLowerBound() <= answer_size_limits::kMaxFramePayloadSize) {
+            const qsizetype plainCount = FrameFittedAnswer::plainFitCount(window.size(), build, records, compressed);
+            if (!mayCompress || plainCount >= window.size()) {
+                this->finalize(FrameFittedAnswer::buildPlain(window.size(), plainCount, build, compressed));
+                return;
+            }
         }
         ++m_compressedRounds;
         auto *task = new FrameFittingTask(window.size(), build, records);
