@@ -79,6 +79,37 @@ TEST(NetworkMessageByteForm, CompressionBeginsAfter256ArgumentBytes)
     EXPECT_EQ(audio.toByteArray(true), QByteArray::fromHex("A200") + frame.toByteArray());
 }
 
+TEST(NetworkMessageByteForm, APresetCompressedFormIsSentAsGiven)
+{
+    // Made elsewhere, at another zlib level: taken as it is, by copies too.
+    const ServerErrorEvent event = eventWithArgsSize(5000);
+    const QByteArray args = event.toArgs().toByteArray();
+    ServerErrorEvent preset(event);
+    const QByteArray strongest = qCompress(args, 9);
+    ASSERT_TRUE(preset.presetCompressedArgs(strongest));
+    const std::unique_ptr<NetworkMessage> copy(preset.clone());
+    ASSERT_TRUE(copy);
+    const NetworkMessage *withPreset[] = {&preset, copy.get()};
+    for (const NetworkMessage *message : withPreset) {
+        EXPECT_EQ(message->toByteArray(true), QByteArray::fromHex("007F4600") + strongest);
+        EXPECT_EQ(message->toByteArray(false), event.toByteArray(false));
+    }
+    const std::unique_ptr<NetworkMessage> read = decode(preset.toByteArray(true));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->toArgs().toByteArray(), args);
+
+    // A form already built stays; a type that never compresses takes none.
+    ServerErrorEvent built(event);
+    const QByteArray compressed = built.toByteArray(true);
+    EXPECT_FALSE(built.presetCompressedArgs(strongest));
+    EXPECT_EQ(built.toByteArray(true), compressed);
+    ArgList frame;
+    frame.appendByteArray(QByteArray(100000, 'a'));
+    AnyTypeMessage audio(NetworkMessageType::AudioFrameEvent, frame);
+    EXPECT_FALSE(audio.presetCompressedArgs(qCompress(frame.toByteArray())));
+    EXPECT_EQ(audio.toByteArray(true), QByteArray::fromHex("A200") + frame.toByteArray());
+}
+
 TEST(NetworkMessageByteForm, BothFormsReadBackToEqualMessages)
 {
     QList<std::shared_ptr<NetworkMessage>> messages = network_message_samples::filledMessages();

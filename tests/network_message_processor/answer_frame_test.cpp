@@ -8,6 +8,9 @@
 #include "room_message_test_support.h"
 
 #include "client_server_protocol/attachment/attachments_request.h"
+#include "client_server_protocol/core/message_args_compression.h"
+#include "client_server_protocol/session/ping_request.h"
+#include "client_server_protocol/session/ping_response.h"
 #include "client_server_protocol/attachment/attachments_response.h"
 #include "client_server_protocol/room/clone_public_room_request.h"
 #include "client_server_protocol/attachment/create_attachment_request.h"
@@ -34,9 +37,13 @@
 #include "engine/attachment_engine.h"
 #include "persistent_data_entities/entity_ids/entity_id_to_last_modified_map.h"
 #include "network_message_processor/impl/frame_fitted_answer.h"
+#include "network_message_processor/impl/handlers/text_message/text_message_window.h"
+#include "network_message_processor/impl/segmented_compression.h"
 #include "persistent_data_entities/user/user_set.h"
 
 #include <QtCore/QRandomGenerator>
+#include <QtCore/QSemaphore>
+#include <QtCore/QThreadPool>
 
 #include <limits>
 
@@ -44,6 +51,8 @@ namespace answer_frame_test {
 
 using namespace client_server_protocol;
 using network_message_processor_impl::FrameFittedAnswer;
+using network_message_processor_impl::SegmentedCompression;
+using network_message_processor_impl::TextMessageWindow;
 using processor_test::ProtocolClient;
 using Direction = TextMessagesInRoomRequest::Direction;
 
@@ -60,6 +69,16 @@ QString randomText(qsizetype length, int alphabetSize, quint32 seed)
         c = QLatin1Char(alphabet[random.bounded(alphabetSize)]);
     }
     return text;
+}
+
+QByteArray randomBytes(qsizetype length, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    QByteArray bytes(length, Qt::Uninitialized);
+    for (char &byte : bytes) {
+        byte = char(random.bounded(256));
+    }
+    return bytes;
 }
 
 QList<qint64> idsOf(const TextMessageSet &set)
@@ -205,11 +224,7 @@ TEST(FrameFittedAnswer, AnIncompressibleAnswerJustBelowTheLimitIsMeasuredCompres
 {
     // Random checksum bytes do not compress: the compressed form is a little
     // larger than the plain one, which is just within the frame.
-    QRandomGenerator random(7);
-    QByteArray noise(kFrameLimit - 1000, Qt::Uninitialized);
-    for (char &byte : noise) {
-        byte = char(random.bounded(256));
-    }
+    const QByteArray noise = randomBytes(kFrameLimit - 1000, 7);
     const TextMessage textMessage(1, 1, 1, 0, TextMessageType::Regular, TextMarkupType::TextPlain, QStringLiteral("t"),
                                   TextMessageProperties(), 1, 1);
     const Attachment attachment(2, 1, 1, AttachmentState::Initial, QStringLiteral("n"), 1, noise,
@@ -425,6 +440,156 @@ TEST_F(AnswerFrameTest, RecordsTooLargeForTheirAnswersAreRefusedAndNothingIsStor
     ASSERT_TRUE(created);
     EXPECT_TRUE(created->error().errorText().isEmpty());
     EXPECT_EQ(m_engine->roomEngine()->findRoomByRoomId(created->createdRoomId()).roomName(), longestName);
+}
+
+TEST(SegmentedCompression, PiecesJoinIntoOneStreamThatEveryReaderInflates)
+{
+    struct Case
+    {
+        const char *name;
+        QList<QByteArray> pieces;
+    };
+    const std::vector<Case> cases{
+        {"no bytes", {}},
+        {"one small piece", {QByteArrayLiteral("hello")}},
+        {"text, noise, nothing and a long run",
+         {randomText(200 * 1000, 16, 3).toUtf8(), randomBytes(100 * 1000, 4), QByteArray(), QByteArray(1000 * 1000, 'x')}},
+        {"noise longer than a stored block", {randomBytes(3 * 65536 + 17, 5)}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SegmentedCompression compression;
+        QByteArray plain;
+        QList<SegmentedCompression::Piece> pieces;
+        for (const QByteArray &bytes : c.pieces) {
+            plain += bytes;
+            pieces.append(compression.compress(bytes));
+            EXPECT_LE(pieces.last().deflated.size(), SegmentedCompression::maxPieceSize(bytes.size()));
+        }
+        compression.begin(plain.size());
+        for (const SegmentedCompression::Piece &piece : pieces) {
+            compression.append(piece);
+        }
+        const QByteArray form = compression.finish();
+        QByteArray inflated;
+        ASSERT_TRUE(MessageArgsCompression::uncompress(form, &inflated));
+        EXPECT_EQ(inflated, plain);
+        EXPECT_EQ(qUncompress(form), plain);
+    }
+}
+
+TEST(FrameFittedAnswer, ACompressedAnswerIsWrittenFromItsRecordsAndReadsAsTheAnswerItHolds)
+{
+    const auto messages = [](int count, qsizetype length, int alphabetSize) {
+        QList<TextMessage> list;
+        for (int i = 0; i < count; ++i) {
+            list.append(TextMessage(i + 1, 1, 1, 0, TextMessageType::Regular, TextMarkupType::TextPlain,
+                                    randomText(length, alphabetSize, quint32(i + 1)), TextMessageProperties(), 1, 1));
+        }
+        return TextMessageSet(list);
+    };
+    const auto attachment = [](qint64 attachmentId, qint64 textMessageId) {
+        return Attachment(attachmentId, textMessageId, 1, AttachmentState::Initial, QStringLiteral("f.txt"), 1,
+                          QByteArray(20, 'c'), AttachmentProperties(), 1, 1);
+    };
+    // Small records between the large ones: they are compressed with the bytes around them.
+    const AttachmentSet attachments({attachment(10, 1), attachment(11, 4), attachment(12, 4)});
+    using NearEnd = TextMessageWindow::NearEnd;
+    struct Case
+    {
+        const char *name;
+        TextMessageSet messages;
+        NearEnd nearEnd;
+        // The kept messages, or how many at least.
+        QList<qint64> ids;
+        qsizetype minCount;
+    };
+    const std::vector<Case> cases{
+        {"compressible: all of them", messages(4, 2500 * 1000, 16), NearEnd::HighestIds, {1, 2, 3, 4}, 4},
+        {"three of four fit: the oldest kept", messages(4, 3000 * 1000, 64), NearEnd::LowestIds, {1, 2, 3}, 3},
+        // Small records are counted as if they did not compress: about one
+        // plain frame of them.
+        {"many small messages: the newest kept", messages(3000, 5000, 64), NearEnd::HighestIds, {}, 1500},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TextMessageWindow window(c.messages, attachments, QMap<qint64, int>(), c.nearEnd);
+        const auto build = [&](qsizetype count) -> Response * {
+            return new LatestTextMessagesInRoomResponse(5, 1, window.textMessages(count), window.attachments(count));
+        };
+        const std::unique_ptr<Response> answer(
+            FrameFittedAnswer::buildCompressed(window.size(), build, [&](qsizetype index) { return window.records(index); }));
+        const auto &latest = static_cast<const LatestTextMessagesInRoomResponse &>(*answer);
+        const QList<qint64> ids = idsOf(latest.textMessages());
+        if (!c.ids.isEmpty()) {
+            EXPECT_EQ(ids, c.ids);
+        }
+        ASSERT_GE(ids.size(), c.minCount);
+        EXPECT_EQ(ids, idsOf(window.textMessages(ids.size())));
+        EXPECT_EQ(latest.attachments().attachments(), window.attachments(ids.size()).attachments());
+
+        const QByteArray sent = answer->toByteArray(true);
+        EXPECT_LE(sent.size(), kFrameLimit);
+        const std::unique_ptr<NetworkMessage> read(NetworkMessage::createFromByteArray(sent));
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->toByteArray(false), answer->toByteArray(false));
+    }
+}
+
+// Keeps every thread of the global pool busy until released (at the latest
+// when it goes), so that work handed to the pool waits.
+class HeldThreadPool
+{
+public:
+    HeldThreadPool()
+        : m_threads(QThreadPool::globalInstance()->maxThreadCount())
+    {
+        for (int i = 0; i < m_threads; ++i) {
+            QThreadPool::globalInstance()->start([this] {
+                m_started.release();
+                m_release.acquire();
+            });
+        }
+    }
+    ~HeldThreadPool() { release(); }
+
+    bool waitUntilHeld() { return QTest::qWaitFor([this] { return m_started.available() == m_threads; }, 10000); }
+    void release()
+    {
+        m_release.release(m_threads - m_released);
+        m_released = m_threads;
+    }
+
+private:
+    const int m_threads;
+    int m_released = 0;
+    QSemaphore m_started;
+    QSemaphore m_release;
+};
+
+TEST_F(AnswerFrameTest, AWindowChangedWhileItIsCompressedIsAnsweredAsItIsNow)
+{
+    const QList<qint64> m = postLargeMessages(64, 3000 * 1000);
+    ProtocolClient *client = alice(true);
+    HeldThreadPool pool;
+    ASSERT_TRUE(pool.waitUntilHeld());
+    client->send(LatestTextMessagesInRoomRequest(nextRequestId(), m_roomId, 0, 10));
+    // The client's next request is answered while its window waits.
+    ASSERT_TRUE(client->ask<PingResponse>(PingRequest(nextRequestId(), 1, 0), NetworkMessageType::PingResponse));
+    EXPECT_FALSE(client->pendingTypes().contains(NetworkMessageType::LatestTextMessagesInRoomResponse));
+
+    // The newest message shrinks and the oldest goes meanwhile.
+    TextMessage changed = storedMessage(m.at(3));
+    changed.setText(QStringLiteral("short now"));
+    changed.touch(kAlice);
+    m_engine->textMessageEngine()->updateTextMessage(changed);
+    m_engine->textMessageEngine()->deleteTextMessage(m.at(0));
+    pool.release();
+
+    const auto latest = client->take<LatestTextMessagesInRoomResponse>(NetworkMessageType::LatestTextMessagesInRoomResponse);
+    ASSERT_TRUE(latest);
+    EXPECT_EQ(idsOf(latest->textMessages()), (QList<qint64>{m.at(1), m.at(2), m.at(3)}));
+    EXPECT_EQ(latest->textMessages().at(2).text(), QStringLiteral("short now"));
 }
 
 } // namespace answer_frame_test

@@ -9,6 +9,7 @@
 #include <QtCore/QDebug>
 #include <QtCore/QtEndian>
 
+#include <atomic>
 #include <mutex>
 #include <type_traits>
 #include <typeinfo>
@@ -23,6 +24,8 @@ struct NetworkMessage::EncodedBytes
     QByteArray plain;
     std::once_flag compressedOnce;
     QByteArray compressed;
+    // Set once compressed holds a form given by presetCompressedArgs.
+    std::atomic<bool> isCompressedPreset{false};
 };
 
 namespace network_message {
@@ -104,6 +107,8 @@ QSharedPointer<Response> NetworkMessage::createErrorResponse(const Request &requ
 QByteArray NetworkMessage::toByteArray(bool allowCompression) const
 {
     EncodedBytes &encoded = *m_encodedBytes;
+    if (allowCompression && encoded.isCompressedPreset.load(std::memory_order_acquire))
+        return encoded.compressed;
     std::call_once(encoded.plainOnce, [&] {
         const QByteArray args = toArgs().toByteArray();
         QByteArray bytes;
@@ -125,6 +130,26 @@ QByteArray NetworkMessage::toByteArray(bool allowCompression) const
         encoded.compressed = std::move(bytes);
     });
     return encoded.compressed;
+}
+
+bool NetworkMessage::presetCompressedArgs(const QByteArray &compressedArgs)
+{
+    if (!m_type.isCompressible())
+        return false;
+    EncodedBytes &encoded = *m_encodedBytes;
+    bool isTaken = false;
+    std::call_once(encoded.compressedOnce, [&] {
+        QByteArray bytes;
+        bytes.reserve(4 + compressedArgs.size());
+        network_message::appendTypeId(&bytes, NetworkMessageType::NetworkMessageWithCompressedArgsDataMark);
+        network_message::appendTypeId(&bytes, quint16(m_type.toInt()));
+        bytes.append(compressedArgs);
+        encoded.compressed = std::move(bytes);
+        isTaken = true;
+    });
+    if (isTaken)
+        encoded.isCompressedPreset.store(true, std::memory_order_release);
+    return isTaken;
 }
 
 NetworkMessage *NetworkMessage::createFromByteArray(const QByteArray &serializedNetworkMessage)

@@ -62,6 +62,14 @@ public:
     // threads at once. Never fails.
     QByteArray toByteArray(bool allowCompression) const;
 
+    // Gives this message and its copies a compressed form made elsewhere (in
+    // pieces, or at another zlib level), so that no one compresses it again:
+    // compressedArgs must be the qCompress form of exactly toArgs()'s bytes.
+    // toByteArray(true) then returns it without building the plain form. For
+    // a compressible type, before the message is shared; a compressed form
+    // already built is kept. Returns whether the form was taken.
+    bool presetCompressedArgs(const QByteArray &compressedArgs);
+
     // Reads one message from its byte form. Returns a new heap message of the
     // class the type id names, owned by the caller, or nullptr after a critical
     // log when the bytes cannot be read. Reentrant.

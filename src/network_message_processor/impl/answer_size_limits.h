@@ -22,12 +22,15 @@ inline constexpr qsizetype kMaxFramePayloadSize = DataFrame::kDefaultMaxDataLeng
 // fits compressed without compressing it to find out.
 inline constexpr qsizetype kCompressionGrowthAllowance = kMaxFramePayloadSize / 4096 + kMaxFramePayloadSize / 16384 + 64;
 
-// Compressing on the main thread costs time: a cut answer for a client that
-// takes compression tries at most this many compressed sizes ...
-inline constexpr int kMaxCompressedTrials = 4;
-// ... each of at most three frames of plain bytes, about what real messages
-// compress into one frame; larger plain forms count as too large.
-inline constexpr qsizetype kMaxCompressedTrialSize = 3 * kMaxFramePayloadSize;
+// Records at least this large are compressed on their own when an answer is
+// measured compressed: below it a fresh zlib history costs more than it
+// saves, and the bookkeeping more than compressing them with their neighbours.
+inline constexpr qsizetype kMinSeparatelyCompressedRecordSize = 16 * 1024;
+
+// A window answer fitted on the thread pool is kept only when the window read
+// again is unchanged; after this many changed reads it is cut to what fits
+// plainly, which needs no compressing.
+inline constexpr int kMaxCompressedFittingRounds = 3;
 
 // Room names are shown in lists; a few thousand characters is far beyond
 // any real name and keeps hundreds of rooms in one answer.

@@ -25,6 +25,9 @@ public:
     const QByteArray &frame(bool allowCompression) const;
 
 private:
+    // Whether the byte form starts with the compression mark.
+    static bool isCompressedForm(const QByteArray &bytes);
+
     const std::shared_ptr<const client_server_protocol::NetworkMessage> m_networkMessage;
     mutable std::once_flag m_plainOnce;
     mutable std::once_flag m_compressedOnce;

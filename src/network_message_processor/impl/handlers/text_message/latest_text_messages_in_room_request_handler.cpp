@@ -5,36 +5,25 @@
 #include "engine/engine.h"
 #include "engine/text_message_engine.h"
 #include "kestro_server_core/kestro_server.h"
-#include "network_message_processor/impl/frame_fitted_answer.h"
 #include "network_message_processor/impl/handlers/text_message/text_message_attachments.h"
-#include "network_message_processor/impl/handlers/text_message/text_message_window.h"
 
 namespace network_message_processor_impl {
 
-void LatestTextMessagesInRoomRequestHandler::start()
-{
-    client_server_protocol::Response *response = nullptr;
-    if (!runEngineOperation([this, &response] { response = createResponse(); })) {
-        delete response;
-        answerStorageFailure();
-        return;
-    }
-    finalize(response);
-}
-
-client_server_protocol::Response *LatestTextMessagesInRoomRequestHandler::createResponse()
+TextMessageWindow LatestTextMessagesInRoomRequestHandler::window()
 {
     Engine *engine = server()->engine();
     const TextMessageSet textMessages = engine->textMessageEngine()->selectLatestTextMessagesInRoom(
         m_request.roomId(), m_request.greaterThanTextMessageId(), m_request.maxTextMessagesLimit());
     // The newest messages are the ones asked for: a cut leaves out the oldest.
-    const TextMessageWindow window(textMessages, attachmentsOfTextMessages(engine->attachmentEngine(), textMessages),
-                                   QMap<qint64, int>(), TextMessageWindow::NearEnd::HighestIds);
-    const auto build = [this, &window](qsizetype count) -> client_server_protocol::Response * {
-        return new client_server_protocol::LatestTextMessagesInRoomResponse(
-            m_request.requestId(), m_request.roomId(), window.textMessages(count), window.attachments(count));
-    };
-    return FrameFittedAnswer::build(*this, window.size(), build);
+    return TextMessageWindow(textMessages, attachmentsOfTextMessages(engine->attachmentEngine(), textMessages),
+                             QMap<qint64, int>(), TextMessageWindow::NearEnd::HighestIds);
+}
+
+client_server_protocol::Response *LatestTextMessagesInRoomRequestHandler::createResponse(const TextMessageWindow &window,
+                                                                                         qsizetype count) const
+{
+    return new client_server_protocol::LatestTextMessagesInRoomResponse(
+        m_request.requestId(), m_request.roomId(), window.textMessages(count), window.attachments(count));
 }
 
 } // namespace network_message_processor_impl

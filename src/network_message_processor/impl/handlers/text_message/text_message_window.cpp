@@ -1,5 +1,8 @@
 #include "network_message_processor/impl/handlers/text_message/text_message_window.h"
 
+#include "client_server_protocol/impl/attachment_serializer.h"
+#include "client_server_protocol/impl/text_message_serializer.h"
+
 #include <algorithm>
 
 namespace network_message_processor_impl {
@@ -11,6 +14,35 @@ TextMessageWindow::TextMessageWindow(const TextMessageSet &textMessages, const A
     , m_commentCounts(commentCounts)
     , m_nearEnd(nearEnd)
 {
+    for (qsizetype i = 0; i < m_attachments.size(); ++i)
+        m_attachmentIndexesByMessageId[m_attachments.at(i).textMessageId()].append(i);
+}
+
+QList<FrameFittedAnswer::Record> TextMessageWindow::records(qsizetype index) const
+{
+    const qsizetype at = m_nearEnd == NearEnd::LowestIds ? index : size() - 1 - index;
+    const TextMessage &textMessage = m_textMessages.at(at);
+    QList<FrameFittedAnswer::Record> records{
+        {0, textMessage.textMessageId(), client_server_protocol::TextMessageSerializer::toByteArray(textMessage)}};
+    for (const qsizetype i : m_attachmentIndexesByMessageId.value(textMessage.textMessageId())) {
+        const Attachment &attachment = m_attachments.at(i);
+        records.append({1, attachment.attachmentId(), client_server_protocol::AttachmentSerializer::toByteArray(attachment)});
+    }
+    return records;
+}
+
+qsizetype TextMessageWindow::textByteLowerBound() const
+{
+    qsizetype bytes = 0;
+    for (const TextMessage &textMessage : m_textMessages)
+        bytes += textMessage.text().size();
+    return bytes;
+}
+
+bool operator==(const TextMessageWindow &a, const TextMessageWindow &b)
+{
+    return a.m_nearEnd == b.m_nearEnd && a.m_textMessages.textMessages() == b.m_textMessages.textMessages()
+        && a.m_attachments.attachments() == b.m_attachments.attachments() && a.m_commentCounts == b.m_commentCounts;
 }
 
 qsizetype TextMessageWindow::firstKept(qsizetype count) const

@@ -3,6 +3,9 @@
 #include "persistent_data_entities/attachment/attachment_set.h"
 #include "persistent_data_entities/text_message/text_message_set.h"
 
+#include "network_message_processor/impl/frame_fitted_answer.h"
+
+#include <QtCore/QHash>
 #include <QtCore/QMap>
 
 namespace network_message_processor_impl {
@@ -17,6 +20,7 @@ public:
     // Which end of the ascending window lies next to the client's boundary.
     enum class NearEnd { LowestIds, HighestIds };
 
+    TextMessageWindow() = default;
     TextMessageWindow(const TextMessageSet &textMessages, const AttachmentSet &attachments,
                       const QMap<qint64, int> &commentCounts, NearEnd nearEnd);
 
@@ -28,6 +32,16 @@ public:
     AttachmentSet attachments(qsizetype count) const;
     QMap<qint64, int> commentCounts(qsizetype count) const;
 
+    // The byte forms of the message at index (0 is the nearest the boundary)
+    // and of its attachments, as the window answers write them: the messages'
+    // list first, the attachments' after it.
+    QList<FrameFittedAnswer::Record> records(qsizetype index) const;
+    // Fewer bytes than the messages' texts take in any answer (a character
+    // is at least one byte), counted without encoding them.
+    qsizetype textByteLowerBound() const;
+
+    friend bool operator==(const TextMessageWindow &a, const TextMessageWindow &b);
+
 private:
     // Index of the first kept message in the ascending window.
     qsizetype firstKept(qsizetype count) const;
@@ -35,7 +49,9 @@ private:
     TextMessageSet m_textMessages;
     AttachmentSet m_attachments;
     QMap<qint64, int> m_commentCounts;
-    NearEnd m_nearEnd;
+    NearEnd m_nearEnd = NearEnd::LowestIds;
+    // Indexes into m_attachments per message id.
+    QHash<qint64, QList<qsizetype>> m_attachmentIndexesByMessageId;
 };
 
 } // namespace network_message_processor_impl

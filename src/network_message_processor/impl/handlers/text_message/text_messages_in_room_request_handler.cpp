@@ -5,25 +5,12 @@
 #include "engine/engine.h"
 #include "engine/text_message_engine.h"
 #include "kestro_server_core/kestro_server.h"
-#include "network_message_processor/impl/frame_fitted_answer.h"
 #include "network_message_processor/impl/handlers/text_message/text_message_attachments.h"
-#include "network_message_processor/impl/handlers/text_message/text_message_window.h"
 #include "persistent_data_entities/discussion_chart/discussion_chart.h"
 
 namespace network_message_processor_impl {
 
-void TextMessagesInRoomRequestHandler::start()
-{
-    client_server_protocol::Response *response = nullptr;
-    if (!runEngineOperation([this, &response] { response = createResponse(); })) {
-        delete response;
-        answerStorageFailure();
-        return;
-    }
-    finalize(response);
-}
-
-client_server_protocol::Response *TextMessagesInRoomRequestHandler::createResponse()
+TextMessageWindow TextMessagesInRoomRequestHandler::window()
 {
     Engine *engine = server()->engine();
     TextMessageEngine *textMessageEngine = engine->textMessageEngine();
@@ -42,15 +29,17 @@ client_server_protocol::Response *TextMessagesInRoomRequestHandler::createRespon
                              int(discussions.childTextMessageIds(textMessage.textMessageId()).values().size()));
     }
     const bool isNext = m_request.direction() == client_server_protocol::TextMessagesInRoomRequest::Next;
-    const TextMessageWindow window(textMessages, attachmentsOfTextMessages(engine->attachmentEngine(), textMessages),
-                                   commentCounts,
-                                   isNext ? TextMessageWindow::NearEnd::LowestIds : TextMessageWindow::NearEnd::HighestIds);
-    const auto build = [this, &window](qsizetype count) -> client_server_protocol::Response * {
-        return new client_server_protocol::TextMessagesInRoomResponse(
-            m_request.requestId(), m_request.roomId(), m_request.parentTextMessageId(), window.textMessages(count),
-            window.attachments(count), window.commentCounts(count));
-    };
-    return FrameFittedAnswer::build(*this, window.size(), build);
+    return TextMessageWindow(textMessages, attachmentsOfTextMessages(engine->attachmentEngine(), textMessages),
+                             commentCounts,
+                             isNext ? TextMessageWindow::NearEnd::LowestIds : TextMessageWindow::NearEnd::HighestIds);
+}
+
+client_server_protocol::Response *TextMessagesInRoomRequestHandler::createResponse(const TextMessageWindow &window,
+                                                                                   qsizetype count) const
+{
+    return new client_server_protocol::TextMessagesInRoomResponse(
+        m_request.requestId(), m_request.roomId(), m_request.parentTextMessageId(), window.textMessages(count),
+        window.attachments(count), window.commentCounts(count));
 }
 
 } // namespace network_message_processor_impl

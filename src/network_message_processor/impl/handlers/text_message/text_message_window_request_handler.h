@@ -1,0 +1,99 @@
+#pragma once
+
+#include "client_server_protocol/core/response.h"
+#include "network_message_processor/impl/answer_size_limits.h"
+#include "network_message_processor/impl/frame_fitted_answer.h"
+#include "network_message_processor/impl/frame_fitting_task.h"
+#include "network_message_processor/impl/handlers/text_message/text_message_window.h"
+#include "network_message_processor/impl/typed_request_handler.h"
+
+#include <QtCore/QThreadPool>
+
+namespace network_message_processor_impl {
+
+// The shared course of the handlers that answer a window of a room's messages.
+// The window is read on the main thread and its answer cut to one frame. A
+// window that fits plainly, or a client that takes plain messages, is answered
+// at once. A window that only its compressed form can carry is measured and
+// compressed on the global thread pool, and answered when that comes back and
+// the window read again is still the same, so an answer never carries messages
+// older than the events its client received before it; a changed window is
+// fitted anew (at most kMaxCompressedFittingRounds times, then cut to what fits
+// plainly). Meanwhile the client's other requests are answered: answers are
+// matched by request id.
+template<typename RequestClass>
+class TextMessageWindowRequestHandler : public TypedRequestHandler<RequestClass>
+{
+public:
+    using TypedRequestHandler<RequestClass>::TypedRequestHandler;
+
+    void start() override
+    {
+        TextMessageWindow window;
+        if (readWindow(&window))
+            answer(window);
+    }
+
+protected:
+    // The window of the request. Main thread, inside an engine operation.
+    virtual TextMessageWindow window() = 0;
+    // The answer with the count messages of the window nearest the boundary.
+    // Called on pool threads too: it must use only the request and the window.
+    virtual client_server_protocol::Response *createResponse(const TextMessageWindow &window,
+                                                             qsizetype count) const = 0;
+
+private:
+    // False after answering the storage's failure.
+    bool readWindow(TextMessageWindow *window)
+    {
+        if (this->runEngineOperation([this, window] { *window = this->window(); }))
+            return true;
+        this->answerStorageFailure();
+        return false;
+    }
+
+    void answer(const TextMessageWindow &window)
+    {
+        const FrameFittedAnswer::Build build = [this, window](qsizetype count) {
+            return createResponse(window, count);
+        };
+        const FrameFittedAnswer::Records records = [window](qsizetype index) { return window.records(index); };
+        if (this->connectionId().isEmpty()) {
+            // Made in process: never travels as a frame.
+            this->finalize(build(window.size()));
+            return;
+        }
+        const bool compressed = this->isAnswerCompressed();
+        const bool mayCompress = compressed && m_compressedRounds < answer_size_limits::kMaxCompressedFittingRounds;
+        // Texts longer than a frame need no measuring here to go to the pool.
+        if (!mayCompress || window.textByteLowerBound() <= answer_size_limits::kMaxFramePayloadSize) {
+            const qsizetype plainCount = FrameFittedAnswer::plainFitCount(window.size(), build, records, compressed);
+            if (!mayCompress || plainCount >= window.size()) {
+                this->finalize(FrameFittedAnswer::buildPlain(window.size(), plainCount, build, compressed));
+                return;
+            }
+        }
+        ++m_compressedRounds;
+        auto *task = new FrameFittingTask(window.size(), build, records);
+        QObject::connect(task, &FrameFittingTask::done, this, [this, window](client_server_protocol::Response *fitted) {
+            TextMessageWindow now;
+            if (!readWindow(&now)) {
+                delete fitted;
+                return;
+            }
+            if (fitted && now == window) {
+                this->finalize(fitted);
+                return;
+            }
+            if (!fitted)
+                m_compressedRounds = answer_size_limits::kMaxCompressedFittingRounds;
+            delete fitted;
+            answer(now);
+        });
+        QThreadPool::globalInstance()->start(task, 0);
+    }
+
+    int m_compressedRounds = 0;
+};
+
+} // namespace network_message_processor_impl
