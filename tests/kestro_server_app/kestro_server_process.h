@@ -3,6 +3,8 @@
 // Runs the server program as a child process in a working directory and
 // collects what it prints (standard output and error merged).
 
+#include "free_server_port.h"
+
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QProcess>
 #include <QtCore/QProcessEnvironment>
@@ -98,12 +100,12 @@ private:
     QString m_output;
 };
 
-// A loopback port that was free a moment ago.
+// A loopback port for a server process the test starts (see freeServerPort).
 inline quint16 freeLoopbackPort()
 {
-    QTcpServer server;
-    EXPECT_TRUE(server.listen(QHostAddress::LocalHost, 0));
-    return server.serverPort();
+    const quint16 port = test_support::freeServerPort();
+    EXPECT_NE(port, 0) << "no free loopback port below the ephemeral range";
+    return port;
 }
 
 } // namespace kestro_server_app_test

@@ -1,5 +1,7 @@
 #include "slapd_server.h"
 
+#include "free_server_port.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
@@ -15,10 +17,7 @@ namespace {
 
 quint16 slapdFreeLoopbackPort()
 {
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0))
-        return 0;
-    return probe.serverPort();
+    return test_support::freeServerPort();
 }
 
 bool slapdRunTool(const QString &program, const QStringList &arguments, const QByteArray &input, QString *error)
