@@ -4,6 +4,7 @@
 // user could still get in with, across restarts.
 
 #include "kestro_server_process.h"
+#include "socket_ask.h"
 
 #include "qstring_printer.h"
 #include "sqlite_tool_query.h"
@@ -32,6 +33,7 @@
 namespace {
 
 using kestro_server_app_test::KestroServerProcess;
+using kestro_server_app_test::ask;
 
 class AccountCommandsTest : public testing::Test
 {
@@ -99,28 +101,6 @@ protected:
         const QByteArray body = QStringLiteral("{\"userName\":\"%1\",\"password\":\"%2\"}").arg(userName, password).toUtf8();
         EXPECT_EQ(webStatus(QStringLiteral("/api/v1/login"), {}, body, &reply), 200);
         return reply.value(QStringLiteral("userSessionId")).toString();
-    }
-
-    // Sends the request and reads frames until a message of the answer type
-    // arrives; null when none came in time.
-    template<typename Message>
-    static std::unique_ptr<Message> ask(QSslSocket *socket, const client_server_protocol::NetworkMessage &request,
-                                        client_server_protocol::NetworkMessageType answerType)
-    {
-        socket->write(DataFrame(request.toByteArray(false)).toByteArray());
-        QByteArray buffer;
-        while (socket->waitForReadyRead(30000)) {
-            buffer += socket->readAll();
-            for (DataFrame frame = DataFrame::readFrom(&buffer); !frame.isNull();
-                 frame = DataFrame::readFrom(&buffer)) {
-                std::unique_ptr<client_server_protocol::NetworkMessage> message(
-                    client_server_protocol::NetworkMessage::createFromByteArray(frame.data()));
-                if (message && message->type() == answerType) {
-                    return std::unique_ptr<Message>(static_cast<Message *>(message.release()));
-                }
-            }
-        }
-        return nullptr;
     }
 
     // A protocol connection logged in as the user; null on failure.

@@ -3,6 +3,7 @@
 // lock, start-up failures and the first data of a new database.
 
 #include "kestro_server_process.h"
+#include "socket_ask.h"
 
 #include "qstring_printer.h"
 #include "sqlite_tool_query.h"
@@ -27,6 +28,7 @@
 namespace {
 
 using kestro_server_app_test::KestroServerProcess;
+using kestro_server_app_test::ask;
 
 class ServerLifecycleTest : public testing::Test
 {
@@ -49,28 +51,6 @@ protected:
     static QString boundLine(quint16 port)
     {
         return QStringLiteral("Successfully bound to 127.0.0.1:%1").arg(port);
-    }
-
-    // Sends the request over the socket and reads frames until a message of
-    // the answer type arrives; null when none came in time.
-    template<typename Message>
-    static std::unique_ptr<Message> ask(QSslSocket *socket, const client_server_protocol::NetworkMessage &request,
-                                        client_server_protocol::NetworkMessageType answerType)
-    {
-        socket->write(DataFrame(request.toByteArray(false)).toByteArray());
-        QByteArray buffer;
-        while (socket->waitForReadyRead(30000)) {
-            buffer += socket->readAll();
-            for (DataFrame frame = DataFrame::readFrom(&buffer); !frame.isNull();
-                 frame = DataFrame::readFrom(&buffer)) {
-                std::unique_ptr<client_server_protocol::NetworkMessage> message(
-                    client_server_protocol::NetworkMessage::createFromByteArray(frame.data()));
-                if (message && message->type() == answerType) {
-                    return std::unique_ptr<Message>(static_cast<Message *>(message.release()));
-                }
-            }
-        }
-        return nullptr;
     }
 
     static bool accepts(quint16 port)

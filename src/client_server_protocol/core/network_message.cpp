@@ -37,6 +37,18 @@ void appendTypeId(QByteArray *bytes, quint16 typeId)
     bytes->append(word, 2);
 }
 
+// The compressed byte form: the compression mark, the type id, then the
+// compressed arguments.
+QByteArray compressedForm(quint16 typeId, const QByteArray &compressedArgs)
+{
+    QByteArray bytes;
+    bytes.reserve(4 + compressedArgs.size());
+    appendTypeId(&bytes, NetworkMessageType::NetworkMessageWithCompressedArgsDataMark);
+    appendTypeId(&bytes, typeId);
+    bytes.append(compressedArgs);
+    return bytes;
+}
+
 } // namespace network_message
 
 NetworkMessage::NetworkMessage(NetworkMessageType type, bool isNull)
@@ -121,13 +133,8 @@ QByteArray NetworkMessage::toByteArray(bool allowCompression) const
     if (!allowCompression || !m_type.isCompressible() || argsSize < kMinCompressedArgsSize)
         return encoded.plain;
     std::call_once(encoded.compressedOnce, [&] {
-        const QByteArray compressedArgs = MessageArgsCompression::compress(QByteArrayView(encoded.plain).sliced(2));
-        QByteArray bytes;
-        bytes.reserve(4 + compressedArgs.size());
-        network_message::appendTypeId(&bytes, NetworkMessageType::NetworkMessageWithCompressedArgsDataMark);
-        network_message::appendTypeId(&bytes, quint16(m_type.toInt()));
-        bytes.append(compressedArgs);
-        encoded.compressed = std::move(bytes);
+        encoded.compressed = network_message::compressedForm(
+            quint16(m_type.toInt()), MessageArgsCompression::compress(QByteArrayView(encoded.plain).sliced(2)));
     });
     return encoded.compressed;
 }
@@ -139,12 +146,7 @@ bool NetworkMessage::presetCompressedArgs(const QByteArray &compressedArgs)
     EncodedBytes &encoded = *m_encodedBytes;
     bool isTaken = false;
     std::call_once(encoded.compressedOnce, [&] {
-        QByteArray bytes;
-        bytes.reserve(4 + compressedArgs.size());
-        network_message::appendTypeId(&bytes, NetworkMessageType::NetworkMessageWithCompressedArgsDataMark);
-        network_message::appendTypeId(&bytes, quint16(m_type.toInt()));
-        bytes.append(compressedArgs);
-        encoded.compressed = std::move(bytes);
+        encoded.compressed = network_message::compressedForm(quint16(m_type.toInt()), compressedArgs);
         isTaken = true;
     });
     if (isTaken)
