@@ -4,6 +4,7 @@
 // clients.
 
 #include "kestro_server_process.h"
+#include "socket_ask.h"
 
 #include "client_server_protocol/session/handshake_request.h"
 #include "client_server_protocol/session/handshake_response.h"
@@ -34,6 +35,7 @@
 namespace {
 
 using kestro_server_app_test::KestroServerProcess;
+using kestro_server_app_test::ask;
 
 struct BrokenConfigCase
 {
@@ -129,27 +131,6 @@ TEST(TestDataFillerProcess, RepositoryConfigurationFillsTheDatabase)
               QStringList{QStringLiteral("200|4")});
 }
 
-// Reads frames until a message of the answer type arrives; null when none
-// came in time.
-template<typename Message>
-std::unique_ptr<Message> askServer(QSslSocket *socket, const client_server_protocol::NetworkMessage &request,
-                                   client_server_protocol::NetworkMessageType answerType)
-{
-    socket->write(DataFrame(request.toByteArray(false)).toByteArray());
-    QByteArray buffer;
-    while (socket->waitForReadyRead(30000)) {
-        buffer += socket->readAll();
-        for (DataFrame frame = DataFrame::readFrom(&buffer); !frame.isNull(); frame = DataFrame::readFrom(&buffer)) {
-            std::unique_ptr<client_server_protocol::NetworkMessage> message(
-                client_server_protocol::NetworkMessage::createFromByteArray(frame.data()));
-            if (message && message->type() == answerType) {
-                return std::unique_ptr<Message>(static_cast<Message *>(message.release()));
-            }
-        }
-    }
-    return nullptr;
-}
-
 // A configuration far larger than the test waits for: the filler is still
 // writing messages when the clients are answered, and the server quits in the
 // middle of it.
@@ -181,10 +162,10 @@ TEST(TestDataFillerProcess, ClientsAreServedBetweenBatches)
     client.setPeerVerifyMode(QSslSocket::VerifyNone);
     client.connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
     ASSERT_TRUE(client.waitForEncrypted(30000)) << client.errorString().toStdString();
-    const auto handshake = askServer<csp::HandshakeResponse>(&client, csp::HandshakeRequest(1, 21, HostPort(), {}),
+    const auto handshake = ask<csp::HandshakeResponse>(&client, csp::HandshakeRequest(1, 21, HostPort(), {}),
                                                              csp::NetworkMessageType::HandshakeResponse);
     ASSERT_NE(handshake, nullptr);
-    const auto login = askServer<csp::LoginResponse>(
+    const auto login = ask<csp::LoginResponse>(
         &client,
         csp::LoginRequest(2, QStringLiteral("admin"), QStringLiteral("admin-pass"), ClientType::Windows, {}, false),
         csp::NetworkMessageType::LoginResponse);
