@@ -32,11 +32,11 @@
 #include "persistent_data_entities/user/user_properties.h"
 #include "persistent_data_entities/user/user_set.h"
 #include "storage/storage_cache/storage_cache.h"
-#include "storage/storage_impl/dao/local_data_item_dao.h"
-#include "storage/storage_impl/dao/room_dao.h"
-#include "storage/storage_impl/dao/text_message_dao.h"
-#include "storage/storage_impl/dao/user_dao.h"
-#include "storage/storage_impl/dao/user_to_room_relation_dao.h"
+#include "storage/storage_interface/dao/local_data_item_dao.h"
+#include "storage/storage_interface/dao/room_dao.h"
+#include "storage/storage_interface/dao/text_message_dao.h"
+#include "storage/storage_interface/dao/user_dao.h"
+#include "storage/storage_interface/dao/user_to_room_relation_dao.h"
 #include "storage/storage_impl/storage_impl.h"
 
 #include <QtCore/QCoreApplication>

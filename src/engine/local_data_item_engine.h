@@ -1,7 +1,7 @@
 #pragma once
 
 #include "persistent_data_entities/entity_ids/flat_set.h"
-#include "storage/storage_impl/dao/local_data_item_dao.h"
+#include "storage/storage_interface/dao/local_data_item_dao.h"
 
 #include <QtCore/QObject>
 

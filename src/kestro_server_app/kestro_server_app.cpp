@@ -21,7 +21,7 @@
 #include "qtaux/qtaux_core/values/version.h"
 #include "qtaux/qtaux_network/ca_certificate_loader.h"
 #include "storage/storage_cache/storage_cache.h"
-#include "storage/storage_impl/storage_exception.h"
+#include "storage/storage_interface/storage_exception.h"
 #include "storage/storage_impl/storage_impl.h"
 #include "tcp_connection/impl/tcp_socket_worker_thread.h"
 // Complete, so the processor's slot can take it through a signal.

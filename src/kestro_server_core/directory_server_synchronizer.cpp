@@ -13,7 +13,7 @@
 #include "persistent_data_entities/user/user_set.h"
 #include "qtaux/qtaux_core/random/random_util.h"
 #include "qtaux/qtaux_core/timers/green_timer.h"
-#include "storage/storage_impl/storage_exception.h"
+#include "storage/storage_interface/storage_exception.h"
 #include "x500_kit/ldap/ldap_client.h"
 #include "x500_kit/ldap/ldap_search_present_filter.h"
 #include "x500_kit/ldap/ldap_search_results.h"

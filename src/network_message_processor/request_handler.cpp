@@ -8,7 +8,7 @@
 #include "engine/engine.h"
 #include "kestro_server_core/kestro_server.h"
 #include "kestro_server_core/user_session_pool.h"
-#include "storage/storage_impl/storage_exception.h"
+#include "storage/storage_interface/storage_exception.h"
 #include "tcp_connection/tcp_connection.h"
 #include "tcp_connection/tcp_connection_pool.h"
 

@@ -6,7 +6,7 @@
 #include "engine/user_picture_engine.h"
 #include "persistent_data_entities/user/user_picture.h"
 #include "persistent_data_entities/user/user_picture_properties.h"
-#include "storage/storage_impl/storage_exception.h"
+#include "storage/storage_interface/storage_exception.h"
 
 namespace engine_test {
 namespace {

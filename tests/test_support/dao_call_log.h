@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/storage_impl/storage_exception.h"
+#include "storage/storage_interface/storage_exception.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QSet>

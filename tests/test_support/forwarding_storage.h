@@ -3,7 +3,7 @@
 #include "dao_call_log.h"
 #include "forwarding_daos.h"
 
-#include "storage/storage_impl/storage.h"
+#include "storage/storage_interface/storage.h"
 
 // A Storage that passes every call to an inner storage through the forwarding
 // DAOs, which tell the log (when given) each call's name; a rollback to a

@@ -9,7 +9,7 @@
 #include "persistent_data_entities/attachment/attachment.h"
 #include "persistent_data_entities/attachment/attachment_state.h"
 #include "qtaux/qtaux_core/file_hash_calculator/file_hash_calculator.h"
-#include "storage/storage_impl/storage_exception.h"
+#include "storage/storage_interface/storage_exception.h"
 #include "tcp_connection/tcp_connection_list.h"
 
 #include <QtCore/QDebug>

@@ -12,11 +12,11 @@
 #include "persistent_data_entities/entity_ids/entity_id_to_last_modified_map.h"
 #include "persistent_data_entities/entity_ids/entity_page_list.h"
 #include "persistent_data_entities/text_message/text_message.h"
-#include "storage/storage_impl/dao/attachment_dao.h"
-#include "storage/storage_impl/dao/attachment_download_task_dao.h"
-#include "storage/storage_impl/dao/attachment_upload_task_dao.h"
-#include "storage/storage_impl/dao/text_message_dao.h"
-#include "storage/storage_impl/storage.h"
+#include "storage/storage_interface/dao/attachment_dao.h"
+#include "storage/storage_interface/dao/attachment_download_task_dao.h"
+#include "storage/storage_interface/dao/attachment_upload_task_dao.h"
+#include "storage/storage_interface/dao/text_message_dao.h"
+#include "storage/storage_interface/storage.h"
 
 #include <QtCore/QDateTime>
 

@@ -12,10 +12,10 @@
 #include "engine/impl/engine_operation_scope.h"
 #include "persistent_data_entities/attachment/attachment.h"
 #include "qtaux/qtaux_core/text/literal_concat.h"
-#include "storage/storage_impl/dao/attachment_dao.h"
-#include "storage/storage_impl/dao/attachment_download_task_dao.h"
-#include "storage/storage_impl/dao/attachment_upload_task_dao.h"
-#include "storage/storage_impl/storage.h"
+#include "storage/storage_interface/dao/attachment_dao.h"
+#include "storage/storage_interface/dao/attachment_download_task_dao.h"
+#include "storage/storage_interface/dao/attachment_upload_task_dao.h"
+#include "storage/storage_interface/storage.h"
 
 namespace engine_impl {
 

@@ -14,7 +14,7 @@
 #include "engine/impl/user_picture_engine_impl.h"
 #include "engine/impl/user_session_snapshot_engine_impl.h"
 #include "engine/impl/user_to_room_relation_engine_impl.h"
-#include "storage/storage_impl/storage.h"
+#include "storage/storage_interface/storage.h"
 
 #include <QtCore/QPointer>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/storage_impl/storage_savepoint.h"
+#include "storage/storage_interface/storage_savepoint.h"
 
 #include <functional>
 #include <optional>

@@ -4,7 +4,7 @@
 #include "engine/events/local_data_item_created_engine_event.h"
 #include "engine/events/local_data_item_deleted_engine_event.h"
 #include "persistent_data_entities/local_data/local_data_item.h"
-#include "storage/storage_impl/storage.h"
+#include "storage/storage_interface/storage.h"
 
 #include <QtCore/QMap>
 

@@ -13,8 +13,8 @@
 #include "persistent_data_entities/server_property/server_property.h"
 #include "persistent_data_entities/server_property/web_api_access_tokens.h"
 #include "qtaux/qtaux_core/random/random_util.h"
-#include "storage/storage_impl/dao/server_property_dao.h"
-#include "storage/storage_impl/storage.h"
+#include "storage/storage_interface/dao/server_property_dao.h"
+#include "storage/storage_interface/storage.h"
 
 namespace engine_impl {
 

@@ -15,11 +15,11 @@
 #include "persistent_data_entities/room/room.h"
 #include "persistent_data_entities/text_message/text_message_set.h"
 #include "persistent_data_entities/user/user.h"
-#include "storage/storage_impl/dao/attachment_dao.h"
-#include "storage/storage_impl/dao/room_dao.h"
-#include "storage/storage_impl/dao/text_message_dao.h"
-#include "storage/storage_impl/dao/user_dao.h"
-#include "storage/storage_impl/storage.h"
+#include "storage/storage_interface/dao/attachment_dao.h"
+#include "storage/storage_interface/dao/room_dao.h"
+#include "storage/storage_interface/dao/text_message_dao.h"
+#include "storage/storage_interface/dao/user_dao.h"
+#include "storage/storage_interface/storage.h"
 
 #include <QtCore/QDateTime>
 

@@ -19,8 +19,8 @@
 #include "persistent_data_entities/room/room_set.h"
 #include "persistent_data_entities/summary/unread_text_messages_summary.h"
 #include "persistent_data_entities/text_message/text_message_set.h"
-#include "storage/storage_impl/dao/text_message_dao.h"
-#include "storage/storage_impl/storage.h"
+#include "storage/storage_interface/dao/text_message_dao.h"
+#include "storage/storage_interface/storage.h"
 
 #include <QtCore/QDateTime>
 

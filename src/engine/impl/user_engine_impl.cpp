@@ -18,13 +18,13 @@
 #include "persistent_data_entities/session/user_session_snapshot.h"
 #include "persistent_data_entities/user/user.h"
 #include "persistent_data_entities/user/user_set.h"
-#include "storage/storage_impl/dao/attachment_dao.h"
-#include "storage/storage_impl/dao/text_message_dao.h"
-#include "storage/storage_impl/dao/user_dao.h"
-#include "storage/storage_impl/dao/user_session_snapshot_dao.h"
-#include "storage/storage_impl/dao/user_to_room_relation_dao.h"
-#include "storage/storage_impl/storage.h"
-#include "storage/storage_impl/storage_exception.h"
+#include "storage/storage_interface/dao/attachment_dao.h"
+#include "storage/storage_interface/dao/text_message_dao.h"
+#include "storage/storage_interface/dao/user_dao.h"
+#include "storage/storage_interface/dao/user_session_snapshot_dao.h"
+#include "storage/storage_interface/dao/user_to_room_relation_dao.h"
+#include "storage/storage_interface/storage.h"
+#include "storage/storage_interface/storage_exception.h"
 
 #include <QtCore/QList>
 #include <QtCore/QTimer>

@@ -9,9 +9,9 @@
 #include "engine/user_engine.h"
 #include "persistent_data_entities/user/user.h"
 #include "persistent_data_entities/user/user_picture.h"
-#include "storage/storage_impl/dao/user_dao.h"
-#include "storage/storage_impl/dao/user_picture_dao.h"
-#include "storage/storage_impl/storage.h"
+#include "storage/storage_interface/dao/user_dao.h"
+#include "storage/storage_interface/dao/user_picture_dao.h"
+#include "storage/storage_interface/storage.h"
 
 #include <QtCore/QDateTime>
 

@@ -5,10 +5,10 @@
 #include "persistent_data_entities/session/user_session_snapshot.h"
 #include "persistent_data_entities/user/user.h"
 #include "persistent_data_entities/user/user_set.h"
-#include "storage/storage_impl/dao/user_dao.h"
-#include "storage/storage_impl/dao/user_session_snapshot_dao.h"
-#include "storage/storage_impl/storage.h"
-#include "storage/storage_impl/storage_savepoint.h"
+#include "storage/storage_interface/dao/user_dao.h"
+#include "storage/storage_interface/dao/user_session_snapshot_dao.h"
+#include "storage/storage_interface/storage.h"
+#include "storage/storage_interface/storage_savepoint.h"
 
 namespace engine_impl {
 

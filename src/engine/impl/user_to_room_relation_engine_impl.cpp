@@ -12,10 +12,10 @@
 #include "persistent_data_entities/room/user_to_room_relation.h"
 #include "persistent_data_entities/room/user_to_room_relation_set.h"
 #include "persistent_data_entities/user/user.h"
-#include "storage/storage_impl/dao/room_dao.h"
-#include "storage/storage_impl/dao/user_dao.h"
-#include "storage/storage_impl/dao/user_to_room_relation_dao.h"
-#include "storage/storage_impl/storage.h"
+#include "storage/storage_interface/dao/room_dao.h"
+#include "storage/storage_interface/dao/user_dao.h"
+#include "storage/storage_interface/dao/user_to_room_relation_dao.h"
+#include "storage/storage_interface/storage.h"
 
 namespace engine_impl {
 

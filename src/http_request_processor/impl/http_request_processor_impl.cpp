@@ -11,7 +11,7 @@
 #include "http_request_processor/impl/websockets/web_socket_server.h"
 #include "network_message_processor/request_handler.h"
 #include "qtaux/qtaux_core/files/file_util.h"
-#include "storage/storage_impl/storage_exception.h"
+#include "storage/storage_interface/storage_exception.h"
 #include "web_server_kit/http_server_core/http_request_context.h"
 #include "web_server_kit/http_server_core/http_server.h"
 

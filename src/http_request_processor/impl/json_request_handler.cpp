@@ -7,7 +7,7 @@
 #include "kestro_server_core/kestro_server.h"
 #include "network_message_processor/network_message_processor.h"
 #include "network_message_processor/request_handler.h"
-#include "storage/storage_impl/storage_exception.h"
+#include "storage/storage_interface/storage_exception.h"
 #include "tcp_connection/commit_gate.h"
 #include "web_server_kit/http_server_core/http_request_context.h"
 

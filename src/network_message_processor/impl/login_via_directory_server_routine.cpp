@@ -11,7 +11,7 @@
 #include "persistent_data_entities/server_options/directory_server_options.h"
 #include "persistent_data_entities/server_property/server_property.h"
 #include "persistent_data_entities/user/user.h"
-#include "storage/storage_impl/storage_exception.h"
+#include "storage/storage_interface/storage_exception.h"
 #include "x500_kit/ldap/ldap_client.h"
 #include "x500_kit/ldap/ldap_search_equality_match_filter.h"
 #include "x500_kit/ldap/ldap_search_results.h"

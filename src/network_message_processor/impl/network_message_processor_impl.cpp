@@ -21,7 +21,7 @@
 #include "network_message_processor/permission_checker.h"
 #include "network_message_processor/request_handler.h"
 #include "persistent_data_entities/user/user.h"
-#include "storage/storage_impl/storage_exception.h"
+#include "storage/storage_interface/storage_exception.h"
 #include "tcp_connection/tcp_connection.h"
 
 #include <QtCore/QDebug>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/storage_impl/storage.h"
+#include "storage/storage_interface/storage.h"
 
 #include <QtCore/QString>
 

@@ -10,7 +10,7 @@
 #include "storage/storage_impl/impl/prepared_statement_pool.h"
 #include "storage/storage_impl/impl/room_dao_impl.h"
 #include "storage/storage_impl/impl/server_property_dao_impl.h"
-#include "storage/storage_impl/impl/storage_failure.h"
+#include "storage/storage_interface/impl/storage_failure.h"
 #include "storage/storage_impl/impl/text_message_dao_impl.h"
 #include "storage/storage_impl/impl/transaction_automator.h"
 #include "storage/storage_impl/impl/user_dao_impl.h"

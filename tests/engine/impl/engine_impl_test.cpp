@@ -12,7 +12,7 @@
 #include "engine/user_picture_engine.h"
 #include "engine/user_session_snapshot_engine.h"
 #include "engine/user_to_room_relation_engine.h"
-#include "storage/storage_impl/storage_exception.h"
+#include "storage/storage_interface/storage_exception.h"
 
 #include <QtCore/QPointer>
 

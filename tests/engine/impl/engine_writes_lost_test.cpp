@@ -5,7 +5,7 @@
 #include "persistent_data_entities/user/user_picture.h"
 #include "persistent_data_entities/user/user_picture_properties.h"
 #include "storage/storage_impl/sqlite/sqlite_statement.h"
-#include "storage/storage_impl/storage_exception.h"
+#include "storage/storage_interface/storage_exception.h"
 
 #include "full_disk_vfs.h"
 #include "log_capture.h"

@@ -4,7 +4,7 @@
 #include "engine/events/local_data_item_deleted_engine_event.h"
 #include "engine/local_data_item_engine.h"
 #include "persistent_data_entities/local_data/local_data_item.h"
-#include "storage/storage_impl/storage_exception.h"
+#include "storage/storage_interface/storage_exception.h"
 
 #include "log_capture.h"
 

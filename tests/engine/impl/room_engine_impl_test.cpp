@@ -5,7 +5,7 @@
 #include "engine/room_engine.h"
 #include "persistent_data_entities/room/room_set.h"
 #include "persistent_data_entities/text_message/time_range.h"
-#include "storage/storage_impl/storage_exception.h"
+#include "storage/storage_interface/storage_exception.h"
 
 #include <gtest/gtest.h>
 

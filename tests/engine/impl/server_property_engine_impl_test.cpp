@@ -13,7 +13,7 @@
 #include "persistent_data_entities/server_property/server_property.h"
 #include "persistent_data_entities/server_property/web_api_access_token.h"
 #include "persistent_data_entities/server_property/web_api_access_tokens.h"
-#include "storage/storage_impl/dao/server_property_dao.h"
+#include "storage/storage_interface/dao/server_property_dao.h"
 
 #include <functional>
 

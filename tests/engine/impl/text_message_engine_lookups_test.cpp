@@ -6,7 +6,7 @@
 #include "persistent_data_entities/local_data/local_data_item_data_type.h"
 #include "persistent_data_entities/summary/unread_text_messages_summary.h"
 #include "persistent_data_entities/text_message/date_time_duration.h"
-#include "storage/storage_impl/dao/local_data_item_dao.h"
+#include "storage/storage_interface/dao/local_data_item_dao.h"
 
 #include <gtest/gtest.h>
 

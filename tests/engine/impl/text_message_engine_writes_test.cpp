@@ -2,7 +2,7 @@
 
 #include "engine/impl/text_message_engine_impl.h"
 #include "persistent_data_entities/attachment/attachment_set.h"
-#include "storage/storage_impl/storage_exception.h"
+#include "storage/storage_interface/storage_exception.h"
 
 #include <gtest/gtest.h>
 

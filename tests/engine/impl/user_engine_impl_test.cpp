@@ -8,7 +8,7 @@
 #include "engine/room_engine.h"
 #include "engine/user_engine.h"
 #include "persistent_data_entities/user/user_set.h"
-#include "storage/storage_impl/storage_exception.h"
+#include "storage/storage_interface/storage_exception.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtTest/QTest>

@@ -2,8 +2,8 @@
 
 #include "engine/user_session_snapshot_engine.h"
 #include "persistent_data_entities/session/user_session_snapshot.h"
-#include "storage/storage_impl/dao/user_session_snapshot_dao.h"
-#include "storage/storage_impl/storage_exception.h"
+#include "storage/storage_interface/dao/user_session_snapshot_dao.h"
+#include "storage/storage_interface/storage_exception.h"
 
 namespace engine_test {
 namespace {

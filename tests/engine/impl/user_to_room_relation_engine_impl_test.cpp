@@ -1,7 +1,7 @@
 #include "engine/engine_error.h"
 #include "engine/user_to_room_relation_engine.h"
 #include "persistent_data_entities/room/user_to_room_relation_set.h"
-#include "storage/storage_impl/storage_exception.h"
+#include "storage/storage_interface/storage_exception.h"
 #include "engine_fixture.h"
 #include "log_capture.h"
 

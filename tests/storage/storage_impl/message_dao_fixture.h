@@ -15,7 +15,7 @@
 #include "storage/storage_impl/impl/entity_id_counter_dao_impl.h"
 #include "storage/storage_impl/impl/prepared_statement_pool.h"
 #include "storage/storage_impl/impl/text_message_dao_impl.h"
-#include "storage/storage_impl/storage_exception.h"
+#include "storage/storage_interface/storage_exception.h"
 
 #include <QtCore/QByteArray>
 

@@ -1,6 +1,6 @@
 #include "storage_test_support.h"
 
-#include "storage/storage_impl/storage_exception.h"
+#include "storage/storage_interface/storage_exception.h"
 
 #include <gtest/gtest.h>
 

@@ -6,14 +6,14 @@
 #include "persistent_data_entities/room/user_to_room_relation.h"
 #include "persistent_data_entities/text_message/text_message.h"
 #include "persistent_data_entities/user/user.h"
-#include "storage/storage_impl/dao/room_dao.h"
-#include "storage/storage_impl/dao/text_message_dao.h"
-#include "storage/storage_impl/dao/user_dao.h"
-#include "storage/storage_impl/dao/user_to_room_relation_dao.h"
+#include "storage/storage_interface/dao/room_dao.h"
+#include "storage/storage_interface/dao/text_message_dao.h"
+#include "storage/storage_interface/dao/user_dao.h"
+#include "storage/storage_interface/dao/user_to_room_relation_dao.h"
 #include "storage/storage_impl/sqlite/sqlite_database_registry.h"
-#include "storage/storage_impl/storage_exception.h"
+#include "storage/storage_interface/storage_exception.h"
 #include "storage/storage_impl/storage_impl.h"
-#include "storage/storage_impl/storage_savepoint.h"
+#include "storage/storage_interface/storage_savepoint.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

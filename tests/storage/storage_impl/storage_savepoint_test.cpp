@@ -1,8 +1,8 @@
 #include "log_capture.h"
 #include "pool_test_fixture.h"
 
-#include "storage/storage_impl/storage.h"
-#include "storage/storage_impl/storage_savepoint.h"
+#include "storage/storage_interface/storage.h"
+#include "storage/storage_interface/storage_savepoint.h"
 
 #include <QtTest/QSignalSpy>
 

@@ -11,7 +11,7 @@
 #include "network_message_processor/request_handler.h"
 #include "persistent_data_entities/attachment/attachment.h"
 #include "persistent_data_entities/attachment/attachment_state.h"
-#include "storage/storage_impl/storage_exception.h"
+#include "storage/storage_interface/storage_exception.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QDebug>

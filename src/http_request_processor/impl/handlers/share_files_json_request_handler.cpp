@@ -8,7 +8,7 @@
 #include "network_message_processor/request_handler.h"
 #include "persistent_data_entities/attachment/attachment.h"
 #include "qtaux/qtaux_core/file_hash_calculator/file_hash_calculator.h"
-#include "storage/storage_impl/storage_exception.h"
+#include "storage/storage_interface/storage_exception.h"
 #include "web_server_kit/http_server_core/http_request.h"
 #include "web_server_kit/http_server_core/http_request_context.h"
 

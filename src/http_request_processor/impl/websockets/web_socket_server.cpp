@@ -13,7 +13,7 @@
 #include "kestro_server_core/user_session.h"
 #include "kestro_server_core/user_session_pool.h"
 #include "persistent_data_entities/user/user.h"
-#include "storage/storage_impl/storage_exception.h"
+#include "storage/storage_interface/storage_exception.h"
 
 #include <QtCore/QDebug>
 #include <QtNetwork/QNetworkCookie>

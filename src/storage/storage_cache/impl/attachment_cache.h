@@ -4,7 +4,7 @@
 #include "storage/storage_cache/impl/attachment_hash.h"
 #include "storage/storage_cache/impl/entity_id_to_last_modified_cache.h"
 #include "storage/storage_cache/impl/summary_checksum_cache.h"
-#include "storage/storage_impl/dao/attachment_dao.h"
+#include "storage/storage_interface/dao/attachment_dao.h"
 
 #include <QtCore/QString>
 

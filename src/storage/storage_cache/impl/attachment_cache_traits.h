@@ -2,7 +2,7 @@
 
 #include "persistent_data_entities/attachment/attachment.h"
 #include "persistent_data_entities/entity_ids/entity_id_to_last_modified_map.h"
-#include "storage/storage_impl/dao/attachment_dao.h"
+#include "storage/storage_interface/dao/attachment_dao.h"
 
 #include <QtCore/QtGlobal>
 

@@ -3,7 +3,7 @@
 #include "persistent_data_entities/attachment/attachment_set.h"
 #include "qtaux/qtaux_core/text/debug_string_builder.h"
 #include "qtaux/qtaux_core/text/string_util.h"
-#include "storage/storage_impl/dao/attachment_dao.h"
+#include "storage/storage_interface/dao/attachment_dao.h"
 
 #include <QtCore/QList>
 

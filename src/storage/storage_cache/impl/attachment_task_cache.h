@@ -1,7 +1,7 @@
 #pragma once
 
 #include "storage/storage_cache/impl/attachment_task_map.h"
-#include "storage/storage_impl/dao/attachment_task_kinds.h"
+#include "storage/storage_interface/dao/attachment_task_kinds.h"
 
 #include <QtCore/QString>
 

@@ -3,7 +3,7 @@
 #include "persistent_data_entities/text_message/text_message.h"
 #include "qtaux/qtaux_core/serialization/arg_list.h"
 #include "qtaux/qtaux_core/serialization/arg_reader.h"
-#include "storage/storage_impl/dao/text_message_dao.h"
+#include "storage/storage_interface/dao/text_message_dao.h"
 
 #include <QtCore/QDebug>
 

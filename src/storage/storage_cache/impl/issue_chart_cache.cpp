@@ -2,7 +2,7 @@
 
 #include "persistent_data_entities/text_message/text_message.h"
 #include "storage/storage_cache/impl/room_membership_reader.h"
-#include "storage/storage_impl/dao/text_message_dao.h"
+#include "storage/storage_interface/dao/text_message_dao.h"
 
 namespace storage_cache_impl {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/storage_impl/dao/room_dao.h"
+#include "storage/storage_interface/dao/room_dao.h"
 
 #include <QtCore/QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "persistent_data_entities/server_property/server_property.h"
-#include "storage/storage_impl/dao/server_property_dao.h"
+#include "storage/storage_interface/dao/server_property_dao.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QString>

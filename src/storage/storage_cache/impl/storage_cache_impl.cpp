@@ -17,7 +17,7 @@
 #include "storage/storage_cache/impl/user_cache.h"
 #include "storage/storage_cache/impl/user_picture_cache.h"
 #include "storage/storage_cache/impl/user_to_room_relation_cache.h"
-#include "storage/storage_impl/storage_exception.h"
+#include "storage/storage_interface/storage_exception.h"
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDebug>

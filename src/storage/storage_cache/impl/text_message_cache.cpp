@@ -10,7 +10,7 @@
 #include "qtaux/qtaux_core/serialization/arg_reader.h"
 #include "qtaux/qtaux_core/text/debug_string_builder.h"
 #include "qtaux/qtaux_core/text/string_util.h"
-#include "storage/storage_impl/impl/storage_failure.h"
+#include "storage/storage_interface/impl/storage_failure.h"
 
 #include <QtCore/QDebug>
 

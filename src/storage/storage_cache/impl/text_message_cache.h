@@ -8,7 +8,7 @@
 #include "storage/storage_cache/impl/text_message_hash.h"
 #include "storage/storage_cache/impl/unread_text_messages_summary_cache.h"
 #include "storage/storage_cache/impl/user_ids_by_room_id_cache.h"
-#include "storage/storage_impl/dao/text_message_dao.h"
+#include "storage/storage_interface/dao/text_message_dao.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>

@@ -2,7 +2,7 @@
 
 #include "persistent_data_entities/entity_ids/entity_id_to_last_modified_map.h"
 #include "persistent_data_entities/text_message/text_message.h"
-#include "storage/storage_impl/dao/text_message_dao.h"
+#include "storage/storage_interface/dao/text_message_dao.h"
 
 #include <QtCore/QtGlobal>
 

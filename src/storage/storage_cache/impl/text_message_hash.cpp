@@ -1,7 +1,7 @@
 #include "storage/storage_cache/impl/text_message_hash.h"
 
 #include "persistent_data_entities/text_message/text_message_set.h"
-#include "storage/storage_impl/dao/text_message_dao.h"
+#include "storage/storage_interface/dao/text_message_dao.h"
 
 #include <QtCore/QList>
 

@@ -5,7 +5,7 @@
 #include "qtaux/qtaux_core/serialization/arg_list.h"
 #include "qtaux/qtaux_core/serialization/arg_reader.h"
 #include "storage/storage_cache/impl/room_membership_reader.h"
-#include "storage/storage_impl/dao/text_message_dao.h"
+#include "storage/storage_interface/dao/text_message_dao.h"
 
 #include <QtCore/QDebug>
 

@@ -4,7 +4,7 @@
 #include "persistent_data_entities/user/user_set.h"
 #include "qtaux/qtaux_core/text/string_util.h"
 #include "storage/storage_cache/impl/user_bundle.h"
-#include "storage/storage_impl/storage_exception.h"
+#include "storage/storage_interface/storage_exception.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QObject>

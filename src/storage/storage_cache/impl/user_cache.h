@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/storage_impl/dao/user_dao.h"
+#include "storage/storage_interface/dao/user_dao.h"
 
 #include <QtCore/QString>
 

@@ -1,7 +1,7 @@
 #include "storage/storage_cache/impl/user_ids_by_room_id_cache.h"
 
 #include "persistent_data_entities/text_message/text_message.h"
-#include "storage/storage_impl/dao/text_message_dao.h"
+#include "storage/storage_interface/dao/text_message_dao.h"
 
 namespace storage_cache_impl {
 

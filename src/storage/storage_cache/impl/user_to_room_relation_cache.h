@@ -1,7 +1,7 @@
 #pragma once
 
 #include "persistent_data_entities/entity_ids/flat_set.h"
-#include "storage/storage_impl/dao/user_to_room_relation_dao.h"
+#include "storage/storage_interface/dao/user_to_room_relation_dao.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QString>

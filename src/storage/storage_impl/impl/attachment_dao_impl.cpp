@@ -10,7 +10,7 @@
 #include "storage/storage_impl/impl/dao_impl_needs.h"
 #include "storage/storage_impl/impl/entity_id_counter_dao_impl.h"
 #include "storage/storage_impl/impl/single_row_read.h"
-#include "storage/storage_impl/impl/storage_failure.h"
+#include "storage/storage_interface/impl/storage_failure.h"
 #include "storage/storage_impl/sqlite/sqlite_binder.h"
 #include "storage/storage_impl/sqlite/sqlite_database.h"
 #include "storage/storage_impl/sqlite/sqlite_row_reader.h"
@@ -19,7 +19,7 @@
 
 #include <QtCore/QScopeGuard>
 
-#include "storage/storage_impl/impl/source_location.h"
+#include "storage/storage_interface/impl/source_location.h"
 
 namespace storage_impl {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/storage_impl/dao/attachment_dao.h"
+#include "storage/storage_interface/dao/attachment_dao.h"
 
 class SQLiteStatement;
 

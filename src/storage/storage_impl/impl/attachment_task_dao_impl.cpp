@@ -3,7 +3,7 @@
 #include "persistent_data_entities/attachment/attachment_download_task.h"
 #include "persistent_data_entities/attachment/attachment_upload_task.h"
 #include "storage/storage_impl/impl/dao_impl_needs.h"
-#include "storage/storage_impl/impl/storage_failure.h"
+#include "storage/storage_interface/impl/storage_failure.h"
 #include "storage/storage_impl/sqlite/sqlite_binder.h"
 #include "storage/storage_impl/sqlite/sqlite_row_reader.h"
 #include "storage/storage_impl/sqlite/sqlite_statement.h"

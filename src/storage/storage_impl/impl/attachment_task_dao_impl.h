@@ -1,7 +1,7 @@
 #pragma once
 
 #include "qtaux/qtaux_core/text/literal_concat.h"
-#include "storage/storage_impl/dao/attachment_task_kinds.h"
+#include "storage/storage_interface/dao/attachment_task_kinds.h"
 
 class SQLiteStatement;
 

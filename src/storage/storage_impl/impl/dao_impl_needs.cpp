@@ -1,7 +1,7 @@
 #include "storage/storage_impl/impl/dao_impl_needs.h"
 
 #include "storage/storage_impl/impl/prepared_statement_pool.h"
-#include "storage/storage_impl/impl/storage_failure.h"
+#include "storage/storage_interface/impl/storage_failure.h"
 #include "storage/storage_impl/sqlite/sqlite_database.h"
 
 #include <QtCore/QByteArray>

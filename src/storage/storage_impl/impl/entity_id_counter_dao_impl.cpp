@@ -2,7 +2,7 @@
 
 #include "storage/storage_impl/entity_type.h"
 #include "storage/storage_impl/impl/prepared_statement_pool.h"
-#include "storage/storage_impl/impl/storage_failure.h"
+#include "storage/storage_interface/impl/storage_failure.h"
 #include "storage/storage_impl/sqlite/sqlite_binder.h"
 #include "storage/storage_impl/sqlite/sqlite_database.h"
 #include "storage/storage_impl/sqlite/sqlite_statement.h"

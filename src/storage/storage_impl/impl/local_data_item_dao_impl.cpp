@@ -6,13 +6,13 @@
 #include "storage/storage_impl/impl/entity_id_counter_dao_impl.h"
 #include "storage/storage_impl/impl/prepared_statement_pool.h"
 #include "storage/storage_impl/impl/single_row_read.h"
-#include "storage/storage_impl/impl/storage_failure.h"
+#include "storage/storage_interface/impl/storage_failure.h"
 #include "storage/storage_impl/impl/transaction_automator.h"
 #include "storage/storage_impl/sqlite/sqlite_binder.h"
 #include "storage/storage_impl/sqlite/sqlite_row_reader.h"
 #include "storage/storage_impl/sqlite/sqlite_statement.h"
 #include "storage/storage_impl/sqlite/sqlite_statement_resetter.h"
-#include "storage/storage_impl/storage_exception.h"
+#include "storage/storage_interface/storage_exception.h"
 
 #include <QtCore/QByteArray>
 

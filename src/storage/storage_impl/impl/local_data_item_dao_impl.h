@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/storage_impl/dao/local_data_item_dao.h"
+#include "storage/storage_interface/dao/local_data_item_dao.h"
 
 #include <QtCore/QString>
 

@@ -1,6 +1,6 @@
 #include "storage/storage_impl/impl/prepared_statement_pool.h"
 
-#include "storage/storage_impl/impl/storage_failure.h"
+#include "storage/storage_interface/impl/storage_failure.h"
 #include "storage/storage_impl/impl/transaction_automator.h"
 #include "storage/storage_impl/sqlite/sqlite_database.h"
 #include "storage/storage_impl/sqlite/sqlite_statement.h"

@@ -3,7 +3,7 @@
 #include "persistent_data_entities/server_property/server_property.h"
 #include "storage/storage_impl/impl/dao_impl_needs.h"
 #include "storage/storage_impl/impl/single_row_read.h"
-#include "storage/storage_impl/impl/storage_failure.h"
+#include "storage/storage_interface/impl/storage_failure.h"
 #include "storage/storage_impl/sqlite/sqlite_binder.h"
 #include "storage/storage_impl/sqlite/sqlite_row_reader.h"
 #include "storage/storage_impl/sqlite/sqlite_statement.h"

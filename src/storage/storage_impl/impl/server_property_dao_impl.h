@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/storage_impl/dao/server_property_dao.h"
+#include "storage/storage_interface/dao/server_property_dao.h"
 
 namespace storage_impl {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "storage/storage_impl/impl/source_location.h"
-#include "storage/storage_impl/impl/storage_failure.h"
+#include "storage/storage_interface/impl/source_location.h"
+#include "storage/storage_interface/impl/storage_failure.h"
 #include "storage/storage_impl/sqlite/sqlite_statement.h"
 
 namespace storage_impl {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "storage/storage_impl/dao/text_message_dao.h"
+#include "storage/storage_interface/dao/text_message_dao.h"
 
-#include "storage/storage_impl/impl/source_location.h"
+#include "storage/storage_interface/impl/source_location.h"
 
 class SQLiteStatement;
 

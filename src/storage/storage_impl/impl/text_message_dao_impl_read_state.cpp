@@ -12,7 +12,7 @@
 #include "storage/storage_impl/sqlite/sqlite_row_reader.h"
 #include "storage/storage_impl/sqlite/sqlite_statement.h"
 #include "storage/storage_impl/sqlite/sqlite_statement_resetter.h"
-#include "storage/storage_impl/storage_exception.h"
+#include "storage/storage_interface/storage_exception.h"
 
 // Read state and the synchronisation data of a room: read timestamps, unread
 // summaries, id-to-last-modified maps and the summary checksum.

@@ -1,8 +1,8 @@
 #include "storage/storage_impl/impl/transaction_automator.h"
 
-#include "storage/storage_impl/impl/storage_failure.h"
+#include "storage/storage_interface/impl/storage_failure.h"
 #include "storage/storage_impl/sqlite/sqlite_database.h"
-#include "storage/storage_impl/storage_exception.h"
+#include "storage/storage_interface/storage_exception.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDebug>

@@ -6,7 +6,7 @@
 #include "storage/storage_impl/impl/dao_impl_needs.h"
 #include "storage/storage_impl/impl/entity_id_counter_dao_impl.h"
 #include "storage/storage_impl/impl/single_row_read.h"
-#include "storage/storage_impl/impl/storage_failure.h"
+#include "storage/storage_interface/impl/storage_failure.h"
 #include "storage/storage_impl/sqlite/sqlite_binder.h"
 #include "storage/storage_impl/sqlite/sqlite_row_reader.h"
 #include "storage/storage_impl/sqlite/sqlite_statement.h"

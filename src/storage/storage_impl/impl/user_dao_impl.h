@@ -1,8 +1,8 @@
 #pragma once
 
-#include "storage/storage_impl/dao/user_dao.h"
+#include "storage/storage_interface/dao/user_dao.h"
 
-#include "storage/storage_impl/impl/source_location.h"
+#include "storage/storage_interface/impl/source_location.h"
 
 class SQLiteStatement;
 

@@ -5,7 +5,7 @@
 #include "qtaux/qtaux_core/serialization/byte_array_util.h"
 #include "storage/storage_impl/impl/dao_impl_needs.h"
 #include "storage/storage_impl/impl/single_row_read.h"
-#include "storage/storage_impl/impl/storage_failure.h"
+#include "storage/storage_interface/impl/storage_failure.h"
 #include "storage/storage_impl/sqlite/sqlite_binder.h"
 #include "storage/storage_impl/sqlite/sqlite_database.h"
 #include "storage/storage_impl/sqlite/sqlite_row_reader.h"

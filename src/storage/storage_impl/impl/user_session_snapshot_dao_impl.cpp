@@ -3,7 +3,7 @@
 #include "persistent_data_entities/session/user_session_snapshot.h"
 #include "qtaux/qtaux_core/serialization/byte_array_util.h"
 #include "storage/storage_impl/impl/dao_impl_needs.h"
-#include "storage/storage_impl/impl/storage_failure.h"
+#include "storage/storage_interface/impl/storage_failure.h"
 #include "storage/storage_impl/sqlite/sqlite_binder.h"
 #include "storage/storage_impl/sqlite/sqlite_row_reader.h"
 #include "storage/storage_impl/sqlite/sqlite_statement.h"

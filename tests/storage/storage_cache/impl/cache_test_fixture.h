@@ -10,7 +10,7 @@
 
 #include "persistent_data_entities/text_message/text_message.h"
 #include "storage/storage_cache/impl/storage_cache_impl.h"
-#include "storage/storage_impl/dao/text_message_dao.h"
+#include "storage/storage_interface/dao/text_message_dao.h"
 #include "storage/storage_impl/storage_impl.h"
 
 #include <QtCore/QCoreApplication>

@@ -7,8 +7,8 @@
 #include "persistent_data_entities/room/room_set.h"
 #include "persistent_data_entities/room/user_to_room_relation_set.h"
 #include "storage/storage_cache/impl/room_membership_reader.h"
-#include "storage/storage_impl/dao/room_dao.h"
-#include "storage/storage_impl/dao/user_to_room_relation_dao.h"
+#include "storage/storage_interface/dao/room_dao.h"
+#include "storage/storage_interface/dao/user_to_room_relation_dao.h"
 
 namespace text_message_cache_test {
 

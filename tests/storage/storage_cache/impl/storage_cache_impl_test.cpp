@@ -7,7 +7,7 @@
 #include "qtaux/qtaux_core/serialization/arg_list.h"
 #include "storage/storage_cache/impl/text_message_cache.h"
 #include "storage/storage_cache/impl/user_cache.h"
-#include "storage/storage_impl/storage_savepoint.h"
+#include "storage/storage_interface/storage_savepoint.h"
 
 #include "log_capture.h"
 

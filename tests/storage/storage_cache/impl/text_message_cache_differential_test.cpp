@@ -16,7 +16,7 @@
 #include "persistent_data_entities/user/user_set.h"
 #include "storage/storage_cache/impl/room_membership_reader.h"
 #include "storage/storage_cache/storage_cache.h"
-#include "storage/storage_impl/dao/user_to_room_relation_dao.h"
+#include "storage/storage_interface/dao/user_to_room_relation_dao.h"
 
 #include <QtCore/QDateTime>
 

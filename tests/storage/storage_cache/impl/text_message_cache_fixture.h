@@ -14,9 +14,9 @@
 #include "persistent_data_entities/room/user_to_room_relation.h"
 #include "persistent_data_entities/user/user.h"
 #include "storage/storage_cache/impl/text_message_cache.h"
-#include "storage/storage_impl/dao/room_dao.h"
-#include "storage/storage_impl/dao/user_dao.h"
-#include "storage/storage_impl/dao/user_to_room_relation_dao.h"
+#include "storage/storage_interface/dao/room_dao.h"
+#include "storage/storage_interface/dao/user_dao.h"
+#include "storage/storage_interface/dao/user_to_room_relation_dao.h"
 #include "storage/storage_impl/storage_impl.h"
 
 #include <QtCore/QCoreApplication>

@@ -24,7 +24,7 @@
 #include "storage/storage_impl/impl/user_session_snapshot_dao_impl.h"
 #include "storage/storage_impl/impl/user_to_room_relation_dao_impl.h"
 #include "storage/storage_impl/sqlite/sqlite_row_reader.h"
-#include "storage/storage_impl/storage_exception.h"
+#include "storage/storage_interface/storage_exception.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "storage/storage_impl/impl/storage_failure.h"
+#include "storage/storage_interface/impl/storage_failure.h"
 
-#include "storage/storage_impl/storage_exception.h"
+#include "storage/storage_interface/storage_exception.h"
 
 #include <QtCore/QDebug>
 

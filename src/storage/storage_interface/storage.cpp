@@ -1,4 +1,4 @@
-#include "storage/storage_impl/storage.h"
+#include "storage/storage_interface/storage.h"
 
 Storage::Storage(QObject *parent)
     : QObject(parent)

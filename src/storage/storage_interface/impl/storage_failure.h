@@ -2,7 +2,7 @@
 
 #include <QtCore/QString>
 
-#include "storage/storage_impl/impl/source_location.h"
+#include "storage/storage_interface/impl/source_location.h"
 
 // Helpers with which the storage reports a failure. A where name is the
 // throwing operation's qualified name ("storage_impl::UserDaoImpl::findUserByUserId");

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "storage/storage_impl/dao/attachment_download_task_dao.h"
-#include "storage/storage_impl/dao/attachment_upload_task_dao.h"
+#include "storage/storage_interface/dao/attachment_download_task_dao.h"
+#include "storage/storage_interface/dao/attachment_upload_task_dao.h"
 
 class AttachmentDownloadTask;
 class AttachmentDownloadTaskState;

@@ -1,7 +1,7 @@
-#include "storage/storage_impl/storage_savepoint.h"
+#include "storage/storage_interface/storage_savepoint.h"
 
-#include "storage/storage_impl/storage.h"
-#include "storage/storage_impl/storage_exception.h"
+#include "storage/storage_interface/storage.h"
+#include "storage/storage_interface/storage_exception.h"
 
 StorageSavepoint::StorageSavepoint(Storage *storage)
     : m_storage(storage)

@@ -1,4 +1,4 @@
-#include "storage/storage_impl/storage_exception.h"
+#include "storage/storage_interface/storage_exception.h"
 
 StorageException::StorageException(const QString &where, const QString &what)
     : m_where(where)

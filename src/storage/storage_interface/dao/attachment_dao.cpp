@@ -1,0 +1,3 @@
+#include "storage/storage_interface/dao/attachment_dao.h"
+
+AttachmentDao::~AttachmentDao() = default;

@@ -1,0 +1,3 @@
+#include "storage/storage_interface/dao/attachment_download_task_dao.h"
+
+AttachmentDownloadTaskDao::~AttachmentDownloadTaskDao() = default;

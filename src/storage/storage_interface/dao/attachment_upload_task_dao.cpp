@@ -1,0 +1,3 @@
+#include "storage/storage_interface/dao/attachment_upload_task_dao.h"
+
+AttachmentUploadTaskDao::~AttachmentUploadTaskDao() = default;

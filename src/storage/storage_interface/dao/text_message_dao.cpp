@@ -1,0 +1,3 @@
+#include "storage/storage_interface/dao/text_message_dao.h"
+
+TextMessageDao::~TextMessageDao() = default;

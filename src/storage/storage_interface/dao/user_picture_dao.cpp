@@ -1,0 +1,3 @@
+#include "storage/storage_interface/dao/user_picture_dao.h"
+
+UserPictureDao::~UserPictureDao() = default;
