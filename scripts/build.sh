@@ -12,6 +12,9 @@ export CCACHE_DIR=${CCACHE_DIR:-$HOME/.ccache}
 # Paths relative to the checkout, so that another clone or work tree of the
 # same sources hits the same cache entries.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
+# The compiler cache would otherwise mix the build directory into every key of
+# a compile with debug information, and no other clone could hit it.
+export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
 
 cmake -S . -B "$build_dir" -G Ninja "$@" >/dev/null
 cmake --build "$build_dir" -j "${KESTRO_BUILD_JOBS:-$(nproc)}" ${KESTRO_BUILD_TARGETS:+--target $KESTRO_BUILD_TARGETS}
