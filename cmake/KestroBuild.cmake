@@ -7,14 +7,17 @@ if(KESTRO_CCACHE)
     set(CMAKE_CXX_COMPILER_LAUNCHER ${KESTRO_CCACHE})
 endif()
 
-# Unity batches: eight sources of a target compiled as one translation unit cut
-# the clean build by more than half (each unit pays for mapping its precompiled
-# header). The sanitizer build turns it off, so that a missing include still
-# shows somewhere.
+# Unity batches: sixteen sources of a target compiled as one translation unit
+# cut the clean build by more than half (each unit parses the module's headers
+# and instantiates their templates again, and maps the precompiled header,
+# which alone costs a second or two of system time). Test executables take one
+# batch each (kestro_add_test_module). The
+# sanitizer build turns it off, so that a missing include still shows
+# somewhere.
 option(KESTRO_UNITY "Compile each target in unity batches" ON)
 if(KESTRO_UNITY)
     set(CMAKE_UNITY_BUILD ON)
-    set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+    set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
     # GCC warns about a class in an anonymous namespace that a type of an
     # included file derives from; in a unity batch every source is an included
     # file, so each test fixture in an anonymous namespace would warn.
@@ -78,19 +81,34 @@ set(KESTRO_QT_PCH_HEADERS
     <QtCore/QObject>
     <QtCore/QDebug>)
 
-# kestro_precompile_qt_headers(<target> <sources> [extra headers...])
-# Precompiles the common Qt headers (and the extra ones) for a target whose
-# sources fill more than one unity batch. A target that compiles as a single
-# batch parses the headers once anyway, and building the precompiled header
-# would cost more than it saves.
-function(kestro_precompile_qt_headers target sources)
-    set(_cpp ${sources})
-    list(FILTER _cpp INCLUDE REGEX "\\.cpp$")
-    list(LENGTH _cpp _count)
-    if(KESTRO_UNITY AND _count LESS_EQUAL CMAKE_UNITY_BUILD_BATCH_SIZE)
-        return()
+# kestro_precompile_qt_headers(<target> [GTEST])
+# Gives the target the precompiled common Qt headers (with GTEST also
+# GoogleTest's header). Every target shares one of two precompiled headers
+# built once, rather than building its own: each costs as much CPU as a
+# unity batch, and with one per target they were a tenth of the clean build.
+# Sharing needs the same compile options everywhere (the macros of the
+# targets differ, but none that these headers read); a mismatch shows as an
+# -Winvalid-pch warning.
+function(kestro_precompile_qt_headers target)
+    if(ARGN STREQUAL "GTEST")
+        set(_donor kestro_qt_gtest_pch)
+    else()
+        set(_donor kestro_qt_pch)
     endif()
-    target_precompile_headers(${target} PRIVATE ${KESTRO_QT_PCH_HEADERS} ${ARGN})
+    if(NOT TARGET ${_donor})
+        set(_unit ${CMAKE_BINARY_DIR}/${_donor}.cpp)
+        file(CONFIGURE OUTPUT ${_unit} CONTENT "")
+        add_library(${_donor} OBJECT ${_unit})
+        set_target_properties(${_donor} PROPERTIES UNITY_BUILD OFF AUTOMOC OFF AUTORCC OFF AUTOUIC OFF)
+        if(_donor STREQUAL kestro_qt_gtest_pch)
+            target_link_libraries(${_donor} PRIVATE Qt6::Core GTest::gtest)
+            target_precompile_headers(${_donor} PRIVATE ${KESTRO_QT_PCH_HEADERS} <gtest/gtest.h>)
+        else()
+            target_link_libraries(${_donor} PRIVATE Qt6::Core)
+            target_precompile_headers(${_donor} PRIVATE ${KESTRO_QT_PCH_HEADERS})
+        endif()
+    endif()
+    target_precompile_headers(${target} REUSE_FROM ${_donor})
 endfunction()
 
 # Every header compiled on its own: one translation unit per header that
@@ -206,7 +224,7 @@ function(kestro_add_module name)
     add_library(${name} STATIC ${_sources} ${ARG_RESOURCES})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
-    kestro_precompile_qt_headers(${name} "${_sources}")
+    kestro_precompile_qt_headers(${name})
     kestro_collect_outside_libs(${name} ${ARG_PUBLIC_LIBS} ${ARG_PRIVATE_LIBS})
     kestro_add_header_check(${name} "${_sources}")
 endfunction()
@@ -222,7 +240,12 @@ function(kestro_add_test_module name)
     endif()
     add_executable(${name} ${_sources} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} kestro_test_support)
-    kestro_precompile_qt_headers(${name} "${_sources};${ARG_SOURCES}" <gtest/gtest.h>)
+    kestro_precompile_qt_headers(${name} GTEST)
+    # All of a test executable in one unity batch: its files share most of
+    # what they include and instantiate (the messages, the fixtures, gtest's
+    # templates), which a batch of eight parsed and compiled again each time:
+    # the protocol tests' 32 files cost 40% less CPU as one batch than as four.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE 0)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
         PROPERTIES TIMEOUT 300)
 endfunction()
@@ -232,6 +255,10 @@ function(kestro_add_bench name)
     cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
     add_executable(${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+    kestro_precompile_qt_headers(${name})
+    # No benchmark declares a QObject class; moc's scan and its empty unit
+    # cost a compiler run each.
+    set_target_properties(${name} PROPERTIES AUTOMOC OFF)
 endfunction()
 
 # kestro_add_fuzz(<name> LIBS ...)
@@ -243,6 +270,10 @@ function(kestro_add_fuzz name)
     set(_src ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
     add_executable(${name}_replay ${_src})
     target_link_libraries(${name}_replay PRIVATE ${ARG_LIBS} kestro_fuzz_replay_main)
+    kestro_precompile_qt_headers(${name}_replay)
+    # No fuzz target declares a QObject class; moc's scan and its empty unit
+    # cost a compiler run each.
+    set_target_properties(${name}_replay PROPERTIES AUTOMOC OFF)
     add_test(NAME ${name}_corpus_replay
         COMMAND ${name}_replay ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name})
     if(KESTRO_FUZZ)
