@@ -7,17 +7,16 @@ if(KESTRO_CCACHE)
     set(CMAKE_CXX_COMPILER_LAUNCHER ${KESTRO_CCACHE})
 endif()
 
-# Unity batches: sixteen sources of a target compiled as one translation unit
-# cut the clean build by more than half (each unit parses the module's headers
-# and instantiates their templates again, and maps the precompiled header,
-# which alone costs a second or two of system time). Test executables take one
-# batch each (kestro_add_test_module). The
-# sanitizer build turns it off, so that a missing include still shows
-# somewhere.
+# Unity batches: eight sources of a target compiled as one translation unit cut
+# the clean build by more than half (each unit parses the module's headers and
+# instantiates their templates again, and maps the precompiled header, which
+# alone costs a second or two of system time). Test executables take batches
+# of sixteen (kestro_add_test_module). The sanitizer build turns it off, so
+# that a missing include still shows somewhere.
 option(KESTRO_UNITY "Compile each target in unity batches" ON)
 if(KESTRO_UNITY)
     set(CMAKE_UNITY_BUILD ON)
-    set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
+    set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
     # GCC warns about a class in an anonymous namespace that a type of an
     # included file derives from; in a unity batch every source is an included
     # file, so each test fixture in an anonymous namespace would warn.
@@ -241,11 +240,12 @@ function(kestro_add_test_module name)
     add_executable(${name} ${_sources} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} kestro_test_support)
     kestro_precompile_qt_headers(${name} GTEST)
-    # All of a test executable in one unity batch: its files share most of
-    # what they include and instantiate (the messages, the fixtures, gtest's
-    # templates), which a batch of eight parsed and compiled again each time:
-    # the protocol tests' 32 files cost 40% less CPU as one batch than as four.
-    set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE 0)
+    # A test executable's files share most of what they include and
+    # instantiate (the messages, the fixtures, gtest's templates), which each
+    # batch parses and compiles again: the protocol tests' 32 files cost 40%
+    # less CPU as one batch than as four. Sixteen keeps most of that while a
+    # change to one test file does not recompile the whole executable.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE 16)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
         PROPERTIES TIMEOUT 300)
 endfunction()
