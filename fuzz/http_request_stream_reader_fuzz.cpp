@@ -10,11 +10,13 @@
 #include "web_server_kit/http_server_core/impl/http_request_stream_reader.h"
 
 #include "feed_device.h"
+#include "http_fuzz_temporary_directory.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QIODevice>
-#include <QtCore/QStringList>
+#include <QtCore/QList>
+#include <QtCore/QString>
 
 #include <cstdint>
 #include <cstdlib>
@@ -24,10 +26,38 @@ namespace {
 
 void silence(QtMsgType, const QMessageLogContext &, const QString &) {}
 
+// What a head announced: compared as values, not as formatted text.
+struct Head
+{
+    HttpRequestMethod method;
+    QString uri;
+    qint64 announcedBodySize = 0;
+    int refusalStatus = 0;
+
+    bool operator==(const Head &other) const
+    {
+        return method == other.method && uri == other.uri && announcedBodySize == other.announcedBodySize
+               && refusalStatus == other.refusalStatus;
+    }
+};
+
+struct Request
+{
+    HttpRequestMethod method;
+    QString uri;
+    HttpHeaders headers;
+    QByteArray body;
+
+    bool operator==(const Request &other) const
+    {
+        return method == other.method && uri == other.uri && headers == other.headers && body == other.body;
+    }
+};
+
 struct Outcome
 {
-    QStringList heads;
-    QStringList requests;
+    QList<Head> heads;
+    QList<Request> requests;
     bool refused = false;
     int failureStatus = 0;
     bool stopped = false;
@@ -49,17 +79,18 @@ struct HeadPolicy
     bool answerFromHead = false;
 };
 
-QString describeRequest(const HttpRequest *request)
+Request describeRequest(const HttpRequest *request)
 {
     if (request->body().size() > http_server_core_impl::HttpRequestStreamReader::kMaxDefinedSizeBody)
         std::abort();
-    return request->method().name() + QLatin1Char(' ') + request->uri() + QLatin1Char(' ')
-           + request->headers().toString() + QLatin1Char(' ') + QString::fromLatin1(request->body().toHex());
+    return Request{request->method(), request->uri(), request->headers(), request->body()};
 }
 
 Outcome readAll(const QByteArray &stream, qsizetype pieceSize, HeadPolicy policy)
 {
-    FeedDevice device;
+    // One device for every read: see FeedDevice::clear.
+    static FeedDevice device;
+    device.clear();
     http_server_core_impl::HttpRequestStreamReader reader(&device, nullptr);
     Outcome outcome;
     QObject::connect(&reader, &http_server_core_impl::HttpRequestStreamReader::requestHeadReady,
@@ -68,9 +99,8 @@ Outcome readAll(const QByteArray &stream, qsizetype pieceSize, HeadPolicy policy
                              std::abort();
                          if (outcome.framingRefused)
                              std::abort();
-                         outcome.heads.append(request->method().name() + QLatin1Char(' ') + request->uri()
-                                              + QLatin1Char(' ') + QString::number(reader.announcedBodySize())
-                                              + QLatin1Char(' ') + QString::number(reader.refusalStatus()));
+                         outcome.heads.append(Head{request->method(), request->uri(), reader.announcedBodySize(),
+                                                   reader.refusalStatus()});
                          outcome.framingRefused = reader.refusalStatus() != 0;
                          if (policy.capBody)
                              reader.setMaxBodySize(kCappedBodySize);
@@ -102,7 +132,7 @@ Outcome readAll(const QByteArray &stream, qsizetype pieceSize, HeadPolicy policy
         }
     };
     for (qsizetype pos = 0; pos < stream.size() && !outcome.refused && !outcome.stopped; pos += pieceSize) {
-        device.feed(stream.mid(pos, pieceSize));
+        device.feed(stream.constData() + pos, qMin(pieceSize, stream.size() - pos));
         settle();
     }
     if (outcome.stopped && !reader.isStopped())
@@ -118,7 +148,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static char name[] = "http_request_stream_reader_fuzz";
     static char *argv[] = {name, nullptr};
     static QCoreApplication *app = (qInstallMessageHandler(silence), new QCoreApplication(argc, argv));
+    static const QByteArray temporaryDirectory = httpFuzzTemporaryDirectory();
     (void)app;
+    (void)temporaryDirectory;
     if (size == 0)
         return 0;
 

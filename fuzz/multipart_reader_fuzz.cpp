@@ -7,14 +7,16 @@
 #include "web_server_kit/http_server_core/impl/http_request_stream_reader.h"
 
 #include "feed_device.h"
+#include "http_fuzz_temporary_directory.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QIODevice>
-#include <QtCore/QStringList>
-#include <QtCore/QTemporaryDir>
+#include <QtCore/QList>
+#include <QtCore/QString>
 
 #include <cstdint>
 #include <cstdlib>
@@ -22,6 +24,8 @@
 #include <memory>
 #include <vector>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -30,34 +34,75 @@ const QByteArray kHead = "POST /upload HTTP/1.1\r\nHost: h\r\nContent-Type: mult
 
 void silence(QtMsgType, const QMessageLogContext &, const QString &) {}
 
+struct Part
+{
+    HttpHeaders headers;
+    QList<HttpHeader> contentDispositionParameters;
+    QByteArray content;
+
+    bool operator==(const Part &other) const
+    {
+        return headers == other.headers && contentDispositionParameters == other.contentDispositionParameters
+               && content == other.content;
+    }
+};
+
+// A request as values, compared without formatting it as text.
+struct Request
+{
+    HttpRequestMethod method;
+    QString uri;
+    HttpHeaders headers;
+    QString boundary;
+    QList<Part> parts;
+
+    bool operator==(const Request &other) const
+    {
+        return method == other.method && uri == other.uri && headers == other.headers && boundary == other.boundary
+               && parts == other.parts;
+    }
+};
+
 struct Outcome
 {
-    QStringList requests;
+    QList<Request> requests;
     bool refused = false;
 
     bool operator==(const Outcome &other) const { return requests == other.requests && refused == other.refused; }
 };
 
-QString describeRequest(const HttpRequest *request, qint64 inputSize)
+Request describeRequest(const HttpRequest *request, qint64 inputSize)
 {
-    QString text = request->method().name() + QLatin1Char(' ') + request->uri() + QLatin1Char(' ')
-                   + request->headers().toString() + QLatin1Char(' ') + request->multipartFormBoundary();
+    Request described{request->method(), request->uri(), request->headers(), request->multipartFormBoundary(), {}};
     for (const HttpMultipartFormPart &part : request->multipartFormParts()) {
         if (!part.content || part.content->pos() != 0 || part.content->size() > inputSize)
             std::abort();
-        const QByteArray content = part.content->readAll();
-        text += QLatin1Char('|') + part.headers.toString() + QLatin1Char(' ');
-        for (const HttpHeader &parameter : part.contentDispositionParameters)
-            text += parameter.name() + QLatin1Char('=') + parameter.value() + QLatin1Char(';');
-        text += QString::fromLatin1(content.toHex());
+        described.parts.append(Part{part.headers, part.contentDispositionParameters, part.content->readAll()});
     }
-    return text;
+    return described;
 }
 
-// Files still named under the temporary directory.
-int temporaryFilesLeft(const QString &directory)
+// Files still named in the temporary directory, listed through a descriptor
+// kept open on it, as this runs after every input.
+int temporaryFilesLeft(int directory)
 {
-    return int(QDir(directory).entryList(QDir::Files | QDir::Hidden | QDir::System).size());
+    if (::lseek(directory, 0, SEEK_SET) != 0)
+        std::abort();
+    alignas(dirent64) char entries[4096];
+    int count = 0;
+    for (;;) {
+        const ssize_t size = ::getdents64(directory, entries, sizeof(entries));
+        if (size < 0)
+            std::abort();
+        if (size == 0)
+            return count;
+        for (ssize_t offset = 0; offset < size;) {
+            const auto *entry = reinterpret_cast<const dirent64 *>(entries + offset);
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+                ++count;
+            offset += entry->d_reclen;
+        }
+    }
 }
 
 // Descriptors open on files under the temporary directory.
@@ -85,7 +130,9 @@ int lowestFreeDescriptor()
 
 Outcome readAll(const QByteArray &stream, qsizetype pieceSize)
 {
-    FeedDevice device{QIODevice::ReadOnly};
+    // One device for every read: see FeedDevice::clear.
+    static FeedDevice device{QIODevice::ReadOnly};
+    device.clear();
     auto reader = std::make_unique<http_server_core_impl::HttpRequestStreamReader>(&device, nullptr);
     Outcome outcome;
     std::vector<std::unique_ptr<HttpRequest>> requests;
@@ -107,7 +154,7 @@ Outcome readAll(const QByteArray &stream, qsizetype pieceSize)
         }
     };
     for (qsizetype pos = 0; pos < stream.size() && !outcome.refused; pos += pieceSize) {
-        device.feed(stream.mid(pos, pieceSize));
+        device.feed(stream.constData() + pos, qMin(pieceSize, stream.size() - pos));
         settle();
     }
     return outcome;
@@ -121,16 +168,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static char name[] = "multipart_reader_fuzz";
     static char *argv[] = {name, nullptr};
     static QCoreApplication *app = (qInstallMessageHandler(silence), new QCoreApplication(argc, argv));
-    static QTemporaryDir *temporaryDir = [] {
-        // Memory-backed when the system has it: part files cost no disk writes.
-        const QString shared = QStringLiteral("/dev/shm");
-        auto *dir = QFileInfo(shared).isWritable()
-                        ? new QTemporaryDir(shared + QStringLiteral("/multipart_fuzz_XXXXXX"))
-                        : new QTemporaryDir();
-        qputenv("TMPDIR", dir->path().toLocal8Bit());
-        return dir;
-    }();
-    static const QString temporaryPath = QDir(temporaryDir->path()).canonicalPath();
+    static const QByteArray temporaryPathBytes = httpFuzzTemporaryDirectory();
+    static const QString temporaryPath = QFile::decodeName(temporaryPathBytes);
+    static const int temporaryDirectory = ::open(temporaryPathBytes.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     (void)app;
     if (size == 0)
         return 0;
@@ -142,7 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const Outcome pieces = readAll(stream, pieceSize);
     if (!(whole == pieces))
         std::abort();
-    if (temporaryFilesLeft(temporaryPath) != 0)
+    if (temporaryFilesLeft(temporaryDirectory) != 0)
         std::abort();
     // The fuzzer and the libraries open files of their own now and then.
     const int descriptor = lowestFreeDescriptor();

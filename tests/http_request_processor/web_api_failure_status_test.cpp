@@ -59,7 +59,8 @@ TEST(ResponseErrorReply, StorageAndServerFaultsAre500AndRefusals400)
 
 // A route whose entity does not exist answers 404 with the not-found text
 // (a DELETE of a message that is not there 200: it is gone either way);
-// an existing entity the user may not touch keeps the refusal's 500.
+// an existing entity the user may not touch keeps the refusal's 500, and a
+// refused write leaves the data as it was.
 TEST_F(WebApiFailureStatusTest, MissingEntitiesAre404AndRefusedOnesKeepTheirStatus)
 {
     const QString bob = bobCookie();
@@ -109,6 +110,9 @@ TEST_F(WebApiFailureStatusTest, MissingEntitiesAre404AndRefusedOnesKeepTheirStat
         {"post into a room of others",
          [&] { return post(QStringLiteral("/api/v1/rooms/%1/messages").arg(m_adminAliceRoomId), content("x"), bob); },
          500, refused("CreateTextMessageRequest")},
+        {"comment on a message of others",
+         [&] { return post(QStringLiteral("/api/v1/messages/%1/comments").arg(aliceMessage), content("x"), bob); },
+         500, refused("CreateTextMessageRequest")},
         {"delete a message of others",
          [&] { return deleteRequest(QStringLiteral("/api/v1/messages/%1").arg(aliceMessage), bob); }, 500,
          refused("DeleteTextMessageRequest")},
@@ -120,6 +124,7 @@ TEST_F(WebApiFailureStatusTest, MissingEntitiesAre404AndRefusedOnesKeepTheirStat
         EXPECT_EQ(reply.json(), errorBody(c.status, c.errorText)) << reply.body.toStdString();
     }
     EXPECT_FALSE(m_engine->textMessageEngine()->findTextMessageByTextMessageId(aliceMessage).isNull());
+    EXPECT_EQ(lastMessageIn(m_adminAliceRoomId).textMessageId(), aliceMessage);
 }
 
 // The engine refuses a read mark of a message in a room the reader is not in

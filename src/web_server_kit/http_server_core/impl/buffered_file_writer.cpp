@@ -23,7 +23,7 @@ bool BufferedFileWriter::write(const char *data, qint64 size)
     while (size > 0) {
         // The buffer grows with the content up to its capacity: small parts stay small.
         if (m_capacity - m_size < size && m_capacity < kCapacity) {
-            const qint64 capacity = qMin(kCapacity, std::max({m_size + size, 2 * m_capacity, qint64(4096)}));
+            const qint64 capacity = qMin(kCapacity, std::max({m_size + size, 2 * m_capacity, kInitialCapacity}));
             auto buffer = std::make_unique_for_overwrite<char[]>(size_t(capacity));
             if (m_size > 0)
                 std::memcpy(buffer.get(), m_buffer.get(), size_t(m_size));

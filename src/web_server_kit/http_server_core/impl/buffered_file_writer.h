@@ -15,6 +15,8 @@ class BufferedFileWriter
 {
 public:
     static constexpr qint64 kCapacity = 524288;
+    // The first block of a part: most form fields fit, a file's content soon outgrows it.
+    static constexpr qint64 kInitialCapacity = 512;
 
     BufferedFileWriter();
     ~BufferedFileWriter();

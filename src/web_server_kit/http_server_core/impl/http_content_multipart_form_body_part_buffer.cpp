@@ -7,9 +7,11 @@
 namespace http_server_core_impl {
 
 HttpContentMultipartFormBodyPartBuffer::HttpContentMultipartFormBodyPartBuffer(const MultipartBoundaryMarkers &markers,
-                                                                               qint64 *bytesLeft)
+                                                                               qint64 *bytesLeft,
+                                                                               ReadAheadWindow *window)
     : m_markers(markers)
     , m_bytesLeft(bytesLeft)
+    , m_window(*window)
 {
 }
 

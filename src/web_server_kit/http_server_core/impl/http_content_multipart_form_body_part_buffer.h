@@ -14,9 +14,11 @@ namespace http_server_core_impl {
 class HttpContentMultipartFormBodyPartBuffer : public HttpContentAbstractReader
 {
 public:
-    // The markers and the body's byte budget (decremented for every byte
-    // consumed; TooLarge when it runs out) outlive the buffer.
-    HttpContentMultipartFormBodyPartBuffer(const MultipartBoundaryMarkers &markers, qint64 *bytesLeft);
+    // The markers, the body's byte budget (decremented for every byte
+    // consumed; TooLarge when it runs out) and the body's read-ahead window
+    // (empty when the part starts, emptied when it ends) outlive the buffer.
+    HttpContentMultipartFormBodyPartBuffer(const MultipartBoundaryMarkers &markers, qint64 *bytesLeft,
+                                           ReadAheadWindow *window);
 
     HttpContentStage stage() const override { return HttpContentStage::Body; }
     HttpContentReadResult readFrom(QIODevice *device) override;
@@ -33,7 +35,7 @@ private:
     qint64 *m_bytesLeft;
     bool m_finished = false;
     bool m_lastPart = false;
-    ReadAheadWindow m_window;
+    ReadAheadWindow &m_window;
     BufferedFileWriter m_writer;
 };
 

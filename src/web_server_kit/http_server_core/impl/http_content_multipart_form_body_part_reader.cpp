@@ -9,9 +9,11 @@
 namespace http_server_core_impl {
 
 HttpContentMultipartFormBodyPartReader::HttpContentMultipartFormBodyPartReader(const MultipartBoundaryMarkers &markers,
-                                                                               qint64 *bytesLeft)
+                                                                               qint64 *bytesLeft,
+                                                                               ReadAheadWindow *window)
     : m_markers(markers)
     , m_bytesLeft(bytesLeft)
+    , m_window(window)
 {
     reset();
 }
@@ -43,7 +45,7 @@ HttpContentReadResult HttpContentMultipartFormBodyPartReader::readFrom(QIODevice
             return HttpContentReadResult::TooLarge;
         m_headers = m_headersReader->takeHeaders();
         m_headersReader.reset();
-        m_buffer = std::make_unique<HttpContentMultipartFormBodyPartBuffer>(m_markers, m_bytesLeft);
+        m_buffer = std::make_unique<HttpContentMultipartFormBodyPartBuffer>(m_markers, m_bytesLeft, m_window);
     }
     const HttpContentReadResult result = m_buffer->readFrom(device);
     if (result != HttpContentReadResult::Continue || !m_buffer->isFinished())

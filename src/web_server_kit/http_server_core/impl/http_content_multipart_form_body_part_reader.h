@@ -11,6 +11,7 @@ namespace http_server_core_impl {
 class HttpContentHeadersReader;
 class HttpContentMultipartFormBodyPartBuffer;
 struct MultipartBoundaryMarkers;
+class ReadAheadWindow;
 
 // One part of a multipart body: its header block (the request header reader
 // with its limits, counted afresh for every part), then its content into a
@@ -18,8 +19,9 @@ struct MultipartBoundaryMarkers;
 class HttpContentMultipartFormBodyPartReader : public HttpContentAbstractReader
 {
 public:
-    // The markers and the body's byte budget outlive the reader.
-    HttpContentMultipartFormBodyPartReader(const MultipartBoundaryMarkers &markers, qint64 *bytesLeft);
+    // The markers, the body's byte budget and its read-ahead window outlive the reader.
+    HttpContentMultipartFormBodyPartReader(const MultipartBoundaryMarkers &markers, qint64 *bytesLeft,
+                                           ReadAheadWindow *window);
     ~HttpContentMultipartFormBodyPartReader() override;
 
     HttpContentStage stage() const override { return HttpContentStage::Body; }
@@ -44,6 +46,7 @@ public:
 private:
     const MultipartBoundaryMarkers &m_markers;
     qint64 *m_bytesLeft;
+    ReadAheadWindow *m_window;
     HttpHeaders m_headers;
     bool m_finished = false;
     bool m_lastPart = false;

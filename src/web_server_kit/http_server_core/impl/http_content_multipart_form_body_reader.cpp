@@ -37,7 +37,7 @@ HttpContentReadResult HttpContentMultipartFormBodyReader::readFrom(QIODevice *de
         // A form without parts ("--" B "--" CR LF) and any preamble end here too.
         if (!m_markers.isFirstLine(line))
             return HttpContentReadResult::Malformed;
-        m_partReader = std::make_unique<HttpContentMultipartFormBodyPartReader>(m_markers, &m_bytesLeft);
+        m_partReader = std::make_unique<HttpContentMultipartFormBodyPartReader>(m_markers, &m_bytesLeft, &m_window);
     }
 
     for (;;) {

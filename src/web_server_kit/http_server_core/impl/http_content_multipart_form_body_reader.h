@@ -4,6 +4,7 @@
 #include "web_server_kit/http_server_core/http_multipart_form_part.h"
 #include "web_server_kit/http_server_core/impl/http_content_abstract_reader.h"
 #include "web_server_kit/http_server_core/impl/multipart_boundary_markers.h"
+#include "web_server_kit/http_server_core/impl/read_ahead_window.h"
 
 #include <QtCore/QList>
 
@@ -39,6 +40,8 @@ public:
 private:
     MultipartBoundaryMarkers m_markers;
     qint64 m_bytesLeft;
+    // Shared by the parts in turn: one buffer for the body, not one per part.
+    ReadAheadWindow m_window;
     bool m_finished = false;
     QList<HttpMultipartFormPart> m_parts;
     std::unique_ptr<HttpContentMultipartFormBodyPartReader> m_partReader;

@@ -10,7 +10,8 @@ namespace http_server_core_impl {
 class UnbufferedTemporaryFile : public QTemporaryFile
 {
 public:
-    UnbufferedTemporaryFile() = default;
+    // Named as QTemporaryFile names its files by default.
+    UnbufferedTemporaryFile();
 
     using QTemporaryFile::open;
     bool open(OpenMode mode) override;
