@@ -58,6 +58,12 @@ TcpConnection *RequestHandler::tcpConnection() const
     return m_server->tcpConnectionPool()->findConnectionByConnectionId(m_connectionId);
 }
 
+bool RequestHandler::isAnswerCompressed() const
+{
+    const TcpConnection *connection = tcpConnection();
+    return connection && connection->isCompressionOffered();
+}
+
 UserSession *RequestHandler::userSession() const
 {
     if (m_userSessionId.isEmpty() || !m_server || !m_server->userSessionPool()) {

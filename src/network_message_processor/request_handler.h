@@ -66,9 +66,9 @@ public:
     KestroServer *server() const { return m_server; }
 
     // Whether the answer travels compressed: its connection's client takes
-    // compressed messages. False until set, as for in-process requests.
-    bool isAnswerCompressed() const { return m_isAnswerCompressed; }
-    void setAnswerCompressed(bool isAnswerCompressed) { m_isAnswerCompressed = isAnswerCompressed; }
+    // compressed messages. False without a connection (in-process requests,
+    // a connection that is gone).
+    bool isAnswerCompressed() const;
 
     // The text a client reads when the storage failed its request.
     static QString storageFailureText();
@@ -101,5 +101,4 @@ private:
     qint64 m_userId = 0;
     KestroServer *m_server = nullptr;
     bool m_isResponseEmitted = false;
-    bool m_isAnswerCompressed = false;
 };

@@ -254,9 +254,13 @@ void TcpConnection::deliverWaitingMessages()
             break;
         }
         qint64 cost = 0;
-        const tcp_connection_impl::InboundQueue::MessagePointer message = inbound->take(&cost);
+        std::optional<bool> compressionOffered;
+        const tcp_connection_impl::InboundQueue::MessagePointer message = inbound->take(&cost, &compressionOffered);
         if (!message) {
             break;
+        }
+        if (compressionOffered) {
+            m_isCompressionOffered = *compressionOffered;
         }
         emit networkMessage(*message, this);
         const bool resume = inbound->release(cost);

@@ -68,6 +68,11 @@ public:
     // changes nothing.
     void setUserSessionId(const QByteArray &userSessionId);
     const QHostAddress &peerAddress() const { return m_peerAddress; }
+    // Whether the client takes compressed messages, as its latest handshake
+    // said: what the worker compresses and what answers cut to one frame are
+    // measured in. Set as that handshake is taken from the queue, before it
+    // is passed on; false before any.
+    bool isCompressionOffered() const { return m_isCompressionOffered; }
     // Outgoing messages pass the gate: they wait for the commit of the writes
     // they may report, and when those writes are lost they are dropped and
     // the connection is closed. Without a gate they go out at once.
@@ -143,6 +148,7 @@ private:
 
     QByteArray m_connectionId;
     qint32 m_clientProtocolVersion = -1;
+    bool m_isCompressionOffered = false;
     QByteArray m_userSessionId;
     std::shared_ptr<tcp_connection_impl::InboundQueue> m_inbound;
     int m_messagesPerTurn;

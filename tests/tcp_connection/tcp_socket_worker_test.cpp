@@ -62,7 +62,9 @@ TEST_F(TcpSocketWorkerTest, UndecodableFrameIsDroppedAndTheNextStillArrives)
 }
 
 // The response to the handshake itself is encoded under the handshake's
-// setting: a long type list makes it large enough to be compressed.
+// setting: a long type list makes it large enough to be compressed. The
+// connection holds the same decision when the handshake reaches the main
+// thread, so that what answers it is measured in the form that travels.
 TEST_F(TcpSocketWorkerTest, HandshakeOfferingCompressionMakesLargeMessagesCompressed)
 {
     struct Case
@@ -80,9 +82,11 @@ TEST_F(TcpSocketWorkerTest, HandshakeOfferingCompressionMakesLargeMessagesCompre
     for (qint16 i = 1; i <= 300; ++i) {
         serverTypes.append(i);
     }
+    int offeredWhenPassedOn = -1;
     QObject::connect(m_pool.get(), &TcpConnectionPool::networkMessage,
                      [&](const client_server_protocol::NetworkMessage &message, TcpConnection *connection) {
                          if (message.type() == NetworkMessageType::HandshakeRequest) {
+                             offeredWhenPassedOn = connection->isCompressionOffered() ? 1 : 0;
                              connection->sendToClientWithDeletion(new HandshakeResponse(
                                  1, client_server_protocol::ResponseError(), 21, 21, HostPort(), "id", serverTypes));
                          }
@@ -90,9 +94,11 @@ TEST_F(TcpSocketWorkerTest, HandshakeOfferingCompressionMakesLargeMessagesCompre
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QTcpSocket *client = connectClient();
+        offeredWhenPassedOn = -1;
         client->write(frameOf(HandshakeRequest(1, 21, HostPort("127.0.0.1", 1), c.offeredTypes)));
         const QList<QByteArray> frames = readFrames(client, 1);
         ASSERT_EQ(frames.size(), 1);
+        EXPECT_EQ(offeredWhenPassedOn, c.compressed ? 1 : 0);
         const qint16 firstWord = qFromLittleEndian<qint16>(frames.first().constData());
         EXPECT_EQ(firstWord == NetworkMessageType::NetworkMessageWithCompressedArgsDataMark, c.compressed);
         std::unique_ptr<client_server_protocol::NetworkMessage> decoded(

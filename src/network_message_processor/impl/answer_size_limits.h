@@ -27,6 +27,11 @@ inline constexpr qsizetype kCompressionGrowthAllowance = kMaxFramePayloadSize / 
 // saves, and the bookkeeping more than compressing them with their neighbours.
 inline constexpr qsizetype kMinSeparatelyCompressedRecordSize = 16 * 1024;
 
+// Compressed records kept for answers asked again, counted with the plain
+// bytes each was made from: two of the largest windows (each at most two
+// frames of plain records and one of compressed ones) stay ready.
+inline constexpr qsizetype kMaxCompressedRecordCacheBytes = 48 * 1024 * 1024;
+
 // A window answer fitted on the thread pool is kept only when the window read
 // again is unchanged; after this many changed reads it is cut to what fits
 // plainly, which needs no compressing.

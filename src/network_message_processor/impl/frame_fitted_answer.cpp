@@ -3,6 +3,7 @@
 #include "client_server_protocol/core/message_args_compression.h"
 #include "client_server_protocol/core/response.h"
 #include "network_message_processor/impl/answer_size_limits.h"
+#include "network_message_processor/impl/compressed_record_cache.h"
 #include "network_message_processor/impl/segmented_compression.h"
 #include "network_message_processor/request_handler.h"
 
@@ -206,7 +207,8 @@ client_server_protocol::Response *FrameFittedAnswer::buildPlain(qsizetype entryC
 }
 
 client_server_protocol::Response *FrameFittedAnswer::buildCompressed(qsizetype entryCount, const Build &build,
-                                                                     const Records &records)
+                                                                     const Records &records,
+                                                                     CompressedRecordCache *cache)
 {
     using namespace frame_fitted_answer;
     if (entryCount <= 0)
@@ -233,7 +235,8 @@ client_server_protocol::Response *FrameFittedAnswer::buildCompressed(qsizetype e
             entryPlain += kElementOverhead + record.bytes.size();
             entryOther += kElementOverhead;
             if (record.bytes.size() >= kMinSeparatelyCompressedRecordSize) {
-                LargeRecord compressed{record.list, record.id, count, record.bytes, compressor.compress(record.bytes)};
+                LargeRecord compressed{record.list, record.id, count, record.bytes,
+                                       cache ? cache->piece(record, &compressor) : compressor.compress(record.bytes)};
                 entryPieces += compressed.piece.deflated.size();
                 entryLarge.push_back(std::move(compressed));
             } else {

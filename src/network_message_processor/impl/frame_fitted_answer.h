@@ -15,6 +15,8 @@ class Response;
 
 namespace network_message_processor_impl {
 
+class CompressedRecordCache;
+
 // Cuts a list answer so that it travels in one frame: the answer holds as
 // many of its entries as fit, counted from the end the client paged from, so
 // that the client can ask on from the last entry it got and reach them all.
@@ -74,8 +76,11 @@ public:
     // and whose plain form a reader may inflate, its compressed form made and
     // kept in the answer, never null. Costly: one compression of the records
     // read, of at most twice a frame.
+    // Records compressed before are taken from the cache, when given, and
+    // those compressed now are kept there.
     static client_server_protocol::Response *buildCompressed(qsizetype entryCount, const Build &build,
-                                                             const Records &records);
+                                                             const Records &records,
+                                                             CompressedRecordCache *cache = nullptr);
 
     // Whether the message's byte form, compressed or plain, fits one frame.
     // Compresses when asked about the compressed form.

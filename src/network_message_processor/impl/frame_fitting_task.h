@@ -6,7 +6,11 @@
 #include <QtCore/QObject>
 #include <QtCore/QRunnable>
 
+#include <memory>
+
 namespace network_message_processor_impl {
+
+class CompressedRecordCache;
 
 // Fits a list answer to one compressed frame off the main thread
 // (FrameFittedAnswer::buildCompressed). Runs once on a thread pool, which
@@ -18,7 +22,9 @@ class FrameFittingTask : public QObject, public QRunnable
     Q_OBJECT
 
 public:
-    FrameFittingTask(qsizetype entryCount, FrameFittedAnswer::Build build, FrameFittedAnswer::Records records);
+    // The cache, when given, keeps the records compressed for later answers.
+    FrameFittingTask(qsizetype entryCount, FrameFittedAnswer::Build build, FrameFittedAnswer::Records records,
+                     std::shared_ptr<CompressedRecordCache> cache);
 
     void run() override;
 
@@ -29,6 +35,7 @@ private:
     const qsizetype m_entryCount;
     const FrameFittedAnswer::Build m_build;
     const FrameFittedAnswer::Records m_records;
+    const std::shared_ptr<CompressedRecordCache> m_cache;
 };
 
 } // namespace network_message_processor_impl

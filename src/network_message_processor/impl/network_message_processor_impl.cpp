@@ -6,7 +6,6 @@
 #include "client_server_protocol/core/response.h"
 #include "client_server_protocol/core/response_error.h"
 #include "client_server_protocol/core/server_error_event.h"
-#include "client_server_protocol/session/handshake_request.h"
 #include "engine/engine.h"
 #include "engine/user_engine.h"
 #include "kestro_server_core/kestro_server.h"
@@ -14,7 +13,6 @@
 #include "kestro_server_core/user_session_expirer.h"
 #include "kestro_server_core/user_session_pool.h"
 #include "network_message_processor/impl/broadcast_handler_dispatch.h"
-#include "network_message_processor/impl/compression_offers.h"
 #include "network_message_processor/impl/network_message_processor_stats.h"
 #include "network_message_processor/impl/oversized_record.h"
 #include "network_message_processor/impl/request_handler_factories.h"
@@ -32,7 +30,6 @@ NetworkMessageProcessorImpl::NetworkMessageProcessorImpl(KestroServer *server, Q
     : QObject(parent)
     , m_server(server)
     , m_stats(new NetworkMessageProcessorStats(this))
-    , m_compressionOffers(new CompressionOffers(this))
 {
     // Before the first request, so that the storage removes the file of every
     // attachment the engine deletes.
@@ -79,12 +76,6 @@ void NetworkMessageProcessorImpl::dispatch(const client_server_protocol::Network
     }
     const bool isRequest = networkMessage.isRequest();
     const auto *request = isRequest ? static_cast<const client_server_protocol::Request *>(&networkMessage) : nullptr;
-    if (networkMessage.type() == client_server_protocol::NetworkMessageType::HandshakeRequest) {
-        // The connection has switched its compression by the same list before passing the message on.
-        const auto &handshake = static_cast<const client_server_protocol::HandshakeRequest &>(networkMessage);
-        m_compressionOffers->setOffered(
-            connection, CompressionOffers::offersCompression(handshake.networkMessageTypesSupportedByClient()));
-    }
     // A record too large for the answers that list it is never stored.
     if (const QString text = oversizedRecordText(networkMessage); !text.isEmpty()) {
         qWarning() << "Refused a record too large for its answers:" << networkMessage.type().name() << text;
@@ -166,7 +157,6 @@ RequestHandler *NetworkMessageProcessorImpl::createPostLoginRequestHandler(
 
 void NetworkMessageProcessorImpl::startHandler(RequestHandler *handler, TcpConnection *connection)
 {
-    handler->setAnswerCompressed(m_compressionOffers->isOffered(connection));
     connect(handler, &RequestHandler::responseCreated, connection, &TcpConnection::sendToClientWithDeletion);
     handler->start();
 }

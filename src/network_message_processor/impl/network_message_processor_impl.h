@@ -17,7 +17,6 @@ class Request;
 
 namespace network_message_processor_impl {
 
-class CompressionOffers;
 class NetworkMessageProcessorStats;
 
 // What NetworkMessageProcessor promises, done here. Main thread only; keeps
@@ -57,7 +56,6 @@ private:
 
     KestroServer *m_server;
     NetworkMessageProcessorStats *m_stats;
-    CompressionOffers *m_compressionOffers;
 };
 
 } // namespace network_message_processor_impl

@@ -11,7 +11,8 @@ InboundQueue::InboundQueue(const InboundLimits &limits)
 
 InboundQueue::~InboundQueue() = default;
 
-bool InboundQueue::push(MessagePointer message, qint64 cost, bool *wakeConsumer)
+bool InboundQueue::push(MessagePointer message, qint64 cost, bool *wakeConsumer,
+                        std::optional<bool> compressionOffered)
 {
     *wakeConsumer = false;
     QMutexLocker locker(&m_mutex);
@@ -20,7 +21,7 @@ bool InboundQueue::push(MessagePointer message, qint64 cost, bool *wakeConsumer)
         message.reset();
         return false;
     }
-    m_queued.push_back(Entry{std::move(message), cost});
+    m_queued.push_back(Entry{std::move(message), cost, compressionOffered});
     ++m_waitingCount;
     m_waitingBytes += cost;
     if (!m_isDeliveryScheduled) {
@@ -52,7 +53,7 @@ bool InboundQueue::pauseUntilDrained()
     return true;
 }
 
-InboundQueue::MessagePointer InboundQueue::take(qint64 *cost)
+InboundQueue::MessagePointer InboundQueue::take(qint64 *cost, std::optional<bool> *compressionOffered)
 {
     const QMutexLocker locker(&m_mutex);
     if (m_queued.empty()) {
@@ -61,6 +62,9 @@ InboundQueue::MessagePointer InboundQueue::take(qint64 *cost)
     Entry entry = std::move(m_queued.front());
     m_queued.pop_front();
     *cost = entry.cost;
+    if (compressionOffered) {
+        *compressionOffered = entry.compressionOffered;
+    }
     return std::move(entry.message);
 }
 

@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 
 namespace tcp_connection_impl {
 
@@ -35,8 +36,11 @@ public:
 
     // Worker. Appends a message of the given cost (its decoded bytes). False
     // when the queue is closed: the message is deleted. *wakeConsumer tells
-    // whether the main thread has no turn scheduled and must be woken.
-    bool push(MessagePointer message, qint64 cost, bool *wakeConsumer);
+    // whether the main thread has no turn scheduled and must be woken. A
+    // handshake carries the worker's decision whether its client takes
+    // compressed messages, for the connection to hold from that message on.
+    bool push(MessagePointer message, qint64 cost, bool *wakeConsumer,
+              std::optional<bool> compressionOffered = std::nullopt);
     // Worker, before reading: true when the waiting messages are at the
     // bounds; reading then stops until release() or setLoggedIn() says so.
     bool pauseIfFull();
@@ -44,8 +48,9 @@ public:
     // main thread has handled all of them (or the connection logged in).
     bool pauseUntilDrained();
 
-    // Main thread. The oldest queued message, null when none is queued.
-    MessagePointer take(qint64 *cost);
+    // Main thread. The oldest queued message, null when none is queued; with
+    // it the compression decision it carries, if any.
+    MessagePointer take(qint64 *cost, std::optional<bool> *compressionOffered = nullptr);
     // Main thread, after handling a taken message: true when the worker was
     // paused and may read on now (reported once per pause).
     bool release(qint64 cost);
@@ -70,6 +75,7 @@ private:
     {
         MessagePointer message;
         qint64 cost;
+        std::optional<bool> compressionOffered;
     };
 
     bool isFullLocked() const;

@@ -189,12 +189,16 @@ void TcpSocketWorker::decodeAndQueue(const QByteArray &frameData)
         qCritical() << "Cannot create NetworkMessage from DataFrame.";
         return;
     }
+    std::optional<bool> compressionOffered;
     if (message->type() == client_server_protocol::NetworkMessageType::HandshakeRequest) {
         const auto *handshake = static_cast<const client_server_protocol::HandshakeRequest *>(message.get());
         m_isNetworkMessageCompressionAllowed = offersCompression(handshake->networkMessageTypesSupportedByClient());
+        // The connection holds the decision before the handshake reaches anyone on the main thread.
+        compressionOffered = m_isNetworkMessageCompressionAllowed;
     }
     bool wakeConsumer = false;
-    if (!m_inbound->push(std::move(message), qMax(qint64(frameData.size()), qint64(argsSize)), &wakeConsumer)) {
+    if (!m_inbound->push(std::move(message), qMax(qint64(frameData.size()), qint64(argsSize)), &wakeConsumer,
+                         compressionOffered)) {
         // The connection is gone on the main thread; nothing more to read.
         closeConnection();
         return;

@@ -19,9 +19,10 @@ class InboundQueue;
 class OutboundQueue;
 
 // The byte work of one binary-protocol connection, on a socket worker thread:
-// reads the socket, cuts frames, decodes messages, notes from the client's
-// handshake whether it accepts compressed messages, encodes and writes
-// outgoing messages and closes a connection silent for 31.5 s.
+// reads the socket, cuts frames, decodes messages, decides from the client's
+// handshake whether it accepts compressed messages (and tells its connection
+// with that message), encodes and writes outgoing messages and closes a
+// connection silent for 31.5 s.
 //
 // Inbound bounds (inbound_limits.h): decoded messages go to the connection's
 // InboundQueue; while it holds as many as the connection's state allows, the

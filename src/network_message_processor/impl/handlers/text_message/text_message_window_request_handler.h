@@ -2,6 +2,7 @@
 
 #include "client_server_protocol/core/response.h"
 #include "network_message_processor/impl/answer_size_limits.h"
+#include "network_message_processor/impl/compressed_record_cache.h"
 #include "network_message_processor/impl/frame_fitted_answer.h"
 #include "network_message_processor/impl/frame_fitting_task.h"
 #include "network_message_processor/impl/handlers/text_message/text_message_window.h"
@@ -74,7 +75,7 @@ private:
             }
         }
         ++m_compressedRounds;
-        auto *task = new FrameFittingTask(window.size(), build, records);
+        auto *task = new FrameFittingTask(window.size(), build, records, CompressedRecordCache::of(this->server()));
         QObject::connect(task, &FrameFittingTask::done, this, [this, window](client_server_protocol::Response *fitted) {
             TextMessageWindow now;
             if (!readWindow(&now)) {
