@@ -145,7 +145,9 @@ int lowestFreeDescriptor()
 
 Outcome readAll(const QByteArray &stream, qsizetype pieceSize)
 {
-    // One device for every read: see FeedDevice::clear.
+    // One device for every read: see FeedDevice::clear. Unbuffered, so that
+    // a peek moves only the bytes asked for into the base class's buffer,
+    // not a new block of its own size each time.
     static FeedDevice device;
     device.clear();
     auto reader = std::make_unique<http_server_core_impl::HttpRequestStreamReader>(&device, nullptr, kLimits);
