@@ -5,7 +5,8 @@
 // reading the stream whole and in pieces must give the same heads (with the
 // status a refused framing is owed), requests, refusal with its answer status,
 // and stop; no body may pass its cap, and nothing after a refused framing may
-// be read as a request.
+// be read as a request. The reader's limits are lowered (kLimits), so that
+// inputs of a few hundred bytes reach every refusal for size.
 #include "web_server_kit/http_server_core/http_request.h"
 #include "web_server_kit/http_server_core/impl/http_request_stream_reader.h"
 
@@ -73,6 +74,17 @@ struct Outcome
 
 constexpr qint64 kCappedBodySize = 16;
 
+HttpLimits lowLimits()
+{
+    HttpLimits limits;
+    limits.maxLineSize = 512;
+    limits.maxBodySize = 4096;
+    limits.maxDroppedBodySize = 1024;
+    return limits;
+}
+
+const HttpLimits kLimits = lowLimits();
+
 struct HeadPolicy
 {
     bool capBody = false;
@@ -81,7 +93,7 @@ struct HeadPolicy
 
 Request describeRequest(const HttpRequest *request)
 {
-    if (request->body().size() > http_server_core_impl::HttpRequestStreamReader::kMaxDefinedSizeBody)
+    if (request->body().size() > kLimits.maxBodySize)
         std::abort();
     return Request{request->method(), request->uri(), request->headers(), request->body()};
 }
@@ -91,7 +103,7 @@ Outcome readAll(const QByteArray &stream, qsizetype pieceSize, HeadPolicy policy
     // One device for every read: see FeedDevice::clear.
     static FeedDevice device;
     device.clear();
-    http_server_core_impl::HttpRequestStreamReader reader(&device, nullptr);
+    http_server_core_impl::HttpRequestStreamReader reader(&device, nullptr, kLimits);
     Outcome outcome;
     QObject::connect(&reader, &http_server_core_impl::HttpRequestStreamReader::requestHeadReady,
                      [&](HttpRequest *request) {

@@ -3,6 +3,8 @@
 // byte chooses the size of the pieces the rest arrives in; reading the stream
 // whole and in pieces must give the same requests, parts and contents, and no
 // temporary file may outlive its request or a refused body, named or open.
+// The reader's line limit is lowered (kLimits), so that short inputs reach
+// the refusals of overlong part headers and delimiter lines.
 #include "web_server_kit/http_server_core/http_request.h"
 #include "web_server_kit/http_server_core/impl/http_request_stream_reader.h"
 
@@ -33,6 +35,15 @@ namespace {
 const QByteArray kHead = "POST /upload HTTP/1.1\r\nHost: h\r\nContent-Type: multipart/form-data; boundary=XyZ\r\n\r\n";
 
 void silence(QtMsgType, const QMessageLogContext &, const QString &) {}
+
+HttpLimits lowLimits()
+{
+    HttpLimits limits;
+    limits.maxLineSize = 128;
+    return limits;
+}
+
+const HttpLimits kLimits = lowLimits();
 
 struct Part
 {
@@ -77,7 +88,11 @@ Request describeRequest(const HttpRequest *request, qint64 inputSize)
     for (const HttpMultipartFormPart &part : request->multipartFormParts()) {
         if (!part.content || part.content->pos() != 0 || part.content->size() > inputSize)
             std::abort();
-        described.parts.append(Part{part.headers, part.contentDispositionParameters, part.content->readAll()});
+        // Read at the size the file has: readAll would start with a 16 KiB buffer.
+        QByteArray content(qsizetype(part.content->size()), Qt::Uninitialized);
+        if (part.content->read(content.data(), content.size()) != content.size())
+            std::abort();
+        described.parts.append(Part{part.headers, part.contentDispositionParameters, content});
     }
     return described;
 }
@@ -130,10 +145,12 @@ int lowestFreeDescriptor()
 
 Outcome readAll(const QByteArray &stream, qsizetype pieceSize)
 {
-    // One device for every read: see FeedDevice::clear.
-    static FeedDevice device{QIODevice::ReadOnly};
+    // One device for every read: see FeedDevice::clear. Unbuffered, so that
+    // a peek moves only the bytes asked for into the base class's buffer,
+    // not a new block of its own size each time.
+    static FeedDevice device;
     device.clear();
-    auto reader = std::make_unique<http_server_core_impl::HttpRequestStreamReader>(&device, nullptr);
+    auto reader = std::make_unique<http_server_core_impl::HttpRequestStreamReader>(&device, nullptr, kLimits);
     Outcome outcome;
     std::vector<std::unique_ptr<HttpRequest>> requests;
     QObject::connect(reader.get(), &http_server_core_impl::HttpRequestStreamReader::httpRequestReady,

@@ -23,6 +23,10 @@ struct HttpLimits
     // read and dropped when the body is this small (the connection then stays
     // usable); a larger or unannounced body is not read and the connection closes.
     qint64 maxDroppedBodySize = 64 * 1024;
+    // A request line, a header line and a whole header block (a form part's
+    // too) may each be this long with their line ends, so a head's memory stays
+    // bounded; it can only be lowered (the readers' line buffer is this size).
+    qint64 maxLineSize = 32768;
     // Requests of one connection handed to the application and not yet
     // answered; while this many wait, the next ones stay unread in the kernel.
     int maxPendingRequests = 16;

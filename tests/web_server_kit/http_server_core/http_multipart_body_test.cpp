@@ -64,12 +64,12 @@ struct BodyRun
 
 // Reads the body with the multipart reader, offered whole or in small pieces
 // (one byte per read, or about 2048 reads for long bodies).
-BodyRun readBody(const QByteArray &body, bool inPieces)
+BodyRun readBody(const QByteArray &body, bool inPieces, qint64 maxLineLength = HttpLimits().maxLineSize)
 {
     FeedDevice device;
     FeedDevice unused;
     HttpRequestStreamReader sink(&unused, nullptr);
-    HttpContentMultipartFormBodyReader reader{MultipartBoundaryMarkers(kBoundary)};
+    HttpContentMultipartFormBodyReader reader{MultipartBoundaryMarkers(kBoundary, maxLineLength)};
     BodyRun run;
     const qsizetype step = inPieces ? qMax<qsizetype>(1, body.size() / 2048) : body.size();
     for (qsizetype pos = 0; pos < body.size(); pos += step) {
@@ -178,6 +178,39 @@ TEST(HttpMultipartBodyTest, BodyCasesWholeAndInPieces)
         for (const bool inPieces : {false, true}) {
             SCOPED_TRACE(std::string(row.name) + (inPieces ? " (in pieces)" : " (whole)"));
             const BodyRun run = readBody(row.body, inPieces);
+            EXPECT_EQ(run.outcome, row.outcome);
+            EXPECT_EQ(run.parts, row.parts);
+            EXPECT_EQ(temp.files(), QStringList()) << "temporary files left behind";
+        }
+    }
+}
+
+// A lowered line limit holds for the first line, part header lines and
+// blocks, and the padding of delimiter lines.
+TEST(HttpMultipartBodyTest, LoweredLineLimit)
+{
+    PrivateTempDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QByteArray field = "Content-Disposition: form-data; name=\"f\"\r\n"; // 43 bytes
+    const QList<BodyCase> cases = {
+        {"lines within the limit", formBody({partBytes(field, "v")}), BodyOutcome::Parts,
+         {"{Content-Disposition: form-data; name=\"f\"} [name=f] v"}},
+        {"first line over the limit", "--XyZ" + QByteArray(60, ' ') + "\r\n", BodyOutcome::TooLarge, {}},
+        {"part header line over the limit", formBody({partBytes("X: " + QByteArray(60, 'h') + "\r\n", "v")}),
+         BodyOutcome::TooLarge, {}},
+        {"part header block over the limit", formBody({partBytes(field + "X: " + QByteArray(16, 'h') + "\r\n", "v")}),
+         BodyOutcome::TooLarge, {}},
+        {"separator padding over the limit",
+         "--XyZ\r\n" + partBytes(field, "v") + "\r\n--XyZ" + QByteArray(60, '\t') + "\r\n", BodyOutcome::TooLarge,
+         {}},
+        {"close marker padding at the limit",
+         "--XyZ\r\n" + partBytes(field, "v") + "\r\n--XyZ--" + QByteArray(55, ' ') + "\r\n", BodyOutcome::Parts,
+         {"{Content-Disposition: form-data; name=\"f\"} [name=f] v"}},
+    };
+    for (const BodyCase &row : cases) {
+        for (const bool inPieces : {false, true}) {
+            SCOPED_TRACE(std::string(row.name) + (inPieces ? " (in pieces)" : " (whole)"));
+            const BodyRun run = readBody(row.body, inPieces, 64);
             EXPECT_EQ(run.outcome, row.outcome);
             EXPECT_EQ(run.parts, row.parts);
             EXPECT_EQ(temp.files(), QStringList()) << "temporary files left behind";

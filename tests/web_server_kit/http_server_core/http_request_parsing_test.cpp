@@ -151,10 +151,11 @@ QList<ParseCase> parseCases()
 }
 
 // Sends the case whole or a byte per event-loop turn and checks what comes back.
-void checkCase(const ParseCase &row, bool slowly)
+void checkCase(const ParseCase &row, bool slowly, const HttpLimits &limits = HttpLimits())
 {
     LogCapture logs;
     TestServer server;
+    server.server()->setLimits(limits);
     RawClient client(server.port());
     ASSERT_TRUE(client.isConnected());
     if (slowly)
@@ -206,6 +207,32 @@ TEST(HttpRequestParsingTest, CasesSentAByteAtATime)
             continue;
         SCOPED_TRACE(row.name);
         checkCase(row, true);
+    }
+}
+
+// A lowered line limit holds for the request line, each header line and the
+// header block as it does at its default.
+TEST(HttpRequestParsingTest, LoweredLineLimit)
+{
+    HttpLimits limits;
+    limits.maxLineSize = 64;
+    const QString host = QStringLiteral("Host=[h]");
+    const QList<ParseCase> cases = {
+        {"request line of 64 bytes", requestLineOfSize(64) + "Host: h\r\n\r\n", Outcome::Requests,
+         {"Get /" + QString(64 - 16, 'a') + " {" + host + "} body=0:"}},
+        {"request line of 65 bytes", requestLineOfSize(65) + "Host: h\r\n\r\n", Outcome::Answered, {}, 414},
+        {"64 bytes without a line end", QByteArray(64, 'G'), Outcome::Answered, {}, 400},
+        {"header line filling the block", head("GET / HTTP/1.1") + headerLineOfSize(62 - 9) + "\r\n",
+         Outcome::Requests, {"Get / {" + host + ", X-Long=[" + QString(52 - 9, 'h') + "]} body=0:"}},
+        {"header block one byte over", head("GET / HTTP/1.1") + headerLineOfSize(63 - 9) + "\r\n",
+         Outcome::Answered, {}, 431},
+        {"header line over the limit", head("GET / HTTP/1.1") + headerLineOfSize(65) + "\r\n", Outcome::Answered,
+         {}, 431},
+    };
+    for (const ParseCase &row : cases) {
+        SCOPED_TRACE(row.name);
+        checkCase(row, false, limits);
+        checkCase(row, true, limits);
     }
 }
 

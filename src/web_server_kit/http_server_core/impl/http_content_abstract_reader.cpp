@@ -7,22 +7,22 @@
 
 namespace http_server_core_impl {
 
-HttpContentReadResult HttpContentAbstractReader::readLine(QIODevice *device, QByteArray *line)
+HttpContentReadResult HttpContentAbstractReader::readLine(QIODevice *device, QByteArray *line) const
 {
     line->clear();
     if (!device->canReadLine()) {
         // Without a line end among this many bytes the line cannot end within the limit.
-        if (device->bytesAvailable() >= kMaxLineLength)
+        if (device->bytesAvailable() >= m_maxLineLength)
             return HttpContentReadResult::TooLarge;
         return HttpContentReadResult::Continue;
     }
     // Read through one buffer of the limit's size, not a new one per line.
     thread_local char buffer[kMaxLineLength + 2];
-    const qint64 size = device->readLine(buffer, sizeof(buffer));
+    const qint64 size = device->readLine(buffer, m_maxLineLength + 2);
     if (size < 0)
         return HttpContentReadResult::Malformed;
     *line = QByteArray(buffer, qsizetype(size));
-    if (line->size() > kMaxLineLength)
+    if (line->size() > m_maxLineLength)
         return HttpContentReadResult::TooLarge;
     return HttpContentReadResult::Continue;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "web_server_kit/http_server_core/http_content_read_result.h"
+#include "web_server_kit/http_server_core/http_limits.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QtGlobal>
@@ -19,8 +20,8 @@ class HttpContentAbstractReader
 {
 public:
     // A line may be at most this long, its line end included; so may the
-    // header block as a whole.
-    static constexpr qint64 kMaxLineLength = 32768;
+    // header block as a whole. The owner may set a lower limit.
+    static constexpr qint64 kMaxLineLength = HttpLimits().maxLineSize;
 
     virtual ~HttpContentAbstractReader() = default;
 
@@ -32,11 +33,15 @@ public:
     // with before the connection closes; 0 when it gets no answer.
     int failureStatus() const { return m_failureStatus; }
 
+    // The limit for lines and header blocks, at most kMaxLineLength.
+    void setMaxLineLength(qint64 length) { m_maxLineLength = qBound<qint64>(2, length, kMaxLineLength); }
+    qint64 maxLineLength() const { return m_maxLineLength; }
+
 protected:
     // Reads one whole line (line end included) into *line when one is there.
     // Continue with an empty *line when the device has no whole line yet;
     // TooLarge when the line is, or is bound to become, longer than the limit.
-    static HttpContentReadResult readLine(QIODevice *device, QByteArray *line);
+    HttpContentReadResult readLine(QIODevice *device, QByteArray *line) const;
     // A character of a token: a method word or a header name.
     static bool isTchar(char c);
     HttpContentReadResult refuse(HttpContentReadResult result, int status)
@@ -47,6 +52,7 @@ protected:
 
 private:
     int m_failureStatus = 0;
+    qint64 m_maxLineLength = kMaxLineLength;
 };
 
 class HttpContentAbstractBodyReader : public HttpContentAbstractReader

@@ -120,7 +120,7 @@ bool HttpContentChunkedBodyReader::step(QIODevice *device, HttpContentReadResult
         if (*result != HttpContentReadResult::Continue)
             return true;
         m_trailerBytes += line.size();
-        if (m_trailerBytes > kMaxLineLength) {
+        if (m_trailerBytes > maxLineLength()) {
             *result = HttpContentReadResult::TooLarge;
         } else if (line == "\r\n") {
             m_state = State::Done;

@@ -29,7 +29,7 @@ HttpContentReadResult HttpContentHeadersReader::readFrom(QIODevice *device)
         if (lineResult != HttpContentReadResult::Continue || line.isEmpty())
             return lineResult;
         m_blockSize += line.size();
-        if (m_blockSize > kMaxLineLength)
+        if (m_blockSize > maxLineLength())
             return refuse(HttpContentReadResult::TooLarge, 431);
         if (line == "\r\n") {
             m_finished = true;

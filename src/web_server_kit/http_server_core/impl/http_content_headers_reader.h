@@ -5,8 +5,9 @@
 
 namespace http_server_core_impl {
 
-// The header block up to its empty line: lines of at most 32768 bytes each and
-// 32768 bytes together, line ends included (past either: 431). Every line
+// The header block up to its empty line: lines of at most the line limit
+// (32768 bytes unless lowered) each and as much together, line ends included
+// (past either: 431). Every line
 // ends in CR LF and reads "name:value": the name a token, the value without
 // NUL, CR, LF or other control bytes but tab, stripped of the spaces and tabs
 // around it. Anything else, a folded line among it, is refused with 400.

@@ -27,6 +27,7 @@ void HttpContentMultipartFormBodyPartReader::reset()
     m_finished = false;
     m_lastPart = false;
     m_headersReader = std::make_unique<HttpContentHeadersReader>();
+    m_headersReader->setMaxLineLength(m_markers.maxLineLength);
 }
 
 HttpContentReadResult HttpContentMultipartFormBodyPartReader::readFrom(QIODevice *device)

@@ -13,6 +13,7 @@ HttpContentMultipartFormBodyReader::HttpContentMultipartFormBodyReader(const Mul
     : m_markers(markers)
     , m_bytesLeft(maxBodySize)
 {
+    setMaxLineLength(m_markers.maxLineLength);
 }
 
 HttpContentMultipartFormBodyReader::~HttpContentMultipartFormBodyReader() = default;
@@ -26,7 +27,7 @@ HttpContentReadResult HttpContentMultipartFormBodyReader::readFrom(QIODevice *de
 
     if (!m_partReader) {
         // Refuse a wrong start at once instead of waiting for its line end.
-        const qint64 visible = qMin<qint64>(device->bytesAvailable(), kMaxLineLength + 1);
+        const qint64 visible = qMin<qint64>(device->bytesAvailable(), maxLineLength() + 1);
         if (visible > 0 && !m_markers.canStartFirstLine(device->peek(visible)))
             return HttpContentReadResult::Malformed;
         QByteArray line;

@@ -51,7 +51,7 @@ HttpContentReadResult HttpContentRequestLineReader::readFrom(QIODevice *device)
         QByteArray line;
         const HttpContentReadResult lineResult = readLine(device, &line);
         if (lineResult == HttpContentReadResult::TooLarge)
-            return refuseOverlongLine(line.isEmpty() ? device->peek(kMaxLineLength) : line);
+            return refuseOverlongLine(line.isEmpty() ? device->peek(maxLineLength()) : line);
         if (lineResult != HttpContentReadResult::Continue || line.isEmpty())
             return lineResult;
         // A client may end a previous body with an extra line end.
@@ -117,12 +117,12 @@ HttpContentReadResult HttpContentRequestLineReader::refuseOverlongLine(const QBy
     // Judged on the limit's worth of bytes whether or not more have come, so
     // the answer does not depend on how the bytes arrive.
     // The target is to blame when it fills most of the line.
-    const QByteArray window = start.left(kMaxLineLength);
+    const QByteArray window = start.left(maxLineLength());
     const qsizetype firstSpace = window.indexOf(' ');
     qsizetype targetEnd = firstSpace > 0 ? window.indexOf(' ', firstSpace + 1) : -1;
     if (targetEnd < 0)
         targetEnd = window.size();
-    const bool longTarget = firstSpace > 0 && targetEnd - firstSpace > kMaxLineLength / 2;
+    const bool longTarget = firstSpace > 0 && targetEnd - firstSpace > maxLineLength() / 2;
     return refuse(HttpContentReadResult::TooLarge, longTarget ? 414 : 400);
 }
 

@@ -7,10 +7,10 @@
 
 namespace http_server_core_impl {
 
-// The request line: "METHOD SP target SP HTTP/x.y CR LF", at most 32768 bytes
-// with its line end; empty lines before it are passed over. Refusals carry
-// their status: 400 for a line that breaks the syntax, 414 for a target past
-// the line limit, 501 for a method word outside the known names (matched
+// The request line: "METHOD SP target SP HTTP/x.y CR LF", at most the line
+// limit (32768 bytes unless lowered) with its line end; empty lines before it
+// are passed over. Refusals carry their status: 400 for a line that breaks the
+// syntax, 414 for a target past half the line limit, 501 for a method word outside the known names (matched
 // ignoring case), 505 for a major version other than 1. An absolute-form
 // target ("http://host/path?query") is kept in its origin form ("/path?query").
 class HttpContentRequestLineReader : public HttpContentAbstractReader

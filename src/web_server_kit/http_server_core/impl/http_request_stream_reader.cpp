@@ -47,6 +47,13 @@ HttpRequestStreamReader::HttpRequestStreamReader(QIODevice *device, QObject *par
         QTimer::singleShot(0, this, &HttpRequestStreamReader::onTcpSocketReadyRead);
 }
 
+void HttpRequestStreamReader::setLimits(const HttpLimits &limits)
+{
+    m_limits = limits;
+    if (m_contentReader)
+        m_contentReader->setMaxLineLength(m_limits.maxLineSize);
+}
+
 HttpRequestStreamReader::~HttpRequestStreamReader()
 {
     if (m_request && !m_request->parent())
@@ -60,6 +67,7 @@ void HttpRequestStreamReader::reset()
     m_request = nullptr;
     m_data = std::make_unique<HttpRequestData>();
     m_contentReader = std::make_unique<HttpContentRequestLineReader>();
+    m_contentReader->setMaxLineLength(m_limits.maxLineSize);
     m_headTimer.stop();
     m_bodyTimer.stop();
     m_bodyKind = BodyKind::None;
@@ -207,6 +215,7 @@ void HttpRequestStreamReader::onTcpSocketReadyRead()
             m_data->requestTarget = lineReader->requestTarget();
             m_data->version = lineReader->version();
             m_contentReader = std::make_unique<HttpContentHeadersReader>();
+            m_contentReader->setMaxLineLength(m_limits.maxLineSize);
             break;
         }
         case HttpContentStage::Headers: {
@@ -337,6 +346,7 @@ bool HttpRequestStreamReader::startBody()
         return false;
     }
     m_contentReader = createBodyReader();
+    m_contentReader->setMaxLineLength(m_limits.maxLineSize);
     if (m_bodyKind != BodyKind::None && m_announcedBodySize != 0) {
         // A body of unknown size is given the time its largest allowed size needs.
         const qint64 size = m_announcedBodySize >= 0 ? m_announcedBodySize : m_maxBodySize;
@@ -390,7 +400,7 @@ std::unique_ptr<HttpContentAbstractBodyReader> HttpRequestStreamReader::createBo
     if (auto *socket = qobject_cast<QAbstractSocket *>(m_device.data()))
         socket->setReadBufferSize(kMultipartReadBufferSize);
     return std::make_unique<HttpContentMultipartFormBodyReader>(
-        MultipartBoundaryMarkers(m_data->headers.multipartFormBoundary()), m_maxBodySize);
+        MultipartBoundaryMarkers(m_data->headers.multipartFormBoundary(), m_limits.maxLineSize), m_maxBodySize);
 }
 
 } // namespace http_server_core_impl

@@ -50,7 +50,7 @@ public:
 
     // The time a request head may take from its first byte; for tests.
     void setRequestHeadTimeout(int ms) { m_limits.requestHeadTimeoutMs = ms; }
-    void setLimits(const HttpLimits &limits) { m_limits = limits; }
+    void setLimits(const HttpLimits &limits);
 
     HttpRequestData *requestData() const { return m_data.get(); }
 

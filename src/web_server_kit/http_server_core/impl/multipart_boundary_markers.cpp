@@ -12,23 +12,24 @@ bool isPadding(char byte)
 }
 
 // Moves *position over padding; false when the line would grow over the limit.
-bool skipPadding(const char *bytes, qint64 size, qint64 *position)
+bool skipPadding(const char *bytes, qint64 size, qint64 *position, qint64 maxLineLength)
 {
     while (*position < size && isPadding(bytes[*position]))
         ++(*position);
     // The line runs from after the leading CR LF to its own CR LF, which
     // follows the padding: it is exactly *position bytes long.
-    return *position <= HttpContentAbstractReader::kMaxLineLength;
+    return *position <= maxLineLength;
 }
 
 } // namespace multipart_boundary_markers_util
 
-MultipartBoundaryMarkers::MultipartBoundaryMarkers(const QByteArray &boundaryBytes)
+MultipartBoundaryMarkers::MultipartBoundaryMarkers(const QByteArray &boundaryBytes, qint64 maxLineLength)
     : boundary(boundaryBytes)
     , firstLine("--" + boundaryBytes + "\r\n")
     , delimiter("\r\n--" + boundaryBytes)
     , partSeparator("\r\n--" + boundaryBytes + "\r\n")
     , closeMarker("\r\n--" + boundaryBytes + "--\r\n")
+    , maxLineLength(qBound<qint64>(2, maxLineLength, HttpContentAbstractReader::kMaxLineLength))
 {
 }
 
@@ -69,7 +70,7 @@ MultipartBoundaryMarkers::Match MultipartBoundaryMarkers::match(const char *byte
         if (bytes[i] != delimiter.at(i))
             return Match::Content;
     }
-    if (!skipPadding(bytes, size, &i))
+    if (!skipPadding(bytes, size, &i, maxLineLength))
         return Match::TooLong;
     if (i >= size)
         return Match::Incomplete;
@@ -82,7 +83,7 @@ MultipartBoundaryMarkers::Match MultipartBoundaryMarkers::match(const char *byte
             return Match::Content;
         closing = true;
         i += 2;
-        if (!skipPadding(bytes, size, &i))
+        if (!skipPadding(bytes, size, &i, maxLineLength))
             return Match::TooLong;
         if (i >= size)
             return Match::Incomplete;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "web_server_kit/http_server_core/http_limits.h"
+
 #include <QtCore/QByteArray>
 
 namespace http_server_core_impl {
@@ -20,7 +22,8 @@ struct MultipartBoundaryMarkers
     };
 
     MultipartBoundaryMarkers() = default;
-    explicit MultipartBoundaryMarkers(const QByteArray &boundaryBytes);
+    // maxLineLength: the reader's line limit, which delimiter lines are held to.
+    explicit MultipartBoundaryMarkers(const QByteArray &boundaryBytes, qint64 maxLineLength = HttpLimits().maxLineSize);
 
     // True for "--" B, padding, CR LF, and nothing else (a closing "--" included).
     bool isFirstLine(const QByteArray &line) const;
@@ -37,6 +40,7 @@ struct MultipartBoundaryMarkers
     QByteArray delimiter;     // CR LF "--" B
     QByteArray partSeparator; // CR LF "--" B CR LF
     QByteArray closeMarker;   // CR LF "--" B "--" CR LF
+    qint64 maxLineLength = HttpLimits().maxLineSize;
 };
 
 } // namespace http_server_core_impl

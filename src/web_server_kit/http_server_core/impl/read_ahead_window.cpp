@@ -14,29 +14,40 @@ qint64 ReadAheadWindow::fill(QIODevice *device, qint64 wanted)
     // buffer never waits full of bytes it no longer needs.
     if (m_position == 0 && device->bytesAvailable() <= held)
         return held;
-    if (!commit(device))
+    if (m_size >= m_span && m_position == m_size)
+        m_span = qMin(kCapacity, 2 * m_span);
+    if (!skipConsumed(device))
         return -1;
+    const qint64 span = qMin(kCapacity, qMax(wanted, m_span));
     // The window grows up to its capacity only as far as the device holds bytes.
-    const qint64 needed = qMin(kCapacity, qMax(wanted, device->bytesAvailable()));
+    const qint64 needed = qMin(span, qMax(wanted, device->bytesAvailable()));
     if (m_capacity < needed) {
         m_capacity = qMin(kCapacity, qMax(needed, 2 * m_capacity));
         m_buffer = std::make_unique_for_overwrite<char[]>(size_t(m_capacity));
     }
-    // A device may hand out its bytes in pieces: peek again while it gives more.
+    // A device may hand out its bytes in pieces: peek again while it gives
+    // more, never asking for more than it holds.
+    const qint64 limit = qMin(qMin(span, m_capacity), device->bytesAvailable());
     for (;;) {
-        const qint64 count = device->peek(m_buffer.get(), m_capacity);
+        const qint64 count = device->peek(m_buffer.get(), limit);
         if (count < 0)
             return -1;
         if (count <= m_size)
             break;
         m_size = count;
-        if (m_size >= m_capacity || m_size >= device->bytesAvailable())
+        if (m_size >= limit || m_size >= device->bytesAvailable())
             break;
     }
     return m_size;
 }
 
 bool ReadAheadWindow::commit(QIODevice *device)
+{
+    m_span = kFirstSpan;
+    return skipConsumed(device);
+}
+
+bool ReadAheadWindow::skipConsumed(QIODevice *device)
 {
     const qint64 consumed = m_position;
     m_size = 0;

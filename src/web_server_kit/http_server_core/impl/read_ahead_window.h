@@ -17,6 +17,10 @@ class ReadAheadWindow
 public:
     // The most bytes the window holds at once.
     static constexpr qint64 kCapacity = 524288;
+    // The most bytes a part's first look copies: a small form field does not
+    // copy the whole buffered rest of the body, and each look that is used up
+    // whole doubles the next one, so a large part soon goes a full window at a time.
+    static constexpr qint64 kFirstSpan = 4096;
 
     // Makes at least `wanted` unconsumed bytes visible when the device has
     // them and returns how many are visible (fewer only when the device holds
@@ -25,14 +29,19 @@ public:
     const char *data() const { return m_buffer.get() + m_position; }
     qint64 size() const { return m_size - m_position; }
     void consume(qint64 count) { m_position += qMin(count, size()); }
-    // Removes every consumed byte from the device and empties the window.
+    // Removes every consumed byte from the device and empties the window;
+    // the next look starts small again.
     bool commit(QIODevice *device);
 
 private:
+    bool skipConsumed(QIODevice *device);
+
     std::unique_ptr<char[]> m_buffer;
     qint64 m_capacity = 0;
     qint64 m_size = 0;
     qint64 m_position = 0;
+    // How many bytes the next look copies at most, wanted ones aside.
+    qint64 m_span = kFirstSpan;
 };
 
 } // namespace http_server_core_impl
