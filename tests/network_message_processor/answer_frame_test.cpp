@@ -536,6 +536,47 @@ TEST(FrameFittedAnswer, ACompressedAnswerIsWrittenFromItsRecordsAndReadsAsTheAns
     }
 }
 
+// The byte forms a window keeps are shared by its answers; an answer written
+// from them must be the answer serialised afresh, for each window answer, also
+// where a message and an attachment share an id.
+TEST(TextMessageWindow, AnswersWrittenFromTheKeptRecordFormsAreThoseSerialisedAfresh)
+{
+    const auto message = [](qint64 id, const QString &text) {
+        return TextMessage(id, 1, 1, 0, TextMessageType::Regular, TextMarkupType::TextPlain, text,
+                           TextMessageProperties(), 1, 2);
+    };
+    const auto attachment = [](qint64 attachmentId, qint64 textMessageId) {
+        return Attachment(attachmentId, textMessageId, 1, AttachmentState::Initial,
+                          QStringLiteral("f%1.txt").arg(attachmentId), 1, QByteArray(20, 'c'), AttachmentProperties(),
+                          1, 1);
+    };
+    const TextMessageSet messages({message(2, randomText(40 * 1024, 64, 1)), message(3, QStringLiteral("short")),
+                                   message(5, randomText(100, 16, 2))});
+    // Attachment 3 shares its id with message 3.
+    const AttachmentSet attachments({attachment(3, 2), attachment(4, 5), attachment(6, 5)});
+    const QMap<qint64, int> commentCounts{{2, 1}, {3, 0}, {5, 7}};
+    for (const auto nearEnd : {TextMessageWindow::NearEnd::LowestIds, TextMessageWindow::NearEnd::HighestIds}) {
+        const TextMessageWindow window(messages, attachments, commentCounts, nearEnd);
+        // Every record made once before the answers are written, as a fitting does.
+        for (qsizetype i = 0; i < window.size(); ++i) {
+            ASSERT_FALSE(window.records(i).isEmpty());
+        }
+        for (qsizetype count = 0; count <= window.size(); ++count) {
+            SCOPED_TRACE(count);
+            const LatestTextMessagesInRoomResponse latest(5, 1, window.textMessages(count), window.attachments(count),
+                                                          window.recordMemo());
+            const LatestTextMessagesInRoomResponse latestAfresh(5, 1, window.textMessages(count),
+                                                                window.attachments(count));
+            EXPECT_EQ(latest.toByteArray(false), latestAfresh.toByteArray(false));
+            const TextMessagesInRoomResponse page(5, 1, 0, window.textMessages(count), window.attachments(count),
+                                                  window.commentCounts(count), window.recordMemo());
+            const TextMessagesInRoomResponse pageAfresh(5, 1, 0, window.textMessages(count),
+                                                        window.attachments(count), window.commentCounts(count));
+            EXPECT_EQ(page.toByteArray(false), pageAfresh.toByteArray(false));
+        }
+    }
+}
+
 // Keeps every thread of the global pool busy until released (at the latest
 // when it goes), so that work handed to the pool waits.
 class HeldThreadPool
@@ -590,6 +631,28 @@ TEST_F(AnswerFrameTest, AWindowChangedWhileItIsCompressedIsAnsweredAsItIsNow)
     ASSERT_TRUE(latest);
     EXPECT_EQ(idsOf(latest->textMessages()), (QList<qint64>{m.at(1), m.at(2), m.at(3)}));
     EXPECT_EQ(latest->textMessages().at(2).text(), QStringLiteral("short now"));
+}
+
+// A change that leaves the messages' texts and times alone (a read mark) still
+// reaches a window fitted meanwhile.
+TEST_F(AnswerFrameTest, AWindowMarkedReadWhileItIsCompressedCarriesTheMarks)
+{
+    const QList<qint64> m = postLargeMessages(64, 3000 * 1000);
+    ProtocolClient *client = alice(true);
+    HeldThreadPool pool;
+    ASSERT_TRUE(pool.waitUntilHeld());
+    client->send(LatestTextMessagesInRoomRequest(nextRequestId(), m_roomId, 0, 10));
+    ASSERT_TRUE(client->ask<PingResponse>(PingRequest(nextRequestId(), 1, 0), NetworkMessageType::PingResponse));
+    EXPECT_FALSE(client->pendingTypes().contains(NetworkMessageType::LatestTextMessagesInRoomResponse));
+
+    m_engine->textMessageEngine()->markTextMessagesAsRead(FlatSet<qint64>(QList<qint64>{m.at(3)}), kBob);
+    pool.release();
+
+    const auto latest = client->take<LatestTextMessagesInRoomResponse>(NetworkMessageType::LatestTextMessagesInRoomResponse);
+    ASSERT_TRUE(latest);
+    ASSERT_EQ(idsOf(latest->textMessages()), (QList<qint64>{m.at(1), m.at(2), m.at(3)}));
+    EXPECT_TRUE(latest->textMessages().at(2).properties().textMessageReadTimestamps().contains(kBob));
+    EXPECT_FALSE(latest->textMessages().at(1).properties().textMessageReadTimestamps().contains(kBob));
 }
 
 } // namespace answer_frame_test

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 
 namespace client_server_protocol {
 
@@ -38,15 +39,15 @@ void appendTypeId(QByteArray *bytes, quint16 typeId)
 }
 
 // The compressed byte form: the compression mark, the type id, then the
-// compressed arguments.
-QByteArray compressedForm(quint16 typeId, const QByteArray &compressedArgs)
+// compressed arguments, written in front of them in their own buffer when no
+// one else holds it (a large answer's form is megabytes).
+QByteArray compressedForm(quint16 typeId, QByteArray compressedArgs)
 {
-    QByteArray bytes;
-    bytes.reserve(4 + compressedArgs.size());
-    appendTypeId(&bytes, NetworkMessageType::NetworkMessageWithCompressedArgsDataMark);
-    appendTypeId(&bytes, typeId);
-    bytes.append(compressedArgs);
-    return bytes;
+    QByteArray header;
+    appendTypeId(&header, NetworkMessageType::NetworkMessageWithCompressedArgsDataMark);
+    appendTypeId(&header, typeId);
+    compressedArgs.prepend(header);
+    return compressedArgs;
 }
 
 } // namespace network_message
@@ -139,14 +140,14 @@ QByteArray NetworkMessage::toByteArray(bool allowCompression) const
     return encoded.compressed;
 }
 
-bool NetworkMessage::presetCompressedArgs(const QByteArray &compressedArgs)
+bool NetworkMessage::presetCompressedArgs(QByteArray compressedArgs)
 {
     if (!m_type.isCompressible())
         return false;
     EncodedBytes &encoded = *m_encodedBytes;
     bool isTaken = false;
     std::call_once(encoded.compressedOnce, [&] {
-        encoded.compressed = network_message::compressedForm(quint16(m_type.toInt()), compressedArgs);
+        encoded.compressed = network_message::compressedForm(quint16(m_type.toInt()), std::move(compressedArgs));
         isTaken = true;
     });
     if (isTaken)

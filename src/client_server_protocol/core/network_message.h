@@ -68,7 +68,8 @@ public:
     // toByteArray(true) then returns it without building the plain form. For
     // a compressible type, before the message is shared; a compressed form
     // already built is kept. Returns whether the form was taken.
-    bool presetCompressedArgs(const QByteArray &compressedArgs);
+    // The bytes are taken over, not copied, when the caller holds no other copy.
+    bool presetCompressedArgs(QByteArray compressedArgs);
 
     // Reads one message from its byte form. Returns a new heap message of the
     // class the type id names, owned by the caller, or nullptr after a critical

@@ -1,6 +1,7 @@
 #include "client_server_protocol/impl/attachment_serializer.h"
 
 #include "client_server_protocol/impl/record_fields.h"
+#include "client_server_protocol/impl/serialized_record_memo.h"
 
 namespace client_server_protocol_impl::record_fields {
 
@@ -42,9 +43,12 @@ QByteArray AttachmentSerializer::toByteArray(const Attachment &attachment)
     return AttachmentFields::toByteArray(attachment);
 }
 
-QByteArray AttachmentSerializer::toByteArray(const AttachmentSet &attachments)
+QByteArray AttachmentSerializer::toByteArray(const AttachmentSet &attachments, const SerializedRecordMemo *memo)
 {
-    return AttachmentFields::listToByteArray(attachments);
+    if (!memo)
+        return AttachmentFields::listToByteArray(attachments);
+    return client_server_protocol_impl::record_list_codec::toByteArray(
+        attachments, [memo](const Attachment &attachment) { return memo->attachment(attachment); });
 }
 
 } // namespace client_server_protocol

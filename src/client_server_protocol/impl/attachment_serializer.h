@@ -7,6 +7,8 @@
 
 namespace client_server_protocol {
 
+class SerializedRecordMemo;
+
 // The byte form of an Attachment inside a message's ByteArray argument: empty
 // for the null record, else an ArgList of Int64 id, Int64 text message id,
 // Int64 room id, Int8 state, String file name, Int64 file size, ByteArray
@@ -32,7 +34,8 @@ public:
     static bool fromByteArray(const QByteArray &bytes, AttachmentSet *attachments);
 
     static QByteArray toByteArray(const Attachment &attachment);
-    static QByteArray toByteArray(const AttachmentSet &attachments);
+    // A record the memo, when given, has serialised before is copied from there.
+    static QByteArray toByteArray(const AttachmentSet &attachments, const SerializedRecordMemo *memo = nullptr);
 };
 
 } // namespace client_server_protocol

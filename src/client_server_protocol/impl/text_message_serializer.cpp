@@ -1,6 +1,7 @@
 #include "client_server_protocol/impl/text_message_serializer.h"
 
 #include "client_server_protocol/impl/record_fields.h"
+#include "client_server_protocol/impl/serialized_record_memo.h"
 
 #include "qtaux/qtaux_core/serialization/arg_list.h"
 
@@ -45,7 +46,7 @@ QByteArray TextMessageSerializer::toByteArray(const TextMessage &textMessage)
 }
 
 QByteArray TextMessageSerializer::toByteArray(const TextMessageSet &textMessages, int maxByteCount,
-                                              int *writtenCount)
+                                              int *writtenCount, const SerializedRecordMemo *memo)
 {
     // A ByteArray element costs its tag byte and its 32-bit length before the
     // bytes. The running total stands for the list's byte size, so the list
@@ -58,7 +59,7 @@ QByteArray TextMessageSerializer::toByteArray(const TextMessageSet &textMessages
     qint64 byteCount = 0;
     int index = 0;
     for (const TextMessage &textMessage : textMessages) {
-        const QByteArray messageBytes = toByteArray(textMessage);
+        const QByteArray messageBytes = memo ? memo->textMessage(textMessage) : toByteArray(textMessage);
         const qint64 nextByteCount = byteCount + kElementOverhead + messageBytes.size();
         if (nextByteCount > maxByteCount) {
             if (writtenCount) {

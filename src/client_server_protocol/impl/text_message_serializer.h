@@ -7,6 +7,8 @@
 
 namespace client_server_protocol {
 
+class SerializedRecordMemo;
+
 // The byte form of a TextMessage inside a message's ByteArray argument: empty
 // for the null message, else an ArgList of Int64 id, Int64 author, Int64 room,
 // Int64 parent id, Int16 type, Int8 markup, String text, ByteArray properties,
@@ -35,9 +37,10 @@ public:
     // bytes longer than maxByteCount; that one and all after it are left out,
     // even smaller ones. *writtenCount, when given, receives the number of
     // messages written. Bytes of exactly maxByteCount hold the whole set.
-    // Linear in the bytes written.
+    // Linear in the bytes written. A message the memo, when given, has
+    // serialised before is copied from there.
     static QByteArray toByteArray(const TextMessageSet &textMessages, int maxByteCount,
-                                  int *writtenCount = nullptr);
+                                  int *writtenCount = nullptr, const SerializedRecordMemo *memo = nullptr);
 };
 
 } // namespace client_server_protocol

@@ -1,6 +1,7 @@
 #include "client_server_protocol/text_message/latest_text_messages_in_room_response.h"
 
 #include "client_server_protocol/impl/attachment_serializer.h"
+#include "client_server_protocol/impl/serialized_record_memo.h"
 #include "client_server_protocol/impl/text_message_serializer.h"
 
 #include <QtCore/QDebug>
@@ -17,11 +18,13 @@ LatestTextMessagesInRoomResponse::LatestTextMessagesInRoomResponse()
 
 LatestTextMessagesInRoomResponse::LatestTextMessagesInRoomResponse(qint32 requestId, qint64 roomId,
                                                                    const TextMessageSet &textMessages,
-                                                                   const AttachmentSet &attachments)
+                                                                   const AttachmentSet &attachments,
+                                                                   const std::shared_ptr<const SerializedRecordMemo> &memo)
     : Response(NetworkMessageType::LatestTextMessagesInRoomResponse, requestId, ResponseError())
     , m_roomId(roomId)
     , m_textMessages(textMessages)
     , m_attachments(attachments)
+    , m_memo(memo)
 {
 }
 
@@ -45,12 +48,14 @@ LatestTextMessagesInRoomResponse LatestTextMessagesInRoomResponse::fromArgs(cons
 
 ArgList LatestTextMessagesInRoomResponse::toArgs() const
 {
+    const std::shared_ptr<const SerializedRecordMemo> memo = m_memo.lock();
     ArgList args;
     args.appendInt32(requestId());
     args.appendInt64(m_roomId);
-    args.appendByteArray(TextMessageSerializer::toByteArray(m_textMessages, std::numeric_limits<int>::max()));
+    args.appendByteArray(
+        TextMessageSerializer::toByteArray(m_textMessages, std::numeric_limits<int>::max(), nullptr, memo.get()));
     args.appendByteArray(QByteArray());
-    args.appendByteArray(AttachmentSerializer::toByteArray(m_attachments));
+    args.appendByteArray(AttachmentSerializer::toByteArray(m_attachments, memo.get()));
     return args;
 }
 

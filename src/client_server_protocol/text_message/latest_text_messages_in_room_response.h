@@ -7,7 +7,11 @@
 #include "persistent_data_entities/attachment/attachment_set.h"
 #include "persistent_data_entities/text_message/text_message_set.h"
 
+#include <memory>
+
 namespace client_server_protocol {
+
+class SerializedRecordMemo;
 
 // Answers LatestTextMessagesInRoomRequest with the selected messages and their
 // attachments. No error travels; the response read has NoError.
@@ -21,8 +25,12 @@ class LatestTextMessagesInRoomResponse : public Response
 public:
     // The null response: room 0, no messages, no attachments.
     LatestTextMessagesInRoomResponse();
+    // The memo, when given, holds the byte forms of these very records (or of
+    // a set they are taken from); the answer copies them from there while the
+    // memo lives, and serialises its records itself afterwards.
     LatestTextMessagesInRoomResponse(qint32 requestId, qint64 roomId, const TextMessageSet &textMessages,
-                                     const AttachmentSet &attachments);
+                                     const AttachmentSet &attachments,
+                                     const std::shared_ptr<const SerializedRecordMemo> &memo = nullptr);
 
     qint64 roomId() const { return m_roomId; }
     const TextMessageSet &textMessages() const { return m_textMessages; }
@@ -39,6 +47,8 @@ private:
     qint64 m_roomId;
     TextMessageSet m_textMessages;
     AttachmentSet m_attachments;
+    // Not kept alive by the answer: a queued answer holds only its own bytes.
+    std::weak_ptr<const SerializedRecordMemo> m_memo;
 };
 
 } // namespace client_server_protocol

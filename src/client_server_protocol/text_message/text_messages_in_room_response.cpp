@@ -2,6 +2,7 @@
 
 #include "client_server_protocol/impl/attachment_serializer.h"
 #include "client_server_protocol/impl/comment_count_map_codec.h"
+#include "client_server_protocol/impl/serialized_record_memo.h"
 #include "client_server_protocol/impl/text_message_serializer.h"
 
 #include <QtCore/QDebug>
@@ -20,13 +21,15 @@ TextMessagesInRoomResponse::TextMessagesInRoomResponse()
 TextMessagesInRoomResponse::TextMessagesInRoomResponse(qint32 requestId, qint64 roomId, qint64 parentMessageId,
                                                        const TextMessageSet &textMessages,
                                                        const AttachmentSet &attachments,
-                                                       const QMap<qint64, int> &commentCountByMessageId)
+                                                       const QMap<qint64, int> &commentCountByMessageId,
+                                                       const std::shared_ptr<const SerializedRecordMemo> &memo)
     : Response(NetworkMessageType::TextMessagesInRoomResponse, requestId, ResponseError())
     , m_roomId(roomId)
     , m_parentMessageId(parentMessageId)
     , m_textMessages(textMessages)
     , m_attachments(attachments)
     , m_commentCountByMessageId(commentCountByMessageId)
+    , m_memo(memo)
 {
 }
 
@@ -57,12 +60,14 @@ TextMessagesInRoomResponse TextMessagesInRoomResponse::fromArgs(const ArgList &a
 
 ArgList TextMessagesInRoomResponse::toArgs() const
 {
+    const std::shared_ptr<const SerializedRecordMemo> memo = m_memo.lock();
     ArgList args;
     args.appendInt32(requestId());
     args.appendInt64(m_roomId);
     args.appendInt64(m_parentMessageId);
-    args.appendByteArray(TextMessageSerializer::toByteArray(m_textMessages, std::numeric_limits<int>::max()));
-    args.appendByteArray(AttachmentSerializer::toByteArray(m_attachments));
+    args.appendByteArray(
+        TextMessageSerializer::toByteArray(m_textMessages, std::numeric_limits<int>::max(), nullptr, memo.get()));
+    args.appendByteArray(AttachmentSerializer::toByteArray(m_attachments, memo.get()));
     args.appendByteArray(client_server_protocol_impl::CommentCountMapCodec::toByteArray(m_commentCountByMessageId));
     return args;
 }

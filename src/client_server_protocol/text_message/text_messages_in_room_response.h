@@ -8,7 +8,11 @@
 #include "persistent_data_entities/attachment/attachment_set.h"
 #include "persistent_data_entities/text_message/text_message_set.h"
 
+#include <memory>
+
 namespace client_server_protocol {
+
+class SerializedRecordMemo;
 
 // Answers TextMessagesInRoomRequest with the window of messages, their
 // attachments and the number of comments of each. No error travels; the
@@ -24,9 +28,13 @@ class TextMessagesInRoomResponse : public Response
 public:
     // The null response: ids 0, everything empty.
     TextMessagesInRoomResponse();
+    // The memo, when given, holds the byte forms of these very records (or of
+    // a set they are taken from); the answer copies them from there while the
+    // memo lives, and serialises its records itself afterwards.
     TextMessagesInRoomResponse(qint32 requestId, qint64 roomId, qint64 parentMessageId,
                                const TextMessageSet &textMessages, const AttachmentSet &attachments,
-                               const QMap<qint64, int> &commentCountByMessageId);
+                               const QMap<qint64, int> &commentCountByMessageId,
+                               const std::shared_ptr<const SerializedRecordMemo> &memo = nullptr);
 
     qint64 roomId() const { return m_roomId; }
     qint64 parentMessageId() const { return m_parentMessageId; }
@@ -48,6 +56,8 @@ private:
     TextMessageSet m_textMessages;
     AttachmentSet m_attachments;
     QMap<qint64, int> m_commentCountByMessageId;
+    // Not kept alive by the answer: a queued answer holds only its own bytes.
+    std::weak_ptr<const SerializedRecordMemo> m_memo;
 };
 
 } // namespace client_server_protocol

@@ -41,6 +41,9 @@ SegmentedCompression::Piece CompressedRecordCache::piece(const FrameFittedAnswer
         const QMutexLocker locker(&m_mutex);
         const auto it = m_entries.find(key);
         if (it != m_entries.end() && it->plain == record.bytes) {
+            // The same bytes: keep the caller's buffer, which its answer holds
+            // anyway, so that the two copies do not both stay.
+            it->plain = record.bytes;
             it->lastUse = ++m_useCount;
             ++m_hits;
             return it->piece;

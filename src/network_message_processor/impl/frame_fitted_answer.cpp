@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace network_message_processor_impl {
@@ -264,14 +265,14 @@ client_server_protocol::Response *FrameFittedAnswer::buildCompressed(qsizetype e
             if (record.entry < count)
                 kept.append(&record);
         }
-        const QByteArray form = compressedForm(args, kept, &compressor);
+        QByteArray form = compressedForm(args, kept, &compressor);
         if (count > 0 && (args.size() > kMaxInflatedSize || form.size() > maxFormSize)) {
             qCritical() << "A compressed answer is larger than its bound:" << answer->type().name() << args.size()
                         << form.size();
             --count;
             continue;
         }
-        answer->presetCompressedArgs(form);
+        answer->presetCompressedArgs(std::move(form));
         logLeftOut(entryCount, count, *answer);
         return answer.release();
     }

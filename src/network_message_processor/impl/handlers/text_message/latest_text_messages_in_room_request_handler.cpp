@@ -23,7 +23,8 @@ client_server_protocol::Response *LatestTextMessagesInRoomRequestHandler::create
                                                                                          qsizetype count) const
 {
     return new client_server_protocol::LatestTextMessagesInRoomResponse(
-        m_request.requestId(), m_request.roomId(), window.textMessages(count), window.attachments(count));
+        m_request.requestId(), m_request.roomId(), window.textMessages(count), window.attachments(count),
+        window.recordMemo());
 }
 
 } // namespace network_message_processor_impl

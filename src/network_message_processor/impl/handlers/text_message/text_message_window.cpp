@@ -1,7 +1,6 @@
 #include "network_message_processor/impl/handlers/text_message/text_message_window.h"
 
-#include "client_server_protocol/impl/attachment_serializer.h"
-#include "client_server_protocol/impl/text_message_serializer.h"
+#include "client_server_protocol/impl/serialized_record_memo.h"
 
 #include <algorithm>
 
@@ -13,6 +12,7 @@ TextMessageWindow::TextMessageWindow(const TextMessageSet &textMessages, const A
     , m_attachments(attachments)
     , m_commentCounts(commentCounts)
     , m_nearEnd(nearEnd)
+    , m_memo(std::make_shared<client_server_protocol::SerializedRecordMemo>())
 {
     for (qsizetype i = 0; i < m_attachments.size(); ++i)
         m_attachmentIndexesByMessageId[m_attachments.at(i).textMessageId()].append(i);
@@ -22,11 +22,10 @@ QList<FrameFittedAnswer::Record> TextMessageWindow::records(qsizetype index) con
 {
     const qsizetype at = m_nearEnd == NearEnd::LowestIds ? index : size() - 1 - index;
     const TextMessage &textMessage = m_textMessages.at(at);
-    QList<FrameFittedAnswer::Record> records{
-        {0, textMessage.textMessageId(), client_server_protocol::TextMessageSerializer::toByteArray(textMessage)}};
+    QList<FrameFittedAnswer::Record> records{{0, textMessage.textMessageId(), m_memo->textMessage(textMessage)}};
     for (const qsizetype i : m_attachmentIndexesByMessageId.value(textMessage.textMessageId())) {
         const Attachment &attachment = m_attachments.at(i);
-        records.append({1, attachment.attachmentId(), client_server_protocol::AttachmentSerializer::toByteArray(attachment)});
+        records.append({1, attachment.attachmentId(), m_memo->attachment(attachment)});
     }
     return records;
 }

@@ -8,12 +8,22 @@
 #include <QtCore/QHash>
 #include <QtCore/QMap>
 
+#include <memory>
+
+namespace client_server_protocol {
+class SerializedRecordMemo;
+} // namespace client_server_protocol
+
 namespace network_message_processor_impl {
 
 // A window of a room's messages (ascending ids) with their attachments and,
 // for pages, their comment counts, that can be narrowed to the messages
 // nearest the id the client paged from. A window cut to fit one frame keeps
 // those and drops the far side, so the client pages on from what it got.
+//
+// Copies share the byte forms of the window's records, each made once: an
+// answer measured and cut from the window, and the one written at last, reuse
+// them. Thread-safe for reading, as copies on different threads are.
 class TextMessageWindow
 {
 public:
@@ -36,6 +46,9 @@ public:
     // and of its attachments, as the window answers write them: the messages'
     // list first, the attachments' after it.
     QList<FrameFittedAnswer::Record> records(qsizetype index) const;
+    // The byte forms made so far, for the window's answers to write from;
+    // null for the empty window made by default.
+    const std::shared_ptr<const client_server_protocol::SerializedRecordMemo> &recordMemo() const { return m_memo; }
     // Fewer bytes than the messages' texts take in any answer (a character
     // is at least one byte), counted without encoding them.
     qsizetype textByteLowerBound() const;
@@ -52,6 +65,7 @@ private:
     NearEnd m_nearEnd = NearEnd::LowestIds;
     // Indexes into m_attachments per message id.
     QHash<qint64, QList<qsizetype>> m_attachmentIndexesByMessageId;
+    std::shared_ptr<const client_server_protocol::SerializedRecordMemo> m_memo;
 };
 
 } // namespace network_message_processor_impl

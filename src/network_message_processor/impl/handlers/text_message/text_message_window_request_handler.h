@@ -8,6 +8,9 @@
 #include "network_message_processor/impl/handlers/text_message/text_message_window.h"
 #include "network_message_processor/impl/typed_request_handler.h"
 
+#include "engine/engine.h"
+#include "kestro_server_core/kestro_server.h"
+
 #include <QtCore/QThreadPool>
 
 namespace network_message_processor_impl {
@@ -17,10 +20,13 @@ namespace network_message_processor_impl {
 // window that fits plainly, or a client that takes plain messages, is answered
 // at once. A window that only its compressed form can carry is measured and
 // compressed on the global thread pool, and answered when that comes back and
-// the window read again is still the same, so an answer never carries messages
-// older than the events its client received before it; a changed window is
-// fitted anew (at most kMaxCompressedFittingRounds times, then cut to what fits
-// plainly). Meanwhile the client's other requests are answered: answers are
+// the window is still the same, so an answer never carries messages older than
+// the events its client received before it; a changed window is fitted anew
+// (at most kMaxCompressedFittingRounds times, then cut to what fits plainly).
+// Every change the engine makes is announced, so a window is read again only
+// when some change (or lost writes) came meanwhile: reading megabytes of texts
+// a second time to compare them would double the main thread's part of the
+// request. Meanwhile the client's other requests are answered: answers are
 // matched by request id.
 template<typename RequestClass>
 class TextMessageWindowRequestHandler : public TypedRequestHandler<RequestClass>
@@ -75,8 +81,13 @@ private:
             }
         }
         ++m_compressedRounds;
+        watchChanges();
         auto *task = new FrameFittingTask(window.size(), build, records, CompressedRecordCache::of(this->server()));
         QObject::connect(task, &FrameFittingTask::done, this, [this, window](client_server_protocol::Response *fitted) {
+            if (!stopWatchingChanges() && fitted) {
+                this->finalize(fitted);
+                return;
+            }
             TextMessageWindow now;
             if (!readWindow(&now)) {
                 delete fitted;
@@ -94,7 +105,26 @@ private:
         QThreadPool::globalInstance()->start(task, 0);
     }
 
+    // From the window's read on, notes whether the engine changed anything.
+    void watchChanges()
+    {
+        m_mayHaveChanged = false;
+        Engine *engine = this->server()->engine();
+        const auto note = [this] { m_mayHaveChanged = true; };
+        m_changeWatches[0] = QObject::connect(engine, &Engine::engineEvent, this, note);
+        m_changeWatches[1] = QObject::connect(engine, &Engine::writesLost, this, note);
+    }
+    // Whether anything changed since watchChanges().
+    bool stopWatchingChanges()
+    {
+        for (QMetaObject::Connection &watch : m_changeWatches)
+            QObject::disconnect(watch);
+        return m_mayHaveChanged;
+    }
+
     int m_compressedRounds = 0;
+    bool m_mayHaveChanged = false;
+    QMetaObject::Connection m_changeWatches[2];
 };
 
 } // namespace network_message_processor_impl

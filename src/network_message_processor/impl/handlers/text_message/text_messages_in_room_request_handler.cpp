@@ -39,7 +39,7 @@ client_server_protocol::Response *TextMessagesInRoomRequestHandler::createRespon
 {
     return new client_server_protocol::TextMessagesInRoomResponse(
         m_request.requestId(), m_request.roomId(), m_request.parentTextMessageId(), window.textMessages(count),
-        window.attachments(count), window.commentCounts(count));
+        window.attachments(count), window.commentCounts(count), window.recordMemo());
 }
 
 } // namespace network_message_processor_impl
