@@ -44,6 +44,18 @@ if(KESTRO_HAS_GOLD AND NOT KESTRO_SANITIZE)
     add_link_options(-fuse-ld=gold)
 endif()
 
+# Test code (the test executables, their support library and the precompiled
+# header they share) is compiled with -Og rather than the build type's -O2:
+# it is mostly GoogleTest's and the fixtures' templates, which -O2 spends 40%
+# more CPU on, and the code under test is the libraries', which stay as the
+# build type says. -Og also beats -O1 and -O0 on compile time and object size.
+# Empty keeps the build type's optimisation for the tests too.
+set(KESTRO_TEST_OPTIMIZATION "-Og" CACHE STRING "Optimisation of the test code in optimised builds (empty: the build type's)")
+set(KESTRO_TEST_COMPILE_OPTIONS)
+if(KESTRO_TEST_OPTIMIZATION)
+    set(KESTRO_TEST_COMPILE_OPTIONS "$<$<NOT:$<CONFIG:Debug>>:${KESTRO_TEST_OPTIMIZATION}>")
+endif()
+
 add_compile_options(-Wall -Wextra -Wnon-virtual-dtor -Woverloaded-virtual)
 if(KESTRO_WERROR)
     add_compile_options(-Werror)
@@ -101,6 +113,7 @@ function(kestro_precompile_qt_headers target)
         set_target_properties(${_donor} PROPERTIES UNITY_BUILD OFF AUTOMOC OFF AUTORCC OFF AUTOUIC OFF)
         if(_donor STREQUAL kestro_qt_gtest_pch)
             target_link_libraries(${_donor} PRIVATE Qt6::Core GTest::gtest)
+            target_compile_options(${_donor} PRIVATE ${KESTRO_TEST_COMPILE_OPTIONS})
             target_precompile_headers(${_donor} PRIVATE ${KESTRO_QT_PCH_HEADERS} <gtest/gtest.h>)
         else()
             target_link_libraries(${_donor} PRIVATE Qt6::Core)
@@ -171,6 +184,38 @@ function(kestro_collect_outside_libs name)
     set_target_properties(${name} PROPERTIES KESTRO_MODULE TRUE KESTRO_OUTSIDE_LIBS "${_outside}")
 endfunction()
 
+# kestro_moc_only_if_needed(<target>)
+# Turns AUTOMOC off for a target none of whose files declares a class for moc.
+# Such a target would still pay moc's scan of its sources and a compiler run
+# of an empty unit that maps the precompiled header, seconds of CPU each; most
+# test executables and several modules are such targets. The files read are
+# those AUTOMOC reads: the target's sources and the headers beside them that
+# share their base name.
+function(kestro_moc_only_if_needed target)
+    get_target_property(_sources ${target} SOURCES)
+    get_target_property(_dir ${target} SOURCE_DIR)
+    set(_files)
+    foreach(_source IN LISTS _sources)
+        if(NOT IS_ABSOLUTE ${_source})
+            set(_source ${_dir}/${_source})
+        endif()
+        list(APPEND _files ${_source})
+        if(_source MATCHES "\\.(cpp|cxx|cc)$")
+            string(REGEX REPLACE "\\.[a-z]+$" "" _base ${_source})
+            list(APPEND _files ${_base}.h ${_base}_p.h ${_base}.hpp)
+        endif()
+    endforeach()
+    foreach(_file IN LISTS _files)
+        if(_file MATCHES "\\.(h|hpp|cpp|cxx|cc)$" AND EXISTS ${_file})
+            file(STRINGS ${_file} _declares REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)
+            if(_declares)
+                return()
+            endif()
+        endif()
+    endforeach()
+    set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+endfunction()
+
 # kestro_add_module(<name> [PUBLIC_LIBS ...] [PRIVATE_LIBS ...] [RESOURCES ...]
 #                   [SOURCES ...] [EXCLUDE ...])
 # A static library of every .cpp and .h below the calling directory, except
@@ -224,6 +269,7 @@ function(kestro_add_module name)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
     kestro_precompile_qt_headers(${name})
+    kestro_moc_only_if_needed(${name})
     kestro_collect_outside_libs(${name} ${ARG_PUBLIC_LIBS} ${ARG_PRIVATE_LIBS})
     kestro_add_header_check(${name} "${_sources}")
 endfunction()
@@ -239,7 +285,9 @@ function(kestro_add_test_module name)
     endif()
     add_executable(${name} ${_sources} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} kestro_test_support)
+    target_compile_options(${name} PRIVATE ${KESTRO_TEST_COMPILE_OPTIONS})
     kestro_precompile_qt_headers(${name} GTEST)
+    kestro_moc_only_if_needed(${name})
     # A test executable's files share most of what they include and
     # instantiate (the messages, the fixtures, gtest's templates), which each
     # batch parses and compiles again: the protocol tests' 32 files cost 40%

@@ -5,9 +5,13 @@
 #
 #   scripts/check_clang.sh [--all] [build dir]
 #
-# Parses each fuzz source and, per module, one translation unit of all its
-# headers (fuzz/CMakeLists.txt); with --all also every source of src/, one
-# parse per unity batch (several times the CPU). The flags come from the build
+# Parses each fuzz source and the headers of every module (fuzz/CMakeLists.txt
+# declares one translation unit per module; they are parsed here as one unit
+# with the include paths and definitions of all, so each header is parsed
+# once); with --all also every source of src/, one parse per unity batch
+# (several times the CPU). The common Qt headers that the sources take as a
+# precompiled header are parsed once into a clang precompiled header. The
+# flags come from the build
 # directory's compile_commands.json (default build/ or $KESTRO_BUILD_DIR,
 # configured first when it has none). $KESTRO_JOBS limits the parallel parses
 # (default: every core). ctest runs it as clang_parses_fuzz_targets_and_headers.
@@ -72,6 +76,98 @@ def clang_command(number, entry):
 commands = [c for c in (clang_command(n, e) for n, e in enumerate(json.load(open(commands_path)))) if c]
 if not commands:
     sys.exit("check_clang.sh: no fuzz target in %s (configured with -DKESTRO_TESTS=ON?)" % commands_path)
+
+header_folder = os.path.join("fuzz", "clang_headers") + os.sep
+
+
+def is_path_option(arg):
+    return arg.startswith(("-D", "-I")) or arg == "-isystem"
+
+
+def split_options(args):
+    """The compiler and flags of a parse without its source, and its -D, -I
+    and -isystem options apart."""
+    flags, paths = [], []
+    rest = iter(args[:-1])
+    for arg in rest:
+        if arg == "-isystem":
+            paths.append((arg, next(rest)))
+        elif arg == "-include":
+            flags += [arg, next(rest)]
+        elif is_path_option(arg):
+            paths.append((arg,))
+        else:
+            flags.append(arg)
+    return flags, paths
+
+
+def merge_header_units(units):
+    """One parse of every module's header unit: the headers are mostly the
+    same modules' reached again, and clang would parse them and Qt's once per
+    module. Include paths and definitions are those of all the units."""
+    if len(units) < 2:
+        return units
+    lines, paths = [], []
+    flags = None
+    for directory, args, label in units:
+        unit_flags, unit_paths = split_options(args)
+        flags = flags or unit_flags
+        with open(args[-1]) as unit:
+            lines += [line for line in unit.read().splitlines() if line not in lines]
+        paths += [path for path in unit_paths if path not in paths]
+    merged = os.path.join(work.name, "all_module_headers.cpp")
+    with open(merged, "w") as out:
+        out.write("\n".join(lines) + "\n")
+    args = flags + [part for path in paths for part in path] + [merged]
+    return [(units[0][0], args, "the headers of every module (%s*)" % header_folder)]
+
+
+def share_precompiled_header(sources):
+    """Parses the copied precompiled header once into a clang precompiled
+    header beside it, which -include then picks up, for the sources whose
+    flags allow it (clang refuses one made with other optimisation or code
+    model flags; definitions and include paths may differ). The definitions
+    are those every such source has."""
+    groups = {}
+    for number, (directory, args, label) in enumerate(sources):
+        flags, paths = split_options(args)
+        if "-include" not in flags:
+            continue
+        at = flags.index("-include")
+        with open(flags[at + 1]) as header:
+            text = header.read()
+        key = (text, tuple(flags[:at] + flags[at + 2:]))
+        groups.setdefault(key, []).append(number)
+    result = list(sources)
+    for (text, flags), members in groups.items():
+        if len(members) < 2:
+            continue
+        member_paths = [split_options(sources[n][1])[1] for n in members]
+        shared = [p for p in member_paths[0] if p[0].startswith("-I") or p[0] == "-isystem"]
+        shared += [p for p in member_paths[0] if p[0].startswith("-D") and all(p in m for m in member_paths)]
+        header = os.path.join(work.name, "shared_pch_%d.hxx" % members[0])
+        with open(header, "w") as out:
+            out.write(text)
+        build = [f for f in flags if f != "-fsyntax-only"] + [part for path in shared for part in path] + [
+            # CMake's header asks to be treated as a system header, which
+            # clang does not do for the file it precompiles.
+            "-Wno-pragma-system-header-outside-header", "-x", "c++-header", header, "-o", header + ".pch"]
+        built = subprocess.run(build, cwd=sources[members[0]][0], stdout=subprocess.PIPE,
+                               stderr=subprocess.STDOUT, text=True)
+        if built.returncode != 0:
+            # Each source then parses the header itself and reports what clang says.
+            continue
+        for n in members:
+            directory, args, label = sources[n]
+            args = list(args)
+            args[args.index("-include") + 1] = header
+            result[n] = (directory, args, label)
+    return result
+
+
+headers = [c for c in commands if os.path.relpath(c[1][-1], build_dir).startswith(header_folder)]
+sources = [c for c in commands if c not in headers]
+commands = share_precompiled_header(sources) + merge_header_units(headers)
 
 
 def parse(command):
