@@ -90,9 +90,14 @@ QList<qint64> idsOf(const TextMessageSet &set)
     return ids;
 }
 
+class HeldThreadPool;
+
 class AnswerFrameTest : public room_message_test::RoomMessageFixture
 {
 protected:
+    // Defined below, beside the pool it holds.
+    void askForAWindowThatWaits(ProtocolClient *client, HeldThreadPool &pool);
+
     void SetUp() override
     {
         RoomMessageFixture::SetUp();
@@ -608,16 +613,23 @@ private:
     QSemaphore m_release;
 };
 
-TEST_F(AnswerFrameTest, AWindowChangedWhileItIsCompressedIsAnsweredAsItIsNow)
+// Alice asks for the latest window of four large messages while every pool
+// thread is held, so her window waits to be fitted until the pool is released.
+void AnswerFrameTest::askForAWindowThatWaits(ProtocolClient *client, HeldThreadPool &pool)
 {
-    const QList<qint64> m = postLargeMessages(64, 3000 * 1000);
-    ProtocolClient *client = alice(true);
-    HeldThreadPool pool;
     ASSERT_TRUE(pool.waitUntilHeld());
     client->send(LatestTextMessagesInRoomRequest(nextRequestId(), m_roomId, 0, 10));
     // The client's next request is answered while its window waits.
     ASSERT_TRUE(client->ask<PingResponse>(PingRequest(nextRequestId(), 1, 0), NetworkMessageType::PingResponse));
     EXPECT_FALSE(client->pendingTypes().contains(NetworkMessageType::LatestTextMessagesInRoomResponse));
+}
+
+TEST_F(AnswerFrameTest, AWindowChangedWhileItIsCompressedIsAnsweredAsItIsNow)
+{
+    const QList<qint64> m = postLargeMessages(64, 3000 * 1000);
+    ProtocolClient *client = alice(true);
+    HeldThreadPool pool;
+    ASSERT_NO_FATAL_FAILURE(askForAWindowThatWaits(client, pool));
 
     // The newest message shrinks and the oldest goes meanwhile.
     TextMessage changed = storedMessage(m.at(3));
@@ -640,10 +652,7 @@ TEST_F(AnswerFrameTest, AWindowMarkedReadWhileItIsCompressedCarriesTheMarks)
     const QList<qint64> m = postLargeMessages(64, 3000 * 1000);
     ProtocolClient *client = alice(true);
     HeldThreadPool pool;
-    ASSERT_TRUE(pool.waitUntilHeld());
-    client->send(LatestTextMessagesInRoomRequest(nextRequestId(), m_roomId, 0, 10));
-    ASSERT_TRUE(client->ask<PingResponse>(PingRequest(nextRequestId(), 1, 0), NetworkMessageType::PingResponse));
-    EXPECT_FALSE(client->pendingTypes().contains(NetworkMessageType::LatestTextMessagesInRoomResponse));
+    ASSERT_NO_FATAL_FAILURE(askForAWindowThatWaits(client, pool));
 
     m_engine->textMessageEngine()->markTextMessagesAsRead(FlatSet<qint64>(QList<qint64>{m.at(3)}), kBob);
     pool.release();
