@@ -1,7 +1,8 @@
 // Event-stream clients that do not keep up: a stream that stops reading under
 // a burst of posts is closed with 1008 while the user's reading stream gets
 // every event, what waits for a stream stays bounded, streams that never read
-// again (or only ping) are cut off and released, and a handed-over socket
+// again (or only ping) are cut off and released, also when nothing more comes
+// for them, and a handed-over socket
 // that never completes its upgrade request is closed at its deadline.
 
 #include "built_in_data_web_fixture.h"
@@ -204,6 +205,9 @@ TEST_F(WebEventStreamBacklogTest, StreamsThatNeverReadAgainAreCutOffAndReleased)
     WebSocketLimits limits;
     limits.maxUnsentEventBytes = 256 * 1024;
     limits.closeTimeoutMs = 2000;
+    // Should the pings stop arriving before their answers pass the limit (the
+    // system's own buffers take megabytes first), the stall ends the stream.
+    limits.sendStallTimeoutMs = 10000;
     webSocketServer()->setLimits(limits);
 
     // Bob's stream falls behind on events; alice's, which gets none of them,
@@ -221,18 +225,21 @@ TEST_F(WebEventStreamBacklogTest, StreamsThatNeverReadAgainAreCutOffAndReleased)
         << webSocketServer()->connectionCount() << " " << liveWebSockets();
     for (qint64 userId : {m_bobId, m_aliceId}) {
         SCOPED_TRACE(userId);
-        const QString closing = QStringLiteral("Closing an event stream of user %1 that does not read: ").arg(userId);
-        EXPECT_EQ(logs.count(closing), 1);
+        const QString fellBehind = QStringLiteral("Closing an event stream of user %1 that does not read: ").arg(userId);
+        const QString stalledSend = QStringLiteral("Closing an event stream of user %1 that has read nothing for ").arg(userId);
+        EXPECT_EQ(logs.count(fellBehind) + logs.count(stalledSend), 1);
         // What waited for it when it was closed.
         for (const QString &message : logs.messages()) {
-            if (message.contains(closing)) {
-                EXPECT_LE(message.mid(message.indexOf(closing) + closing.size()).section(QLatin1Char(' '), 0, 0).toLongLong(),
+            if (message.contains(fellBehind)) {
+                EXPECT_LE(message.mid(message.indexOf(fellBehind) + fellBehind.size()).section(QLatin1Char(' '), 0, 0).toLongLong(),
                           limits.maxUnsentEventBytes + kSlackBytes)
                     << message.toStdString();
             }
         }
     }
-    EXPECT_FALSE(pinger->waitForLine(QStringLiteral("ENDED ")).isNull()) << pinger->diagnostics().toStdString();
+    // A client whose window stayed shut may ignore the abort and learn of it
+    // only when it next retransmits, which TCP puts off by up to two minutes.
+    EXPECT_FALSE(pinger->waitForLine(QStringLiteral("ENDED "), 150000).isNull()) << pinger->diagnostics().toStdString();
     EXPECT_LE(m_mostUnsentBytes, limits.maxUnsentEventBytes + kSlackBytes);
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return reader->messageIds(QStringLiteral("TextMessagesCreated")).size() >= posted.size(); },
@@ -243,6 +250,33 @@ TEST_F(WebEventStreamBacklogTest, StreamsThatNeverReadAgainAreCutOffAndReleased)
     // Told to read now, the stalled client finds the connection gone.
     stalled->tell("read");
     EXPECT_NE(stalled->waitForLine(QStringLiteral("CLOSED ")), kFellBehind) << stalled->diagnostics().toStdString();
+}
+
+TEST_F(WebEventStreamBacklogTest, AStreamThatStopsReadingIsClosedOnceItHasReadNothingForTheStallTime)
+{
+    WebSocketLimits limits;
+    limits.sendStallTimeoutMs = 1000;
+    limits.closeTimeoutMs = 1000;
+    webSocketServer()->setLimits(limits);
+    LogCapture logs;
+    openStream("--stall", bobCookie());
+    ScriptedStream *idle = openStream("--summary", aliceCookie());
+
+    // Far less than the limit, far more than the client's receive buffer;
+    // no event comes after it.
+    burst(m_adminBobRoomId, 100);
+    EXPECT_LT(m_mostUnsentBytes, limits.maxUnsentEventBytes);
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return webSocketServer()->connectionCount() == 1 && liveWebSockets() == 1; }, 60000))
+        << webSocketServer()->connectionCount() << " " << liveWebSockets();
+    EXPECT_EQ(logs.count(QStringLiteral("Closing an event stream of user %1 that has read nothing for ").arg(m_bobId)), 1);
+    EXPECT_EQ(logs.count(QStringLiteral("Closing an event stream of user %1 that does not read").arg(m_bobId)), 0);
+
+    // A stream with nothing waiting is no stalled one, however long it idles.
+    const qint64 later = postFromBob(m_welcomeRoomId, QStringLiteral("later"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return idle->messageIds(QStringLiteral("TextMessagesCreated")).contains(later); }, 30000))
+        << idle->diagnostics().toStdString();
+    EXPECT_EQ(webSocketServer()->connections().values().at(0)->userId(), m_aliceId);
 }
 
 TEST_F(WebEventStreamBacklogTest, OneChangeLargerThanTheLimitReachesAReadingStream)

@@ -320,9 +320,16 @@ void TlsServerSocket::close()
     const bool aborting = writeChannelCount() == 0;
     QIODevice::close();
     dropReadPlainBytes();
-    if (aborting)
+    if (aborting) {
+        // Reset, rather than leave the system to deliver what waits: a peer
+        // that does not read would hold those bytes for minutes after the
+        // descriptor is gone, and never learn that the connection ended.
+        if (m_descriptor >= 0) {
+            const linger reset{1, 0};
+            ::setsockopt(int(m_descriptor), SOL_SOCKET, SO_LINGER, &reset, sizeof(reset));
+        }
         closeConnection();
-    else
+    } else
         disconnectFromHost();
 }
 

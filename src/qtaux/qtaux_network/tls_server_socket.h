@@ -32,8 +32,9 @@ typedef struct ssl_st SSL;
 // Like QAbstractSocket: writes go to the system at once as far as it takes
 // them (so flush() has nothing to do), close() and disconnectFromHost() end
 // the connection once what was written has left (TLS close_notify first),
-// abort() drops it at once, and a size set by setReadBufferSize() bounds the
-// plain bytes waiting to be read, so TCP holds back a fast peer. One turn of
+// abort() drops it at once (a reset, with what the system still held), and
+// a size set by setReadBufferSize() bounds the plain bytes waiting to be
+// read, so TCP holds back a fast peer. One turn of
 // the event loop decrypts a bounded amount, so a peer that sends without
 // pause cannot hold the thread, even with no read buffer size. abort() is
 // told from close() by the write channel QAbstractSocket::abort() takes away

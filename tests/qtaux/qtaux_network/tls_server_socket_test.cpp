@@ -5,6 +5,7 @@
 #include "log_capture.h"
 #include "network_test_support.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QPointer>
 #include <QtNetwork/QHostAddress>
 #include <QtNetwork/QSslSocket>
@@ -281,6 +282,40 @@ TEST(TlsServerSocket, EndsTheConnectionGracefullyOrAtOnce)
         EXPECT_EQ(socket->state(), QAbstractSocket::UnconnectedState);
         EXPECT_FALSE(socket->isEncrypted());
     }
+}
+
+// Connections of the system with this local port, other than a listener's
+// (from /proc/net/tcp, whose fourth column is the state, 0A for listening).
+int systemConnectionsOfLocalPort(quint16 port)
+{
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    if (!table.open(QIODevice::ReadOnly))
+        return -1;
+    int count = 0;
+    const QList<QByteArray> lines = table.readAll().split('\n');
+    for (const QByteArray &line : lines.mid(1)) {
+        const QList<QByteArray> columns = line.simplified().split(' ');
+        if (columns.size() > 3 && columns[1].split(':').value(1).toUShort(nullptr, 16) == port && columns[3] != "0A")
+            ++count;
+    }
+    return count;
+}
+
+// A peer that does not read would otherwise leave the system delivering
+// what waited, for minutes after the descriptor is gone.
+TEST(TlsServerSocket, AbortLeavesNothingOfTheConnectionWithTheSystem)
+{
+    TlsTestServer server;
+    const auto client = server.connectClient();
+    TlsServerSocket *socket = server.waitForEncryptedSocket();
+    ASSERT_NE(socket, nullptr);
+    ASSERT_EQ(systemConnectionsOfLocalPort(server.serverPort()), 1);
+
+    // The client reads nothing meanwhile: no turn of the event loop.
+    socket->write(pattern(4 * 1024 * 1024));
+    socket->abort();
+    EXPECT_EQ(systemConnectionsOfLocalPort(server.serverPort()), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return client->state() == QAbstractSocket::UnconnectedState; }, TlsWaitMs));
 }
 
 // What the client sent just before it closed is still read, then the

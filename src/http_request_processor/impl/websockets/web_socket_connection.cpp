@@ -2,9 +2,11 @@
 
 #include "http_request_processor/impl/websockets/web_socket_closing.h"
 #include "kestro_server_core/user_session.h"
+#include "qtaux/qtaux_network/tcp_send_progress.h"
 #include "tcp_connection/commit_gate.h"
 
 #include <QtCore/QDebug>
+#include <QtCore/QTimer>
 #include <QtNetwork/QAbstractSocket>
 #include <QtWebSockets/QWebSocket>
 
@@ -20,6 +22,7 @@ WebSocketConnection::WebSocketConnection(QWebSocket *socket, QAbstractSocket *tr
     , m_commitGate(commitGate)
     , m_maxUnsentBytes(limits.maxUnsentEventBytes)
     , m_closeTimeoutMs(limits.closeTimeoutMs)
+    , m_sendStallTimeoutMs(limits.sendStallTimeoutMs)
     , m_transport(transport)
     , m_frameReader(kMaxIncomingWebSocketMessageSize)
 {
@@ -72,6 +75,7 @@ void WebSocketConnection::onFrame(const WebSocketFrameReader::Frame &frame)
         pong.append(char(frame.payload.size()));
         pong.append(frame.payload);
         m_transport->write(pong);
+        watchSendProgress();
         return;
     }
     case WebSocketFrameReader::Kind::Pong:
@@ -127,6 +131,7 @@ void WebSocketConnection::send(const QString &text)
 {
     if (!m_commitGate || m_commitGate->isOpen()) {
         m_socket->sendTextMessage(text);
+        watchSendProgress();
         return;
     }
     const qint64 size = text.size();
@@ -137,6 +142,7 @@ void WebSocketConnection::send(const QString &text)
             m_heldBytes -= size;
             if (!m_isClosing) {
                 m_socket->sendTextMessage(text);
+                watchSendProgress();
             }
         },
         [this, size] {
@@ -162,12 +168,64 @@ void WebSocketConnection::closeFallenBehind()
     close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("Too many unsent events"));
 }
 
+void WebSocketConnection::watchSendProgress()
+{
+    if (m_isClosing || !m_transport || m_sendStallTimeoutMs <= 0) {
+        return;
+    }
+    if (!m_sendProgressTimer) {
+        m_sendProgressTimer = new QTimer(this);
+        // A few looks per time-out: a stall is noticed at most a quarter late.
+        m_sendProgressTimer->setInterval(qMax(1, m_sendStallTimeoutMs / 4));
+        connect(m_sendProgressTimer, &QTimer::timeout, this, &WebSocketConnection::checkSendProgress);
+    }
+    if (m_sendProgressTimer->isActive()) {
+        return;
+    }
+    const TcpSendProgress progress = TcpSendProgress::read(m_transport->socketDescriptor());
+    if (progress.isNull()) {
+        return;
+    }
+    m_acknowledgedBytes = progress.acknowledgedBytes();
+    m_sendStall.start();
+    m_sendProgressTimer->start();
+}
+
+void WebSocketConnection::checkSendProgress()
+{
+    const TcpSendProgress progress =
+        m_transport ? TcpSendProgress::read(m_transport->socketDescriptor()) : TcpSendProgress();
+    if (m_isClosing || progress.isNull()) {
+        m_sendProgressTimer->stop();
+        return;
+    }
+    // Events kept at the commit gate do not count: they wait for the server.
+    const qint64 waiting = m_socket->bytesToWrite() + progress.waitingBytes();
+    if (waiting == 0) {
+        m_sendProgressTimer->stop();
+        return;
+    }
+    if (progress.acknowledgedBytes() != m_acknowledgedBytes) {
+        m_acknowledgedBytes = progress.acknowledgedBytes();
+        m_sendStall.start();
+        return;
+    }
+    if (m_sendStall.hasExpired(m_sendStallTimeoutMs)) {
+        qWarning().noquote() << "Closing an event stream of user" << userId() << "that has read nothing for"
+                             << m_sendStall.elapsed() / 1000 << "s:" << waiting << "bytes wait for it";
+        close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("Too many unsent events"));
+    }
+}
+
 void WebSocketConnection::close(QWebSocketProtocol::CloseCode closeCode, const QString &reason)
 {
     if (m_isClosing) {
         return;
     }
     m_isClosing = true;
+    if (m_sendProgressTimer) {
+        m_sendProgressTimer->stop();
+    }
     closeWebSocket(m_socket, closeCode, reason, m_closeTimeoutMs);
 }
 

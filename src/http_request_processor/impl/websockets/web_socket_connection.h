@@ -5,6 +5,7 @@
 #include "http_request_processor/impl/websockets/web_socket_limits.h"
 #include "kestro_server_core/user_session.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtWebSockets/QWebSocketProtocol>
@@ -12,6 +13,7 @@
 class CommitGate;
 class EngineEvent;
 class QAbstractSocket;
+class QTimer;
 class QWebSocket;
 
 namespace http_request_processor_impl {
@@ -32,7 +34,10 @@ namespace http_request_processor_impl {
 // the next change comes, or when it has sent something the library answers,
 // is closed with 1008 "Too many unsent events", and a close it does not
 // complete in time aborts the socket, so its memory is freed either way. At
-// most the limit and the events of one change wait for a client.
+// most the limit and the events of one change wait for a client. A client
+// that leaves bytes waiting (in the socket or the system) and acknowledges
+// none of them for the stall time-out is closed the same way, so one that
+// stops reading is released even when no more events come for it.
 //
 // Made and owned by the WebSocketServer. Main thread only.
 class WebSocketConnection : public QObject
@@ -70,6 +75,9 @@ private:
     // Closes the stream when more than the limit waits for it.
     void checkUnsentBytes();
     void closeFallenBehind();
+    // Watches, while bytes may wait, whether the client takes any of them.
+    void watchSendProgress();
+    void checkSendProgress();
     void close(QWebSocketProtocol::CloseCode closeCode, const QString &reason);
 
     QWebSocket *m_socket;
@@ -78,6 +86,11 @@ private:
     CommitGate *m_commitGate;
     const qint64 m_maxUnsentBytes;
     const int m_closeTimeoutMs;
+    const int m_sendStallTimeoutMs;
+    QTimer *m_sendProgressTimer = nullptr;
+    // Since when the client has acknowledged nothing of what waits for it.
+    QElapsedTimer m_sendStall;
+    quint64 m_acknowledgedBytes = 0;
     // The texts kept at the commit gate, counted as one byte a character.
     qint64 m_heldBytes = 0;
     bool m_isClosing = false;

@@ -8,6 +8,9 @@ namespace http_request_processor_impl {
 
 // Unsent bytes past which the next change closes a stream (1008): readers stay near 0, 20 stalled cost 40 MiB.
 constexpr qint64 kMaxUnsentEventBytes = 2 * 1024 * 1024;
+// A stream with bytes waiting for its client that takes none of them in this time is closed (1008), however few they
+// are: a client whose receive window stays shut would otherwise hold them, and the system's buffer, until more come.
+constexpr int kWebSocketSendStallTimeoutMs = 60000;
 // A handed-over socket must complete its upgrade request in this time, however slowly its bytes come.
 constexpr int kWebSocketHandshakeTimeoutMs = 10000;
 // Read of a socket before its upgrade request is complete; TCP holds back the rest of a longer head.
@@ -31,6 +34,7 @@ struct WebSocketLimits
     int handshakeTimeoutMs = kWebSocketHandshakeTimeoutMs;
     qint64 maxHandshakeBytes = kMaxWebSocketHandshakeBytes;
     int closeTimeoutMs = kWebSocketCloseTimeoutMs;
+    int sendStallTimeoutMs = kWebSocketSendStallTimeoutMs;
 };
 
 } // namespace http_request_processor_impl
