@@ -9,9 +9,11 @@ endif()
 
 # Unity batches: eight sources of a target compiled as one translation unit cut
 # the clean build by more than half (each unit parses the module's headers and
-# instantiates their templates again, and maps the precompiled header, which
-# alone costs a second or two of system time). Test executables take batches
-# of sixteen (kestro_add_test_module). The sanitizer build turns it off, so
+# instantiates their templates again). Test executables take batches of
+# sixteen (kestro_add_test_module). There is no precompiled header: gcc reads
+# the whole file into every unit that uses it, and a shared one of the common
+# Qt headers cost more CPU (a sixth of the clean build, most of it system
+# time) than parsing those headers once per batch. The sanitizer build turns it off, so
 # that a missing include still shows somewhere.
 option(KESTRO_UNITY "Compile each target in unity batches" ON)
 if(KESTRO_UNITY)
@@ -44,8 +46,7 @@ if(KESTRO_HAS_GOLD AND NOT KESTRO_SANITIZE)
     add_link_options(-fuse-ld=gold)
 endif()
 
-# Test code (the test executables, their support library and the precompiled
-# header they share) is compiled with -Og rather than the build type's -O2:
+# Test code (the test executables and their support library) is compiled with -Og rather than the build type's -O2:
 # it is mostly GoogleTest's and the fixtures' templates, which -O2 spends 40%
 # more CPU on, and the code under test is the libraries', which stay as the
 # build type says. -Og also beats -O1 and -O0 on compile time and object size.
@@ -82,52 +83,11 @@ if(KESTRO_SANITIZE)
     add_link_options(-fsanitize=${KESTRO_SANITIZE})
 endif()
 
-# Qt headers that nearly every file of a target includes: compiled once per target.
-set(KESTRO_QT_PCH_HEADERS
-    <QtCore/QByteArray>
-    <QtCore/QString>
-    <QtCore/QList>
-    <QtCore/QMap>
-    <QtCore/QHash>
-    <QtCore/QObject>
-    <QtCore/QDebug>)
-
-# kestro_precompile_qt_headers(<target> [GTEST])
-# Gives the target the precompiled common Qt headers (with GTEST also
-# GoogleTest's header). Every target shares one of two precompiled headers
-# built once, rather than building its own: each costs as much CPU as a
-# unity batch, and with one per target they were a tenth of the clean build.
-# Sharing needs the same compile options everywhere (the macros of the
-# targets differ, but none that these headers read); a mismatch shows as an
-# -Winvalid-pch warning.
-function(kestro_precompile_qt_headers target)
-    if(ARGN STREQUAL "GTEST")
-        set(_donor kestro_qt_gtest_pch)
-    else()
-        set(_donor kestro_qt_pch)
-    endif()
-    if(NOT TARGET ${_donor})
-        set(_unit ${CMAKE_BINARY_DIR}/${_donor}.cpp)
-        file(CONFIGURE OUTPUT ${_unit} CONTENT "")
-        add_library(${_donor} OBJECT ${_unit})
-        set_target_properties(${_donor} PROPERTIES UNITY_BUILD OFF AUTOMOC OFF AUTORCC OFF AUTOUIC OFF)
-        if(_donor STREQUAL kestro_qt_gtest_pch)
-            target_link_libraries(${_donor} PRIVATE Qt6::Core GTest::gtest)
-            target_compile_options(${_donor} PRIVATE ${KESTRO_TEST_COMPILE_OPTIONS})
-            target_precompile_headers(${_donor} PRIVATE ${KESTRO_QT_PCH_HEADERS} <gtest/gtest.h>)
-        else()
-            target_link_libraries(${_donor} PRIVATE Qt6::Core)
-            target_precompile_headers(${_donor} PRIVATE ${KESTRO_QT_PCH_HEADERS})
-        endif()
-    endif()
-    target_precompile_headers(${target} REUSE_FROM ${_donor})
-endfunction()
-
 # Every header compiled on its own: one translation unit per header that
 # includes only it, with its module's include paths and definitions, no
-# precompiled header and no unity batch. A header that compiles only thanks to
-# what a unity batch or the precompiled header brought in fails here. Slow, so
-# outside the default build: target check_headers (scripts/check_headers.sh).
+# unity batch. A header that compiles only thanks to what a unity batch
+# brought in fails here. Slow, so outside the default build: target
+# check_headers (scripts/check_headers.sh).
 option(KESTRO_HEADER_CHECK "Add the target check_headers that compiles every header of src/ on its own" OFF)
 if(KESTRO_HEADER_CHECK AND NOT TARGET check_headers)
     add_custom_target(check_headers)
@@ -187,7 +147,7 @@ endfunction()
 # kestro_moc_only_if_needed(<target>)
 # Turns AUTOMOC off for a target none of whose files declares a class for moc.
 # Such a target would still pay moc's scan of its sources and a compiler run
-# of an empty unit that maps the precompiled header, seconds of CPU each; most
+# of an empty unit, a second or more of CPU each; most
 # test executables and several modules are such targets. The files read are
 # those AUTOMOC reads: the target's sources and the headers beside them that
 # share their base name.
@@ -268,7 +228,6 @@ function(kestro_add_module name)
     add_library(${name} STATIC ${_sources} ${ARG_RESOURCES})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
-    kestro_precompile_qt_headers(${name})
     kestro_moc_only_if_needed(${name})
     kestro_collect_outside_libs(${name} ${ARG_PUBLIC_LIBS} ${ARG_PRIVATE_LIBS})
     kestro_add_header_check(${name} "${_sources}")
@@ -286,7 +245,6 @@ function(kestro_add_test_module name)
     add_executable(${name} ${_sources} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} kestro_test_support)
     target_compile_options(${name} PRIVATE ${KESTRO_TEST_COMPILE_OPTIONS})
-    kestro_precompile_qt_headers(${name} GTEST)
     kestro_moc_only_if_needed(${name})
     # A test executable's files share most of what they include and
     # instantiate (the messages, the fixtures, gtest's templates), which each
@@ -303,7 +261,6 @@ function(kestro_add_bench name)
     cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
     add_executable(${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
-    kestro_precompile_qt_headers(${name})
     # No benchmark declares a QObject class; moc's scan and its empty unit
     # cost a compiler run each.
     set_target_properties(${name} PROPERTIES AUTOMOC OFF)
@@ -318,7 +275,6 @@ function(kestro_add_fuzz name)
     set(_src ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
     add_executable(${name}_replay ${_src})
     target_link_libraries(${name}_replay PRIVATE ${ARG_LIBS} kestro_fuzz_replay_main)
-    kestro_precompile_qt_headers(${name}_replay)
     # No fuzz target declares a QObject class; moc's scan and its empty unit
     # cost a compiler run each.
     set_target_properties(${name}_replay PROPERTIES AUTOMOC OFF)

@@ -9,10 +9,9 @@
 # declares one translation unit per module; they are parsed here as one unit
 # with the include paths and definitions of all, so each header is parsed
 # once); with --all also every source of src/, one parse per unity batch
-# (several times the CPU). The common Qt headers that the sources take as a
-# precompiled header are parsed once into a clang precompiled header. The
-# flags come from the build
-# directory's compile_commands.json (default build/ or $KESTRO_BUILD_DIR,
+# (several times the CPU). The common Qt headers are parsed once into a clang
+# precompiled header that every source includes first. The flags come from
+# the build directory's compile_commands.json (default build/ or $KESTRO_BUILD_DIR,
 # configured first when it has none). $KESTRO_JOBS limits the parallel parses
 # (default: every core). ctest runs it as clang_parses_fuzz_targets_and_headers.
 set -euo pipefail
@@ -38,8 +37,13 @@ import concurrent.futures, json, os, shlex, subprocess, sys, tempfile
 root, commands_path, jobs, scope = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
 build_dir = os.path.dirname(os.path.abspath(commands_path))
 # gcc's options that clang does not know.
-dropped = {"-Winvalid-pch", "-Wno-subobject-linkage"}
+dropped = {"-Wno-subobject-linkage"}
 work = tempfile.TemporaryDirectory()
+# Qt headers nearly every source includes: parsed once (share_precompiled_header).
+common_header = os.path.join(work.name, "common_qt.hxx")
+with open(common_header, "w") as out:
+    for name in ("QByteArray", "QString", "QList", "QMap", "QHash", "QObject", "QDebug"):
+        out.write("#include <QtCore/%s>\n" % name)
 
 
 def clang_command(number, entry):
@@ -52,21 +56,13 @@ def clang_command(number, entry):
     if not output.startswith(folders) or generated:
         return None
     kept = ["clang++", "-fsyntax-only", "-Wno-unknown-warning-option"]
+    if any("QtCore" in arg for arg in args):
+        kept += ["-include", common_header]
     rest = iter(args[1:])
     for arg in rest:
         if arg in ("-o", "-c"):
             if arg == "-o":
                 next(rest)
-        elif arg == "-include":
-            header = next(rest)
-            if header.endswith("cmake_pch.hxx"):
-                # A copy: beside the original clang would find gcc's .gch and
-                # refuse it.
-                copy = os.path.join(work.name, "pch_%d.hxx" % number)
-                with open(header) as original, open(copy, "w") as out:
-                    out.write(original.read())
-                header = copy
-            kept += ["-include", header]
         elif arg not in dropped and os.path.normpath(os.path.join(entry["directory"], arg)) != source:
             kept.append(arg)
     kept.append(source)
@@ -123,8 +119,8 @@ def merge_header_units(units):
 
 
 def share_precompiled_header(sources):
-    """Parses the copied precompiled header once into a clang precompiled
-    header beside it, which -include then picks up, for the sources whose
+    """Parses the common header once into a clang precompiled header beside
+    a copy of it, which -include then picks up, for the sources whose
     flags allow it (clang refuses one made with other optimisation or code
     model flags; definitions and include paths may differ). The definitions
     are those every such source has."""
@@ -149,9 +145,7 @@ def share_precompiled_header(sources):
         with open(header, "w") as out:
             out.write(text)
         build = [f for f in flags if f != "-fsyntax-only"] + [part for path in shared for part in path] + [
-            # CMake's header asks to be treated as a system header, which
-            # clang does not do for the file it precompiles.
-            "-Wno-pragma-system-header-outside-header", "-x", "c++-header", header, "-o", header + ".pch"]
+            "-x", "c++-header", header, "-o", header + ".pch"]
         built = subprocess.run(build, cwd=sources[members[0]][0], stdout=subprocess.PIPE,
                                stderr=subprocess.STDOUT, text=True)
         if built.returncode != 0:
