@@ -46,15 +46,23 @@ if(KESTRO_HAS_GOLD AND NOT KESTRO_SANITIZE)
     add_link_options(-fuse-ld=gold)
 endif()
 
-# Test code (the test executables and their support library) is compiled with -Og rather than the build type's -O2:
-# it is mostly GoogleTest's and the fixtures' templates, which -O2 spends 40%
-# more CPU on, and the code under test is the libraries', which stay as the
-# build type says. -Og also beats -O1 and -O0 on compile time and object size.
-# Empty keeps the build type's optimisation for the tests too.
+# Test code (the test executables and their support library) is compiled
+# with -Og rather than the build type's -O2: it is mostly GoogleTest's and the
+# fixtures' templates, which -O2 spends 40% more CPU on, and the code under
+# test is the libraries', which stay as the build type says. -Og also beats
+# -O1 and -O0 on compile time and object size. Empty keeps the build type's
+# optimisation for the tests too.
 set(KESTRO_TEST_OPTIMIZATION "-Og" CACHE STRING "Optimisation of the test code in optimised builds (empty: the build type's)")
 set(KESTRO_TEST_COMPILE_OPTIONS)
 if(KESTRO_TEST_OPTIMIZATION)
-    set(KESTRO_TEST_COMPILE_OPTIONS "$<$<NOT:$<CONFIG:Debug>>:${KESTRO_TEST_OPTIMIZATION}>")
+    list(APPEND KESTRO_TEST_COMPILE_OPTIONS "$<$<NOT:$<CONFIG:Debug>>:${KESTRO_TEST_OPTIMIZATION}>")
+endif()
+# Nor does optimised test code carry line tables, which cost its largest units
+# a third of their CPU: a failure names its file and line anyway, and the
+# code under test keeps them. Sanitizer builds and full debug information
+# keep them for the test code too.
+if(NOT KESTRO_SANITIZE AND NOT KESTRO_FULL_DEBUG_INFO)
+    list(APPEND KESTRO_TEST_COMPILE_OPTIONS "$<$<NOT:$<CONFIG:Debug>>:-g0>")
 endif()
 
 add_compile_options(-Wall -Wextra -Wnon-virtual-dtor -Woverloaded-virtual)
