@@ -9,6 +9,7 @@
 
 #include "log_capture.h"
 #include "qstring_printer.h"
+#include "system_tcp_connections.h"
 
 #include "http_request_processor/impl/websockets/web_socket_connection.h"
 #include "http_request_processor/impl/websockets/web_socket_limits.h"
@@ -237,15 +238,21 @@ TEST_F(WebEventStreamBacklogTest, StreamsThatNeverReadAgainAreCutOffAndReleased)
             }
         }
     }
-    // A client whose window stayed shut may ignore the abort and learn of it
-    // only when it next retransmits, which TCP puts off by up to two minutes.
-    EXPECT_FALSE(pinger->waitForLine(QStringLiteral("ENDED "), 150000).isNull()) << pinger->diagnostics().toStdString();
+    // A pinger that fell behind learns it at once. One closed for the stall
+    // had its window shut with segments lost on the way, so its system
+    // ignores the reset and learns of it only when it next retransmits,
+    // which TCP puts off by minutes.
+    if (logs.count(QStringLiteral("Closing an event stream of user %1 that does not read: ").arg(m_aliceId)) == 1) {
+        EXPECT_FALSE(pinger->waitForLine(QStringLiteral("ENDED ")).isNull()) << pinger->diagnostics().toStdString();
+    }
     EXPECT_LE(m_mostUnsentBytes, limits.maxUnsentEventBytes + kSlackBytes);
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return reader->messageIds(QStringLiteral("TextMessagesCreated")).size() >= posted.size(); },
                                 120000));
     EXPECT_EQ(reader->messageIds(QStringLiteral("TextMessagesCreated")), posted) << reader->diagnostics().toStdString();
     EXPECT_EQ(webSocketServer()->connections().values().at(0)->userId(), m_adminId);
+    // Both were reset: the system holds nothing more for them.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return test_support::connectionsWithUnsentBytes(port()) == 0; }, 30000));
 
     // Told to read now, the stalled client finds the connection gone.
     stalled->tell("read");

@@ -4,8 +4,8 @@
 
 #include "log_capture.h"
 #include "network_test_support.h"
+#include "system_tcp_connections.h"
 
-#include <QtCore/QFile>
 #include <QtCore/QPointer>
 #include <QtNetwork/QHostAddress>
 #include <QtNetwork/QSslSocket>
@@ -284,23 +284,6 @@ TEST(TlsServerSocket, EndsTheConnectionGracefullyOrAtOnce)
     }
 }
 
-// Connections of the system with this local port, other than a listener's
-// (from /proc/net/tcp, whose fourth column is the state, 0A for listening).
-int systemConnectionsOfLocalPort(quint16 port)
-{
-    QFile table(QStringLiteral("/proc/net/tcp"));
-    if (!table.open(QIODevice::ReadOnly))
-        return -1;
-    int count = 0;
-    const QList<QByteArray> lines = table.readAll().split('\n');
-    for (const QByteArray &line : lines.mid(1)) {
-        const QList<QByteArray> columns = line.simplified().split(' ');
-        if (columns.size() > 3 && columns[1].split(':').value(1).toUShort(nullptr, 16) == port && columns[3] != "0A")
-            ++count;
-    }
-    return count;
-}
-
 // A peer that does not read would otherwise leave the system delivering
 // what waited, for minutes after the descriptor is gone.
 TEST(TlsServerSocket, AbortLeavesNothingOfTheConnectionWithTheSystem)
@@ -309,12 +292,12 @@ TEST(TlsServerSocket, AbortLeavesNothingOfTheConnectionWithTheSystem)
     const auto client = server.connectClient();
     TlsServerSocket *socket = server.waitForEncryptedSocket();
     ASSERT_NE(socket, nullptr);
-    ASSERT_EQ(systemConnectionsOfLocalPort(server.serverPort()), 1);
 
     // The client reads nothing meanwhile: no turn of the event loop.
     socket->write(pattern(4 * 1024 * 1024));
+    ASSERT_EQ(test_support::connectionsWithUnsentBytes(server.serverPort()), 1);
     socket->abort();
-    EXPECT_EQ(systemConnectionsOfLocalPort(server.serverPort()), 0);
+    EXPECT_EQ(test_support::connectionsWithUnsentBytes(server.serverPort()), 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return client->state() == QAbstractSocket::UnconnectedState; }, TlsWaitMs));
 }
 
