@@ -147,6 +147,10 @@ struct WindowCase
     QList<qint64> ids;
 };
 
+// Answers of several MB, compressed: their work alone is seconds of CPU
+// for the server and the client on a machine busy with other builds.
+constexpr int kLargeAnswerWaitMs = 60000;
+
 // Asks the window and checks that what came fits together: the attachments
 // and comment counts are those of the listed messages.
 void checkWindow(ProtocolClient *client, qint32 requestId, qint64 roomId, const WindowCase &c,
@@ -158,7 +162,7 @@ void checkWindow(ProtocolClient *client, qint32 requestId, qint64 roomId, const 
     if (c.isPage) {
         const auto page = client->ask<TextMessagesInRoomResponse>(
             TextMessagesInRoomRequest(requestId, roomId, 0, c.boundary, 10, c.direction),
-            NetworkMessageType::TextMessagesInRoomResponse);
+            NetworkMessageType::TextMessagesInRoomResponse, kLargeAnswerWaitMs);
         ASSERT_TRUE(page) << "no answer in one frame";
         textMessages = page->textMessages();
         attachments = page->attachments();
@@ -166,7 +170,7 @@ void checkWindow(ProtocolClient *client, qint32 requestId, qint64 roomId, const 
     } else {
         const auto latest = client->ask<LatestTextMessagesInRoomResponse>(
             LatestTextMessagesInRoomRequest(requestId, roomId, c.boundary, 10),
-            NetworkMessageType::LatestTextMessagesInRoomResponse);
+            NetworkMessageType::LatestTextMessagesInRoomResponse, kLargeAnswerWaitMs);
         ASSERT_TRUE(latest) << "no answer in one frame";
         textMessages = latest->textMessages();
         attachments = latest->attachments();

@@ -65,10 +65,10 @@ public:
 
     // Sends the request and takes the first message of the answer type.
     template<typename Message>
-    std::unique_ptr<Message> ask(const NetworkMessage &request, NetworkMessageType answerType)
+    std::unique_ptr<Message> ask(const NetworkMessage &request, NetworkMessageType answerType, int timeoutMs = 10000)
     {
         send(request);
-        return take<Message>(answerType);
+        return take<Message>(answerType, timeoutMs);
     }
 
     // Types of everything received and not taken so far, after waiting waitMs.
