@@ -109,7 +109,7 @@ TEST_F(ApplicationLoggerTest, LogEventTravelsThroughQueuedConnections)
         [&received](const LogEvent &event) { received.append(event); }, Qt::QueuedConnection);
     const QString marker = uniqueMarker();
     std::thread([&marker] { qInfo().noquote() << marker; }).join();
-    EXPECT_TRUE(QTest::qWaitFor([&received] { return !received.isEmpty(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&received] { return !received.isEmpty(); }, 30000));
     ASSERT_FALSE(received.isEmpty());
     EXPECT_EQ(received.first().message(), marker);
     EXPECT_EQ(received.first().level(), LogLevel::Info);

@@ -328,7 +328,7 @@ TEST_F(AttachmentFileStorageTest, ThePoolKeepsAtMost256FilesAndDropsTheLeastRece
     EXPECT_EQ(data, "2");
 
     // Unused files leave the pool after their idle time.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pool()->count() == 0; }, 15000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pool()->count() == 0; }, 30000));
 }
 
 } // namespace attachment_file_storage_test

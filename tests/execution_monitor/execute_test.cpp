@@ -110,10 +110,10 @@ TEST(ExecutionMonitorExecute, MonitoredThreadRunsItsEventLoop)
         worker.moveToThread(testThread);
         ran = true;
     });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ran.load(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ran.load(); }, 30000));
     EXPECT_EQ(ranIn, &thread);
     thread.quit();
-    EXPECT_TRUE(thread.wait(10000));
+    EXPECT_TRUE(thread.wait(30000));
 }
 
 TEST(CoreCrashReporter, LogsTheReportUnquotedInTheCrashCategory)

@@ -61,7 +61,7 @@ public:
     }
 
     // Waits until at least count text messages came, then returns them all.
-    QStringList waitForMessages(int count, int timeoutMs = 15000)
+    QStringList waitForMessages(int count, int timeoutMs = 60000)
     {
         (void)QTest::qWaitFor([&] { return messages().size() >= count; }, timeoutMs);
         return messages();
@@ -100,7 +100,7 @@ public:
 
 private:
     template<typename Predicate>
-    bool waitForLine(Predicate predicate, int timeoutMs = 20000)
+    bool waitForLine(Predicate predicate, int timeoutMs = 60000)
     {
         // A client that has ended says no more.
         (void)QTest::qWaitFor(

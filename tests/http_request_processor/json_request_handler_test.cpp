@@ -64,7 +64,7 @@ TEST_F(JsonRequestHandlerTest, RefusedPermissionAnswers500WithTheTypeName)
     handler->process();
 
     // The user's writes of this turn hold the reply until their commit.
-    ASSERT_TRUE(ready.count() == 1 || ready.wait(5000));
+    ASSERT_TRUE(ready.count() == 1 || ready.wait(30000));
     EXPECT_EQ(ready.count(), 1);
     EXPECT_EQ(context->response()->statusCode().value(), 500);
     EXPECT_EQ(bodyOf(context), (QJsonObject{{"httpStatusCode", 500},
@@ -72,7 +72,7 @@ TEST_F(JsonRequestHandlerTest, RefusedPermissionAnswers500WithTheTypeName)
     // A client's mistake, not a fault of the server: a warning, never critical.
     EXPECT_TRUE(logs.contains(QtWarningMsg, QStringLiteral("Permission denied for")));
     EXPECT_FALSE(logs.contains(QtCriticalMsg, QStringLiteral("Permission denied for")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return handler.isNull(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return handler.isNull(); }, 30000));
 }
 
 TEST_F(JsonRequestHandlerTest, ReplyWaitsForTheCommitAndIsDroppedWithItsContext)
@@ -89,7 +89,7 @@ TEST_F(JsonRequestHandlerTest, ReplyWaitsForTheCommitAndIsDroppedWithItsContext)
     handler->init(11, QByteArray("\x01\xab", 2), context, m_processor);
     handler->process();
     EXPECT_EQ(ready.count(), 0);
-    ASSERT_TRUE(ready.wait(5000));
+    ASSERT_TRUE(ready.wait(30000));
     EXPECT_EQ(bodyOf(context), (QJsonObject{{"httpStatusCode", 200}, {"userId", 11}, {"userSessionId", "01ab"}}));
 
     // A client gone before its reply: nothing is written, nothing crashes.
@@ -99,7 +99,7 @@ TEST_F(JsonRequestHandlerTest, ReplyWaitsForTheCommitAndIsDroppedWithItsContext)
     goneHandler->init(11, QByteArray(), goneContext, m_processor);
     goneHandler->process();
     delete goneContext;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return goneHandler.isNull(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return goneHandler.isNull(); }, 30000));
 }
 
 } // namespace

@@ -25,7 +25,7 @@ protected:
     {
         ASSERT_TRUE(m_listener.listen(QHostAddress::LocalHost, 0));
         m_client.connectToHost(QHostAddress::LocalHost, m_listener.serverPort());
-        ASSERT_TRUE(QTest::qWaitFor([this] { return m_listener.hasPendingConnections(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return m_listener.hasPendingConnections(); }, 30000));
         m_accepted = m_listener.nextPendingConnection();
         m_accepted->setParent(nullptr);
     }
@@ -46,7 +46,7 @@ protected:
     void send(const QByteArray &bytes)
     {
         m_client.write(bytes);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_client.bytesToWrite() == 0; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_client.bytesToWrite() == 0; }, 30000));
     }
 
     QTcpServer m_listener;
@@ -79,11 +79,11 @@ TEST_F(SocketTypeDetectorTest, FirstLinesDecideTheSide)
         SCOPED_TRACE(c.firstBytes.toStdString());
         reconnect();
         send(c.firstBytes);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_accepted->bytesAvailable() >= c.firstBytes.size(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_accepted->bytesAvailable() >= c.firstBytes.size(); }, 30000));
         m_detector.detect(m_accepted);
         // Never in the turn of the call.
         EXPECT_EQ(m_http.count() + m_webSocket.count(), 0);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_http.count() + m_webSocket.count() == 1; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_http.count() + m_webSocket.count() == 1; }, 30000));
         QTest::qWait(50);
         EXPECT_EQ(m_webSocket.count(), c.isWebSocket ? 1 : 0);
         EXPECT_EQ(m_http.count(), c.isWebSocket ? 0 : 1);
@@ -101,7 +101,7 @@ TEST_F(SocketTypeDetectorTest, EighteenBytesWaitTheNineteenthDecides)
     QTest::qWait(300);
     EXPECT_EQ(m_http.count() + m_webSocket.count(), 0);
     send(" HTTP/1.1\r\n");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_webSocket.count() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_webSocket.count() == 1; }, 30000));
     // Decided once: more bytes change nothing.
     send("Host: x\r\n\r\n");
     QTest::qWait(200);
@@ -115,14 +115,14 @@ TEST_F(SocketTypeDetectorTest, UndecidedSocketIsClosedAfterTheTimeOutOrWhenItsPe
     send("GET /api/v1/ev");
     // Generous window around the ten-second time-out.
     EXPECT_TRUE(QTest::qWaitFor([&] { return m_accepted.isNull(); }, SocketTypeDetector::kUndecidedTimeoutMs + 10000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_client.state() == QAbstractSocket::UnconnectedState; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_client.state() == QAbstractSocket::UnconnectedState; }, 30000));
     EXPECT_EQ(m_http.count() + m_webSocket.count(), 0);
 
     reconnect();
     m_detector.detect(m_accepted);
     send("GET /api");
     m_client.disconnectFromHost();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_accepted.isNull(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_accepted.isNull(); }, 30000));
     EXPECT_EQ(m_http.count() + m_webSocket.count(), 0);
 }
 

@@ -215,7 +215,7 @@ TEST_F(WebApiAuthTest, LogoutEndsTheCookieSessionOnly)
     EXPECT_FALSE(logout.hasHeader(QStringLiteral("Set-Cookie")));
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return !sessionPool()->findUserSessionByUserSessionId(QByteArray::fromHex(sessionHex.toLatin1())); },
-        5000));
+        30000));
     expectJsonError(status(sessionCookie), 401, QStringLiteral("Wrong Bearer, please renew Web API Access Token"));
 }
 

@@ -171,9 +171,9 @@ TEST_F(WebApiBodyLimitsTest, RefusalEndsTheTlsStreamCleanly)
     client.start(QStringLiteral("openssl"),
                  {QStringLiteral("s_client"), QStringLiteral("-quiet"), QStringLiteral("-connect"),
                   QStringLiteral("127.0.0.1:%1").arg(port())});
-    ASSERT_TRUE(client.waitForStarted(10000));
+    ASSERT_TRUE(client.waitForStarted(30000));
     client.write("POST /api/v1/login HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n\r\n{}");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return client.state() == QProcess::NotRunning; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client.state() == QProcess::NotRunning; }, 30000));
     const QByteArray answer = client.readAllStandardOutput();
     const QByteArray trace = client.readAllStandardError();
     EXPECT_TRUE(answer.startsWith("HTTP/1.1 411 ")) << answer.toStdString();

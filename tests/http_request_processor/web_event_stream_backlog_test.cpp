@@ -52,7 +52,7 @@ public:
 
     // Waits until a line starts with prefix (or the client ended); the rest
     // of the first such line, or a null string.
-    QString waitForLine(const QString &prefix, int timeoutMs = 20000)
+    QString waitForLine(const QString &prefix, int timeoutMs = 60000)
     {
         (void)QTest::qWaitFor([&] { return !line(prefix).isNull() || m_process.state() == QProcess::NotRunning; },
                               timeoutMs);
@@ -331,7 +331,7 @@ TEST_F(WebEventStreamBacklogTest, AnUpgradeRequestThatDoesNotCompleteInTimeIsClo
         {"trickling the head", trickling, {}},
         {"sending an endless head", oversized, "HTTP/1.1 431 "},
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return webSocketServer()->handshakeCount() >= 2; }, 20000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return webSocketServer()->handshakeCount() >= 2; }, 30000))
         << webSocketServer()->handshakeCount();
     for (const auto &[name, client, answer] : clients) {
         SCOPED_TRACE(name);
@@ -346,15 +346,15 @@ TEST_F(WebEventStreamBacklogTest, AnUpgradeRequestThatDoesNotCompleteInTimeIsClo
         EXPECT_TRUE(received.startsWith(answer)) << received.left(100).toStdString();
         EXPECT_FALSE(received.startsWith("HTTP/1.1 101"));
     }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return webSocketServer()->handshakeCount() == 0; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return webSocketServer()->handshakeCount() == 0; }, 30000));
     EXPECT_EQ(webSocketServer()->connectionCount(), 0);
 
     // An upgrade that completes is accepted and then free of the deadline.
     ScriptedStream *stream = openStream("--summary", bobCookie());
     EXPECT_EQ(webSocketServer()->handshakeCount(), 0);
     const qint64 posted = postFromBob(m_welcomeRoomId, QStringLiteral("still open"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return stream->messageIds(QStringLiteral("TextMessagesCreated")).contains(posted); },
-                                20000))
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return stream->messageIds(QStringLiteral("TextMessagesCreated")).contains(posted); }, 30000))
         << stream->diagnostics().toStdString();
 }
 

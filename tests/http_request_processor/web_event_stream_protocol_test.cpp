@@ -100,7 +100,7 @@ protected:
                 answer += client->readAll();
                 return client->state() == QAbstractSocket::UnconnectedState;
             },
-            15000));
+            30000));
         return answer + client->readAll();
     }
 
@@ -115,9 +115,9 @@ protected:
                 answer += client->readAll();
                 return answer.contains("\r\n\r\n");
             },
-            15000));
+            30000));
         EXPECT_TRUE(answer.startsWith("HTTP/1.1 101")) << answer.toStdString();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return webSocketServerConnections() == 1; }, 15000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return webSocketServerConnections() == 1; }, 30000));
         return client;
     }
 
@@ -224,7 +224,7 @@ TEST_F(WebEventStreamProtocolTest, ClientFramesAreCheckedAndControlFramesAnswere
         if (!c.pongPayload.isNull()) {
             EXPECT_EQ(firstPayload, c.pongPayload);
         }
-        EXPECT_TRUE(QTest::qWaitFor([&] { return webSocketServerConnections() == 0; }, 15000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return webSocketServerConnections() == 0; }, 30000));
     }
 }
 

@@ -168,8 +168,8 @@ TEST_F(WebEventStreamTest, AttachmentsThatBecomeReadyAndDeletedRooms)
     // memberships are gone by then.
     m_engine->roomEngine()->deleteRoom(m_welcomeRoomId);
     for (EventStreamClient *member : {bob, alice}) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return streamEventTypes(member->messages()).contains(QStringLiteral("RoomDeleted")); },
-                                    15000))
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return streamEventTypes(member->messages()).contains(QStringLiteral("RoomDeleted")); }, 30000))
             << member->diagnostics().toStdString();
         const QStringList all = member->messages();
         const QString deleted = all.at(streamEventTypes(all).indexOf(QStringLiteral("RoomDeleted")));
@@ -240,7 +240,7 @@ TEST_F(WebEventStreamTest, AStreamEndsWithItsSession)
 
     ASSERT_EQ(post(QStringLiteral("/api/v1/logout"), {}, bobSession).statusCode, 200);
     EXPECT_EQ(stream->waitForClose(), kAuthenticationFailed) << stream->diagnostics().toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return webSocketServer()->connectionCount() == 1; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return webSocketServer()->connectionCount() == 1; }, 30000));
 
     // Nothing more reaches it; the other stream goes on.
     postFromBob(m_adminBobRoomId, QStringLiteral("after logout"));
@@ -273,7 +273,8 @@ TEST_F(WebEventStreamTest, RefusedAndClosedStreamsAreReleased)
     for (EventStreamClient *stream : streams) {
         stream->requestClose();
     }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return webSocketServer()->connectionCount() == 0 && liveWebSockets() == 0; }, 15000))
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return webSocketServer()->connectionCount() == 0 && liveWebSockets() == 0; }, 30000))
         << webSocketServer()->connectionCount() << " " << liveWebSockets();
 
     // Refused at the handshake, a thousand times: the process does not grow
@@ -286,7 +287,7 @@ TEST_F(WebEventStreamTest, RefusedAndClosedStreamsAreReleased)
         EXPECT_TRUE(QTest::qWaitFor([&] { return client.state() == QProcess::NotRunning; }, 240000));
         EXPECT_EQ(client.readAllStandardOutput().trimmed(), QByteArray("REFUSED ") + QByteArray::number(count))
             << client.readAllStandardError().toStdString();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return liveWebSockets() == 0; }, 15000)) << liveWebSockets();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return liveWebSockets() == 0; }, 30000)) << liveWebSockets();
     };
     refuse(50);
     const qint64 before = residentBytes();

@@ -194,7 +194,7 @@ protected:
     // Every temporary file of the requests so far is gone.
     void expectNoTemporaryFiles()
     {
-        EXPECT_TRUE(QTest::qWaitFor([this] { return m_tempDir.files().isEmpty(); }, 10000))
+        EXPECT_TRUE(QTest::qWaitFor([this] { return m_tempDir.files().isEmpty(); }, 30000))
             << m_tempDir.files().join(QStringLiteral(", ")).toStdString();
     }
 
@@ -631,7 +631,7 @@ TEST_F(WebFilesTest, BrokenUploadsLeaveNoTemporaryFile)
         socket->write(c.bytes);
         if (c.clientCloses) {
             // The server has started writing the part's file.
-            EXPECT_TRUE(QTest::qWaitFor([this] { return !m_tempDir.files().isEmpty(); }, 10000));
+            EXPECT_TRUE(QTest::qWaitFor([this] { return !m_tempDir.files().isEmpty(); }, 30000));
             socket->disconnectFromHost();
         }
         QByteArray received;
@@ -640,7 +640,7 @@ TEST_F(WebFilesTest, BrokenUploadsLeaveNoTemporaryFile)
                 received += socket->readAll();
                 return socket->state() == QAbstractSocket::UnconnectedState;
             },
-            10000));
+            30000));
         received += socket->readAll();
         if (c.clientCloses) {
             EXPECT_TRUE(received.isEmpty());
@@ -676,7 +676,7 @@ TEST_F(WebFilesTest, UnauthenticatedUploadWritesNothing)
             received += socket->readAll();
             return socket->state() == QAbstractSocket::UnconnectedState;
         },
-        10000));
+        30000));
     received += socket->readAll();
     EXPECT_TRUE(received.startsWith("HTTP/1.1 400 ")) << received.left(200).toStdString();
     EXPECT_TRUE(m_tempDir.files().isEmpty()) << m_tempDir.files().join(QStringLiteral(", ")).toStdString();

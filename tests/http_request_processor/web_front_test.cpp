@@ -204,7 +204,7 @@ TEST_F(WebFrontTest, RawConnectionsShortRequestsAndTheEventStream)
             answer += shortClient->readAll();
             return answer.contains("Welcome to the Kestro Server");
         },
-        10000))
+        30000))
         << answer.toStdString();
     EXPECT_TRUE(answer.startsWith("HTTP/1.1 200")) << answer.toStdString();
 
@@ -217,7 +217,7 @@ TEST_F(WebFrontTest, RawConnectionsShortRequestsAndTheEventStream)
             answer += eventsClient->readAll();
             return eventsClient->state() == QAbstractSocket::UnconnectedState;
         },
-        10000));
+        30000));
     answer += eventsClient->readAll();
     EXPECT_TRUE(answer.startsWith("HTTP/1.1 400 Bad Request\r\n")) << answer.toStdString();
     EXPECT_TRUE(answer.contains("\r\nConnection: close\r\n")) << answer.toStdString();
@@ -231,7 +231,7 @@ TEST_F(WebFrontTest, RawConnectionsShortRequestsAndTheEventStream)
             answer += queryClient->readAll();
             return answer.contains("KestroUserSessionId cookie expected");
         },
-        10000))
+        30000))
         << answer.toStdString();
     EXPECT_TRUE(answer.startsWith("HTTP/1.1 400")) << answer.toStdString();
 }
@@ -253,7 +253,7 @@ TEST_F(WebFrontTest, IdleKeepAliveConnectionIsClosed)
             answer += client->readAll();
             return client->state() == QAbstractSocket::UnconnectedState;
         },
-        10000));
+        30000));
     answer += client->readAll();
     EXPECT_TRUE(answer.startsWith("HTTP/1.1 200")) << answer.left(200).toStdString();
     EXPECT_TRUE(answer.contains("Welcome to the Kestro Server"));

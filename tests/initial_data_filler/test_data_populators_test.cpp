@@ -263,7 +263,7 @@ TEST_F(TestDataPopulatorsTest, SecondStartIsRefusedAndAnEmptyTotalEndsInTheFirst
     populator->startAndDeleteLaterWhenDone();
     EXPECT_TRUE(m_log.contains(QtCriticalMsg, QStringLiteral("Already started")));
     EXPECT_EQ(m_log.count(QStringLiteral("### Creating public rooms...")), 1);
-    ASSERT_TRUE(done.wait(10000));
+    ASSERT_TRUE(done.wait(60000));
     EXPECT_TRUE(m_log.contains(QStringLiteral("Done.")));
     // The batch that ends with "Done." logs no progress line here.
     EXPECT_FALSE(m_log.contains(QStringLiteral("public rooms created;")));

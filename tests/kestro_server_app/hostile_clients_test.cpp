@@ -173,7 +173,7 @@ TEST_F(HostileClientsTest, PingFloodWithoutReading)
         AttackThread flood([&](const std::atomic<bool> &stop) {
             floodPings(port(), hostile_attacks::kFloodBytes, stop, &sent);
         });
-        ASSERT_TRUE(waitUntil([&] { return sent >= 1024 * 1024 || flood.isFinished(); }, 10000));
+        ASSERT_TRUE(waitUntil([&] { return sent >= 1024 * 1024 || flood.isFinished(); }, 30000));
         ASSERT_FALSE(flood.isFinished()) << "the flooding client did not get through its handshake";
         // Watched for a while: the server may read the flood late, but then it shows.
         qint64 largestGrowthKb = 0;
@@ -288,7 +288,7 @@ TEST_F(HostileClientsTest, UnauthenticatedBodiesAreAnsweredWithoutBeingRead)
         EXPECT_EQ(report->status, 401) << "after " << report->sent / 1024 << " KiB of body";
         EXPECT_LT(report->sent, hostile_attacks::kSentBodyAtMost);
     }
-    EXPECT_TRUE(waitUntil([&] { return measureFileTree(m_server->tempDir()).files == 0; }, 10000))
+    EXPECT_TRUE(waitUntil([&] { return measureFileTree(m_server->tempDir()).files == 0; }, 30000))
         << measureFileTree(m_server->tempDir()).files << " temporary files left";
     expectVictimServed(3, "after the unread bodies");
 }

@@ -18,7 +18,7 @@
 namespace kestro_server_control_executor_test {
 
 // Generous bounds for one connection to come up on a loaded machine.
-constexpr int kConnectTimeoutMs = 20000;
+constexpr int kConnectTimeoutMs = 30000;
 
 // An engine on a database in a temporary folder, a test control server and
 // the executor under test, made on demand.

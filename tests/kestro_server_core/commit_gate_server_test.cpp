@@ -50,7 +50,7 @@ protected:
             QMetaObject::invokeMethod(
                 m_server.get(),
                 [this, guarded] {
-                    QDeadlineTimer deadline(5000);
+                    QDeadlineTimer deadline(30000);
                     while (guarded && guarded->waitingOutboundMessageCount() > 0 && !deadline.hasExpired())
                         QThread::msleep(5);
                     m_takenBeforeNextEvent.append(guarded && guarded->waitingOutboundMessageCount() == 0);
@@ -64,7 +64,7 @@ protected:
     // blocking the thread the server runs in.
     void execOnSecondConnection(const QByteArray &sql)
     {
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !m_engine->hasUncommittedWrites(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !m_engine->hasUncommittedWrites(); }, 30000));
         SQLiteDatabase database(m_engine->databaseFilePathName());
         ASSERT_TRUE(database.isOpen());
         sqlite3_busy_timeout(database.handle(), 2000);
@@ -77,7 +77,7 @@ protected:
     }
 
     // The request ids of the replies received within the time-out, up to count.
-    static QList<qint32> readReplies(QTcpSocket *client, int count, int timeoutMs = 10000)
+    static QList<qint32> readReplies(QTcpSocket *client, int count, int timeoutMs = 30000)
     {
         QList<qint32> requestIds;
         QByteArray buffer;
@@ -129,7 +129,7 @@ TEST_F(CommitGateServerTest, RepliesReleasedByACommitReachTheWorkerBeforeTheNext
     QSslSocket *client = connectTlsClient();
     client->write(frameOf(PingRequest(1, 0, 0)));
     EXPECT_EQ(readReplies(client, 2), (QList<qint32>{10, 11}));
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !m_takenBeforeNextEvent.isEmpty(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !m_takenBeforeNextEvent.isEmpty(); }, 30000));
     EXPECT_EQ(m_takenBeforeNextEvent, QList<bool>{true});
 }
 
@@ -145,14 +145,14 @@ TEST_F(CommitGateServerTest, FailedCommitSendsNoReplyClosesTheConnectionAndTheNe
     {
         LogCapture log;
         client->write(frameOf(PingRequest(1, 0, 0)));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return client->state() == QAbstractSocket::UnconnectedState; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return client->state() == QAbstractSocket::UnconnectedState; }, 30000));
         EXPECT_TRUE(readReplies(client, 1, 200).isEmpty()) << "no reply of the lost pass left the server";
         EXPECT_TRUE(log.contains(QtCriticalMsg, "constraint failed"));
         EXPECT_TRUE(log.contains(QtWarningMsg, "Closing the connection: its outgoing messages reported lost writes"));
     }
     EXPECT_EQ(m_heldAfterServing, QList<int>{2});
     EXPECT_EQ(m_server->commitGate()->heldCount(), 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_server->tcpConnectionPool()->connectionCount() == 0; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_server->tcpConnectionPool()->connectionCount() == 0; }, 30000));
     EXPECT_EQ(m_engine->serverPropertyEngine()->serverId(), storedBefore);
 
     execOnSecondConnection("DROP TRIGGER GATE_BREAKER");

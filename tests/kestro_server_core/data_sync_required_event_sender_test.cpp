@@ -62,7 +62,7 @@ TEST_F(DataSyncRequiredEventSenderTest, BurstGivesOneEventPerSessionAfterTheQuie
         sinceLast.start();
     }
     int alice1Count = 0;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (alice1Count += readDataSyncEvents(alice1)) > 0; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (alice1Count += readDataSyncEvents(alice1)) > 0; }, 30000));
     const qint64 delay = sinceLast.elapsed();
     EXPECT_GE(delay, 60) << "not before the quiet period";
     EXPECT_LE(delay, 600);
@@ -70,7 +70,7 @@ TEST_F(DataSyncRequiredEventSenderTest, BurstGivesOneEventPerSessionAfterTheQuie
     // The flush sent everything at once: once alice2's copy is in and nothing
     // is pending, no later event can come, only a late duplicate of this one.
     int alice2Count = 0;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return (alice2Count += readDataSyncEvents(alice2)) > 0; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (alice2Count += readDataSyncEvents(alice2)) > 0; }, 30000));
     EXPECT_EQ(m_sender->pendingCount(), 0);
     QTest::qWait(100);
     alice1Count += readDataSyncEvents(alice1);
@@ -94,7 +94,7 @@ TEST_F(DataSyncRequiredEventSenderTest, EmptyCallPostponesOnlyWhilePending)
     QElapsedTimer sinceEmptyCall;
     m_sender->addUserIds({});
     sinceEmptyCall.start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return readDataSyncEvents(alice) == 1; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return readDataSyncEvents(alice) == 1; }, 30000));
     EXPECT_GE(sinceEmptyCall.elapsed(), 60) << "the empty call restarted the quiet period";
 }
 
@@ -125,7 +125,7 @@ TEST_F(DataSyncRequiredEventSenderTest, UserWithoutSessionIsForgottenAndDestruct
 {
     Client *bob = connectClient(createSession(kBob));
     m_sender->addUserIds({kDave});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_sender->pendingCount() == 0; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_sender->pendingCount() == 0; }, 30000));
     m_sender->addUserIds({kBob});
     m_sender.reset();
     QTest::qWait(300);

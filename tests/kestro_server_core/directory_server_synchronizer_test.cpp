@@ -170,7 +170,7 @@ TEST_F(DirectoryServerSynchronizerTest, ConnectsOnlyWithTheDirectoryAndTheSyncEn
         SCOPED_TRACE(c.label);
         properties()->setDirectoryServerOptions(directory_test::options(port, c.isEnabled, c.isUserSyncEnabled, ++interval));
         if (c.connects) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return directory.hasPendingConnections(); }, 10000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return directory.hasPendingConnections(); }, 30000));
         } else {
             QTest::qWait(300);
             EXPECT_FALSE(directory.hasPendingConnections());

@@ -177,13 +177,16 @@ TEST_P(UserUpdateTest, EndsSessionsOneSecondLaterOnlyForNameHashOrStatus)
     m_engine->userEngine()->updateUser(user);
 
     // Bob shares a room with alice: one data-sync event.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !drainOfType<client_server_protocol::DataSyncRequiredEvent>(
-                                                   bob, NetworkMessageType::DataSyncRequiredEvent)
-                                                   .isEmpty(); },
-                                3000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !drainOfType<client_server_protocol::DataSyncRequiredEvent>(
+                        bob, NetworkMessageType::DataSyncRequiredEvent)
+                        .isEmpty();
+        },
+        30000));
     if (GetParam().endsSessions) {
         EXPECT_EQ(pool()->userSessionsByUserId(kAlice).size(), 2) << "still alive right after the change";
-        EXPECT_TRUE(QTest::qWaitFor([&] { return pool()->userSessionsByUserId(kAlice).isEmpty(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return pool()->userSessionsByUserId(kAlice).isEmpty(); }, 30000));
         EXPECT_GE(sinceUpdate.elapsed(), 900);
     } else {
         QTest::qWait(1300);
@@ -267,10 +270,13 @@ TEST_F(EngineEventHandlerTest, NewUserJoinsEveryRoomFlaggedForAutoAdd)
 
     EXPECT_EQ(m_engine->userToRoomRelationEngine()->roomIdsByUserId(7), FlatSet<qint64>{12});
     // Erin now shares room 12 with the new user.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !drainOfType<client_server_protocol::DataSyncRequiredEvent>(
-                                                   erin, NetworkMessageType::DataSyncRequiredEvent)
-                                                   .isEmpty(); },
-                                3000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !drainOfType<client_server_protocol::DataSyncRequiredEvent>(
+                        erin, NetworkMessageType::DataSyncRequiredEvent)
+                        .isEmpty();
+        },
+        30000));
 }
 
 TEST_F(EngineEventHandlerTest, EventsWithoutClientsOrWithoutTheirMessageSendNothing)

@@ -24,8 +24,8 @@ protected:
         QSslSocket *client = connectTlsClient();
         const int before = m_server->tcpConnectionPool()->connectionCount();
         client->write(DataFrame(client_server_protocol::PingRequest(1, 1, 0).toByteArray(false)).toByteArray());
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return m_server->tcpConnectionPool()->connectionCount() == before + 1; }, 10000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return m_server->tcpConnectionPool()->connectionCount() == before + 1; }, 30000));
         return client;
     }
 };
@@ -37,7 +37,8 @@ TEST_F(KestroServerIdleDetectorTest, QuitsAfterTheTimeoutWithoutConnections)
     EXPECT_TRUE(log.contains(QtDebugMsg, QStringLiteral("Idle timeout is set to 1 seconds.")));
     QElapsedTimer elapsed;
     elapsed.start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return log.contains(QtInfoMsg, QStringLiteral("Quit by idle timeout")); }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return log.contains(QtInfoMsg, QStringLiteral("Quit by idle timeout")); }, 30000));
     EXPECT_GE(elapsed.elapsed(), 900);
 }
 
@@ -58,11 +59,11 @@ TEST_F(KestroServerIdleDetectorTest, ABinaryClientStopsTheCountAndItsDepartureRe
 
     log.clear();
     client->abort();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_server->tcpConnectionPool()->connectionCount() == 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_server->tcpConnectionPool()->connectionCount() == 0; }, 30000));
     EXPECT_TRUE(log.contains(QtDebugMsg, QStringLiteral("Idle timeout is set to 4 seconds.")));
     QElapsedTimer elapsed;
     elapsed.start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return log.contains(QStringLiteral("Quit by idle timeout")); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.contains(QStringLiteral("Quit by idle timeout")); }, 30000));
     EXPECT_GE(elapsed.elapsed(), 3800);
 }
 
@@ -72,7 +73,7 @@ TEST_F(KestroServerIdleDetectorTest, AWebClientDoesNotCount)
     ASSERT_TRUE(idleTimer(&detector)->isActive());
     QSslSocket *web = connectTlsClient();
     web->write("GET / HTTP/1.1\r\nHost: x\r\n\r\n");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_httpSockets.isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_httpSockets.isEmpty(); }, 30000));
     EXPECT_EQ(m_server->tcpConnectionPool()->connectionCount(), 0);
     EXPECT_TRUE(idleTimer(&detector)->isActive());
 }

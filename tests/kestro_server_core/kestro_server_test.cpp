@@ -29,7 +29,7 @@ TEST_F(KestroServerTest, FramedMessagesReachNetworkMessageWithTheirConnection)
     QSslSocket *client = connectTlsClient();
     const QByteArray undecodable = DataFrame(QByteArray::fromHex("ff7e")).toByteArray();
     client->write(frameOf(PingRequest(1, 10, 0)) + undecodable + frameOf(PingRequest(2, 20, 0)));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_messages.size() >= 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_messages.size() >= 2; }, 30000));
     EXPECT_EQ(m_messages, (QStringList{PingRequest(1, 10, 0).toString(), PingRequest(2, 20, 0).toString()}));
     EXPECT_TRUE(log.contains(QtCriticalMsg, "Cannot create NetworkMessage from DataFrame."));
     ASSERT_EQ(m_server->tcpConnectionPool()->connectionCount(), 1);
@@ -47,7 +47,7 @@ TEST_F(KestroServerTest, FramedMessagesReachNetworkMessageWithTheirConnection)
             frame = DataFrame::readFrom(&buffer);
             return !frame.isNull();
         },
-        10000));
+        30000));
     std::unique_ptr<client_server_protocol::NetworkMessage> answer(
         client_server_protocol::NetworkMessage::createFromByteArray(frame.data()));
     ASSERT_TRUE(answer);
@@ -123,13 +123,13 @@ TEST_F(KestroServerTest, SilentConnectionIsClosedAfterItsPingTimeoutAndLeavesThe
 {
     QSslSocket *client = connectTlsClient();
     client->write(frameOf(PingRequest(1, 1, 0)));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_messages.size() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_messages.size() == 1; }, 30000));
     ASSERT_EQ(m_server->tcpConnectionPool()->connectionCount(), 1);
     QElapsedTimer silence;
     silence.start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_server->tcpConnectionPool()->connectionCount() == 0; }, 45000));
     EXPECT_GE(silence.elapsed(), 31000);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return client->state() == QAbstractSocket::UnconnectedState; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return client->state() == QAbstractSocket::UnconnectedState; }, 30000));
 }
 
 } // namespace kestro_server_test

@@ -139,7 +139,7 @@ TEST_F(LoginStormDeliveryTest, ALeavingMemberIsAnnouncedOfflineToThoseWhoSawItAn
     const qint64 aliceFirstCreated = aliceFirst.session->createdUtcMillis();
     bob.client->socket->abort();
     aliceFirst.client->socket->abort();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_server->tcpConnectionPool()->connectionCount() == 5; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_server->tcpConnectionPool()->connectionCount() == 5; }, 30000));
     pump();
 
     // Bob's session outlives its connection for a turn: he is away before

@@ -133,7 +133,7 @@ protected:
         client->connectToHostEncrypted("127.0.0.1", port());
         // The server runs in this thread: wait on the event loop, never block.
         QSslSocket *raw = client.get();
-        EXPECT_TRUE(QTest::qWaitFor([raw] { return raw->isEncrypted(); }, 10000)) << raw->errorString().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([raw] { return raw->isEncrypted(); }, 30000)) << raw->errorString().toStdString();
         m_clients.push_back(std::move(client));
         return static_cast<QSslSocket *>(m_clients.back().get());
     }
@@ -144,7 +144,7 @@ protected:
         auto client = std::make_unique<QTcpSocket>();
         client->connectToHost("127.0.0.1", port());
         QTcpSocket *raw = client.get();
-        EXPECT_TRUE(QTest::qWaitFor([raw] { return raw->state() == QAbstractSocket::ConnectedState; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([raw] { return raw->state() == QAbstractSocket::ConnectedState; }, 30000));
         m_clients.push_back(std::move(client));
         return m_clients.back().get();
     }

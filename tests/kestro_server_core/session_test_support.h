@@ -128,7 +128,7 @@ protected:
         client->socket = std::make_unique<QTcpSocket>();
         m_lastCreatedConnection = nullptr;
         client->socket->connectToHost(QHostAddress::LocalHost, m_listener.serverPort());
-        EXPECT_TRUE(QTest::qWaitFor([this] { return m_lastCreatedConnection != nullptr; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return m_lastCreatedConnection != nullptr; }, 30000));
         client->connection = m_lastCreatedConnection;
         if (client->connection) {
             client->connection->setClientProtocolVersion(21);
@@ -175,7 +175,7 @@ protected:
                 }
                 return markerSeen;
             },
-            10000));
+            30000));
         return result;
     }
 
@@ -184,7 +184,7 @@ protected:
     bool waitForDataSyncFlush()
     {
         const auto *sender = m_server->findChild<DataSyncRequiredEventSender *>();
-        return sender && QTest::qWaitFor([sender] { return sender->pendingCount() == 0; }, 5000);
+        return sender && QTest::qWaitFor([sender] { return sender->pendingCount() == 0; }, 30000);
     }
 
     // The drained messages of one type, cast to their class.

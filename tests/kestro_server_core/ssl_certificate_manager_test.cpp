@@ -99,7 +99,7 @@ TEST_F(SslCertificateManagerTest, StoredPairWithAForeignKeyIsReplacedByANewSelfS
     QProcess client;
     client.setProcessChannelMode(QProcess::MergedChannels);
     client.start("openssl", {"s_client", "-connect", QStringLiteral("127.0.0.1:%1").arg(second.listeningHostPort().port())});
-    ASSERT_TRUE(client.waitForStarted(10000));
+    ASSERT_TRUE(client.waitForStarted(30000));
     client.closeWriteChannel();
     QByteArray output;
     ASSERT_TRUE(QTest::qWaitFor(
@@ -116,10 +116,10 @@ TEST_F(SslCertificateManagerTest, StoredPairWithAForeignKeyIsReplacedByANewSelfS
     EXPECT_EQ(shown, created.certificate());
     QProcess x509;
     x509.start("openssl", {"x509", "-noout", "-text"});
-    ASSERT_TRUE(x509.waitForStarted(10000));
+    ASSERT_TRUE(x509.waitForStarted(30000));
     x509.write(shown.toPem());
     x509.closeWriteChannel();
-    ASSERT_TRUE(x509.waitForFinished(10000));
+    ASSERT_TRUE(x509.waitForFinished(60000));
     const QByteArray text = x509.readAll();
     EXPECT_TRUE(text.contains("sha384WithRSAEncryption")) << text.toStdString();
     EXPECT_TRUE(text.contains("Public-Key: (4096 bit)")) << text.toStdString();

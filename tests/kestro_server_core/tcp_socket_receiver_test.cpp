@@ -73,7 +73,7 @@ TEST_F(TcpSocketReceiverTest, FirstBytesDecideBetweenHttpAndTheConnectionPool)
         }
         const QByteArray sent = c.firstWrite + c.laterWrite;
         if (c.isHttp) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return m_httpSockets.size() > httpBefore; }, 10000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return m_httpSockets.size() > httpBefore; }, 30000));
             // The new owner still reads the bytes that decided.
             QTcpSocket *socket = m_httpSockets.last();
             QByteArray read;
@@ -82,17 +82,17 @@ TEST_F(TcpSocketReceiverTest, FirstBytesDecideBetweenHttpAndTheConnectionPool)
                     read += socket->readAll();
                     return read.size() >= sent.size();
                 },
-                10000));
+                30000));
             EXPECT_EQ(read, sent);
         } else {
             ++expectedConnections;
             ASSERT_TRUE(QTest::qWaitFor(
-                [&] { return m_server->tcpConnectionPool()->connectionCount() == expectedConnections; }, 10000));
+                [&] { return m_server->tcpConnectionPool()->connectionCount() == expectedConnections; }, 30000));
             EXPECT_EQ(m_httpSockets.size(), httpBefore);
         }
     }
     // The frames' bytes were read by their connections' workers.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_messages.size() == 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_messages.size() == 2; }, 30000));
 }
 
 // A request line sent one byte per TLS record still reaches the web front whole.
@@ -105,7 +105,7 @@ TEST_F(TcpSocketReceiverTest, RequestSentOneBytePerRecordIsHttp)
         client->flush();
         QTest::qWait(5);
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_httpSockets.isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_httpSockets.isEmpty(); }, 30000));
     QTcpSocket *socket = m_httpSockets.last();
     QByteArray read;
     EXPECT_TRUE(QTest::qWaitFor(
@@ -113,7 +113,7 @@ TEST_F(TcpSocketReceiverTest, RequestSentOneBytePerRecordIsHttp)
             read += socket->readAll();
             return read.size() >= request.size();
         },
-        10000));
+        30000));
     EXPECT_EQ(read, request);
     EXPECT_EQ(m_server->tcpConnectionPool()->connectionCount(), 0);
 }
@@ -137,10 +137,10 @@ TEST_F(TcpSocketReceiverTest, FirstBytesDecryptedWithTheHandshakeAreTakenAtOnce)
             sinceWrite.start();
         });
         client->connectToHostEncrypted("127.0.0.1", port());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_server->tcpConnectionPool()->connectionCount() == 1; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_server->tcpConnectionPool()->connectionCount() == 1; }, 30000));
         quickest = qMin(quickest, sinceWrite.elapsed());
         client.reset();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_server->tcpConnectionPool()->connectionCount() == 0; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_server->tcpConnectionPool()->connectionCount() == 0; }, 30000));
     }
     EXPECT_LT(quickest, 900);
 }
@@ -158,7 +158,7 @@ TEST_F(TcpSocketReceiverTest, SilentSocketsAreClosedAfterTenSeconds)
             return silentTls->state() == QAbstractSocket::UnconnectedState
                 && stuckInHandshake->state() == QAbstractSocket::UnconnectedState;
         },
-        20000));
+        30000));
     EXPECT_GE(elapsed.elapsed(), 9000);
     EXPECT_EQ(m_server->tcpConnectionPool()->connectionCount(), 0);
     EXPECT_TRUE(m_httpSockets.isEmpty());

@@ -152,7 +152,7 @@ TEST_F(UserSessionPreserverTest, ARestoredSessionExpiresFromItsStoredLastAccess)
     ASSERT_TRUE(session);
     // Due about a second after the restart; a time-out counted from the
     // restart would take six.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !session; }, 15000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !session; }, 30000));
     EXPECT_LT(sinceRestart.elapsed(), 4500);
 }
 

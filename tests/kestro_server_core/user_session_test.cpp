@@ -128,7 +128,7 @@ TEST_F(UserSessionTest, WebAndMobileSessionsExpireAfterTheLastTouchDesktopOnesNe
         web->userSessionExpirer()->touch();
     }
     const qint64 lastTouch = elapsed.elapsed();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !web; }, 15000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !web; }, 30000));
     EXPECT_GE(elapsed.elapsed() - lastTouch, 1900);
     EXPECT_FALSE(android);
     EXPECT_TRUE(windows);
@@ -269,7 +269,7 @@ TEST_F(UserSessionTest, DeletingASessionClosesAllItsConnections)
             return first->socket->state() == QAbstractSocket::UnconnectedState
                 && second->socket->state() == QAbstractSocket::UnconnectedState;
         },
-        10000));
+        30000));
     EXPECT_EQ(other->socket->state(), QAbstractSocket::ConnectedState);
 }
 

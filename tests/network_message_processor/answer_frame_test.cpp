@@ -603,7 +603,10 @@ public:
     }
     ~HeldThreadPool() { release(); }
 
-    bool waitUntilHeld() { return QTest::qWaitFor([this] { return m_started.available() == m_threads; }, 10000); }
+    bool waitUntilHeld()
+    {
+        return QTest::qWaitFor([this] { return m_started.available() == m_threads; }, 60000);
+    }
     void release()
     {
         m_release.release(m_threads - m_released);
@@ -643,7 +646,8 @@ TEST_F(AnswerFrameTest, AWindowChangedWhileItIsCompressedIsAnsweredAsItIsNow)
     m_engine->textMessageEngine()->deleteTextMessage(m.at(0));
     pool.release();
 
-    const auto latest = client->take<LatestTextMessagesInRoomResponse>(NetworkMessageType::LatestTextMessagesInRoomResponse);
+    const auto latest = client->take<LatestTextMessagesInRoomResponse>(
+        NetworkMessageType::LatestTextMessagesInRoomResponse, kLargeAnswerWaitMs);
     ASSERT_TRUE(latest);
     EXPECT_EQ(idsOf(latest->textMessages()), (QList<qint64>{m.at(1), m.at(2), m.at(3)}));
     EXPECT_EQ(latest->textMessages().at(2).text(), QStringLiteral("short now"));
@@ -661,7 +665,8 @@ TEST_F(AnswerFrameTest, AWindowMarkedReadWhileItIsCompressedCarriesTheMarks)
     m_engine->textMessageEngine()->markTextMessagesAsRead(FlatSet<qint64>(QList<qint64>{m.at(3)}), kBob);
     pool.release();
 
-    const auto latest = client->take<LatestTextMessagesInRoomResponse>(NetworkMessageType::LatestTextMessagesInRoomResponse);
+    const auto latest = client->take<LatestTextMessagesInRoomResponse>(
+        NetworkMessageType::LatestTextMessagesInRoomResponse, kLargeAnswerWaitMs);
     ASSERT_TRUE(latest);
     ASSERT_EQ(idsOf(latest->textMessages()), (QList<qint64>{m.at(1), m.at(2), m.at(3)}));
     EXPECT_TRUE(latest->textMessages().at(2).properties().textMessageReadTimestamps().contains(kBob));

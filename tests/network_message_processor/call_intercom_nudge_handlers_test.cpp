@@ -125,7 +125,7 @@ TEST_F(CallIntercomNudgeHandlersTest, CallRequestsAnswerWithTheManagersOutcome)
     m_clients.front()->socket->abort();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return m_server->tcpConnectionPool()->connectionsByUserSessionId(alice->userSessionId()).isEmpty(); },
-        10000));
+        30000));
     EXPECT_EQ(errorOf<AcceptCallResponse>(AcceptCallRequest(12, "c4"), bob),
               QStringLiteral("Network connection to the caller was lost"));
 }

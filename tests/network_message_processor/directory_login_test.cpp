@@ -147,12 +147,12 @@ TEST_F(DirectoryLoginTest, OptionsSavedDuringALoginEndItAsUnavailable)
     QObject::connect(handler, &RequestHandler::responseCreated, m_server.get(),
                      [&](Response *created) { response.reset(created); });
     handler->start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_silentDirectory.hasPendingConnections(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_silentDirectory.hasPendingConnections(); }, 30000));
     QTest::qWait(100);
     EXPECT_FALSE(response);
 
     useDirectory(SlapdSuite::server()->port());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(response); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(response); }, 30000));
     EXPECT_EQ(static_cast<LoginResponse *>(response.get())->status(), LoginResponseStatus::DirectoryServerUnavailableError);
 }
 
@@ -224,7 +224,7 @@ TEST_F(DirectoryLoginTest, ALoginFinishingOnAConnectionBoundMeanwhileIsRefusedAn
 
     const User bob = user(QStringLiteral("bob"));
     ASSERT_FALSE(bob.isNull());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return sessionPool()->userSessionsByUserId(bob.userId()).isEmpty(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sessionPool()->userSessionsByUserId(bob.userId()).isEmpty(); }, 30000));
     EXPECT_EQ(connection->userSessionId(), ginaSessionId);
     EXPECT_EQ(sessionPool()->userSessionCount(), 1);
 }

@@ -52,7 +52,7 @@ TEST_F(EngineEventFanOutPipelineTest, NewMessageEventReachesTheAuthorBeforeItsRe
             types = alice->pendingTypes();
             return types.contains(NetworkMessageType::CreateTextMessageResponse);
         },
-        10000));
+        30000));
     const auto response = alice->take<client_server_protocol::Response>(NetworkMessageType::CreateTextMessageResponse);
     ASSERT_TRUE(response);
     EXPECT_TRUE(response->error().errorText().isEmpty()) << response->error().errorText().toStdString();

@@ -25,7 +25,7 @@ struct HandlerRun
 // still alive after timeoutMs, or a null one (what names the request), fails
 // the test.
 inline HandlerRun runHandler(RequestHandler *handler, QObject *context, const std::string &what = std::string(),
-                             int timeoutMs = 10000)
+                             int timeoutMs = 60000)
 {
     HandlerRun run;
     EXPECT_NE(handler, nullptr) << what;

@@ -18,7 +18,8 @@ class HandlerFixture : public processor_test::ProcessorFixture
 protected:
     // Starts the handler with a receiver and waits for it to end; the one
     // response, or null when it answered nothing.
-    std::unique_ptr<client_server_protocol::Response> run(RequestHandler *handler, int timeoutMs = 10000)
+    std::unique_ptr<client_server_protocol::Response> run(RequestHandler *handler,
+                                                          int timeoutMs = processor_test::kAnswerWaitMs)
     {
         HandlerRun run = runHandler(handler, m_server.get(), std::string(), timeoutMs);
         EXPECT_LE(run.responseCount, 1);

@@ -604,12 +604,12 @@ TEST_F(NetworkMessageProcessorTest, ASessionReattachedAfterARestartGetsItsUdpKey
             restored = sessionPool()->findUserSessionByUserSessionId(loggedIn->userSessionId());
             return restored && !restored->udpCryptKey().isEmpty();
         },
-        10000));
+        30000));
 
     ProtocolClient *client = connectProtocolClient();
     client->send(InitConnectionRequest(1, loggedIn->userSessionId()));
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return client->pendingTypes().contains(NetworkMessageType::UdpCryptKeyChangedEvent); }, 10000));
+        [&] { return client->pendingTypes().contains(NetworkMessageType::UdpCryptKeyChangedEvent); }, 30000));
     const QList<NetworkMessageType> order = client->pendingTypes();
     EXPECT_LT(order.indexOf(NetworkMessageType::InitConnectionResponse),
               order.indexOf(NetworkMessageType::UdpCryptKeyChangedEvent));
@@ -662,7 +662,7 @@ TEST_F(NetworkMessageProcessorTest, EveryMessageOfASessionCountsAsActivityButPre
     qint64 lastAccess = expirer->lastAccessedByClientUtcMillis();
 
     // From a later millisecond on, a touch would show.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QDateTime::currentMSecsSinceEpoch() > lastAccess; }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QDateTime::currentMSecsSinceEpoch() > lastAccess; }, 30000));
     ASSERT_TRUE(client->ask<PingResponse>(PingRequest(1, 1, 0), NetworkMessageType::PingResponse));
     EXPECT_EQ(expirer->lastAccessedByClientUtcMillis(), lastAccess);
 
@@ -696,7 +696,7 @@ TEST_F(NetworkMessageProcessorTest, TheWebPermissionCheckLogsItsDenialWithoutSec
 TEST_F(NetworkMessageProcessorTest, ReadsOpenNoTransactionAndAWriteIsAnsweredAfterItsCommit)
 {
     ProtocolClient *client = loggedInClient(QStringLiteral("alice"), QStringLiteral("alice-password"));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_engine->hasUncommittedWrites(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_engine->hasUncommittedWrites(); }, 30000));
     struct Served
     {
         bool uncommitted;

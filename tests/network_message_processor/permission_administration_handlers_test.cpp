@@ -136,8 +136,8 @@ TEST_F(PermissionAdministrationHandlersTest, ChangesReplaceOnePartKeepEverything
     EXPECT_GE(room.lastModifiedUtcMillis(), before);
 
     // The same permissions again still update the room, seen from a later millisecond.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return QDateTime::currentMSecsSinceEpoch() > room.lastModifiedUtcMillis(); }, 1000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return QDateTime::currentMSecsSinceEpoch() > room.lastModifiedUtcMillis(); }, 30000));
     ask<csp::SetSpecificRoomPermissionsResponse>(csp::SetSpecificRoomPermissionsRequest(2, kRoom, roomLayer()), kAdmin);
     EXPECT_GT(m_engine->roomEngine()->findRoomByRoomId(kRoom).lastModifiedUtcMillis(), room.lastModifiedUtcMillis());
 

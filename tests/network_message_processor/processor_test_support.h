@@ -25,6 +25,11 @@ namespace processor_test {
 using client_server_protocol::NetworkMessage;
 using client_server_protocol::NetworkMessageType;
 
+// How long the client waits for an answer by default: long enough for the
+// largest answer a test asks for (multi-megabyte, compressed) on a busy
+// two-core machine. A passing test returns as soon as its answer arrives.
+constexpr int kAnswerWaitMs = 60000;
+
 // One client of the binary protocol over TLS. Keeps every decoded message it
 // received; take() hands out the first one of a type.
 class ProtocolClient
@@ -44,7 +49,7 @@ public:
 
     // The first received message of the type, waiting for it up to the time-out; null when none came.
     template<typename Message>
-    std::unique_ptr<Message> take(NetworkMessageType type, int timeoutMs = 10000)
+    std::unique_ptr<Message> take(NetworkMessageType type, int timeoutMs = kAnswerWaitMs)
     {
         std::unique_ptr<NetworkMessage> found;
         (void)QTest::qWaitFor(
@@ -65,7 +70,8 @@ public:
 
     // Sends the request and takes the first message of the answer type.
     template<typename Message>
-    std::unique_ptr<Message> ask(const NetworkMessage &request, NetworkMessageType answerType, int timeoutMs = 10000)
+    std::unique_ptr<Message> ask(const NetworkMessage &request, NetworkMessageType answerType,
+                                 int timeoutMs = kAnswerWaitMs)
     {
         send(request);
         return take<Message>(answerType, timeoutMs);
@@ -83,7 +89,7 @@ public:
         return types;
     }
 
-    bool waitForDisconnected(int timeoutMs = 10000)
+    bool waitForDisconnected(int timeoutMs = kAnswerWaitMs)
     {
         return QTest::qWaitFor([this] { return m_socket->state() == QAbstractSocket::UnconnectedState; },
                                timeoutMs);

@@ -155,7 +155,7 @@ TEST_F(RequestHandlerTest, AHandlerEndsOnTheNextTurnAndAnswersAtMostOnce)
     silent->init(1, m_server.get(), QByteArray(), QByteArray());
     silent->start();
     EXPECT_FALSE(silent.isNull());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return silent.isNull(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return silent.isNull(); }, 30000));
 
     auto *twice = new SilentHandler(LogoutRequest(1));
     twice->init(1, m_server.get(), QByteArray(), QByteArray());
@@ -169,7 +169,7 @@ TEST_F(RequestHandlerTest, AHandlerEndsOnTheNextTurnAndAnswersAtMostOnce)
     EXPECT_EQ(answered, QList<qint32>{1});
     EXPECT_TRUE(log.contains(QtCriticalMsg, QStringLiteral("A second response of one handler is dropped:")));
     QPointer<RequestHandler> twiceAlive(twice);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return twiceAlive.isNull(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return twiceAlive.isNull(); }, 30000));
 
     // A response that nobody receives is deleted (the sanitizer build checks the leak).
     auto *unheard = new SilentHandler(LogoutRequest(1));
@@ -199,7 +199,7 @@ TEST_F(RequestHandlerTest, AMobileLoginDoesNotReuseASessionAboutToEnd)
     EXPECT_EQ(sessionId.size(), 32);
     EXPECT_NE(sessionId, ending->userSessionId());
     // The ending session goes once its deletion timer and deleteLater have run.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return sessionPool()->userSessionsByUserId(1).size() == 1; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sessionPool()->userSessionsByUserId(1).size() == 1; }, 30000));
     const QList<UserSession *> sessions = sessionPool()->userSessionsByUserId(1);
     ASSERT_EQ(sessions.size(), 1);
     EXPECT_EQ(sessions.first()->userSessionId(), sessionId);

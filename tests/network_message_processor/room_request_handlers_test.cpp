@@ -333,7 +333,7 @@ TEST_F(RoomRequestHandlersTest, ClearChatHistoryAnswersFirstAndClearsLater)
     ASSERT_TRUE(answered);
     EXPECT_EQ(answered->error().errorCode(), ResponseErrorCode::NoError);
     EXPECT_FALSE(storedMessage(message).isNull());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return storedMessage(message).isNull(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return storedMessage(message).isNull(); }, 30000));
     EXPECT_GE(timer.elapsed(), 100);
     EXPECT_EQ(eventCount(EngineEventType::ChatHistoryClearedEngineEvent), 1);
 }

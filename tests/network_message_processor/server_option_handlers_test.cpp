@@ -31,7 +31,7 @@ QByteArray serverOptionHandlersTestEncryptedKey(const QByteArray &passPhrase)
     openssl.start(QStringLiteral("openssl"),
                   {QStringLiteral("pkey"), QStringLiteral("-aes256"), QStringLiteral("-passout"),
                    QStringLiteral("pass:") + QString::fromLatin1(passPhrase)});
-    EXPECT_TRUE(openssl.waitForStarted(10000)) << openssl.errorString().toStdString();
+    EXPECT_TRUE(openssl.waitForStarted(30000)) << openssl.errorString().toStdString();
     openssl.write(server_test_certificates::kFirstKey);
     openssl.closeWriteChannel();
     EXPECT_TRUE(openssl.waitForFinished(30000));

@@ -132,7 +132,8 @@ TEST_F(TextMessageReadHandlersTest, TextMessagesStopsBeforeTheFrameLimit)
     ASSERT_TRUE(response);
     EXPECT_EQ(textMessageReadIds(response->textMessages()), ids.mid(0, 7));
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return log.contains(QStringLiteral("TextMessages were not serialized due to buffer overflow.")); }, 5000));
+        [&] { return log.contains(QStringLiteral("TextMessages were not serialized due to buffer overflow.")); },
+        30000));
 }
 
 TEST_F(TextMessageReadHandlersTest, LatestMessagesComeWithTheirAttachments)

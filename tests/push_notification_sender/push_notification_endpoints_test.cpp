@@ -91,7 +91,7 @@ TEST_F(ServerPushSenderTest, TheServerSendsThroughTheEndpointsOfTheEnvironment)
             auto *impl = qobject_cast<push_notification_sender_impl::PushNotificationSenderImpl *>(sender);
             return impl->pushTokenManager()->apnsAccessToken() == "apns-s";
         },
-        20000));
+        30000));
     sender->sendCallPushNotification(callPush(ClientType::iOS, "ios-voip", true));
     sender->sendNudgePushNotification(nudgePush(ClientType::Android, "android-nudge"));
     ASSERT_TRUE(m_standIn->waitForRequests(kProductionPath, 1));

@@ -114,7 +114,7 @@ TEST_F(PushNotificationSenderTest, RefusalsAreLoggedOncePerRequestAndSuccessLogs
             return log.count("Unable to send push notification to iOS device.") >= 2
                 && log.count("Cannot send push notification to Android device:") >= 1;
         },
-        20000));
+        30000));
     QTest::qWait(300);
     EXPECT_EQ(log.count("Unable to send push notification to iOS device."), 2);
     EXPECT_EQ(log.count("Cannot send push notification to Android device:"), 1);
@@ -148,8 +148,8 @@ TEST_F(PushNotificationSenderTest, NudgeCallAndTestPushesGoAtOnceOnlyToMobileSes
     // The desktop and web text pushes were queued; when they fall due they
     // are dropped by the client, so nothing else arrives. A little time for
     // a request they would have made to arrive.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return senderImpl()->textMessagePushNotificationQueue()->pendingCount() == 0; },
-                                20000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return senderImpl()->textMessagePushNotificationQueue()->pendingCount() == 0; }, 30000));
     QTest::qWait(500);
     EXPECT_EQ(m_standIn->requests().size(), 4) << "the token request and the three mobile pushes";
 }

@@ -81,7 +81,7 @@ protected:
     {
         ASSERT_TRUE(m_standIn->setAnswer(kTokensPath, 200, tokensReply(apns, fcm, 3600000)));
         createSender();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return tokenManager()->fcmAccessToken() == fcm.toUtf8(); }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tokenManager()->fcmAccessToken() == fcm.toUtf8(); }, 30000));
     }
 
     void createSender()

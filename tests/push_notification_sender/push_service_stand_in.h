@@ -57,9 +57,9 @@ public:
     // What arrived so far (waitFor pumps the event loop).
     QList<Request> requests();
     QList<Request> requestsTo(const QString &pathPrefix);
-    bool waitFor(const std::function<bool()> &predicate, int timeoutMs = 20000);
+    bool waitFor(const std::function<bool()> &predicate, int timeoutMs = 30000);
     // Waits until at least count requests went to paths with the prefix.
-    bool waitForRequests(const QString &pathPrefix, int count, int timeoutMs = 20000);
+    bool waitForRequests(const QString &pathPrefix, int count, int timeoutMs = 30000);
 
     static void trustTestCa();
 

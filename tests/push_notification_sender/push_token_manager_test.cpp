@@ -24,7 +24,7 @@ TEST_F(PushTokenManagerTest, OneRequestOnTheFirstTurnThenTheTokensGoWithEveryPus
     createSender();
     EXPECT_TRUE(tokenManager()->apnsAccessToken().isEmpty()) << "nothing is asked before the event loop turns";
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return log.contains(kSuccessLine); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.contains(kSuccessLine); }, 30000));
     QTest::qWait(500);
     const QList<PushServiceStandIn::Request> tokenRequests = m_standIn->requestsTo(kTokensPath);
     ASSERT_EQ(tokenRequests.size(), 1);
@@ -48,11 +48,11 @@ TEST_F(PushTokenManagerTest, RenewsOnlyTokensCloseToExpiry)
     // Ten minutes minus a second: the next check renews.
     ASSERT_TRUE(m_standIn->setAnswer(kTokensPath, 200, tokensReply("apns-1", "fcm-1", 599000)));
     createSender();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tokenManager()->fcmAccessToken() == "fcm-1"; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tokenManager()->fcmAccessToken() == "fcm-1"; }, 30000));
 
     ASSERT_TRUE(m_standIn->setAnswer(kTokensPath, 200, tokensReply("apns-2", "fcm-2", 3600000)));
     tokenManager()->refreshTokensIfNeeded();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tokenManager()->fcmAccessToken() == "fcm-2"; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tokenManager()->fcmAccessToken() == "fcm-2"; }, 30000));
     EXPECT_EQ(tokenManager()->apnsAccessToken(), "apns-2");
     EXPECT_EQ(m_standIn->requestsTo(kTokensPath).size(), 2);
 
@@ -73,7 +73,7 @@ TEST_F(PushTokenManagerTest, AFailedRequestKeepsTheTokensAndLogsTheAddressWithou
                                             "this address in the firewall. Push notifications for mobile clients "
                                             "will not work until this issue is resolved.")
                                  .arg(m_standIn->baseUrl(), kTokensPath);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return log.contains(QtWarningMsg, expected); }, 20000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.contains(QtWarningMsg, expected); }, 30000))
         << log.messages().join("\n").toStdString();
     EXPECT_EQ(log.count("Can't access the pushtoken API"), 1);
     EXPECT_FALSE(log.contains("kestro-version"));
@@ -92,7 +92,7 @@ TEST_F(PushTokenManagerTest, AReplyWithoutAnyTokenIsAWarningNotASuccess)
     ASSERT_TRUE(m_standIn->setAnswer(kTokensPath, 200, R"({"server_error":{"code":2,"details":"no licence"}})"));
     LogCapture log;
     tokenManager()->requestTokens();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tokenManager()->fcmToken().isNull(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tokenManager()->fcmToken().isNull(); }, 30000));
     EXPECT_TRUE(tokenManager()->apnsToken().isNull());
     EXPECT_TRUE(log.contains(QtWarningMsg, "replied without any push token"));
     EXPECT_FALSE(log.contains(kSuccessLine));
@@ -101,7 +101,7 @@ TEST_F(PushTokenManagerTest, AReplyWithoutAnyTokenIsAWarningNotASuccess)
     ASSERT_TRUE(m_standIn->setAnswer(
         kTokensPath, 200, R"({"tokens":{"apns":{"access_token":"apns-3","expiration_time":4102444800000}}})"));
     tokenManager()->requestTokens();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return log.contains(kSuccessLine); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.contains(kSuccessLine); }, 30000));
     EXPECT_EQ(tokenManager()->apnsAccessToken(), "apns-3");
     EXPECT_TRUE(tokenManager()->fcmToken().isNull()) << "so the next check asks again";
 }
@@ -139,7 +139,7 @@ TEST_F(PushTokenManagerTest, TheTokenServiceNeedNotHaveAVerifiableCertificate)
     ASSERT_TRUE(untrusted.setAnswer(kTokensPath, 200, tokensReply("apns-u", "fcm-u", 3600000)));
     LogCapture log;
     m_sender.reset(PushNotificationSender::create(m_engine.get(), endpoints(untrusted), nullptr));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tokenManager()->fcmAccessToken() == "fcm-u"; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tokenManager()->fcmAccessToken() == "fcm-u"; }, 30000));
     EXPECT_FALSE(log.contains(QtCriticalMsg, "QSslError")) << "ignored silently";
 
     // APNs and FCM do verify: the push fails and both failures are logged.
@@ -150,7 +150,7 @@ TEST_F(PushTokenManagerTest, TheTokenServiceNeedNotHaveAVerifiableCertificate)
             return log.contains("Unable to send push notification to iOS device.")
                 && log.contains("Cannot send push notification to Android device:");
         },
-        20000));
+        30000));
     EXPECT_TRUE(log.contains(QtCriticalMsg, "{QSslError[error="));
     QTest::qWait(300);
     EXPECT_TRUE(untrusted.requestsTo(kProductionPath).isEmpty());

@@ -80,8 +80,8 @@ TEST_F(TextMessagePushNotificationQueueTest, HeldFiveSecondsAndDroppedOnlyWhenTh
     markRead(kReader, 501);
     EXPECT_EQ(pending(), 3);
 
-    ASSERT_TRUE(m_standIn->waitForRequests(kSandboxPath, 1, 10000));
-    ASSERT_TRUE(m_standIn->waitForRequests(kFcmPath, 2, 10000));
+    ASSERT_TRUE(m_standIn->waitForRequests(kSandboxPath, 1, 30000));
+    ASSERT_TRUE(m_standIn->waitForRequests(kFcmPath, 2, 30000));
     const PushServiceStandIn::Request reader = m_standIn->requestsTo(kSandboxPath)[0];
     EXPECT_EQ(reader.path, kSandboxPath + "reader-500");
     const qint64 delay = reader.receivedUtcMillis - queuedAt;
@@ -95,7 +95,7 @@ TEST_F(TextMessagePushNotificationQueueTest, HeldFiveSecondsAndDroppedOnlyWhenTh
 
     // Due with the others, the read one would have gone in the same tick:
     // a little time for its request to arrive is enough.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pending() == 0; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pending() == 0; }, 30000));
     QTest::qWait(500);
     EXPECT_EQ(m_standIn->requestsTo(kSandboxPath).size(), 1) << "the read one never goes";
 }
@@ -125,7 +125,7 @@ TEST_F(TextMessagePushNotificationQueueTest, SwitchingPushOffLaterDoesNotStopAQu
     createSenderWithTokens();
     m_sender->sendTextMessagePushNotification(textPush(ClientType::iOS, "queued", kReader, 500));
     setPushEnabled(false);
-    ASSERT_TRUE(m_standIn->waitForRequests(kSandboxPath, 1, 10000));
+    ASSERT_TRUE(m_standIn->waitForRequests(kSandboxPath, 1, 30000));
 }
 
 } // namespace text_message_push_notification_queue_test

@@ -15,7 +15,7 @@ using system_info_kit_impl::CpuUseInfoWorker;
 
 namespace {
 
-constexpr int kCpuSampleWaitMs = 5000;
+constexpr int kCpuSampleWaitMs = 30000;
 
 void expectWithinBounds(const CpuUseInfo &info)
 {

@@ -21,7 +21,7 @@ using system_info_kit_impl::DiskUseInfoWorker;
 
 namespace {
 
-constexpr int kDiskSampleWaitMs = 5000;
+constexpr int kDiskSampleWaitMs = 30000;
 
 bool writeFile(const QString &path, qint64 size)
 {

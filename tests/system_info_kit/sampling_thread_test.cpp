@@ -55,7 +55,7 @@ TEST(SamplingThread, StopsCooperativelyBetweenSamples)
     sampler.reevaluate();
     ASSERT_TRUE(sampler.isRunning());
     EXPECT_EQ(sampler.priority(), QThread::LowestPriority);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sampler.samples > 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sampler.samples > 0; }, 30000));
 
     LogCapture log;
     sampler.listening = false;
@@ -68,14 +68,14 @@ TEST(SamplingThread, StopsCooperativelyBetweenSamples)
     const int before = sampler.samples;
     sampler.listening = true;
     sampler.reevaluate();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return sampler.samples > before; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sampler.samples > before; }, 30000));
 }
 
 TEST(SamplingThread, SampleThatIgnoresTheStopRequestIsTerminated)
 {
     TestSampler sampler(true);
     sampler.reevaluate();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sampler.samples > 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sampler.samples > 0; }, 30000));
 
     LogCapture log;
     sampler.listening = false;

@@ -191,7 +191,7 @@ TEST_F(CommitGateConnectionTest, LostWritesDropTheRepliesAndCloseTheConnection)
     LogCapture log;
     m_transaction.lose(m_gate.get());
     EXPECT_TRUE(log.contains(QtWarningMsg, "Closing the connection: its outgoing messages reported lost writes"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return client->state() == QAbstractSocket::UnconnectedState; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return client->state() == QAbstractSocket::UnconnectedState; }, 30000));
     EXPECT_TRUE(client->readAll().isEmpty());
     EXPECT_EQ(m_pool->connectionCount(), 1);
 

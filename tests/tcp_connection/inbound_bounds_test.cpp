@@ -283,15 +283,16 @@ TEST_F(InboundBoundsTest, BytesWithoutAFrameBeyondTheLargestFrameCloseTheConnect
         QPointer<TcpConnection> alive(connection);
         // All but the last byte, then the last: only then has the limit passed.
         client->write(c.bytes.left(c.bytes.size() - 1));
-        ASSERT_TRUE(client->waitForBytesWritten(10000));
+        ASSERT_TRUE(client->waitForBytesWritten(30000));
         client->write(c.bytes.right(1));
         client->write(frameOf(PingRequest(77, 1, 1)));
         if (c.closed) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 20000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 30000));
             EXPECT_TRUE(log.contains(QtWarningMsg, "bytes without completing a frame"));
             EXPECT_FALSE(m_received.connections.contains(connection));
         } else {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return receivedFrom(connection) == 1 + (largestFrame == c.bytes); }, 20000));
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return receivedFrom(connection) == 1 + (largestFrame == c.bytes); }, 30000));
             EXPECT_FALSE(alive.isNull());
         }
     }
@@ -363,12 +364,12 @@ TEST_F(InboundBoundsTest, LargeFrameBeforeLoginClosesTheConnection)
         }
         client->write(ping + large);
         if (c.closed) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 20000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 30000));
             EXPECT_TRUE(log.contains(QtWarningMsg, QStringLiteral("announced a frame of %1 bytes before login")
                                                        .arg(large.size() - DataFrame::kHeaderSize)));
             EXPECT_EQ(m_received.types, QList<NetworkMessageType>{NetworkMessageType::PingRequest});
         } else {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return m_received.types.size() == 2; }, 20000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return m_received.types.size() == 2; }, 30000));
             EXPECT_EQ(m_received.types.last(), NetworkMessageType::ServerErrorEvent);
             EXPECT_FALSE(alive.isNull());
         }

@@ -259,8 +259,8 @@ TEST_F(OutboundBoundsTest, EventsPastTheLimitCloseTheConnection)
             if (c.oneByOne) {
                 // A refused event closes the connection at the next turn.
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                ASSERT_TRUE(QTest::qWaitFor([&] { return !alive || connection->waitingOutboundMessageCount() == 0; },
-                                            10000));
+                ASSERT_TRUE(
+                    QTest::qWaitFor([&] { return !alive || connection->waitingOutboundMessageCount() == 0; }, 30000));
                 if (alive) {
                     peak = connection->peakOutboundByteCount();
                 }

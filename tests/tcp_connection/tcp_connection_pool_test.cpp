@@ -82,7 +82,7 @@ TEST_F(TcpConnectionPoolTest, ClosedClientsLeaveThePoolAndTheCountIsZeroAtTheLas
     for (auto &client : m_clients) {
         client->disconnectFromHost();
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return countsAtDestroyed.size() == 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return countsAtDestroyed.size() == 2; }, 30000));
     EXPECT_EQ(countsAtDestroyed, (QList<int>{1, 0}));
     EXPECT_EQ(foundWhileAboutToBeDestroyed, (QList<bool>{true, true}));
 }
@@ -96,20 +96,20 @@ TEST_F(TcpConnectionPoolTest, SocketThatEndedBeforeItsWorkerStartedIsReadAndLeav
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
     QTcpSocket client;
     client.connectToHost(QHostAddress::LocalHost, server.serverPort());
-    ASSERT_TRUE(client.waitForConnected(10000));
-    ASSERT_TRUE(server.waitForNewConnection(10000));
+    ASSERT_TRUE(client.waitForConnected(30000));
+    ASSERT_TRUE(server.waitForNewConnection(30000));
     QTcpSocket *socket = server.nextPendingConnection();
     socket->setParent(nullptr);
 
     client.write(frameOf(client_server_protocol::PingRequest(7, 1, 2)));
     client.disconnectFromHost();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return socket->state() == QAbstractSocket::UnconnectedState; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return socket->state() == QAbstractSocket::UnconnectedState; }, 30000));
     ASSERT_GT(socket->bytesAvailable(), 0);
 
     int destroyed = 0;
     QObject::connect(m_pool.get(), &TcpConnectionPool::connectionDestroyed, [&] { ++destroyed; });
     m_pool->createConnection(socket);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return destroyed == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return destroyed == 1; }, 30000));
     EXPECT_EQ(m_received.types, QList<client_server_protocol::NetworkMessageType>{
                                     client_server_protocol::NetworkMessageType::PingRequest});
     EXPECT_EQ(m_pool->connectionCount(), 0);

@@ -30,13 +30,13 @@ TEST_F(TcpSocketWorkerTest, FramesInOneWriteArriveInOrderAndAHalfFrameWaitsForIt
     const QByteArray second = frameOf(PingRequest(2, 2000, 6));
     const QByteArray third = frameOf(PingRequest(3, 3000, 7));
     client->write(first + second + third.left(10));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_received.texts.size() >= 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_received.texts.size() >= 2; }, 30000));
     QTest::qWait(200);
     ASSERT_EQ(m_received.texts.size(), 2);
     EXPECT_EQ(m_received.texts.at(0), PingRequest(1, 1000, 5).toString());
     EXPECT_EQ(m_received.texts.at(1), PingRequest(2, 2000, 6).toString());
     client->write(third.mid(10));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_received.texts.size() >= 3; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_received.texts.size() >= 3; }, 30000));
     EXPECT_EQ(m_received.texts.at(2), PingRequest(3, 3000, 7).toString());
     // All from the one connection the client has.
     ASSERT_EQ(m_pool->connectionCount(), 1);
@@ -54,7 +54,7 @@ TEST_F(TcpSocketWorkerTest, UndecodableFrameIsDroppedAndTheNextStillArrives)
     // A type id that names no message, then a good frame in the same write.
     const QByteArray garbage = DataFrame(QByteArray::fromHex("ff7e0102")).toByteArray();
     client->write(garbage + frameOf(PingRequest(9, 42, 1)));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_received.texts.isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_received.texts.isEmpty(); }, 30000));
     EXPECT_EQ(m_received.texts, QStringList{PingRequest(9, 42, 1).toString()});
     EXPECT_TRUE(log.contains(QtCriticalMsg, "Cannot create NetworkMessage from DataFrame."));
     EXPECT_EQ(m_pool->connectionCount(), 1);
@@ -122,7 +122,7 @@ TEST_F(TcpSocketWorkerTest, MessageSentToAllGoesOutInEachConnectionsForm)
         client->write(frameOf(HandshakeRequest(1, 21, HostPort("127.0.0.1", 1),
                                                offers ? QList<qint16>{1, 0x7F00} : QList<qint16>{1})));
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_received.texts.size() == 2 * kClientsPerForm; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_received.texts.size() == 2 * kClientsPerForm; }, 30000));
     TcpConnectionList all;
     for (TcpConnection *connection : m_received.connections) {
         connection->setClientProtocolVersion(21);

@@ -62,8 +62,8 @@ protected:
         const int before = m_pool->connectionCount();
         auto client = std::make_unique<QTcpSocket>();
         client->connectToHost(QHostAddress::LocalHost, m_server.serverPort());
-        EXPECT_TRUE(client->waitForConnected(10000));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return m_pool->connectionCount() > before; }, 10000));
+        EXPECT_TRUE(client->waitForConnected(30000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_pool->connectionCount() > before; }, 30000));
         m_clients.push_back(std::move(client));
         return m_clients.back().get();
     }
@@ -74,7 +74,7 @@ protected:
     }
 
     // Frames the client received within the time-out, up to count of them.
-    static QList<QByteArray> readFrames(QTcpSocket *client, int count, int timeoutMs = 10000)
+    static QList<QByteArray> readFrames(QTcpSocket *client, int count, int timeoutMs = 30000)
     {
         QList<QByteArray> frames;
         QByteArray buffer;

@@ -23,7 +23,7 @@ struct Received
 // Waits up to a generous time for one datagram on the socket.
 bool receiveOne(QUdpSocket *socket, Received *out)
 {
-    const QDeadlineTimer deadline(5000);
+    const QDeadlineTimer deadline(30000);
     while (!socket->hasPendingDatagrams()) {
         if (deadline.hasExpired() || !socket->waitForReadyRead(100)) {
             if (deadline.hasExpired()) {

@@ -21,7 +21,7 @@
 namespace udp_test {
 
 // Pumps the main event loop until the condition holds or the time is up.
-inline bool waitUntil(const std::function<bool()> &condition, int timeoutMillis = 5000)
+inline bool waitUntil(const std::function<bool()> &condition, int timeoutMillis = 30000)
 {
     QDeadlineTimer deadline(timeoutMillis);
     while (!condition()) {

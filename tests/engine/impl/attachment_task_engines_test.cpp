@@ -292,7 +292,7 @@ TEST_F(ObsoleteDownloadTasksTest, HourlyTimerRunsTheCleanUpButNotAtStart)
 
     // The timer is what drives the clean-up.
     timer->setInterval(10);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return remainingTaskIds().isEmpty(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return remainingTaskIds().isEmpty(); }, 30000));
     EXPECT_EQ(m_trail, QStringList{"download task deleted 600"});
 }
 

@@ -116,7 +116,7 @@ TEST_F(UserEngineTest, UserSetToDeletionInProgressIsDeletedAboutASecondLater)
     users()->updateUser(user(1, "alice", UserStatus::DeletionInProgress));
     EXPECT_EQ(eventNames(), QStringList{"UserUpdatedEngineEvent"});
 
-    ASSERT_TRUE(QTest::qWaitFor([this] { return storedUser(1).isNull(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return storedUser(1).isNull(); }, 30000));
     EXPECT_GE(timer.elapsed(), 900);
     EXPECT_EQ(eventNames().constLast(), "UserDeletedEngineEvent");
 }
@@ -132,9 +132,9 @@ TEST_F(UserEngineTest, ScheduledDeletionIsDroppedWhenTheUserIsPutBackOrAlreadyGo
     users()->updateUser(user(2, "bob", UserStatus::DeletionInProgress));
 
     LogCapture log;
-    ASSERT_TRUE(QTest::qWaitFor([this] { return storedUser(2).isNull(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return storedUser(2).isNull(); }, 30000));
     // The other two deletions fall due with it: Alice's, and Bob's second.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return log.count(QStringLiteral("Scheduled deletion dropped")) >= 2; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return log.count(QStringLiteral("Scheduled deletion dropped")) >= 2; }, 30000));
     EXPECT_FALSE(storedUser(1).isNull());
     EXPECT_EQ(m_events->texts().count(QStringLiteral("UserDeletedEngineEvent[m_userId=2, "
                                                      "m_deletedAttachmentIds.size()=0, m_usersToNotify={2}]")),

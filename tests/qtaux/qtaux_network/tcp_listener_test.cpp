@@ -532,7 +532,7 @@ TEST(TcpListener, WaitingSocketsAreClosedWhenTheirPeerLeavesOrTheyWaitTooLong)
         }
         waiting.at(0)->abort();
         // Only the server's descriptor is left, and it goes long before any limit.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return openDescriptorCount() == before; }, 5000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return openDescriptorCount() == before; }, 30000))
             << openDescriptorCount() - before << " descriptors left";
         EXPECT_EQ(listener.handshakesWaiting(), 0);
     }

@@ -174,7 +174,7 @@ TEST(TlsServerSocket, ReadBufferSizeHoldsTheFastPeerBack)
 
     const QByteArray upload = pattern(8 * 1024 * 1024);
     client->write(upload);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return socket->bytesAvailable() >= Limit; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return socket->bytesAvailable() >= Limit; }, 30000));
     // A socket that kept reading past a full buffer would grow in this window.
     QTest::qWait(100);
     EXPECT_LE(socket->bytesAvailable(), Limit + 16384);

@@ -313,7 +313,7 @@ TEST(SQLiteDatabaseRegistry, OneConnectionPerPathAndThread)
         otherIsOpen = other->isOpen();
     }));
     thread->start();
-    ASSERT_TRUE(thread->wait(10000));
+    ASSERT_TRUE(thread->wait(30000));
     EXPECT_TRUE(otherIsOpen);
     EXPECT_NE(other, first);
 

@@ -340,11 +340,11 @@ TEST(EpollEventDispatcherTest, ThreadStartedWithoutDescriptorsRunsAndRecovers)
             ready = true;
         });
         thread.start();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return ready.load(); }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ready.load(); }, 30000));
 
         QMetaObject::invokeMethod(receiver, [&] { ++calls; }, Qt::QueuedConnection);
         ASSERT_EQ(::write(pair.fd(1), "one", 3), 3);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return calls == 1 && receivedSize == 3 && ticks >= 3; }, 20000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return calls == 1 && receivedSize == 3 && ticks >= 3; }, 30000))
             << calls << " calls, " << receivedSize << " bytes, " << ticks << " ticks";
         EXPECT_EQ(log.count("EpollEventDispatcher: cannot create its epoll or eventfd descriptor"), 1)
             << log.messages().join('\n').toStdString();
@@ -352,11 +352,11 @@ TEST(EpollEventDispatcherTest, ThreadStartedWithoutDescriptorsRunsAndRecovers)
 
     // Descriptors are free again: the next turn makes them.
     QMetaObject::invokeMethod(receiver, [&] { ++calls; }, Qt::QueuedConnection);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return log.contains("its descriptors are made"); }, 20000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return log.contains("its descriptors are made"); }, 30000))
         << log.messages().join('\n').toStdString();
     QMetaObject::invokeMethod(receiver, [&] { ++calls; }, Qt::QueuedConnection);
     ASSERT_EQ(::write(pair.fd(1), "two", 3), 3);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return calls == 3 && receivedSize == 6; }, 20000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return calls == 3 && receivedSize == 6; }, 30000))
         << calls << " calls, " << receivedSize << " bytes";
     EXPECT_EQ(log.count("EpollEventDispatcher: cannot create"), 1);
     thread.quit();

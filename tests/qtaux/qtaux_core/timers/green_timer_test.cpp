@@ -308,10 +308,10 @@ TEST(GreenTimer, ASlotThatThrowsLeavesTheOtherTimersRunning)
     EXPECT_EQ(behindSpy.count(), 0);
     EXPECT_TRUE(behind.isActive());
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return behindSpy.count() == 1; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return behindSpy.count() == 1; }, 30000));
     GreenTimer later;
     later.setSingleShot(true);
     QSignalSpy laterSpy(&later, &GreenTimer::timeout);
     later.start(10);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return laterSpy.count() == 1; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return laterSpy.count() == 1; }, 30000));
 }

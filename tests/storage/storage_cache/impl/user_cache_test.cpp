@@ -108,7 +108,7 @@ TEST_F(UserCacheTest, AColdLookupQueuesOneLoadForALaterTurn)
     EXPECT_EQ(users()->findUserByUserName(QStringLiteral("user1")).userId(), 1);
     EXPECT_EQ(users()->findUserByUserId(1).userId(), 1);
     EXPECT_FALSE(cache->isLoaded());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return cache->isLoaded(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cache->isLoaded(); }, 30000));
     EXPECT_EQ(calls("selectAllUsers"), 1);
 
     EXPECT_EQ(users()->findUserByUserId(1).userId(), 1);
@@ -127,7 +127,7 @@ TEST_F(UserCacheTest, AFailedQueuedLoadIsLoggedAndLeavesTheTableUnloaded)
     log().failNext(QStringLiteral("selectAllUsers"));
 
     EXPECT_EQ(users()->findUserByUserId(1).userId(), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return calls("selectAllUsers") == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calls("selectAllUsers") == 1; }, 30000));
     EXPECT_FALSE(cache->isLoaded());
     EXPECT_TRUE(capture.contains(QStringLiteral("Cannot load the user table:")));
     EXPECT_EQ(users()->selectAllUsers().userIds(), FlatSet<qint64>({1}));

@@ -13,6 +13,7 @@
 #include "persistent_data_entities/room/room_set.h"
 #include "persistent_data_entities/room/user_to_room_relation.h"
 #include "persistent_data_entities/room/user_to_room_relation_set.h"
+#include "persistent_data_entities/user/user.h"
 
 namespace network_message_processor_impl {
 
