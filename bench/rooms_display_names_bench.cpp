@@ -3,7 +3,8 @@
 // viewer) changes the nickname, and the watcher refreshes the room's cached
 // entries (the name lists all 5,000 users). Beside it, in the same run, one
 // computation of the naming rule for that room, the unit the refresh would
-// pay per viewer if it computed the name for each.
+// pay per viewer if it computed the name for each. And one member leaving and
+// joining that room again: two refreshes, each naming all cached viewers anew.
 //
 // The engine runs over the storage cache on the SQLite storage in a temporary
 // file under KESTRO_BENCH_DIR or the system temp folder, as the server runs.
@@ -11,6 +12,7 @@
 #include "engine/impl/engine_impl.h"
 #include "engine/room_engine.h"
 #include "engine/user_engine.h"
+#include "engine/user_to_room_relation_engine.h"
 #include "permission_watchers/room_display_names/rooms_display_names_watcher.h"
 #include "persistent_data_entities/room/room.h"
 #include "persistent_data_entities/room/user_to_room_relation.h"
@@ -98,8 +100,32 @@ void BM_NicknameChangeWithCachedViewers(benchmark::State &state)
     state.counters["reported_per_change"] = double(reported) / double(state.iterations());
 }
 
+void BM_MemberLeavesAndJoinsWithCachedViewers(benchmark::State &state)
+{
+    RoomsDisplayNamesWatcher *watcher = RoomsDisplayNamesWatcher::instance(g_namesEngine);
+    for (qint64 viewer = 1; viewer <= kNamesBenchMemberCount; ++viewer) {
+        watcher->roomDisplayName(kNamesBenchRoomId, viewer);
+    }
+    qint64 reported = 0;
+    const QMetaObject::Connection connection =
+        QObject::connect(watcher, &RoomsDisplayNamesWatcher::roomDisplayNameChanged, [&reported] { ++reported; });
+    UserToRoomRelationEngine *relations = g_namesEngine->userToRoomRelationEngine();
+    for (auto _ : state) {
+        relations->deleteUserToRoomRelation(kNamesBenchMemberCount, kNamesBenchRoomId);
+        relations->createUserToRoomRelation(
+            UserToRoomRelation(kNamesBenchMemberCount, kNamesBenchRoomId, UserToRoomRelationProperties()));
+        state.PauseTiming();
+        commitNamesBenchPass();
+        state.ResumeTiming();
+    }
+    QObject::disconnect(connection);
+    state.SetItemsProcessed(state.iterations());
+    state.counters["reported_per_leave_and_join"] = double(reported) / double(state.iterations());
+}
+
 BENCHMARK(BM_NamingRuleOnce)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NicknameChangeWithCachedViewers)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MemberLeavesAndJoinsWithCachedViewers)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -6,12 +6,14 @@
 
 #include "qstring_printer.h"
 
+#include "engine/engine.h"
 #include "engine/events/room_created_engine_event.h"
 #include "engine/events/text_messages_updated_engine_event.h"
 #include "engine/room_engine.h"
 #include "engine/text_message_engine.h"
 #include "engine/user_engine.h"
 #include "http_request_processor/impl/websockets/json_event_mapper.h"
+#include "permission_watchers/room_display_names/rooms_display_names_watcher.h"
 #include "persistent_data_entities/room/room.h"
 #include "persistent_data_entities/room/user_to_room_relation.h"
 #include "persistent_data_entities/text_message/text_message.h"
@@ -22,6 +24,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
+#include <QtCore/QObject>
 
 namespace {
 
@@ -114,6 +117,27 @@ TEST_F(JsonEventMapperTest, ANewRoomGoesToItsMembersWithTheirOwnView)
     EXPECT_EQ(summary(JsonEventMapper(m_engine.get(), 1).map(event)), QStringList{QStringLiteral("RoomCreated room 10 unread 1")});
     EXPECT_EQ(summary(JsonEventMapper(m_engine.get(), 2).map(event)), QStringList{QStringLiteral("RoomCreated room 10 unread 0")});
     EXPECT_EQ(summary(JsonEventMapper(m_engine.get(), 3).map(event)), QStringList());
+}
+
+TEST_F(JsonEventMapperTest, EachRenameIsMappedWithTheNewNameThoughTheWatcherListensLater)
+{
+    // The stream listens before the display-name watcher exists, as in the server.
+    QObject streamContext;
+    QStringList names;
+    QObject::connect(m_engine.get(), &Engine::engineEvent, &streamContext, [&](const EngineEvent &event) {
+        for (const JsonEvent &json : JsonEventMapper(m_engine.get(), 1).map(event)) {
+            names.append(
+                json.data().value(QStringLiteral("room")).toObject().value(QStringLiteral("displayName")).toString());
+        }
+    });
+    ASSERT_EQ(RoomsDisplayNamesWatcher::instance(m_engine.get())->roomDisplayName(10, 1), QStringLiteral("room 10"));
+
+    for (const QString &name : {QStringLiteral("first"), QStringLiteral("second")}) {
+        const Room room = m_engine->roomEngine()->findRoomByRoomId(10);
+        m_engine->roomEngine()->updateRoom(Room(10, RoomType::Public, name, room.properties(), room.createdUtcMillis(),
+                                                room.lastModifiedUtcMillis() + 1));
+    }
+    EXPECT_EQ(names, (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
 }
 
 } // namespace

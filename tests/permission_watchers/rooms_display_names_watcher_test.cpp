@@ -1,6 +1,8 @@
 #include "permission_watchers/room_display_names/rooms_display_names_watcher.h"
 
+#include "engine/events/room_updated_engine_event.h"
 #include "log_capture.h"
+#include "qstring_printer.h"
 #include "watcher_fixture.h"
 
 #include <QtTest/QSignalSpy>
@@ -144,22 +146,52 @@ TEST_F(RoomsDisplayNames, RenamingPublicRoomReportsItsCachedMembers)
     EXPECT_EQ(m_watcher->roomDisplayName(kLobby, kOutsider), QStringLiteral("Lobby"));
 }
 
-TEST_F(RoomsDisplayNames, MembershipRoomCreationAndUserDeletionLeaveCacheAsItWas)
+TEST_F(RoomsDisplayNames, MembershipChangesRefreshTheRoomsNamedAfterMembers)
 {
-    m_watcher->roomDisplayName(kUnnamedPublicRoom, kCarol);
-    m_watcher->roomDisplayName(kPrivateRoomOfCarolAndEve, kOutsider);
+    for (const qint64 viewer : {kCarol, kEve}) {
+        m_watcher->roomDisplayName(kUnnamedPublicRoom, viewer);
+        m_watcher->roomDisplayName(kLobby, viewer);
+    }
+    for (const qint64 viewer : {kCarol, kOutsider}) {
+        m_watcher->roomDisplayName(kPrivateRoomOfCarolAndEve, viewer);
+    }
     QSignalSpy spy(m_watcher, &RoomsDisplayNamesWatcher::roomDisplayNameChanged);
+    UserToRoomRelationEngine *relations = engine()->userToRoomRelationEngine();
 
-    engine()->userToRoomRelationEngine()->createUserToRoomRelation(
+    relations->createUserToRoomRelation(
         UserToRoomRelation(kOutsider, kUnnamedPublicRoom, UserToRoomRelationProperties()));
-    engine()->userToRoomRelationEngine()->deleteUserToRoomRelation(kEve, kPrivateRoomOfCarolAndEve);
+    EXPECT_EQ(m_watcher->roomDisplayName(kUnnamedPublicRoom, kEve), QStringLiteral("Carol, Eve Stone, user7, user9"));
+    relations->deleteUserToRoomRelation(kEve, kPrivateRoomOfCarolAndEve);
+    EXPECT_EQ(m_watcher->roomDisplayName(kPrivateRoomOfCarolAndEve, kCarol), QStringLiteral("30"));
+    // A named room keeps its name; a new room has nothing cached.
+    relations->deleteUserToRoomRelation(kEve, kLobby);
     addRoom(40, RoomType::Public, QString(), {kCarol});
+    // A deleted user leaves every room.
     engine()->userEngine()->deleteUser(kPlainUser);
     ASSERT_TRUE(engine()->userEngine()->findUserByUserId(kPlainUser).isNull());
 
-    EXPECT_EQ(spy.count(), 0);
-    EXPECT_EQ(m_watcher->roomDisplayName(kUnnamedPublicRoom, kCarol), QStringLiteral("Carol, Eve Stone, user7"));
+    const QList<QPair<qint64, qint64>> expected{{kUnnamedPublicRoom, kEve},
+                                                {kUnnamedPublicRoom, kCarol},
+                                                {kPrivateRoomOfCarolAndEve, kCarol},
+                                                {kUnnamedPublicRoom, kEve},
+                                                {kUnnamedPublicRoom, kCarol}};
+    EXPECT_EQ(reported(spy), expected);
+    EXPECT_EQ(m_watcher->roomDisplayName(kUnnamedPublicRoom, kCarol), QStringLiteral("Carol, Eve Stone, user9"));
+    EXPECT_EQ(m_watcher->roomDisplayName(kLobby, kCarol), QStringLiteral("Lobby"));
+    // No member any more: the entry is no longer kept current.
     EXPECT_EQ(m_watcher->roomDisplayName(kPrivateRoomOfCarolAndEve, kOutsider), QStringLiteral("Carol, Eve Stone"));
+}
+
+TEST_F(RoomsDisplayNames, AnEventHandledTwiceChangesNothingMore)
+{
+    m_watcher->roomDisplayName(kLobby, kCarol);
+    const Room lobby = engine()->roomEngine()->findRoomByRoomId(kLobby);
+    engine()->roomEngine()->updateRoom(
+        Room(kLobby, RoomType::Public, QStringLiteral("Hall"), lobby.properties(), lobby.createdUtcMillis(), 5000));
+    QSignalSpy spy(m_watcher, &RoomsDisplayNamesWatcher::roomDisplayNameChanged);
+    m_watcher->onEngineEvent(RoomUpdatedEngineEvent(kLobby));
+    EXPECT_EQ(spy.count(), 0);
+    EXPECT_EQ(m_watcher->roomDisplayName(kLobby, kCarol), QStringLiteral("Hall"));
 }
 
 TEST_F(RoomsDisplayNames, DeletedRoomLosesItsEntriesSilently)

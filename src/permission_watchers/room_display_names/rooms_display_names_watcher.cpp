@@ -5,6 +5,8 @@
 #include "engine/events/engine_event.h"
 #include "engine/events/room_deleted_engine_event.h"
 #include "engine/events/room_updated_engine_event.h"
+#include "engine/events/user_to_room_relation_created_engine_event.h"
+#include "engine/events/user_to_room_relation_deleted_engine_event.h"
 #include "engine/events/user_updated_engine_event.h"
 #include "engine/room_engine.h"
 #include "engine/user_engine.h"
@@ -146,6 +148,13 @@ void RoomsDisplayNamesWatcher::onEngineEvent(const EngineEvent &engineEvent)
     }
     case EngineEventType::RoomUpdatedEngineEvent:
         updateRoomDisplayNames(static_cast<const RoomUpdatedEngineEvent &>(engineEvent).roomId());
+        break;
+    // A room named after its members changes its name with them.
+    case EngineEventType::UserToRoomRelationCreatedEngineEvent:
+        updateRoomDisplayNames(static_cast<const UserToRoomRelationCreatedEngineEvent &>(engineEvent).roomId());
+        break;
+    case EngineEventType::UserToRoomRelationDeletedEngineEvent:
+        updateRoomDisplayNames(static_cast<const UserToRoomRelationDeletedEngineEvent &>(engineEvent).roomId());
         break;
     case EngineEventType::RoomDeletedEngineEvent:
         m_roomDisplayNames.remove(static_cast<const RoomDeletedEngineEvent &>(engineEvent).roomId());

@@ -14,9 +14,9 @@ class Room;
 //
 // One instance per engine, a named child of the engine made on first use. It
 // caches each (room, viewer) pair asked for, recomputes the cached entries of
-// a room's members when a user or the room changes, and reports each cached
-// name that changed. A deleted room's entries are dropped silently, and the
-// whole cache when the engine reports its latest writes lost.
+// a room's members when a user, the room or its membership changes, and
+// reports each cached name that changed. A deleted room's entries are dropped
+// silently, and the whole cache when the engine reports its latest writes lost.
 //
 // Main thread only, like the engine.
 class RoomsDisplayNamesWatcher : public QObject
@@ -43,6 +43,9 @@ signals:
     void roomDisplayNameChanged(qint64 roomId, qint64 myUserId);
 
 public slots:
+    // Handling an event a second time changes and reports nothing, so a
+    // reader that listens to the same events may hand one over before this
+    // watcher's own turn comes (listeners run in connection order).
     void onEngineEvent(const EngineEvent &engineEvent);
 
 private:

@@ -80,6 +80,17 @@ JsonEvent JsonEventMappingCache::textMessagesEvent(JsonEventType type, const QLi
     return JsonEvent(type, data, it.value());
 }
 
+QString JsonEventMappingCache::roomDisplayName(const EngineEvent &event, qint64 roomId, qint64 viewerId)
+{
+    RoomsDisplayNamesWatcher *displayNames = RoomsDisplayNamesWatcher::instance(m_engine);
+    if (m_displayNamesEvent != &event) {
+        // The watcher takes an event it has handled already without a change.
+        displayNames->onEngineEvent(event);
+        m_displayNamesEvent = &event;
+    }
+    return displayNames->roomDisplayName(roomId, viewerId);
+}
+
 QList<JsonEvent> JsonEventMapper::map(const EngineEvent &event) const
 {
     JsonEventMappingCache cache(m_engine);
@@ -99,7 +110,7 @@ QList<JsonEvent> JsonEventMapper::map(const EngineEvent &event, JsonEventMapping
             const UnreadTextMessagesSummary unread =
                 m_engine->textMessageEngine()->unreadTextMessagesSummaryByUserId(m_userId);
             events.append(JsonEvent(isCreated ? JsonEventType::RoomCreated : JsonEventType::RoomUpdated,
-                                    QJsonObject{{QStringLiteral("room"), roomJson(roomId, unread, cache)}}));
+                                    QJsonObject{{QStringLiteral("room"), roomJson(event, roomId, unread, cache)}}));
         }
         break;
     }
@@ -140,7 +151,7 @@ QList<JsonEvent> JsonEventMapper::map(const EngineEvent &event, JsonEventMapping
             events.append(cache.textMessagesEvent(JsonEventType::TextMessagesUpdated, parentIds,
                                                   QJsonObject{{QStringLiteral("messages"), parents}}));
         }
-        appendRoomUpdates(roomIds, &events, cache);
+        appendRoomUpdates(event, roomIds, &events, cache);
         break;
     }
     case EngineEventType::TextMessagesUpdatedEngineEvent: {
@@ -159,7 +170,7 @@ QList<JsonEvent> JsonEventMapper::map(const EngineEvent &event, JsonEventMapping
             events.append(cache.textMessagesEvent(JsonEventType::TextMessagesUpdated, updatedIds,
                                                   QJsonObject{{QStringLiteral("messages"), updated}}));
         }
-        appendRoomUpdates(roomIds, &events, cache);
+        appendRoomUpdates(event, roomIds, &events, cache);
         break;
     }
     case EngineEventType::TextMessageDeletedEngineEvent: {
@@ -178,7 +189,7 @@ QList<JsonEvent> JsonEventMapper::map(const EngineEvent &event, JsonEventMapping
                                         QJsonObject{{QStringLiteral("messages"), QJsonArray{parent}}}));
             }
         }
-        appendRoomUpdates(FlatSet<qint64>{deleted.roomId()}, &events, cache);
+        appendRoomUpdates(event, FlatSet<qint64>{deleted.roomId()}, &events, cache);
         break;
     }
     case EngineEventType::AttachmentUpdatedEngineEvent: {
@@ -204,15 +215,14 @@ bool JsonEventMapper::isMember(qint64 roomId, JsonEventMappingCache &cache) cons
     return cache.roomMembers(roomId).contains(m_userId);
 }
 
-QJsonObject JsonEventMapper::roomJson(qint64 roomId, const UnreadTextMessagesSummary &unread,
+QJsonObject JsonEventMapper::roomJson(const EngineEvent &event, qint64 roomId, const UnreadTextMessagesSummary &unread,
                                       JsonEventMappingCache &cache) const
 {
     const Room &room = cache.room(roomId);
     if (room.isNull()) {
         return {};
     }
-    return roomToJson(room, RoomsDisplayNamesWatcher::instance(m_engine)->roomDisplayName(roomId, m_userId),
-                      unread.unreadTextMessageCount(roomId));
+    return roomToJson(room, cache.roomDisplayName(event, roomId, m_userId), unread.unreadTextMessageCount(roomId));
 }
 
 QJsonObject JsonEventMapper::visibleTextMessageJson(qint64 textMessageId, JsonEventMappingCache &cache) const
@@ -224,15 +234,15 @@ QJsonObject JsonEventMapper::visibleTextMessageJson(qint64 textMessageId, JsonEv
     return cache.textMessageJson(*textMessage);
 }
 
-void JsonEventMapper::appendRoomUpdates(const FlatSet<qint64> &roomIds, QList<JsonEvent> *events,
-                                        JsonEventMappingCache &cache) const
+void JsonEventMapper::appendRoomUpdates(const EngineEvent &event, const FlatSet<qint64> &roomIds,
+                                        QList<JsonEvent> *events, JsonEventMappingCache &cache) const
 {
     if (roomIds.values().isEmpty()) {
         return;
     }
     const UnreadTextMessagesSummary unread = m_engine->textMessageEngine()->unreadTextMessagesSummaryByUserId(m_userId);
     for (const qint64 roomId : roomIds.values()) {
-        const QJsonObject room = roomJson(roomId, unread, cache);
+        const QJsonObject room = roomJson(event, roomId, unread, cache);
         if (!room.isEmpty()) {
             events->append(JsonEvent(JsonEventType::RoomUpdated, QJsonObject{{QStringLiteral("room"), room}}));
         }

@@ -7,6 +7,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QJsonObject>
 #include <QtCore/QList>
+#include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
 #include <optional>
@@ -42,6 +43,10 @@ public:
     // The event of that type about exactly these messages, with its text made
     // once: the messages' JSON holds nothing that depends on the reader.
     JsonEvent textMessagesEvent(JsonEventType type, const QList<qint64> &textMessageIds, const QJsonObject &data);
+    // The room's display name for the viewer, after the display-name watcher
+    // has taken the event into account: listeners of an event run in
+    // connection order, and the watcher's own turn may come after the streams'.
+    QString roomDisplayName(const EngineEvent &event, qint64 roomId, qint64 viewerId);
 
 private:
     Engine *m_engine;
@@ -49,6 +54,8 @@ private:
     QHash<qint64, QJsonObject> m_textMessageJsons;
     QHash<qint64, Room> m_rooms;
     QHash<QPair<qint32, QList<qint64>>, QString> m_textMessagesEventTexts;
+    // The event the watcher was brought up to date with, once per delivery.
+    const EngineEvent *m_displayNamesEvent = nullptr;
 };
 
 // Turns engine events into the events of one user's stream, leaving out what
@@ -72,10 +79,12 @@ public:
 private:
     bool isMember(qint64 roomId, JsonEventMappingCache &cache) const;
     // Empty when there is no such room.
-    QJsonObject roomJson(qint64 roomId, const UnreadTextMessagesSummary &unread, JsonEventMappingCache &cache) const;
+    QJsonObject roomJson(const EngineEvent &event, qint64 roomId, const UnreadTextMessagesSummary &unread,
+                         JsonEventMappingCache &cache) const;
     // Empty when there is no such message or the user is not in its room.
     QJsonObject visibleTextMessageJson(qint64 textMessageId, JsonEventMappingCache &cache) const;
-    void appendRoomUpdates(const FlatSet<qint64> &roomIds, QList<JsonEvent> *events, JsonEventMappingCache &cache) const;
+    void appendRoomUpdates(const EngineEvent &event, const FlatSet<qint64> &roomIds, QList<JsonEvent> *events,
+                           JsonEventMappingCache &cache) const;
 
     Engine *m_engine;
     qint64 m_userId;
