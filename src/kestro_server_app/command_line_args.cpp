@@ -167,7 +167,10 @@ CommandLineArgs::CommandLineArgs(QCoreApplication &application)
     options << QCommandLineOption(impl::kLogDir,
                                   QStringLiteral("The directory where Kestro Server will keep logs. Specifying this "
                                                  "option enables log write to a file. Default: none, the log goes to "
-                                                 "standard output and standard error only."),
+                                                 "standard output and standard error only. A directory that cannot "
+                                                 "be used (a file, or a path that cannot be created) is replaced by "
+                                                 "the default one under the home directory, with a warning naming "
+                                                 "both."),
                                   QStringLiteral("LOGS_DIR"));
     parser.addOptions(options);
 

@@ -1,6 +1,7 @@
 #include "application_logger/application_logger.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QMetaType>
@@ -239,6 +240,62 @@ TEST_F(ApplicationLoggerTest, SettingsAreLoggedOnceWhenTheyChange)
     EXPECT_TRUE(recentContains(QStringLiteral("Current Logs directory: \"%1\"").arg(nested)));
     EXPECT_EQ(m_logger->logsDir().absolutePath(), nested);
     EXPECT_TRUE(QDir(nested).exists());
+}
+
+// A log directory that cannot be used gives way to the default one, and one
+// warning says which directory, why, and where the log files go instead.
+TEST_F(ApplicationLoggerTest, UnusableLogDirectoryIsNamedInAWarning)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString file = temp.filePath(QStringLiteral("a-file"));
+    QFile made(file);
+    ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    made.close();
+    const QString readOnly = temp.filePath(QStringLiteral("read-only"));
+    ASSERT_TRUE(QDir().mkpath(readOnly));
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner));
+    const QString fallback =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/logs"))
+            .absolutePath();
+
+    struct Case
+    {
+        const char *name;
+        QString dir;
+        QString reason; // empty: the directory is used
+        bool rootMakesIt = false;
+    };
+    const QList<Case> cases{
+        {"a file", file, QStringLiteral("it is not a directory")},
+        {"below a file", file + QStringLiteral("/logs"),
+         QStringLiteral("it cannot be created: \"%1\" is not a directory").arg(file)},
+        {"in a directory without write permission", readOnly + QStringLiteral("/logs"),
+         QStringLiteral("it cannot be created: \"%1\" is not writable").arg(readOnly), true},
+        {"a directory to make", temp.filePath(QStringLiteral("new/logs")), QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.rootMakesIt && ::geteuid() == 0)
+            continue;
+        const int warningsBefore = recentCount(QStringLiteral("Cannot use the log directory"));
+        m_logger->setSettings(ApplicationLoggerSettings(false, true, LogLevel::Info, 0, 10, false, QString(), c.dir));
+        const QString used = c.reason.isEmpty() ? c.dir : fallback;
+        EXPECT_EQ(m_logger->logsDir().absolutePath(), used);
+        EXPECT_TRUE(recentContains(QStringLiteral("Current Logs directory: \"%1\"").arg(used)));
+        if (c.reason.isEmpty()) {
+            EXPECT_EQ(recentCount(QStringLiteral("Cannot use the log directory")), warningsBefore);
+            continue;
+        }
+        EXPECT_EQ(recentCount(QStringLiteral("Cannot use the log directory")), warningsBefore + 1);
+        const QString warning = QStringLiteral("Cannot use the log directory \"%1\": %2. Logs go to \"%3\" instead.")
+                                    .arg(c.dir, c.reason, fallback);
+        const QStringList lines = m_logger->recentLogText(-1).split(QStringLiteral("\r\n")).filter(warning);
+        ASSERT_EQ(lines.size(), 1) << m_logger->recentLogText(-1).right(800).toStdString();
+        EXPECT_TRUE(lines.first().contains(QStringLiteral(" WARNING "))) << lines.first().toStdString();
+        m_logger->setSettings(quiet());
+    }
+    QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 TEST_F(ApplicationLoggerTest, DirectoriesLieInTheApplicationDataLocation)

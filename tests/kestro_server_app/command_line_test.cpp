@@ -161,8 +161,10 @@ TEST(CommandLineHelpTest, ShowsTheFourExamplesAndHidesTheTestDataOption)
     const QString flat = help.simplified();
     for (const char *part :
          {"keep database and attachments. Default: ./storage.", "Default value is 1800.", "Default value is 604800.",
-          "Default: none, the log goes to standard output and standard error only.", "Exit codes:",
-          "0 normal stop, --help, --version",
+          "Default: none, the log goes to standard output and standard error only.",
+          "A directory that cannot be used (a file, or a path that cannot be created) is replaced by the default one "
+          "under the home directory, with a warning naming both.",
+          "Exit codes:", "0 normal stop, --help, --version",
           "1 refused command line, refused account command (--create-admin, --change-password) or failed start",
           "255 the listen address cannot be listened on",
           "When it is refused, the program ends with exit code 1 before it listens.",

@@ -42,11 +42,12 @@ protected:
         return {QStringLiteral("--user"), QStringLiteral("mailer"), QStringLiteral("--password"), QStringLiteral("mail-secret")};
     }
 
-    void setSmtpOptions(quint16 port, const QString &password = QStringLiteral("mail-secret"), bool useSmtps = false)
+    void setSmtpOptions(quint16 port, const QString &password = QStringLiteral("mail-secret"), bool useSmtps = false,
+                        bool allowUnencrypted = false)
     {
-        properties()->setSmtpServerOptions(SmtpServerOptions(QStringLiteral("localhost"), port, QStringLiteral("mailer"),
-                                                             password, QStringLiteral("kestro@example.org"), QString(),
-                                                             useSmtps, false));
+        properties()->setSmtpServerOptions(
+            SmtpServerOptions(QStringLiteral("localhost"), port, QStringLiteral("mailer"), password,
+                              QStringLiteral("kestro@example.org"), QString(), useSmtps, allowUnencrypted));
     }
 
     template<typename ResponseClass>
@@ -164,6 +165,25 @@ TEST_F(SelfRegistrationTest, TheStoredSmtpsModeIsUsed)
     EXPECT_EQ(sendCode(QStringLiteral("sam"), QStringLiteral("sam@example.org"))->sendEmailAddressVerificationCodeError(),
               SendEmailAddressVerificationCodeError::NoError);
     EXPECT_EQ(server.dataEvents().size(), 1);
+}
+
+// The code never goes over a plain connection, nor the SMTP password before
+// it, whatever the stored option on unencrypted connections says.
+TEST_F(SelfRegistrationTest, NoCodeOrPasswordGoesOverAPlainConnection)
+{
+    for (const bool allowUnencrypted : {false, true}) {
+        SCOPED_TRACE(allowUnencrypted ? "unencrypted allowed" : "unencrypted refused");
+        SmtpTestServer server(SmtpTestServer::Tls::None, smtpCredentials() << QStringLiteral("--allow-plain-auth"));
+        ASSERT_TRUE(server.isListening()) << server.startError().toStdString();
+        setSmtpOptions(server.port(), QStringLiteral("mail-secret"), false, allowUnencrypted);
+        const auto response = sendCode(QStringLiteral("clara"), QStringLiteral("clara@example.org"));
+        ASSERT_TRUE(response);
+        EXPECT_EQ(response->sendEmailAddressVerificationCodeError(),
+                  SendEmailAddressVerificationCodeError::EmailSendingError);
+        // The greeting and EHLO only: no AUTH, no mail.
+        EXPECT_EQ(server.commands(), QStringList{QStringLiteral("EHLO localhost")});
+        EXPECT_TRUE(server.dataEvents().isEmpty());
+    }
 }
 
 TEST_F(SelfRegistrationTest, MailFailuresAnswerEmailSendingErrorOrTimedOut)

@@ -110,11 +110,11 @@ protected:
 
     static void SetUpTestSuite() { SmtpTestServer::trustTestCa(); }
 
-    void setSmtpOptions(quint16 port, const QString &password, bool useSmtps = false)
+    void setSmtpOptions(quint16 port, const QString &password, bool useSmtps = false, bool allowUnencrypted = false)
     {
-        properties()->setSmtpServerOptions(SmtpServerOptions(QStringLiteral("localhost"), port, QStringLiteral("mailer"),
-                                                             password, QStringLiteral("kestro@example.org"),
-                                                             QStringLiteral("Kestro Server"), useSmtps, false));
+        properties()->setSmtpServerOptions(SmtpServerOptions(
+            QStringLiteral("localhost"), port, QStringLiteral("mailer"), password, QStringLiteral("kestro@example.org"),
+            QStringLiteral("Kestro Server"), useSmtps, allowUnencrypted));
     }
 
     QString sendTestMail(const QString &recipient)
@@ -169,6 +169,23 @@ TEST_F(TestMailHandlerTest, FailuresAnswerTheClientsText)
 
     // A recipient that could inject into an SMTP command is refused before any connection.
     EXPECT_EQ(sendTestMail(QStringLiteral("a@b.org>\r\nRCPT TO:<x@y.org")), QStringLiteral("SmtpClient::send failed"));
+}
+
+// A server without STARTTLS never sees the password or the mail, whatever the
+// stored option on unencrypted connections says, and the client learns of it.
+TEST_F(TestMailHandlerTest, NoPasswordOrMailGoesOverAPlainConnection)
+{
+    for (const bool allowUnencrypted : {false, true}) {
+        SCOPED_TRACE(allowUnencrypted ? "unencrypted allowed" : "unencrypted refused");
+        SmtpTestServer server(SmtpTestServer::Tls::None, smtpCredentials() << QStringLiteral("--allow-plain-auth"));
+        ASSERT_TRUE(server.isListening()) << server.startError().toStdString();
+        setSmtpOptions(server.port(), QStringLiteral("mail-secret"), false, allowUnencrypted);
+        EXPECT_EQ(sendTestMail(QStringLiteral("admin@example.org")),
+                  QStringLiteral("Connection to SMTP server failed"));
+        // The greeting and EHLO only: no AUTH, no mail.
+        EXPECT_EQ(server.commands(), QStringList{QStringLiteral("EHLO localhost")});
+        EXPECT_TRUE(server.dataEvents().isEmpty());
+    }
 }
 
 } // namespace test_push_and_mail_handlers_test

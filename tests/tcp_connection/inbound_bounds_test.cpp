@@ -1,9 +1,11 @@
 #include "transport_test_support.h"
 
+#include "client_server_protocol/core/message_args_compression.h"
 #include "client_server_protocol/core/server_error_event.h"
 #include "client_server_protocol/session/logout_request.h"
 #include "client_server_protocol/session/ping_request.h"
 #include "log_capture.h"
+#include "qtaux/qtaux_core/serialization/arg_list.h"
 #include "tcp_connection/impl/inbound_limits.h"
 #include "tcp_connection/impl/inbound_queue.h"
 
@@ -374,6 +376,76 @@ TEST_F(InboundBoundsTest, LargeFrameBeforeLoginClosesTheConnection)
             EXPECT_FALSE(alive.isNull());
         }
         QObject::disconnect(login);
+    }
+}
+
+// A compressed message whose arguments inflate past what any connection may
+// send closes the connection at once, with the reason, logged in or not; one
+// at the limit is read on (a few KiB on the wire each).
+TEST_F(InboundBoundsTest, ArgumentsInflatingPastTheLimitCloseTheConnection)
+{
+    constexpr qint64 kLimit = client_server_protocol::MessageArgsCompression::kMaxUncompressedSize;
+    // A request id and a phrase, compressed, as a SearchUserRequest frame.
+    const auto searchFrame = [](qsizetype phraseLength, qsizetype *argsSize) {
+        ArgList args;
+        args.appendInt32(9);
+        args.appendString(QString(phraseLength, QLatin1Char('x')));
+        const QByteArray argBytes = args.toByteArray();
+        *argsSize = argBytes.size();
+        QByteArray bytes(4, '\0');
+        qToLittleEndian<quint16>(quint16(NetworkMessageType::NetworkMessageWithCompressedArgsDataMark), bytes.data());
+        qToLittleEndian<quint16>(quint16(NetworkMessageType::SearchUserRequest), bytes.data() + 2);
+        return DataFrame(bytes + client_server_protocol::MessageArgsCompression::compress(argBytes)).toByteArray();
+    };
+    qsizetype emptySize = 0;
+    qsizetype oneCharSize = 0;
+    searchFrame(0, &emptySize);
+    searchFrame(1, &oneCharSize);
+    const qsizetype charSize = oneCharSize - emptySize;
+    qsizetype atLimitSize = 0;
+    qsizetype pastLimitSize = 0;
+    const QByteArray atLimit = searchFrame((kLimit - emptySize) / charSize, &atLimitSize);
+    const QByteArray pastLimit = searchFrame((kLimit - emptySize) / charSize + 1, &pastLimitSize);
+    // One character apart, on either side of the limit.
+    ASSERT_LE(atLimitSize, kLimit);
+    ASSERT_GT(pastLimitSize, kLimit);
+    const struct
+    {
+        const char *name;
+        bool loggedIn;
+        QByteArray frame;
+        bool closed;
+    } cases[] = {
+        {"past the limit", true, pastLimit, true},
+        {"past the limit, before login", false, pastLimit, true},
+        {"at the limit", true, atLimit, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_received = {};
+        LogCapture log;
+        auto [client, connection] = connectTracked();
+        ASSERT_NE(connection, nullptr);
+        const QPointer<TcpConnection> alive(connection);
+        if (c.loggedIn) {
+            connection->setUserSessionId("session");
+        }
+        client->write(c.frame + frameOf(PingRequest(3, 3, 3)));
+        if (c.closed) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 60000));
+            EXPECT_TRUE(log.contains(QtWarningMsg,
+                                     QStringLiteral("Closing a connection that sent a message whose "
+                                                    "arguments of %1 bytes exceed %2")
+                                         .arg(pastLimitSize)
+                                         .arg(kLimit)));
+            EXPECT_TRUE(m_received.types.isEmpty());
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return m_received.types.size() == 2; }, 60000));
+            EXPECT_EQ(
+                m_received.types,
+                (QList<NetworkMessageType>{NetworkMessageType::SearchUserRequest, NetworkMessageType::PingRequest}));
+            EXPECT_FALSE(alive.isNull());
+        }
     }
 }
 

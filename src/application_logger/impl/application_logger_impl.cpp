@@ -7,6 +7,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QDebug>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QMutex>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStandardPaths>
@@ -79,6 +80,29 @@ QString debugText(const Items &...items)
     return text;
 }
 
+// Why path cannot hold log files, made with its parents when create is set;
+// empty when it can.
+QString logsDirProblem(const QString &path, bool create)
+{
+    const QFileInfo info(path);
+    if (!create || info.isDir())
+        return QString();
+    if (info.exists())
+        return QStringLiteral("it is not a directory");
+    if (QDir().mkpath(path))
+        return QString();
+    // The nearest part that exists tells why nothing could be made below it.
+    QFileInfo existing(info.absoluteFilePath());
+    while (!existing.exists() && !existing.isRoot())
+        existing = QFileInfo(existing.absolutePath());
+    if (existing.exists() && !existing.isDir())
+        return QStringLiteral("it cannot be created: %1 is not a directory")
+            .arg(debugText(existing.absoluteFilePath()));
+    if (existing.exists() && !existing.isWritable())
+        return QStringLiteral("it cannot be created: %1 is not writable").arg(debugText(existing.absoluteFilePath()));
+    return QStringLiteral("it cannot be created");
+}
+
 } // namespace
 
 ApplicationLoggerImpl::ApplicationLoggerImpl()
@@ -130,8 +154,17 @@ void ApplicationLoggerImpl::setSettings(const ApplicationLoggerSettings &setting
 
     logOwnMessage(QtInfoMsg, __LINE__, Q_FUNC_INFO,
         debugText("Logs write to a log files are:", m_settings.writeToFile() ? "ENABLED" : "DISABLED"));
-    if (m_settings.writeToFile())
-        logOwnMessage(QtInfoMsg, __LINE__, Q_FUNC_INFO, debugText("Current Logs directory:", logsDir().absolutePath()));
+    if (m_settings.writeToFile()) {
+        const QString configured = QDir::toNativeSeparators(m_settings.logsDir());
+        const QString problem = configured.isEmpty() ? QString() : logsDirProblem(configured, true);
+        const QString current = logsDir().absolutePath();
+        // The logs still go somewhere, but not where the operator looks for them.
+        if (!problem.isEmpty())
+            logOwnMessage(QtWarningMsg, __LINE__, Q_FUNC_INFO,
+                          QStringLiteral("Cannot use the log directory %1: %2. Logs go to %3 instead.")
+                              .arg(debugText(configured), problem, debugText(current)));
+        logOwnMessage(QtInfoMsg, __LINE__, Q_FUNC_INFO, debugText("Current Logs directory:", current));
+    }
     logOwnMessage(
         QtInfoMsg, __LINE__, Q_FUNC_INFO, debugText("Current Crash Reports directory:", crashDir.absolutePath()));
 }
@@ -176,11 +209,8 @@ QDir ApplicationLoggerImpl::logsDir() const
     // Directories are made only for files that are to be written.
     const bool create = m_settings.writeToFile();
     const QString configured = QDir::toNativeSeparators(m_settings.logsDir());
-    if (!configured.isEmpty()) {
-        const QDir dir(configured);
-        if (!create || dir.exists() || dir.mkpath(QStringLiteral(".")))
-            return dir;
-    }
+    if (!configured.isEmpty() && logsDirProblem(configured, create).isEmpty())
+        return QDir(configured);
     return applicationDataSubdir(QStringLiteral("logs"), create);
 }
 

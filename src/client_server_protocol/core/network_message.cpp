@@ -166,6 +166,19 @@ NetworkMessage *NetworkMessage::createFromByteArray(const QByteArray &serialized
     return decode(serializedNetworkMessage, maxArgsSize, argsSize, true);
 }
 
+qint64 NetworkMessage::announcedArgsSize(const QByteArray &serializedNetworkMessage)
+{
+    const QByteArrayView input(serializedNetworkMessage);
+    if (input.size() < 2)
+        return -1;
+    if (qFromLittleEndian<quint16>(input.data()) != NetworkMessageType::NetworkMessageWithCompressedArgsDataMark)
+        return input.size() - 2;
+    // The mark, the type id, then the count of the qCompress form.
+    if (input.size() < 8)
+        return -1;
+    return qFromBigEndian<quint32>(input.data() + 4);
+}
+
 NetworkMessage *NetworkMessage::decode(const QByteArray &serializedNetworkMessage, qsizetype maxArgsSize,
                                        qsizetype *argsSize, bool keepUnreadableRequests)
 {

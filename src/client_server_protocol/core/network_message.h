@@ -85,6 +85,11 @@ public:
     // be read. Other messages that cannot be read give nullptr as above.
     static NetworkMessage *createFromByteArray(const QByteArray &serializedNetworkMessage, qsizetype maxArgsSize,
                                                qsizetype *argsSize = nullptr);
+    // What the argument bytes of a byte form claim to weigh, read without
+    // decoding anything: the bytes after the type id, or for a compressed
+    // message the count in front of its compressed arguments. -1 when the
+    // bytes are too short to tell. Reentrant.
+    static qint64 announcedArgsSize(const QByteArray &serializedNetworkMessage);
 
     // The answer to a refused request: a new response of the class that the
     // type list names for the request's type (ErrorResponse), with the

@@ -182,6 +182,15 @@ void TcpSocketWorker::decodeAndQueue(const QByteArray &frameData)
 {
     const qsizetype maxArgsSize = m_inbound->isLoggedIn() ? qsizetype(client_server_protocol::MessageArgsCompression::kMaxUncompressedSize)
                                                           : qsizetype(m_limits.preLoginMaxFrameDataLength);
+    // Past what any connection may send, as a frame too large would be: the
+    // request could only be refused under no id its sender waits for.
+    if (const qint64 announced = client_server_protocol::NetworkMessage::announcedArgsSize(frameData);
+        announced > qint64(client_server_protocol::MessageArgsCompression::kMaxUncompressedSize)) {
+        qWarning() << "Closing a connection that sent a message whose arguments of" << announced << "bytes exceed"
+                   << client_server_protocol::MessageArgsCompression::kMaxUncompressedSize;
+        closeConnection();
+        return;
+    }
     qsizetype argsSize = 0;
     std::unique_ptr<client_server_protocol::NetworkMessage> message(
         client_server_protocol::NetworkMessage::createFromByteArray(frameData, maxArgsSize, &argsSize));

@@ -283,6 +283,57 @@ TEST(HttpMultipartBodyTest, SplitAtEveryByteStillEndsTheForm)
     }
 }
 
+// A form head whose body holds no part is settled from what the head and the
+// first bytes say: a body announced empty or a form that is no form goes on
+// as a request without parts (its route answers it), a body that cannot start
+// a form is answered 400, and only a body still to come is waited for.
+TEST(HttpMultipartBodyTest, FormsWithoutAPartAreSettledAtOnce)
+{
+    PrivateTempDir temp;
+    enum class Outcome { RequestWithoutParts, Refused, Waits };
+    const QByteArray formType = "Content-Type: multipart/form-data; boundary=XyZ\r\n";
+    const struct
+    {
+        const char *name;
+        QByteArray headers;
+        QByteArray body;
+        Outcome outcome;
+    } cases[] = {
+        {"empty body", formType + "Content-Length: 0\r\n", "", Outcome::RequestWithoutParts},
+        {"CR LF only", formType + "Content-Length: 2\r\n", "\r\n", Outcome::Refused},
+        {"lone closing delimiter", formType + "Content-Length: 9\r\n", "--XyZ--\r\n", Outcome::Refused},
+        {"missing boundary", "Content-Type: multipart/form-data\r\nContent-Length: 9\r\n", "--XyZ--\r\n",
+         Outcome::RequestWithoutParts},
+        {"empty body not announced", formType, "", Outcome::Waits},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        StreamRun run;
+        // A request after the body, where the body's end is known.
+        const QByteArray next = c.outcome == Outcome::Waits ? QByteArray() : "GET /next HTTP/1.1\r\nHost: h\r\n\r\n";
+        run.feedAndSettle("POST /upload HTTP/1.1\r\nHost: h\r\n" + c.headers + "\r\n" + c.body + next);
+        switch (c.outcome) {
+        case Outcome::RequestWithoutParts:
+            EXPECT_EQ(run.errors, 0);
+            ASSERT_EQ(run.requests.size(), 2u);
+            EXPECT_TRUE(run.requests.at(0)->multipartFormParts().isEmpty());
+            EXPECT_EQ(run.requests.at(0)->body(), c.body);
+            EXPECT_EQ(run.requests.at(1)->path(), QStringLiteral("/next"));
+            break;
+        case Outcome::Refused:
+            EXPECT_EQ(run.errors, 1);
+            EXPECT_TRUE(run.requests.empty());
+            EXPECT_EQ(run.reader.failureStatus(), 400);
+            break;
+        case Outcome::Waits:
+            EXPECT_EQ(run.errors, 0);
+            EXPECT_TRUE(run.requests.empty());
+            break;
+        }
+        EXPECT_EQ(temp.files(), QStringList());
+    }
+}
+
 // The stream reader discards a failed form at once, files included.
 TEST(HttpMultipartBodyTest, FailedFormLeavesNoFileBehind)
 {

@@ -289,7 +289,8 @@ void HttpRequestStreamReader::readBodyFraming()
 
     const HttpHeaders &headers = m_data->headers;
     // A multipart form is read up to its close marker, whatever its
-    // Content-Length says; a plain number there is only taken as the size announced.
+    // Content-Length says; a plain number there is only taken as the size
+    // announced, and 0 as no body at all.
     if (bodyMethod && headers.isMultipartForm()) {
         m_bodyKind = BodyKind::Multipart;
         const QString length = headers.header(QStringLiteral("Content-Length"));
@@ -393,6 +394,10 @@ std::unique_ptr<HttpContentAbstractBodyReader> HttpRequestStreamReader::createBo
     case BodyKind::Chunked:
         return std::make_unique<HttpContentChunkedBodyReader>(m_maxBodySize);
     case BodyKind::Multipart:
+        // Content-Length 0 says no body follows: a form reader would wait for
+        // a first line that never comes. The request goes on without parts.
+        if (m_announcedBodySize == 0)
+            return std::make_unique<HttpContentDefinedSizeBodyReader>(0);
         break;
     }
     // The small read buffer (kept for the rest of the connection) lets TCP

@@ -23,7 +23,8 @@ struct HttpRequestData;
 // (requestHeadReady), before any of its body is read, and emitted again as
 // soon as its last byte is in (httpRequestReady), without waiting for earlier
 // responses. A body is framed by Content-Length (whatever the method), by
-// chunked transfer coding (decoded), or by its multipart close marker; a body
+// chunked transfer coding (decoded), or by its multipart close marker (a
+// multipart form announced with Content-Length 0 has no body); a body
 // whose end cannot be found that way is not read (refusalStatus), so its bytes
 // are never taken for a request. After a request that does not keep the
 // connection alive no further request is read. A request head that breaks

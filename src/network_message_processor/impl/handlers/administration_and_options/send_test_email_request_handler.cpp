@@ -18,9 +18,12 @@ namespace network_message_processor_impl {
 void SendTestEmailRequestHandler::start()
 {
     const SmtpServerOptions options = server()->engine()->serverPropertyEngine()->smtpServerOptions();
-    const SmtpClientConfig config(options.useSmtpsProtocol() ? SmtpClientConfig::Smtps : SmtpClientConfig::Smtp,
-                                  options.smtpServerHost(), options.smtpServerPort(), options.userName(),
-                                  options.password(), options.isUnencryptedSmtpConnectionAllowed());
+    // Encrypted whatever the unencrypted-connection option says: TLS from the
+    // first byte, or STARTTLS before the password and the mail go out.
+    const SmtpClientConfig config = options.useSmtpsProtocol()
+        ? SmtpClientConfig(SmtpClientConfig::Smtps, options.smtpServerHost(), options.smtpServerPort(),
+                           options.userName(), options.password(), false)
+        : SmtpClientConfig(options.smtpServerHost(), options.smtpServerPort(), options.userName(), options.password());
     const QString &recipient = m_request.recipientEmailAddress();
     const MailMessage mail(EmailAddress(options.senderEmail(), options.senderDisplayName()),
                            {EmailAddress(recipient, recipient)}, QStringLiteral("Test Email from Kestro server"),

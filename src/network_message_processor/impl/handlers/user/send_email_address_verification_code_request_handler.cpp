@@ -77,9 +77,12 @@ void SendEmailAddressVerificationCodeRequestHandler::sendCode()
                            {EmailAddress(m_request.emailAddress(), m_request.userName())},
                            QStringLiteral("Email Address Verification Code"),
                            QStringLiteral("Your verification code is: ") + data.verificationCode(), 0);
-    const SmtpClientConfig config(options.useSmtpsProtocol() ? SmtpClientConfig::Smtps : SmtpClientConfig::Smtp,
-                                  options.smtpServerHost(), options.smtpServerPort(), options.userName(),
-                                  options.password(), options.isUnencryptedSmtpConnectionAllowed());
+    // Encrypted whatever the unencrypted-connection option says: TLS from the
+    // first byte, or STARTTLS before the password and the mail go out.
+    const SmtpClientConfig config = options.useSmtpsProtocol()
+        ? SmtpClientConfig(SmtpClientConfig::Smtps, options.smtpServerHost(), options.smtpServerPort(),
+                           options.userName(), options.password(), false)
+        : SmtpClientConfig(options.smtpServerHost(), options.smtpServerPort(), options.userName(), options.password());
     SmtpClient *client = SmtpClient::create(config, QString(), this);
     connect(client, &SmtpClient::mailMessageSendingFinished, this, [this](const QByteArray &, SmtpClientError error) {
         if (error == SmtpClientError::NoError) {
