@@ -9,7 +9,7 @@ namespace json_body_shape_util {
 bool isScalarByte(char byte)
 {
     return (byte >= '0' && byte <= '9') || (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || byte == '-'
-           || byte == '+' || byte == '.';
+        || byte == '+' || byte == '.';
 }
 
 // Past the quote that closes a string whose first byte is at byte: the first
