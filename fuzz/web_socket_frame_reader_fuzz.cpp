@@ -1,6 +1,7 @@
 // Frames an event-stream client sends, read by the stream's frame reader. The
 // first input byte chooses the size of the pieces the rest arrives in and,
-// in its top bit, the message size limit. Reading whole and in pieces must
+// in its top bits, the message size limit and the data allowance (never
+// refilled, so that both readings see the same). Reading whole and in pieces must
 // give the same control frames and the same end; no control payload is over
 // 125 bytes, and nothing is reported after a close or a failure.
 #include "http_request_processor/impl/websockets/web_socket_frame_reader.h"
@@ -16,9 +17,9 @@ namespace {
 
 using http_request_processor_impl::WebSocketFrameReader;
 
-QList<QByteArray> readAll(const QByteArray &stream, qsizetype pieceSize, qint64 maxMessageSize)
+QList<QByteArray> readAll(const QByteArray &stream, qsizetype pieceSize, qint64 maxMessageSize, qint64 dataBurstBytes)
 {
-    WebSocketFrameReader reader(maxMessageSize);
+    WebSocketFrameReader reader(maxMessageSize, dataBurstBytes, 0);
     QList<QByteArray> seen;
     bool ended = false;
     for (qsizetype pos = 0; pos < stream.size(); pos += pieceSize) {
@@ -46,8 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     const qsizetype pieceSize = 1 + data[0] % 64;
     const qint64 maxMessageSize = (data[0] & 0x80) != 0 ? 16 : 65536;
+    const qint64 dataBurstBytes = (data[0] & 0x40) != 0 ? 256 : 1 << 20;
     const QByteArray stream(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
-    if (readAll(stream, stream.size() + 1, maxMessageSize) != readAll(stream, pieceSize, maxMessageSize))
+    if (readAll(stream, stream.size() + 1, maxMessageSize, dataBurstBytes)
+        != readAll(stream, pieceSize, maxMessageSize, dataBurstBytes))
         std::abort();
     return 0;
 }

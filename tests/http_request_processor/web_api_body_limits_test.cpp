@@ -147,6 +147,63 @@ TEST_F(WebApiBodyLimitsTest, BodyOverItsRouteLimitIsRefusedFromItsLength)
     EXPECT_TRUE(reply.json.contains(QStringLiteral("userSessionId")));
 }
 
+// A JSON body within its size but with far more values or structure than its
+// route needs is refused before it is parsed; a long text is one value.
+TEST_F(WebApiBodyLimitsTest, JsonBodyOfManyValuesIsRefusedBeforeItIsParsed)
+{
+    const QString outOfShape = QStringLiteral("The request body holds more than the %1 JSON values or %2 bytes "
+                                              "outside JSON strings this request accepts")
+                                   .arg(body_limits::kJsonValues)
+                                   .arg(body_limits::kJsonBytesOutsideStrings);
+    QByteArray wide = "{";
+    for (int i = 0; i < 5000; ++i) {
+        wide += "\"k" + QByteArray::number(i) + "\":1,";
+    }
+    wide += R"("userName": "alice", "password": "alice-pw", "content": "x"})";
+    const QByteArray array = R"({"content": "x", "a": [)" + QByteArray("0,").repeated(2000) + "0]}";
+    const QByteArray blank = R"({"userName": "alice", "password": "alice-pw", "content": "x")"
+        + QByteArray(body_limits::kJsonBytesOutsideStrings, ' ') + "}";
+    const QByteArray longText = R"({"content": ")" + QByteArray(1024 * 1024, 'a') + R"("})";
+    const struct
+    {
+        const char *name;
+        QByteArray requestLine;
+        QByteArray credentials;
+        QByteArray body;
+        int status;
+    } rows[] = {
+        {"login of many members", "POST /api/v1/login", "", wide, 413},
+        {"login of much blank space", "POST /api/v1/login", "", blank, 413},
+        {"message of many members", "POST /api/v1/rooms/1/messages", basicAlice(), wide, 413},
+        {"message with a long array", "POST /api/v1/rooms/1/messages", basicAlice(), array, 413},
+        {"comment of many members", "POST /api/v1/messages/1/comments", basicAlice(), wide, 413},
+        // Read and parsed: the room does not exist.
+        {"message of a long text", "POST /api/v1/rooms/1/messages", basicAlice(), longText, 404},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        QSslSocket *socket = connectTlsClient();
+        const RawWebReply reply = replyToHead(socket,
+                                              row.requestLine + " HTTP/1.1\r\nHost: x\r\n" + row.credentials
+                                                  + "Content-Type: application/json\r\nContent-Length: "
+                                                  + QByteArray::number(row.body.size()) + "\r\n\r\n" + row.body);
+        EXPECT_EQ(reply.statusCode, row.status) << reply.head.toStdString();
+        if (row.status == 413) {
+            EXPECT_EQ(
+                reply.json,
+                (QJsonObject{{QStringLiteral("httpStatusCode"), 413}, {QStringLiteral("errorText"), outOfShape}}));
+        }
+    }
+
+    // A login of a few members more than it reads still logs in.
+    QSslSocket *socket = connectTlsClient();
+    const QByteArray login = R"({"userName": "alice", "password": "alice-pw", "client": {"tab": 3, "tags": ["a"]}})";
+    const RawWebReply reply = replyToHead(socket,
+                                          "POST /api/v1/login HTTP/1.1\r\nHost: x\r\nContent-Length: "
+                                              + QByteArray::number(login.size()) + "\r\n\r\n" + login);
+    EXPECT_EQ(reply.statusCode, 200) << reply.head.toStdString();
+}
+
 // A static page takes no body either; a small stray one is read and dropped.
 TEST_F(WebApiBodyLimitsTest, PagesRefuseLargeBodies)
 {

@@ -6,6 +6,11 @@
 
 #include "log_capture.h"
 
+#include "http_request_processor/impl/websockets/web_socket_limits.h"
+#include "http_request_processor/impl/websockets/web_socket_server.h"
+
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
 #include <QtCore/QtEndian>
 
 namespace {
@@ -191,11 +196,15 @@ TEST_F(WebEventStreamProtocolTest, ClientFramesAreCheckedAndControlFramesAnswere
         QByteArray pongPayload;
     };
     const QList<Case> cases = {
-        {"masked ping, then a close", clientFrame(0x89, "hello") + clientFrame(0x88, closePayload(1000)),
-         {{0xA, 0}, {0x8, 1000}}, "hello"},
-        {"text and fragments are passed over", clientFrame(0x01, "a") + clientFrame(0x80, "b") + clientFrame(0x82, "c")
-                                                   + clientFrame(0x89, "p") + clientFrame(0x88, {}),
-         {{0xA, 0}, {0x8, 1000}}, "p"},
+        {"masked ping, then a close",
+         clientFrame(0x89, "hello") + clientFrame(0x88, closePayload(1000)),
+         {{0xA, 0}, {0x8, 1000}},
+         "hello"},
+        {"text and fragments are passed over",
+         clientFrame(0x01, "a") + clientFrame(0x80, "b") + clientFrame(0x82, "c") + clientFrame(0x89, "p")
+             + clientFrame(0x88, {}),
+         {{0xA, 0}, {0x8, 1000}},
+         "p"},
         {"unmasked ping", clientFrame(0x89, "x", false), {{0x8, 1002}}, {}},
         {"unmasked text", clientFrame(0x81, "x", false), {{0x8, 1002}}, {}},
         {"reserved bit", clientFrame(0xC1, "x"), {{0x8, 1002}}, {}},
@@ -205,6 +214,19 @@ TEST_F(WebEventStreamProtocolTest, ClientFramesAreCheckedAndControlFramesAnswere
         {"continuation without a message", clientFrame(0x80, "x"), {{0x8, 1002}}, {}},
         {"close with a reserved code", clientFrame(0x88, closePayload(1005)), {{0x8, 1002}}, {}},
         {"message over the limit", clientFrame(0x82, QByteArray(64 * 1024 + 1, 'b')), {{0x8, 1009}}, {}},
+        {"text in UTF-8, a character split between fragments",
+         clientFrame(0x01, "a\xc3") + clientFrame(0x80, "\xa9\xf0\x9f\x98\x80") + clientFrame(0x89, "p")
+             + clientFrame(0x88, {}),
+         {{0xA, 0}, {0x8, 1000}},
+         "p"},
+        {"binary that is no UTF-8", clientFrame(0x82, "\xff\xfe") + clientFrame(0x88, {}), {{0x8, 1000}}, {}},
+        {"text with a byte no UTF-8 has", clientFrame(0x81, "ab\xff") + clientFrame(0x89, "p"), {{0x8, 1007}}, {}},
+        {"text with an overlong form", clientFrame(0x81, "\xc0\xaf"), {{0x8, 1007}}, {}},
+        {"text with a surrogate", clientFrame(0x81, "\xed\xa0\x80"), {{0x8, 1007}}, {}},
+        {"text past U+10FFFF", clientFrame(0x81, "\xf4\x90\x80\x80"), {{0x8, 1007}}, {}},
+        {"text ending inside a character", clientFrame(0x01, "a") + clientFrame(0x80, "\xe2\x82"), {{0x8, 1007}}, {}},
+        {"text frames past the allowance", clientFrame(0x81, QByteArray(100, 't')).repeated(2000), {{0x8, 1008}}, {}},
+        {"empty frames past the allowance", clientFrame(0x82, {}).repeated(3000), {{0x8, 1008}}, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -226,6 +248,71 @@ TEST_F(WebEventStreamProtocolTest, ClientFramesAreCheckedAndControlFramesAnswere
         }
         EXPECT_TRUE(QTest::qWaitFor([&] { return webSocketServerConnections() == 0; }, 30000));
     }
+}
+
+// A session and a user hold a bounded number of streams; past either, the
+// upgrade is refused with 429 and its text, and a stream that ends frees its place.
+TEST_F(WebEventStreamProtocolTest, StreamsPerSessionAndUserAreBounded)
+{
+    http_request_processor_impl::WebSocketLimits limits;
+    limits.maxStreamsPerSession = 2;
+    limits.maxStreamsPerUser = 3;
+    m_webFront->webSocketServer()->setLimits(limits);
+    const QByteArray firstSession = bobCookie().toLatin1();
+    const QByteArray secondSession = bobCookie().toLatin1();
+    const QByteArray alice = aliceCookie().toLatin1();
+
+    // Upgrades a stream with the cookie and returns the client and the answer's head.
+    const auto upgrade = [&](const QByteArray &cookie, QByteArray *head) {
+        QSslSocket *client = connectTlsClient();
+        client->write(upgradeRequest(goodHeaders("Cookie: " + cookie + "\r\n")));
+        QByteArray answer;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                answer += client->readAll();
+                const qsizetype end = answer.indexOf("\r\n\r\n");
+                if (end < 0)
+                    return false;
+                const qsizetype length = answer.indexOf("Content-Length: ");
+                return length < 0
+                    || answer.size()
+                    >= end + 4 + answer.mid(length + 16, answer.indexOf('\r', length) - length - 16).toInt();
+            },
+            15000));
+        *head = answer;
+        return client;
+    };
+    const auto isOpen = [&](const QByteArray &cookie) {
+        QByteArray answer;
+        upgrade(cookie, &answer);
+        return answer.startsWith("HTTP/1.1 101");
+    };
+    const auto expectRefused = [&](const QByteArray &cookie) {
+        QByteArray answer;
+        QSslSocket *client = upgrade(cookie, &answer);
+        EXPECT_TRUE(answer.startsWith("HTTP/1.1 429 ")) << answer.toStdString();
+        EXPECT_TRUE(answer.contains("\r\nConnection: close\r\n")) << answer.toStdString();
+        EXPECT_EQ(QJsonDocument::fromJson(answer.mid(answer.indexOf("\r\n\r\n") + 4)).object(),
+                  (QJsonObject{{QStringLiteral("httpStatusCode"), 429},
+                               {QStringLiteral("errorText"), QStringLiteral("Too many event streams")}}));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return client->state() == QAbstractSocket::UnconnectedState; }, 15000));
+    };
+
+    QByteArray head;
+    QSslSocket *first = upgrade(firstSession, &head);
+    EXPECT_TRUE(head.startsWith("HTTP/1.1 101")) << head.toStdString();
+    EXPECT_TRUE(isOpen(firstSession));
+    expectRefused(firstSession);
+    EXPECT_TRUE(isOpen(secondSession));
+    expectRefused(secondSession);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return webSocketServerConnections() == 3; }, 15000));
+
+    // Another user is not held back; a closed stream frees its place.
+    EXPECT_TRUE(isOpen(alice));
+    first->write(clientFrame(0x88, closePayload(1000)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return webSocketServerConnections() == 3; }, 15000));
+    EXPECT_TRUE(isOpen(secondSession));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return webSocketServerConnections() == 4; }, 15000));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "http_request_processor/impl/http_request_processor_impl.h"
 
+#include "http_request_processor/impl/json_body_shape.h"
 #include "http_request_processor/impl/json_request_handler.h"
 #include "http_request_processor/impl/json_request_route.h"
 #include "http_request_processor/impl/json_response.h"
@@ -12,6 +13,7 @@
 #include "network_message_processor/request_handler.h"
 #include "qtaux/qtaux_core/files/file_util.h"
 #include "storage/storage_interface/storage_exception.h"
+#include "web_server_kit/http_server_core/http_request.h"
 #include "web_server_kit/http_server_core/http_request_context.h"
 #include "web_server_kit/http_server_core/http_server.h"
 
@@ -176,6 +178,9 @@ void HttpRequestProcessorImpl::dispatchJsonRequest(HttpRequestContext *context)
     const HttpRequest *request = context->request();
 
     if (loginJsonRequestRoute().matches(*request)) {
+        if (refuseJsonBodyOutOfShape(context)) {
+            return;
+        }
         JsonRequestHandler *handler = createLoginJsonRequestHandler();
         handler->init(-1, QByteArray(), context, m_networkMessageProcessor);
         handler->process();
@@ -189,6 +194,9 @@ void HttpRequestProcessorImpl::dispatchJsonRequest(HttpRequestContext *context)
             return;
         }
         if (const JsonRequestRouteEntry *entry = findAuthenticatedJsonRequestRoute(*request)) {
+            if (entry->parsesJsonBody && refuseJsonBodyOutOfShape(context)) {
+                return;
+            }
             JsonRequestHandler *handler = entry->createHandler();
             handler->init(authResult.user().userId(), authResult.userSessionId(), context, m_networkMessageProcessor);
             handler->process();
@@ -200,6 +208,23 @@ void HttpRequestProcessorImpl::dispatchJsonRequest(HttpRequestContext *context)
         return;
     }
     JsonResponse(HttpResponseStatusCode(400), QStringLiteral("Wrong request path")).writeTo(context->response());
+}
+
+bool HttpRequestProcessorImpl::refuseJsonBodyOutOfShape(HttpRequestContext *context)
+{
+    using namespace web_api_body_limits;
+    const JsonBodyShape shape =
+        JsonBodyShape::measure(context->request()->body(), kJsonValues, kJsonBytesOutsideStrings);
+    if (shape.values <= kJsonValues && shape.bytesOutsideStrings <= kJsonBytesOutsideStrings) {
+        return false;
+    }
+    JsonResponse(HttpResponseStatusCode(413),
+                 QStringLiteral("The request body holds more than the %1 JSON values or %2 bytes outside JSON strings "
+                                "this request accepts")
+                     .arg(kJsonValues)
+                     .arg(kJsonBytesOutsideStrings))
+        .writeTo(context->response());
+    return true;
 }
 
 UserAuthResult HttpRequestProcessorImpl::takeUserAuthResult(HttpRequestContext *context)

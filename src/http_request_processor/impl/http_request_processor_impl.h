@@ -57,6 +57,9 @@ public:
 private:
     // The caller of the request, from its head when it was authenticated there.
     UserAuthResult takeUserAuthResult(HttpRequestContext *context);
+    // Answers 413 to a JSON body with more values or structure than any
+    // route needs, before it is parsed; true when it did.
+    bool refuseJsonBodyOutOfShape(HttpRequestContext *context);
     void serveFromWebRoot(HttpRequestContext *context, const QString &path, const QString &webRootDir);
     void serveBuiltIn(HttpRequestContext *context, const QString &path);
 

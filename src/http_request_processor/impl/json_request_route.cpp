@@ -143,7 +143,7 @@ const QList<JsonRequestRouteEntry> &authenticatedJsonRequestRoutes()
         {&getServerHealthJsonRequestRoute(), [] { return new GetServerHealthJsonRequestHandler; }, kNoBody},
         {&getRoomsJsonRequestRoute(), [] { return new GetRoomsJsonRequestHandler; }, kNoBody},
         {&getUsersJsonRequestRoute(), [] { return new GetUsersJsonRequestHandler; }, kNoBody},
-        {&postTextMessageJsonRequestRoute(), [] { return new PostTextMessageJsonRequestHandler; }, kJsonText},
+        {&postTextMessageJsonRequestRoute(), [] { return new PostTextMessageJsonRequestHandler; }, kJsonText, true},
         {&getTextMessagesJsonRequestRoute(), [] { return new GetTextMessagesJsonRequestHandler; }, kNoBody},
         {&deleteTextMessageJsonRequestRoute(), [] { return new DeleteTextMessageJsonRequestHandler; }, kNoBody},
         {&readTextMessageJsonRequestRoute(), [] { return new ReadTextMessageJsonRequestHandler; }, kNoBody},
@@ -153,7 +153,7 @@ const QList<JsonRequestRouteEntry> &authenticatedJsonRequestRoutes()
         {&getAttachmentJsonRequestRoute(), [] { return new GetAttachmentJsonRequestHandler; }, kNoBody},
         {&getUserThumbnailRequestRoute(), [] { return new GetUserThumbnailRequestHandler; }, kNoBody},
         {&getCommentsJsonRequestRoute(), [] { return new GetCommentsJsonRequestHandler; }, kNoBody},
-        {&postCommentJsonRequestRoute(), [] { return new PostCommentJsonRequestHandler; }, kJsonText},
+        {&postCommentJsonRequestRoute(), [] { return new PostCommentJsonRequestHandler; }, kJsonText, true},
     };
     return routes;
 }

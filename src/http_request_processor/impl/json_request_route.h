@@ -35,12 +35,14 @@ private:
     QRegularExpression m_pathPattern;
 };
 
-// A route, the handler class it creates and the largest body it accepts.
+// A route, the handler class it creates, the largest body it accepts and
+// whether it parses the body as JSON (which is then bounded in shape too).
 struct JsonRequestRouteEntry
 {
     const JsonRequestRoute *route;
     std::function<JsonRequestHandler *()> createHandler;
     qint64 maxBodySize;
+    bool parsesJsonBody = false;
 };
 
 // The login route, which needs no authentication.

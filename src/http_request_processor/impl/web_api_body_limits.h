@@ -18,6 +18,14 @@ inline constexpr qint64 kNoBody = 64 * 1024;
 // A share's files, streamed to temporary files once the sender is authenticated.
 inline constexpr qint64 kShareFiles = 200 * 1024 * 1024;
 
+// What a JSON body may hold besides the bytes of its strings (JsonBodyShape),
+// checked once the body is in and before it is parsed. A login needs three
+// values, a message two; the text of a message, however long, is one string.
+// Parsing the values costs far more than their bytes (a body of half a million
+// members took over a second), so each is bounded far above any real need.
+inline constexpr qsizetype kJsonValues = 1024;
+inline constexpr qsizetype kJsonBytesOutsideStrings = 64 * 1024;
+
 } // namespace web_api_body_limits
 
 } // namespace http_request_processor_impl

@@ -24,7 +24,7 @@ WebSocketConnection::WebSocketConnection(QWebSocket *socket, QAbstractSocket *tr
     , m_closeTimeoutMs(limits.closeTimeoutMs)
     , m_sendStallTimeoutMs(limits.sendStallTimeoutMs)
     , m_transport(transport)
-    , m_frameReader(kMaxIncomingWebSocketMessageSize)
+    , m_frameReader(kMaxIncomingWebSocketMessageSize, limits.incomingDataBurstBytes, limits.incomingDataBytesPerSecond)
 {
     m_socket->setParent(this);
     connect(m_socket, &QWebSocket::disconnected, this, &WebSocketConnection::disconnected);
@@ -46,12 +46,18 @@ void WebSocketConnection::onTransportReadyRead()
     }
     char buffer[16384];
     while (m_transport->bytesAvailable() > 0) {
+        // After a close or a broken frame the rest is dropped unread, up to a
+        // bound: a client that goes on sending is then held back by TCP until
+        // the close ends the socket.
+        if (m_frameReader.hasEnded() && m_droppedBytes >= kMaxDroppedBytesAfterWebSocketEnd) {
+            break;
+        }
         const qint64 count = m_transport->read(buffer, sizeof(buffer));
         if (count <= 0) {
             return;
         }
-        // After a close or a broken frame the rest is dropped unread.
         if (m_frameReader.hasEnded()) {
+            m_droppedBytes += count;
             continue;
         }
         for (const WebSocketFrameReader::Frame &frame : m_frameReader.read(buffer, count)) {
@@ -92,10 +98,8 @@ void WebSocketConnection::onFrame(const WebSocketFrameReader::Frame &frame)
     case WebSocketFrameReader::Kind::Failure:
         qWarning().noquote() << "Closing an event stream of user" << userId() << "that broke the protocol:"
                              << frame.reason;
-        if (!m_isClosing) {
-            m_isClosing = true;
-            m_socket->close(QWebSocketProtocol::CloseCode(frame.closeCode), QString::fromLatin1(frame.reason));
-        }
+        // A client that does not read the close is cut off after the time-out.
+        close(QWebSocketProtocol::CloseCode(frame.closeCode), QString::fromLatin1(frame.reason));
         m_transport->disconnectFromHost();
         return;
     }

@@ -21,7 +21,8 @@ namespace http_request_processor_impl {
 // One accepted client of the event stream: sends the events of its user as
 // text messages. Of what the client sends it reads only the control frames
 // (answers pings, completes a close); a frame that breaks the protocol ends
-// the stream with its close code (1002, 1009) at once. Owns its socket. Keeps the session only
+// the stream with its close code (1002, 1007, 1009) at once, and so do data
+// frames beyond a small allowance (1008). Owns its socket. Keeps the session only
 // as a guarded pointer: once the session ends (logout, expiry), the stream
 // is closed with 1008 "Authentication failed" and sends nothing more.
 //
@@ -96,6 +97,8 @@ private:
     bool m_isClosing = false;
     QPointer<QAbstractSocket> m_transport;
     WebSocketFrameReader m_frameReader;
+    // What the client sent after the reader ended.
+    qint64 m_droppedBytes = 0;
 };
 
 } // namespace http_request_processor_impl

@@ -1,5 +1,7 @@
 #include "http_request_processor/impl/websockets/web_socket_frame_reader.h"
 
+#include "http_request_processor/impl/websockets/web_socket_limits.h"
+
 namespace http_request_processor_impl {
 
 namespace web_socket_frame_reader_util {
@@ -19,9 +21,13 @@ bool isValidCloseCode(int code)
 
 } // namespace web_socket_frame_reader_util
 
-WebSocketFrameReader::WebSocketFrameReader(qint64 maxMessageSize)
+WebSocketFrameReader::WebSocketFrameReader(qint64 maxMessageSize, qint64 dataBurstBytes, qint64 dataBytesPerSecond)
     : m_maxMessageSize(maxMessageSize)
+    , m_dataBurstBytes(dataBurstBytes)
+    , m_dataBytesPerSecond(dataBytesPerSecond)
+    , m_dataAllowance(dataBurstBytes)
 {
+    m_dataClock.start();
 }
 
 QList<WebSocketFrameReader::Frame> WebSocketFrameReader::read(const char *data, qint64 size)
@@ -40,6 +46,9 @@ QList<WebSocketFrameReader::Frame> WebSocketFrameReader::read(const char *data, 
             for (qint64 i = 0; i < count; ++i) {
                 m_controlPayload.append(char(data[pos + i] ^ m_mask[(m_payloadRead + quint64(i)) % 4]));
             }
+        } else if (m_isTextMessage && !checkText(data + pos, count)) {
+            fail(&frames, 1007, "Text message not in UTF-8");
+            break;
         }
         pos += count;
         m_payloadRead += quint64(count);
@@ -107,6 +116,13 @@ void WebSocketFrameReader::parseHeader(QList<Frame> *frames)
         if (m_messageSize > quint64(m_maxMessageSize)) {
             return fail(frames, 1009, "Message too big");
         }
+        if (!chargeData(length + quint64(kIncomingWebSocketDataFrameCost))) {
+            return fail(frames, 1008, "Too much data for a one-way stream");
+        }
+        if (m_opcode != kContinuation) {
+            m_isTextMessage = m_opcode == kText;
+            m_textBytesNeeded = 0;
+        }
     }
     m_payloadLeft = length;
     m_payloadRead = 0;
@@ -144,10 +160,63 @@ void WebSocketFrameReader::finishFrame(QList<Frame> *frames)
         m_ended = true;
         break;
     default:
-        // Data the stream has no use for.
+        // Data the stream has no use for; a text message must still end on a whole character.
+        if (m_fin && m_isTextMessage && m_textBytesNeeded != 0) {
+            return fail(frames, 1007, "Text message not in UTF-8");
+        }
         return;
     }
     frames->append(frame);
+}
+
+bool WebSocketFrameReader::chargeData(quint64 cost)
+{
+    const qint64 nowMs = m_dataClock.elapsed();
+    const qint64 refill = (nowMs - m_dataRefilledMs) * m_dataBytesPerSecond / 1000;
+    // Frames close together leave the clock where it was, so that their time still adds up.
+    if (refill > 0) {
+        m_dataAllowance = qMin(m_dataBurstBytes, m_dataAllowance + refill);
+        m_dataRefilledMs = nowMs;
+    }
+    if (cost > quint64(m_dataAllowance)) {
+        return false;
+    }
+    m_dataAllowance -= qint64(cost);
+    return true;
+}
+
+bool WebSocketFrameReader::checkText(const char *data, qint64 size)
+{
+    for (qint64 i = 0; i < size; ++i) {
+        const uchar byte = uchar(data[i] ^ m_mask[(m_payloadRead + quint64(i)) % 4]);
+        if (m_textBytesNeeded > 0) {
+            if (byte < m_textNextMin || byte > m_textNextMax) {
+                return false;
+            }
+            --m_textBytesNeeded;
+            m_textNextMin = 0x80;
+            m_textNextMax = 0xbf;
+            continue;
+        }
+        if (byte < 0x80) {
+            continue;
+        }
+        // The ranges rule out overlong forms, surrogates and code points past U+10FFFF.
+        if (byte >= 0xc2 && byte <= 0xdf) {
+            m_textBytesNeeded = 1;
+        } else if (byte >= 0xe0 && byte <= 0xef) {
+            m_textBytesNeeded = 2;
+            m_textNextMin = byte == 0xe0 ? 0xa0 : 0x80;
+            m_textNextMax = byte == 0xed ? 0x9f : 0xbf;
+        } else if (byte >= 0xf0 && byte <= 0xf4) {
+            m_textBytesNeeded = 3;
+            m_textNextMin = byte == 0xf0 ? 0x90 : 0x80;
+            m_textNextMax = byte == 0xf4 ? 0x8f : 0xbf;
+        } else {
+            return false;
+        }
+    }
+    return true;
 }
 
 void WebSocketFrameReader::fail(QList<Frame> *frames, int code, const char *reason)

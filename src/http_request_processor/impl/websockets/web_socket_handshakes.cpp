@@ -59,7 +59,7 @@ void WebSocketHandshakes::checkHead(QTcpSocket *socket, qint64 maxHeadBytes)
     emit headComplete(socket);
 }
 
-void WebSocketHandshakes::refuse(QTcpSocket *socket, int status)
+void WebSocketHandshakes::refuse(QTcpSocket *socket, int status, const QString &errorText)
 {
     qWarning() << "Answering" << status << "to an event stream upgrade request";
     forget(socket);
@@ -88,7 +88,7 @@ void WebSocketHandshakes::refuse(QTcpSocket *socket, int status)
     };
     connect(socket, &QIODevice::bytesWritten, socket, endSending);
     QTimer::singleShot(kRefusedUpgradeLingerMs, socket, [socket] { socket->abort(); });
-    socket->write(WebSocketUpgradeCheck::refusal(status));
+    socket->write(WebSocketUpgradeCheck::refusal(status, errorText));
     endSending();
 }
 

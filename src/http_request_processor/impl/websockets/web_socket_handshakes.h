@@ -2,6 +2,7 @@
 
 #include <QtCore/QHash>
 #include <QtCore/QObject>
+#include <QtCore/QString>
 
 class QTcpSocket;
 class QTimer;
@@ -38,13 +39,16 @@ public:
 
     int count() const { return int(m_deadlines.size()); }
 
+    // Answers the socket's upgrade request with the status (and the error
+    // text, when given, in the web API's JSON error form) and closes it.
+    void refuse(QTcpSocket *socket, int status, const QString &errorText = QString());
+
 signals:
     // The socket's upgrade request is whole and good; its bytes are unread.
     void headComplete(QTcpSocket *socket);
 
 private:
     void checkHead(QTcpSocket *socket, qint64 maxHeadBytes);
-    void refuse(QTcpSocket *socket, int status);
     void forget(QTcpSocket *socket);
 
     QHash<QTcpSocket *, QTimer *> m_deadlines; // each timer a child of its socket

@@ -21,6 +21,20 @@ constexpr int kWebSocketCloseTimeoutMs = 5000;
 constexpr quint64 kMaxIncomingWebSocketMessageSize = 64 * 1024;
 // Read ahead of an accepted client: one largest frame, so pongs grow little between two checks.
 constexpr qint64 kWebSocketReadBufferBytes = qint64(kMaxIncomingWebSocketMessageSize) + 1024;
+// Data frames the stream reads and drops: a client may send two of the largest messages at once and a few small ones
+// a second (a keep-alive text of its own); one that sends more is closed (1008) instead of being read at full speed.
+constexpr qint64 kIncomingWebSocketDataBurstBytes = 2 * qint64(kMaxIncomingWebSocketMessageSize);
+constexpr qint64 kIncomingWebSocketDataBytesPerSecond = 4 * 1024;
+// What a data frame costs of the allowance beyond its payload, so that a flood of empty frames ends too.
+constexpr qint64 kIncomingWebSocketDataFrameCost = 64;
+// What a client still sends after its stream has ended is dropped up to this much; beyond it TCP holds it back until
+// the socket goes.
+constexpr qint64 kMaxDroppedBytesAfterWebSocketEnd = 256 * 1024;
+
+// Open event streams, those whose upgrade is under way included: a browser opens one a tab, and one session is one
+// browser; more upgrade requests are answered 429.
+constexpr int kMaxWebSocketStreamsPerSession = 16;
+constexpr int kMaxWebSocketStreamsPerUser = 32;
 
 // A refused upgrade request's socket drops what its client still sends for at most this long, then goes.
 constexpr int kRefusedUpgradeLingerMs = 5000;
@@ -35,6 +49,10 @@ struct WebSocketLimits
     qint64 maxHandshakeBytes = kMaxWebSocketHandshakeBytes;
     int closeTimeoutMs = kWebSocketCloseTimeoutMs;
     int sendStallTimeoutMs = kWebSocketSendStallTimeoutMs;
+    qint64 incomingDataBurstBytes = kIncomingWebSocketDataBurstBytes;
+    qint64 incomingDataBytesPerSecond = kIncomingWebSocketDataBytesPerSecond;
+    int maxStreamsPerSession = kMaxWebSocketStreamsPerSession;
+    int maxStreamsPerUser = kMaxWebSocketStreamsPerUser;
 };
 
 } // namespace http_request_processor_impl

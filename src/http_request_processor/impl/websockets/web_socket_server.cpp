@@ -18,11 +18,14 @@
 #include <QtCore/QDebug>
 #include <QtNetwork/QNetworkCookie>
 #include <QtNetwork/QNetworkRequest>
+#include <QtNetwork/QTcpSocket>
 #include <QtWebSockets/QWebSocket>
 
 #include <utility>
 
 namespace http_request_processor_impl {
+
+const QString WebSocketServer::kTooManyStreamsText = QStringLiteral("Too many event streams");
 
 WebSocketServer::WebSocketServer(KestroServer *server, QObject *parent)
     : QWebSocketServer(QStringLiteral("Kestro WebSocket Server"), QWebSocketServer::SecureMode, parent)
@@ -30,8 +33,7 @@ WebSocketServer::WebSocketServer(KestroServer *server, QObject *parent)
     , m_handshakes(new WebSocketHandshakes(this))
 {
     connect(this, &QWebSocketServer::newConnection, this, &WebSocketServer::onNewConnection);
-    connect(m_handshakes, &WebSocketHandshakes::headComplete, this,
-            [this](QTcpSocket *socket) { QWebSocketServer::handleConnection(socket); });
+    connect(m_handshakes, &WebSocketHandshakes::headComplete, this, &WebSocketServer::admit);
     if (m_server) {
         connect(m_server->engine(), &Engine::engineEvent, this, &WebSocketServer::onEngineEvent, Qt::DirectConnection);
         connect(m_server->userSessionPool(), &UserSessionPool::userSessionIsAboutToBeDestroyed, this,
@@ -62,11 +64,14 @@ int WebSocketServer::handshakeCount() const
 
 UserSession *WebSocketServer::authenticate(QWebSocket *socket) const
 {
+    return authenticate(socket->request().header(QNetworkRequest::CookieHeader).value<QList<QNetworkCookie>>());
+}
+
+UserSession *WebSocketServer::authenticate(const QList<QNetworkCookie> &cookies) const
+{
     if (!m_server) {
         return nullptr;
     }
-    const QList<QNetworkCookie> cookies =
-        socket->request().header(QNetworkRequest::CookieHeader).value<QList<QNetworkCookie>>();
     for (const QNetworkCookie &cookie : cookies) {
         if (QString::fromLatin1(cookie.name()) != KestroUserSessionIdCookie::kName) {
             continue;
@@ -90,12 +95,63 @@ UserSession *WebSocketServer::authenticate(QWebSocket *socket) const
     return nullptr;
 }
 
+void WebSocketServer::admit(QTcpSocket *socket)
+{
+    // The cookies as the library will read them, from the still unread head.
+    const QByteArray head = socket->peek(m_limits.maxHandshakeBytes);
+    QNetworkRequest request;
+    for (const QByteArray &line : head.left(head.indexOf("\r\n\r\n")).split('\n')) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0 && line.left(colon).trimmed().compare("Cookie", Qt::CaseInsensitive) == 0) {
+            request.setRawHeader("Cookie", line.mid(colon + 1).trimmed());
+        }
+    }
+    const UserSession *userSession = nullptr;
+    try {
+        userSession = authenticate(request.header(QNetworkRequest::CookieHeader).value<QList<QNetworkCookie>>());
+    } catch (const StorageException &exception) {
+        qCritical().noquote() << "Cannot authenticate an event stream:" << exception.toString();
+    }
+    // One without a session is upgraded and then closed by policy, as it always was.
+    if (userSession) {
+        if (!hasRoomForStream(userSession, userSession->userId())) {
+            qWarning() << "Refusing an event stream of user" << userSession->userId()
+                       << "past the bound on streams a session and a user";
+            m_handshakes->refuse(socket, 429, kTooManyStreamsText);
+            return;
+        }
+        m_admissions.insert(socket, {userSession, userSession->userId()});
+        connect(socket, &QObject::destroyed, this, [this, socket] { m_admissions.remove(socket); });
+    }
+    QWebSocketServer::handleConnection(socket);
+}
+
+bool WebSocketServer::hasRoomForStream(const UserSession *userSession, qint64 userId) const
+{
+    int sessionStreams = 0;
+    int userStreams = 0;
+    const auto count = [&](const UserSession *otherSession, qint64 otherUserId) {
+        sessionStreams += otherSession == userSession ? 1 : 0;
+        userStreams += otherUserId == userId ? 1 : 0;
+    };
+    for (const WebSocketConnection *connection : m_connections) {
+        count(connection->userSession(), connection->userId());
+    }
+    for (const Admission &admission : m_admissions) {
+        count(admission.userSession, admission.userId);
+    }
+    return sessionStreams < m_limits.maxStreamsPerSession && userStreams < m_limits.maxStreamsPerUser;
+}
+
 void WebSocketServer::onNewConnection()
 {
     while (QWebSocket *socket = nextPendingConnection()) {
         // Held by the server until released, so none outlives it.
         socket->setParent(this);
         QTcpSocket *transport = m_handshakes->take(socket, kWebSocketReadBufferBytes);
+        if (transport && m_admissions.remove(transport)) {
+            disconnect(transport, &QObject::destroyed, this, nullptr);
+        }
         UserSession *userSession = nullptr;
         try {
             userSession = authenticate(socket);
@@ -105,6 +161,12 @@ void WebSocketServer::onNewConnection()
         if (!userSession || socket->state() != QAbstractSocket::ConnectedState) {
             closeAndReleaseWebSocket(socket, QWebSocketProtocol::CloseCodePolicyViolated,
                                      QStringLiteral("Authentication failed"), m_limits.closeTimeoutMs);
+            continue;
+        }
+        // The bound holds even when the cookies name another session now than at admission.
+        if (!hasRoomForStream(userSession, userSession->userId())) {
+            closeAndReleaseWebSocket(socket, QWebSocketProtocol::CloseCodePolicyViolated, kTooManyStreamsText,
+                                     m_limits.closeTimeoutMs);
             continue;
         }
         socket->setMaxAllowedIncomingFrameSize(kMaxIncomingWebSocketMessageSize);

@@ -2,11 +2,15 @@
 
 #include "http_request_processor/impl/websockets/web_socket_limits.h"
 
+#include <QtCore/QHash>
+#include <QtCore/QList>
 #include <QtCore/QSet>
+#include <QtCore/QString>
 #include <QtWebSockets/QWebSocketServer>
 
 class EngineEvent;
 class KestroServer;
+class QNetworkCookie;
 class QTcpSocket;
 class QWebSocket;
 class UserSession;
@@ -24,7 +28,9 @@ class WebSocketHandshakes;
 //
 // A handed-over socket must complete its upgrade request in time and within
 // a bounded size; an accepted stream is closed once too much waits for it
-// (WebSocketLimits).
+// (WebSocketLimits). A session and a user hold a bounded number of streams:
+// an upgrade request past either bound (counting the streams whose upgrade is
+// under way) is answered 429 "Too many event streams" and never upgraded.
 //
 // Listens to the engine once and hands each event to every open stream, with
 // one mapping cache per event. A stream whose session ends is closed with
@@ -52,6 +58,10 @@ public:
     // "KestroUserSessionId" that is a live session of an active user. Null
     // for none, and at once for a cookie that is not hexadecimal.
     UserSession *authenticate(QWebSocket *socket) const;
+    UserSession *authenticate(const QList<QNetworkCookie> &cookies) const;
+
+    // The text of the answer 429 to an upgrade request past the bounds.
+    static const QString kTooManyStreamsText;
 
     int connectionCount() const { return int(m_connections.size()); }
     // Sockets whose upgrade request is still awaited.
@@ -59,6 +69,11 @@ public:
     const QSet<WebSocketConnection *> &connections() const { return m_connections; }
 
 private:
+    // Upgrades the socket, whose request head is whole and unread, unless its
+    // session or user already holds as many streams as allowed.
+    void admit(QTcpSocket *socket);
+    // Whether another stream of the session and its user stays within the bounds.
+    bool hasRoomForStream(const UserSession *userSession, qint64 userId) const;
     void onNewConnection();
     void onEngineEvent(const EngineEvent &event);
     void onUserSessionIsAboutToBeDestroyed(UserSession *userSession);
@@ -68,6 +83,14 @@ private:
     WebSocketLimits m_limits;
     WebSocketHandshakes *m_handshakes;
     QSet<WebSocketConnection *> m_connections;
+    // Sockets admitted to the library's upgrade, with the session and user
+    // they were counted for, until the upgrade ends either way.
+    struct Admission
+    {
+        const UserSession *userSession;
+        qint64 userId;
+    };
+    QHash<QTcpSocket *, Admission> m_admissions;
 };
 
 } // namespace http_request_processor_impl

@@ -1,11 +1,13 @@
 #include "http_request_processor/impl/websockets/web_socket_upgrade_check.h"
 
+#include "http_request_processor/impl/json_response.h"
 #include "web_server_kit/http_server_core/http_headers.h"
 #include "web_server_kit/http_server_core/http_response_status_code.h"
 #include "web_server_kit/http_server_core/impl/http_content_headers_reader.h"
 #include "web_server_kit/http_server_core/impl/http_content_request_line_reader.h"
 
 #include <QtCore/QBuffer>
+#include <QtCore/QJsonDocument>
 
 namespace http_request_processor_impl {
 
@@ -73,13 +75,19 @@ int WebSocketUpgradeCheck::refusalStatus(const QByteArray &head)
     return 0;
 }
 
-QByteArray WebSocketUpgradeCheck::refusal(int status)
+QByteArray WebSocketUpgradeCheck::refusal(int status, const QString &errorText)
 {
     QByteArray answer = "HTTP/1.1 " + HttpResponseStatusCode(status).toString().toLatin1() + "\r\n";
     if (status == 426) {
         answer += "Sec-WebSocket-Version: " + QByteArray(kVersion) + "\r\nUpgrade: websocket\r\n";
     }
-    answer += "Connection: close\r\nContent-Length: 0\r\n\r\n";
+    QByteArray body;
+    if (!errorText.isEmpty()) {
+        body = QJsonDocument(JsonResponse(HttpResponseStatusCode(status), errorText).toJsonObject())
+                   .toJson(QJsonDocument::Indented);
+        answer += "Content-Type: application/json\r\n";
+    }
+    answer += "Connection: close\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
     return answer;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QByteArray>
+#include <QtCore/QString>
 
 namespace http_request_processor_impl {
 
@@ -21,8 +22,9 @@ public:
     static int refusalStatus(const QByteArray &head);
 
     // The whole answer to a refused upgrade request: the status, a 426 naming
-    // the version, and "Connection: close".
-    static QByteArray refusal(int status);
+    // the version, and "Connection: close"; with an error text, the body is
+    // the web API's JSON error form carrying it.
+    static QByteArray refusal(int status, const QString &errorText = QString());
 };
 
 } // namespace http_request_processor_impl

@@ -1,0 +1,325 @@
+// The real program (a child process, over TLS) under the hostile web clients:
+// wide JSON bodies, one session opening event streams by the thousand, and
+// streams whose client floods them with data frames. Beside each attack two
+// well-behaved victims run: a protocol client that pings and a web client that
+// asks for its rooms. Each attack runs on a fresh server, which first measures
+// its idle figures.
+//
+// Printed per attack: each victim's p50 and p99 idle and under the attack (an
+// unanswered request counts as its 5 s time-out), the server's resident memory
+// growth, whether a new client is served at once afterwards, and the verdict
+// against the targets: each victim's p99 at most max(3 x idle p99, idle p99 +
+// 100 ms), growth at most 100 MB, the new client served. The load average
+// comes first and last.
+//
+// Run: build/bench/web_hostile_clients_bench [attack ...] (names as printed;
+// all when none is given).
+#include "bench_kit.h"
+#include "hostile_attacks.h"
+#include "hostile_client_kit.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QtEndian>
+
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+
+namespace web_hostile_clients_bench {
+
+using namespace kestro_server_app_test;
+
+constexpr int kTimeoutMs = 5000;
+constexpr int kIdleWindowMs = 10000;
+constexpr int kAttackWindowMs = 20000;
+constexpr qint64 kGrowthTargetKb = 100 * 1024;
+
+struct Latencies
+{
+    std::vector<double> millis;
+    int lost = 0;
+
+    double percentile(double p) const { return bench_kit::percentile(millis, p); }
+    void add(double value)
+    {
+        if (value < 0) {
+            ++lost;
+            value = kTimeoutMs;
+        }
+        millis.push_back(value);
+    }
+};
+
+struct Figures
+{
+    Latencies pings;
+    Latencies gets;
+};
+
+// A web client asking for its rooms: the round trip, -1 when none came in time.
+double timedGet(HttpsClient *client, const QByteArray &cookie)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const HttpReply reply = client->request("GET", "/api/v1/rooms", QByteArray(), {cookie}, kTimeoutMs);
+    return reply.status == 200 ? double(elapsed.nsecsElapsed()) / 1e6 : -1.0;
+}
+
+// A fresh server, its victims and their idle figures.
+struct Run
+{
+    QTemporaryDir dir;
+    HostileServer server{dir.path()};
+    ProtocolClient pinger;
+    QByteArray victimCookie;
+    Figures idle;
+    qint64 baselineKb = 0;
+    qint64 maxKb = 0;
+    bool ok = false;
+
+    Run()
+    {
+        QString error;
+        if (!server.start(bench_kit::freeLoopbackPort(), 0, &error)) {
+            std::fprintf(stderr, "server did not start: %s\n", qPrintable(error));
+            return;
+        }
+        victimCookie = webLoginCookie(server.port(), QStringLiteral("admin"), QStringLiteral("pomsu"));
+        if (!pinger.open(server.port(), QDeadlineTimer(30000)) || victimCookie.isEmpty()) {
+            std::fprintf(stderr, "the victims did not connect\n");
+            return;
+        }
+        for (int i = 0; i < 20; ++i) {
+            pinger.ping(kTimeoutMs);
+        }
+        idle = measure(kIdleWindowMs, nullptr);
+        baselineKb = server.residentKb();
+        maxKb = baselineKb;
+        ok = true;
+    }
+    ~Run() { server.stop(); }
+
+    // Both victims for windowMs, or until done (after at least 20 pings); the
+    // web victim on a thread of its own.
+    Figures measure(int windowMs, const std::function<bool()> &done)
+    {
+        Figures figures;
+        std::atomic<bool> stop{false};
+        std::mutex getsLock;
+        {
+            AttackThread web([&](const std::atomic<bool> &) {
+                HttpsClient client;
+                if (!client.open(server.port(), QDeadlineTimer(30000))) {
+                    return;
+                }
+                while (!stop) {
+                    const double millis = timedGet(&client, victimCookie);
+                    const std::lock_guard<std::mutex> lock(getsLock);
+                    figures.gets.add(millis);
+                    if (millis < 0) {
+                        client.open(server.port(), QDeadlineTimer(kTimeoutMs));
+                    }
+                    QThread::msleep(5);
+                }
+            });
+            QElapsedTimer window;
+            window.start();
+            for (int i = 0; window.elapsed() < windowMs; ++i) {
+                if (i >= 20 && done && done()) {
+                    break;
+                }
+                figures.pings.add(pinger.ping(kTimeoutMs));
+                maxKb = std::max(maxKb, server.residentKb());
+                QThread::msleep(5);
+            }
+            stop = true;
+        }
+        return figures;
+    }
+
+    // A new protocol client and a new web client, each answered within 5 s.
+    bool newClientServed()
+    {
+        ProtocolClient client;
+        HttpsClient web;
+        return client.open(server.port(), QDeadlineTimer(kTimeoutMs)) && client.ping(kTimeoutMs) >= 0
+               && web.open(server.port(), QDeadlineTimer(kTimeoutMs)) && timedGet(&web, victimCookie) >= 0;
+    }
+
+    void report(const char *attack, const Figures &under, const QString &note)
+    {
+        const auto within = [](const Latencies &idleOnes, const Latencies &underOnes) {
+            const double idleP99 = idleOnes.percentile(0.99);
+            return underOnes.lost == 0 && underOnes.percentile(0.99) <= std::max(3 * idleP99, idleP99 + 100.0);
+        };
+        const bool served = newClientServed();
+        const qint64 growthKb = std::max(maxKb, server.residentKb()) - baselineKb;
+        const bool met = server.isRunning() && served && growthKb <= kGrowthTargetKb
+                         && within(idle.pings, under.pings) && within(idle.gets, under.gets);
+        std::printf("%-14s ping p50/p99 idle %6.2f/%6.2f attack %7.2f/%7.2f ms lost %d | "
+                    "GET p50/p99 idle %6.2f/%6.2f attack %7.2f/%7.2f ms lost %d | RSS +%.1f MB | new client %s | "
+                    "%s %s (load %.2f)\n",
+                    attack, idle.pings.percentile(0.5), idle.pings.percentile(0.99), under.pings.percentile(0.5),
+                    under.pings.percentile(0.99), under.pings.lost, idle.gets.percentile(0.5),
+                    idle.gets.percentile(0.99), under.gets.percentile(0.5), under.gets.percentile(0.99),
+                    under.gets.lost, double(growthKb) / 1024.0, served ? "served" : "NOT SERVED",
+                    met ? "targets met" : "targets MISSED", qPrintable(note), loadAverage());
+        std::fflush(stdout);
+    }
+};
+
+// A client frame of the event stream: masked, as clients send.
+QByteArray maskedFrame(quint8 firstByte, const QByteArray &payload)
+{
+    QByteArray frame(1, char(firstByte));
+    frame.append(char(0x80 | payload.size()));
+    const char mask[4] = {0x11, 0x22, 0x33, 0x44};
+    frame.append(mask, 4);
+    for (qsizetype i = 0; i < payload.size(); ++i) {
+        frame.append(char(payload.at(i) ^ mask[i % 4]));
+    }
+    return frame;
+}
+
+// Two posters send messages of 480,000 members beside "content" (7.9 MB,
+// inside the body limit) as fast as they are answered.
+void wideJson()
+{
+    Run run;
+    if (!run.ok) {
+        return;
+    }
+    const quint16 port = run.server.port();
+    const QByteArray cookie = webLoginCookie(port, QStringLiteral("bob"), QStringLiteral("qzx"));
+    const qint64 roomId = publicRoomId(port, cookie);
+    QByteArray body = "{";
+    for (int i = 0; i < 480000; ++i) {
+        body += "\"k" + QByteArray::number(i) + "\":" + QByteArray::number(i % 1000) + ",";
+    }
+    body += "\"content\":\"wide\"}";
+    const QByteArray path = "/api/v1/rooms/" + QByteArray::number(roomId) + "/messages";
+    std::atomic<int> refused{0};
+    std::atomic<int> other{0};
+    std::vector<double> answerMillis;
+    std::mutex answersLock;
+    Figures under;
+    {
+        std::vector<std::unique_ptr<AttackThread>> posters;
+        for (int i = 0; i < 2; ++i) {
+            posters.push_back(std::make_unique<AttackThread>([&](const std::atomic<bool> &stop) {
+                HttpsClient client;
+                client.open(port, QDeadlineTimer(30000));
+                while (!stop) {
+                    QElapsedTimer elapsed;
+                    elapsed.start();
+                    const HttpReply reply =
+                        client.request("POST", path, body, {cookie, "Content-Type: application/json"}, 60000);
+                    (reply.status == 413 ? refused : other) += 1;
+                    const std::lock_guard<std::mutex> lock(answersLock);
+                    answerMillis.push_back(double(elapsed.nsecsElapsed()) / 1e6);
+                }
+            }));
+        }
+        under = run.measure(kAttackWindowMs, nullptr);
+    }
+    run.report("wide-json", under,
+               QStringLiteral("(%1 bodies of %2 MB refused 413, %3 otherwise; answer p50 %4 ms)")
+                   .arg(int(refused))
+                   .arg(double(body.size()) / 1e6, 0, 'f', 1)
+                   .arg(int(other))
+                   .arg(bench_kit::percentile(answerMillis, 0.5), 0, 'f', 1));
+}
+
+// One session asks for 1,500 event streams, then posts 150 messages.
+void streamCount()
+{
+    Run run;
+    if (!run.ok) {
+        return;
+    }
+    const quint16 port = run.server.port();
+    const QByteArray cookie = webLoginCookie(port, QStringLiteral("bob"), QStringLiteral("qzx"));
+    const qint64 roomId = publicRoomId(port, cookie);
+    std::vector<std::unique_ptr<EventStreamClient>> streams;
+    std::atomic<int> opened{0};
+    std::atomic<int> posted{0};
+    Figures under;
+    {
+        AttackThread attacker([&](const std::atomic<bool> &stop) {
+            for (int i = 0; i < 1500 && !stop; ++i) {
+                auto stream = std::make_unique<EventStreamClient>();
+                if (stream->open(port, cookie, QDeadlineTimer(10000))) {
+                    ++opened;
+                    streams.push_back(std::move(stream));
+                }
+            }
+            posted = postMessages(port, cookie, roomId, 150, &stop);
+        });
+        under = run.measure(120000, [&] { return attacker.isFinished(); });
+    }
+    run.report("stream-count", under,
+               QStringLiteral("(%1 of 1500 streams of one session opened; %2 of 150 posts)")
+                   .arg(int(opened))
+                   .arg(int(posted)));
+}
+
+// Four streams send 100-byte text frames as fast as the server takes them.
+void streamFlood()
+{
+    Run run;
+    if (!run.ok) {
+        return;
+    }
+    const quint16 port = run.server.port();
+    const QByteArray cookie = webLoginCookie(port, QStringLiteral("bob"), QStringLiteral("qzx"));
+    const QByteArray frames = maskedFrame(0x81, QByteArray(100, 'f')).repeated(1000);
+    std::atomic<qint64> sentBytes{0};
+    std::atomic<int> closedWith1008{0};
+    Figures under;
+    {
+        std::vector<std::unique_ptr<AttackThread>> flooders;
+        for (int i = 0; i < 4; ++i) {
+            flooders.push_back(std::make_unique<AttackThread>([&](const std::atomic<bool> &stop) {
+                EventStreamClient stream;
+                if (!stream.open(port, cookie, QDeadlineTimer(30000))) {
+                    return;
+                }
+                while (!stop && stream.stream().writeAll(frames, QDeadlineTimer(kTimeoutMs), &stop)) {
+                    sentBytes += frames.size();
+                }
+                if (stream.awaitClose(QDeadlineTimer(10000), 5000) == 1008) {
+                    ++closedWith1008;
+                }
+            }));
+        }
+        under = run.measure(kAttackWindowMs, nullptr);
+    }
+    run.report("stream-flood", under,
+               QStringLiteral("(%1 MB of frames taken before the close; %2 of 4 streams closed with 1008)")
+                   .arg(double(sentBytes) / 1e6, 0, 'f', 1)
+                   .arg(int(closedWith1008)));
+}
+
+} // namespace web_hostile_clients_bench
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    using namespace web_hostile_clients_bench;
+    kestro_server_app_test::raiseOwnDescriptorLimit();
+    const std::vector<std::pair<const char *, void (*)()>> attacks = {
+        {"wide-json", wideJson},
+        {"stream-count", streamCount},
+        {"stream-flood", streamFlood},
+    };
+    const QStringList chosen = QCoreApplication::arguments().mid(1);
+    std::printf("load average at start: %.2f\n", kestro_server_app_test::loadAverage());
+    for (const auto &[name, run] : attacks) {
+        if (chosen.isEmpty() || chosen.contains(QLatin1String(name))) {
+            run();
+        }
+    }
+    std::printf("load average at end: %.2f\n", kestro_server_app_test::loadAverage());
+    return 0;
+}
