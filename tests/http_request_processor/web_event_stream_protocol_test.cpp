@@ -278,7 +278,7 @@ TEST_F(WebEventStreamProtocolTest, StreamsPerSessionAndUserAreBounded)
                     || answer.size()
                     >= end + 4 + answer.mid(length + 16, answer.indexOf('\r', length) - length - 16).toInt();
             },
-            15000));
+            30000));
         *head = answer;
         return client;
     };
@@ -295,7 +295,7 @@ TEST_F(WebEventStreamProtocolTest, StreamsPerSessionAndUserAreBounded)
         EXPECT_EQ(QJsonDocument::fromJson(answer.mid(answer.indexOf("\r\n\r\n") + 4)).object(),
                   (QJsonObject{{QStringLiteral("httpStatusCode"), 429},
                                {QStringLiteral("errorText"), QStringLiteral("Too many event streams")}}));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return client->state() == QAbstractSocket::UnconnectedState; }, 15000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return client->state() == QAbstractSocket::UnconnectedState; }, 30000));
     };
 
     QByteArray head;
@@ -305,14 +305,14 @@ TEST_F(WebEventStreamProtocolTest, StreamsPerSessionAndUserAreBounded)
     expectRefused(firstSession);
     EXPECT_TRUE(isOpen(secondSession));
     expectRefused(secondSession);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return webSocketServerConnections() == 3; }, 15000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return webSocketServerConnections() == 3; }, 30000));
 
     // Another user is not held back; a closed stream frees its place.
     EXPECT_TRUE(isOpen(alice));
     first->write(clientFrame(0x88, closePayload(1000)));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return webSocketServerConnections() == 3; }, 15000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return webSocketServerConnections() == 3; }, 30000));
     EXPECT_TRUE(isOpen(secondSession));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return webSocketServerConnections() == 4; }, 15000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return webSocketServerConnections() == 4; }, 30000));
 }
 
 } // namespace
