@@ -4,15 +4,20 @@
 #include "client_server_protocol/session/logout_request.h"
 #include "client_server_protocol/session/ping_request.h"
 #include "log_capture.h"
+#include "qtaux/qtaux_core/serialization/arg_list.h"
 #include "tcp_connection/impl/inbound_limits.h"
 #include "tcp_connection/impl/outbound_limits.h"
 #include "tcp_connection/impl/outbound_queue.h"
+#include "tcp_connection/impl/tcp_socket_worker.h"
 
 #include <QtCore/QEventLoop>
 #include <QtCore/QPointer>
 #include <QtCore/QSet>
 #include <QtCore/QTimer>
 #include <QtCore/QElapsedTimer>
+
+#include <atomic>
+#include <memory>
 
 #include <sys/socket.h>
 
@@ -276,6 +281,78 @@ TEST_F(OutboundBoundsTest, EventsPastTheLimitCloseTheConnection)
             EXPECT_LT(sent, events);
         }
     }
+}
+
+// Counts, whenever the worker frames one of these events, how many others
+// it framed before are still alive: their bytes, encoded and framed forms.
+struct FramingTracker
+{
+    std::atomic<int> framedAlive{0};
+    std::atomic<int> mostFramedAliveAtFraming{0};
+    std::atomic<int> framed{0};
+};
+
+class TrackedEvent : public ServerErrorEvent
+{
+public:
+    TrackedEvent(const QString &text, FramingTracker *tracker) : ServerErrorEvent(text), m_tracker(tracker) { }
+    ~TrackedEvent() override
+    {
+        if (m_isFramed) {
+            --m_tracker->framedAlive;
+        }
+    }
+
+    ArgList toArgs() const override
+    {
+        const int alive = m_tracker->framedAlive;
+        int most = m_tracker->mostFramedAliveAtFraming;
+        while (alive > most && !m_tracker->mostFramedAliveAtFraming.compare_exchange_weak(most, alive)) { }
+        if (!m_isFramed.exchange(true)) {
+            ++m_tracker->framedAlive;
+            ++m_tracker->framed;
+        }
+        return ServerErrorEvent::toArgs();
+    }
+
+private:
+    FramingTracker *m_tracker;
+    mutable std::atomic<bool> m_isFramed{false};
+};
+
+// Large answers that one pass of the worker writes are let go one by one as
+// the socket takes their frames, so a pass holds one answer's copies at a
+// time, not all of them; small frames still share a write, and every frame
+// arrives whole and in order, large ones between small ones included.
+TEST_F(OutboundBoundsTest, APassLetsEachLargeAnswerGoOnceItsFrameIsWritten)
+{
+    QTcpSocket *client = connectClient();
+    TcpConnection *connection = newestConnection();
+    ASSERT_NE(connection, nullptr);
+    FramingTracker tracker;
+    // Large: above the size a frame is written on its own at.
+    const qsizetype large = 4 * tcp_connection_impl::TcpSocketWorker::kOwnWriteFrameBytes;
+    const QList<qsizetype> lengths = {10, large, 20, 30, large + 1, large + 2, large + 3, 40, large + 4, 50};
+    QStringList texts;
+    for (int i = 0; i < lengths.size(); ++i) {
+        texts.append(QString(lengths.at(i), QLatin1Char(char('a' + i))));
+    }
+    // In one turn of the main thread: the worker takes them in one pass.
+    for (const QString &text : texts) {
+        connection->sendToClientWithDeletion(new TrackedEvent(text, &tracker));
+    }
+    const QList<QByteArray> frames = readFrames(client, int(texts.size()), 60000);
+    ASSERT_EQ(frames.size(), texts.size());
+    for (int i = 0; i < texts.size(); ++i) {
+        const std::unique_ptr<client_server_protocol::NetworkMessage> message(
+            client_server_protocol::NetworkMessage::createFromByteArray(frames.at(i)));
+        ASSERT_NE(message, nullptr) << i;
+        ASSERT_EQ(message->type(), NetworkMessageType::ServerErrorEvent) << i;
+        EXPECT_EQ(static_cast<const ServerErrorEvent &>(*message).explanation(), texts.at(i)) << i;
+    }
+    EXPECT_EQ(tracker.framed, int(texts.size()));
+    EXPECT_EQ(tracker.mostFramedAliveAtFraming, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tracker.framedAlive == 0; }, 60000));
 }
 
 } // namespace outbound_bounds_test

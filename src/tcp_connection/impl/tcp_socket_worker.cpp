@@ -277,7 +277,7 @@ void TcpSocketWorker::closeConnection()
 
 void TcpSocketWorker::writeOutbound()
 {
-    const std::vector<SharedOutgoingMessage> messages = m_outbound->takeAll();
+    std::vector<SharedOutgoingMessage> messages = m_outbound->takeAll();
     if (messages.empty()) {
         return;
     }
@@ -287,20 +287,32 @@ void TcpSocketWorker::writeOutbound()
     }
     std::vector<OutboundQueue::FramedSize> framedSizes;
     framedSizes.reserve(messages.size());
-    qint64 frameBytes = 0;
-    for (const SharedOutgoingMessage &message : messages) {
-        const qint64 size = message->frame(m_isNetworkMessageCompressionAllowed).size();
-        framedSizes.push_back({message->networkMessage().type().toInt(), size});
-        frameBytes += size;
-    }
-    if (unsentBytes() + frameBytes > m_maxUnsentBytes) {
-        qCritical() << "Unable to send networkMessage to client because m_outBuffer is full.";
-        closeConnection();
-        return;
-    }
-    m_outBuffer.reserve(m_outBuffer.size() + frameBytes);
-    for (const SharedOutgoingMessage &message : messages) {
-        m_outBuffer.append(message->frame(m_isNetworkMessageCompressionAllowed));
+    for (SharedOutgoingMessage &message : messages) {
+        // Shares the message's frame: no copy of it is made here.
+        const QByteArray frame = message->frame(m_isNetworkMessageCompressionAllowed);
+        framedSizes.push_back({message->networkMessage().type().toInt(), frame.size()});
+        if (unsentBytes() + frame.size() > m_maxUnsentBytes) {
+            qCritical() << "Unable to send networkMessage to client because m_outBuffer is full.";
+            closeConnection();
+            return;
+        }
+        if (frame.size() < kOwnWriteFrameBytes) {
+            m_outBuffer.append(frame);
+        } else {
+            // A large frame goes to the socket on its own, after what waits,
+            // instead of being copied behind it.
+            flushOutBuffer();
+            if (m_outBuffer.isEmpty()) {
+                m_outBuffer = frame;
+                flushOutBuffer();
+            } else {
+                m_outBuffer.append(frame);
+            }
+        }
+        // An answer's forms (its bytes, encoded, compressed, framed) go as
+        // soon as the socket has its frame, not at the end of the pass: a
+        // pass of many large answers holds one answer's copies at a time.
+        message.reset();
     }
     flushOutBuffer();
     if (m_outbound->reportFramed(framedSizes, unsentBytes())) {

@@ -56,6 +56,9 @@ public:
     static constexpr qint64 kOutBufferLimit = outbound_limits::kMaxUnsentBytes;
     static constexpr int kFlushRetryDelayMs = 100;
     static constexpr qsizetype kKeptOutBufferCapacity = 64 * 1024;
+    // Frames at least this large are handed to the socket on their own;
+    // smaller ones share one write (and TLS records) with their pass.
+    static constexpr qsizetype kOwnWriteFrameBytes = 64 * 1024;
 
     // Takes the socket as its child; connects nothing yet. Decoded messages
     // go to the queue, under the given limits.
@@ -70,12 +73,13 @@ public:
     // that ended before then is reported disconnected after that read).
     void init();
     // Takes every message waiting in the outbound queue and writes their
-    // frames (each framed once for all the connections it goes to) in one
-    // write, so that several frames share a TLS record. When the bytes
-    // waiting for the peer (ours and the socket's) would pass the out-buffer
-    // limit, the messages are dropped and the connection aborted: a client
-    // that reads nothing cannot make the server buffer without bound.
-    // Queued from the main thread once per batch.
+    // frames (each framed once for all the connections it goes to): small
+    // frames in one write, so that several share a TLS record, a large one
+    // in a write of its own; each message is let go once the socket has its
+    // frame. When the bytes waiting for the peer (ours and the socket's)
+    // would pass the out-buffer limit, the messages are dropped and the
+    // connection aborted: a client that reads nothing cannot make the
+    // server buffer without bound. Queued from the main thread once per batch.
     void writeOutbound();
     void onPingTimeout();
     // Reads on after the main thread has handled enough of the waiting
