@@ -6,16 +6,21 @@
 #include "log_capture.h"
 #include "qtaux/qtaux_core/serialization/arg_list.h"
 #include "tcp_connection/impl/inbound_limits.h"
+#include "tcp_connection/impl/inbound_queue.h"
 #include "tcp_connection/impl/outbound_limits.h"
 #include "tcp_connection/impl/outbound_queue.h"
 #include "tcp_connection/impl/tcp_socket_worker.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QEventLoop>
 #include <QtCore/QPointer>
 #include <QtCore/QSet>
 #include <QtCore/QTimer>
+#include <QtNetwork/QTcpServer>
+#include <QtNetwork/QTcpSocket>
 #include <QtCore/QElapsedTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -353,6 +358,79 @@ TEST_F(OutboundBoundsTest, APassLetsEachLargeAnswerGoOnceItsFrameIsWritten)
     EXPECT_EQ(tracker.framed, int(texts.size()));
     EXPECT_EQ(tracker.mostFramedAliveAtFraming, 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return tracker.framedAlive == 0; }, 60000));
+}
+
+// A worker whose client reads nothing hands the socket one slice at a time:
+// what the system does not take waits in the frames, counted, and the
+// socket's own buffer holds less than two slices. Once the client reads,
+// every frame arrives whole and in order.
+TEST(SocketWorkerSliceTest, TheSocketHoldsOneSliceWhileTheRestWaitsInTheFrames)
+{
+    using tcp_connection_impl::InboundQueue;
+    using tcp_connection_impl::TcpSocketWorker;
+    constexpr int kFrames = 64;
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    QTcpSocket client;
+    client.setReadBufferSize(1);
+    client.connectToHost(QHostAddress::LocalHost, server.serverPort());
+    ASSERT_TRUE(client.waitForConnected(10000));
+    const int small = 16 * 1024;
+    ::setsockopt(int(client.socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &small, sizeof(small));
+    ASSERT_TRUE(server.waitForNewConnection(10000));
+    QTcpSocket *accepted = server.nextPendingConnection();
+    ASSERT_NE(accepted, nullptr);
+    accepted->setParent(nullptr);
+    const auto inbound = std::make_shared<InboundQueue>(InboundLimits());
+    const auto outbound = std::make_shared<OutboundQueue>(OutboundLimits());
+    // Runs on this thread; deleting it closes the socket.
+    const std::unique_ptr<TcpSocketWorker> worker(
+        new TcpSocketWorker(accepted, inbound, outbound, InboundLimits(), OutboundLimits()));
+    worker->init();
+
+    // 16 MiB of frames of 256 KiB: far more than the system takes.
+    QStringList texts;
+    for (int i = 0; i < kFrames; ++i) {
+        texts.append(QString(128 * 1024, QLatin1Char(char('a' + i % 26))));
+        outbound->push(std::make_shared<const OutgoingMessage>(std::make_shared<const ServerErrorEvent>(texts.last())));
+    }
+    worker->writeOutbound();
+    qint64 mostInSocket = accepted->bytesToWrite();
+    QElapsedTimer settling;
+    settling.start();
+    while (settling.elapsed() < 1000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        mostInSocket = std::max(mostInSocket, accepted->bytesToWrite());
+    }
+    EXPECT_LT(mostInSocket, 2 * TcpSocketWorker::kSocketSliceBytes);
+    // The rest waits in the worker, counted for the connection's bounds.
+    EXPECT_GT(outbound->byteCount(), 4 * TcpSocketWorker::kSocketSliceBytes);
+
+    client.setReadBufferSize(0);
+    const int wide = 4 * 1024 * 1024;
+    ::setsockopt(int(client.socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &wide, sizeof(wide));
+    QList<QByteArray> frames;
+    QByteArray buffer;
+    (void)QTest::qWaitFor(
+        [&] {
+            buffer.append(client.readAll());
+            for (DataFrame frame = DataFrame::readFrom(&buffer); !frame.isNull();
+                 frame = DataFrame::readFrom(&buffer)) {
+                frames.append(frame.data());
+            }
+            mostInSocket = std::max(mostInSocket, accepted->bytesToWrite());
+            return frames.size() >= kFrames;
+        },
+        60000);
+    ASSERT_EQ(frames.size(), kFrames);
+    for (int i = 0; i < kFrames; ++i) {
+        const std::unique_ptr<client_server_protocol::NetworkMessage> message(
+            client_server_protocol::NetworkMessage::createFromByteArray(frames.at(i)));
+        ASSERT_NE(message, nullptr) << i;
+        EXPECT_EQ(static_cast<const ServerErrorEvent &>(*message).explanation(), texts.at(i)) << i;
+    }
+    EXPECT_LT(mostInSocket, 2 * TcpSocketWorker::kSocketSliceBytes);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return outbound->byteCount() == 0; }, 60000));
 }
 
 } // namespace outbound_bounds_test
