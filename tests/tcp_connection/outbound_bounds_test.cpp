@@ -4,15 +4,25 @@
 #include "client_server_protocol/session/logout_request.h"
 #include "client_server_protocol/session/ping_request.h"
 #include "log_capture.h"
+#include "qtaux/qtaux_core/serialization/arg_list.h"
 #include "tcp_connection/impl/inbound_limits.h"
+#include "tcp_connection/impl/inbound_queue.h"
 #include "tcp_connection/impl/outbound_limits.h"
 #include "tcp_connection/impl/outbound_queue.h"
+#include "tcp_connection/impl/tcp_socket_worker.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QEventLoop>
 #include <QtCore/QPointer>
 #include <QtCore/QSet>
 #include <QtCore/QTimer>
+#include <QtNetwork/QTcpServer>
+#include <QtNetwork/QTcpSocket>
 #include <QtCore/QElapsedTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
 
 #include <sys/socket.h>
 
@@ -276,6 +286,151 @@ TEST_F(OutboundBoundsTest, EventsPastTheLimitCloseTheConnection)
             EXPECT_LT(sent, events);
         }
     }
+}
+
+// Counts, whenever the worker frames one of these events, how many others
+// it framed before are still alive: their bytes, encoded and framed forms.
+struct FramingTracker
+{
+    std::atomic<int> framedAlive{0};
+    std::atomic<int> mostFramedAliveAtFraming{0};
+    std::atomic<int> framed{0};
+};
+
+class TrackedEvent : public ServerErrorEvent
+{
+public:
+    TrackedEvent(const QString &text, FramingTracker *tracker) : ServerErrorEvent(text), m_tracker(tracker) { }
+    ~TrackedEvent() override
+    {
+        if (m_isFramed) {
+            --m_tracker->framedAlive;
+        }
+    }
+
+    ArgList toArgs() const override
+    {
+        const int alive = m_tracker->framedAlive;
+        int most = m_tracker->mostFramedAliveAtFraming;
+        while (alive > most && !m_tracker->mostFramedAliveAtFraming.compare_exchange_weak(most, alive)) { }
+        if (!m_isFramed.exchange(true)) {
+            ++m_tracker->framedAlive;
+            ++m_tracker->framed;
+        }
+        return ServerErrorEvent::toArgs();
+    }
+
+private:
+    FramingTracker *m_tracker;
+    mutable std::atomic<bool> m_isFramed{false};
+};
+
+// Large answers that one pass of the worker writes are let go one by one as
+// the socket takes their frames, so a pass holds one answer's copies at a
+// time, not all of them; small frames still share a write, and every frame
+// arrives whole and in order, large ones between small ones included.
+TEST_F(OutboundBoundsTest, APassLetsEachLargeAnswerGoOnceItsFrameIsWritten)
+{
+    QTcpSocket *client = connectClient();
+    TcpConnection *connection = newestConnection();
+    ASSERT_NE(connection, nullptr);
+    FramingTracker tracker;
+    // Large: above the size a frame is written on its own at.
+    const qsizetype large = 4 * tcp_connection_impl::TcpSocketWorker::kOwnWriteFrameBytes;
+    const QList<qsizetype> lengths = {10, large, 20, 30, large + 1, large + 2, large + 3, 40, large + 4, 50};
+    QStringList texts;
+    for (int i = 0; i < lengths.size(); ++i) {
+        texts.append(QString(lengths.at(i), QLatin1Char(char('a' + i))));
+    }
+    // In one turn of the main thread: the worker takes them in one pass.
+    for (const QString &text : texts) {
+        connection->sendToClientWithDeletion(new TrackedEvent(text, &tracker));
+    }
+    const QList<QByteArray> frames = readFrames(client, int(texts.size()), 60000);
+    ASSERT_EQ(frames.size(), texts.size());
+    for (int i = 0; i < texts.size(); ++i) {
+        const std::unique_ptr<client_server_protocol::NetworkMessage> message(
+            client_server_protocol::NetworkMessage::createFromByteArray(frames.at(i)));
+        ASSERT_NE(message, nullptr) << i;
+        ASSERT_EQ(message->type(), NetworkMessageType::ServerErrorEvent) << i;
+        EXPECT_EQ(static_cast<const ServerErrorEvent &>(*message).explanation(), texts.at(i)) << i;
+    }
+    EXPECT_EQ(tracker.framed, int(texts.size()));
+    EXPECT_EQ(tracker.mostFramedAliveAtFraming, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tracker.framedAlive == 0; }, 60000));
+}
+
+// A worker whose client reads nothing hands the socket one slice at a time:
+// what the system does not take waits in the frames, counted, and the
+// socket's own buffer holds less than two slices. Once the client reads,
+// every frame arrives whole and in order.
+TEST(SocketWorkerSliceTest, TheSocketHoldsOneSliceWhileTheRestWaitsInTheFrames)
+{
+    using tcp_connection_impl::InboundQueue;
+    using tcp_connection_impl::TcpSocketWorker;
+    constexpr int kFrames = 64;
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    QTcpSocket client;
+    client.setReadBufferSize(1);
+    client.connectToHost(QHostAddress::LocalHost, server.serverPort());
+    ASSERT_TRUE(client.waitForConnected(10000));
+    const int small = 16 * 1024;
+    ::setsockopt(int(client.socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &small, sizeof(small));
+    ASSERT_TRUE(server.waitForNewConnection(10000));
+    QTcpSocket *accepted = server.nextPendingConnection();
+    ASSERT_NE(accepted, nullptr);
+    accepted->setParent(nullptr);
+    const auto inbound = std::make_shared<InboundQueue>(InboundLimits());
+    const auto outbound = std::make_shared<OutboundQueue>(OutboundLimits());
+    // Runs on this thread; deleting it closes the socket.
+    const std::unique_ptr<TcpSocketWorker> worker(
+        new TcpSocketWorker(accepted, inbound, outbound, InboundLimits(), OutboundLimits()));
+    worker->init();
+
+    // 16 MiB of frames of 256 KiB: far more than the system takes.
+    QStringList texts;
+    for (int i = 0; i < kFrames; ++i) {
+        texts.append(QString(128 * 1024, QLatin1Char(char('a' + i % 26))));
+        outbound->push(std::make_shared<const OutgoingMessage>(std::make_shared<const ServerErrorEvent>(texts.last())));
+    }
+    worker->writeOutbound();
+    qint64 mostInSocket = accepted->bytesToWrite();
+    QElapsedTimer settling;
+    settling.start();
+    while (settling.elapsed() < 1000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        mostInSocket = std::max(mostInSocket, accepted->bytesToWrite());
+    }
+    EXPECT_LT(mostInSocket, 2 * TcpSocketWorker::kSocketSliceBytes);
+    // The rest waits in the worker, counted for the connection's bounds.
+    EXPECT_GT(outbound->byteCount(), 4 * TcpSocketWorker::kSocketSliceBytes);
+
+    client.setReadBufferSize(0);
+    const int wide = 4 * 1024 * 1024;
+    ::setsockopt(int(client.socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &wide, sizeof(wide));
+    QList<QByteArray> frames;
+    QByteArray buffer;
+    (void)QTest::qWaitFor(
+        [&] {
+            buffer.append(client.readAll());
+            for (DataFrame frame = DataFrame::readFrom(&buffer); !frame.isNull();
+                 frame = DataFrame::readFrom(&buffer)) {
+                frames.append(frame.data());
+            }
+            mostInSocket = std::max(mostInSocket, accepted->bytesToWrite());
+            return frames.size() >= kFrames;
+        },
+        60000);
+    ASSERT_EQ(frames.size(), kFrames);
+    for (int i = 0; i < kFrames; ++i) {
+        const std::unique_ptr<client_server_protocol::NetworkMessage> message(
+            client_server_protocol::NetworkMessage::createFromByteArray(frames.at(i)));
+        ASSERT_NE(message, nullptr) << i;
+        EXPECT_EQ(static_cast<const ServerErrorEvent &>(*message).explanation(), texts.at(i)) << i;
+    }
+    EXPECT_LT(mostInSocket, 2 * TcpSocketWorker::kSocketSliceBytes);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return outbound->byteCount() == 0; }, 60000));
 }
 
 } // namespace outbound_bounds_test

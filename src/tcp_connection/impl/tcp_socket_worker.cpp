@@ -277,7 +277,7 @@ void TcpSocketWorker::closeConnection()
     m_isClosed = true;
     stopTimers();
     m_inBuffer = QByteArray();
-    m_outBuffer = QByteArray();
+    dropOutBuffer();
     // Nothing given to the connection from now on is kept.
     m_outbound->close();
     m_socket->abort();
@@ -286,7 +286,7 @@ void TcpSocketWorker::closeConnection()
 
 void TcpSocketWorker::writeOutbound()
 {
-    const std::vector<SharedOutgoingMessage> messages = m_outbound->takeAll();
+    std::vector<SharedOutgoingMessage> messages = m_outbound->takeAll();
     if (messages.empty()) {
         return;
     }
@@ -296,20 +296,26 @@ void TcpSocketWorker::writeOutbound()
     }
     std::vector<OutboundQueue::FramedSize> framedSizes;
     framedSizes.reserve(messages.size());
-    qint64 frameBytes = 0;
-    for (const SharedOutgoingMessage &message : messages) {
-        const qint64 size = message->frame(m_isNetworkMessageCompressionAllowed).size();
-        framedSizes.push_back({message->networkMessage().type().toInt(), size});
-        frameBytes += size;
-    }
-    if (unsentBytes() + frameBytes > m_maxUnsentBytes) {
-        qCritical() << "Unable to send networkMessage to client because m_outBuffer is full.";
-        closeConnection();
-        return;
-    }
-    m_outBuffer.reserve(m_outBuffer.size() + frameBytes);
-    for (const SharedOutgoingMessage &message : messages) {
-        m_outBuffer.append(message->frame(m_isNetworkMessageCompressionAllowed));
+    for (SharedOutgoingMessage &message : messages) {
+        // Shares the message's frame: no copy of a large one is made here.
+        const QByteArray frame = message->frame(m_isNetworkMessageCompressionAllowed);
+        framedSizes.push_back({message->networkMessage().type().toInt(), frame.size()});
+        if (unsentBytes() + frame.size() > m_maxUnsentBytes) {
+            qCritical() << "Unable to send networkMessage to client because m_outBuffer is full.";
+            closeConnection();
+            return;
+        }
+        if (frame.size() < kOwnWriteFrameBytes && !m_outBuffer.empty()
+            && m_outBuffer.back().size() < kOwnWriteFrameBytes) {
+            m_outBuffer.back().append(frame);
+        } else {
+            m_outBuffer.push_back(frame);
+        }
+        m_outBufferBytes += frame.size();
+        // An answer's other forms (its bytes, encoded, compressed) go now,
+        // not at the end of the pass: a pass of many large answers holds one
+        // answer's copies at a time besides the frames that wait.
+        message.reset();
     }
     flushOutBuffer();
     if (m_outbound->reportFramed(framedSizes, unsentBytes())) {
@@ -319,9 +325,14 @@ void TcpSocketWorker::writeOutbound()
 
 qint64 TcpSocketWorker::unsentBytes() const
 {
+    return m_outBufferBytes + socketBytesToWrite();
+}
+
+qint64 TcpSocketWorker::socketBytesToWrite() const
+{
     // A TLS socket takes every write into its own buffer and keeps the
     // records it made until the system takes them.
-    qint64 bytes = qint64(m_outBuffer.size()) + m_socket->bytesToWrite();
+    qint64 bytes = m_socket->bytesToWrite();
     if (const auto *tlsSocket = qobject_cast<const QSslSocket *>(m_socket)) {
         bytes += tlsSocket->encryptedBytesToWrite();
     }
@@ -336,6 +347,7 @@ void TcpSocketWorker::onSocketBytesWritten()
     if (m_isReadingPaused) {
         m_pingTimer->start();
     }
+    flushOutBuffer();
     if (m_outbound->reportUnsent(unsentBytes())) {
         emit outboundDrained();
     }
@@ -343,29 +355,53 @@ void TcpSocketWorker::onSocketBytesWritten()
 
 void TcpSocketWorker::flushOutBuffer()
 {
-    if (m_outBuffer.isEmpty() || m_socket->state() != QAbstractSocket::ConnectedState) {
+    // A plain socket may report written bytes from inside its flush.
+    if (m_isFlushing) {
         return;
     }
-    const qint64 written = m_socket->write(m_outBuffer);
-    if (written == -1) {
-        qCritical() << "QTcpSocket write error.";
-        return;
-    }
-    m_outBuffer.remove(0, written);
-    if (m_outBuffer.isEmpty()) {
-        // A burst's buffer is not kept by an idle connection.
-        if (m_outBuffer.capacity() > kKeptOutBufferCapacity) {
-            m_outBuffer = QByteArray();
+    m_isFlushing = true;
+    // The socket gets the next slice once it holds less than one: its
+    // buffers (and a TLS socket's records) never hold two, and what waits
+    // stays here in the frames' own bytes. A socket below a slice always
+    // holds some plain bytes, or nothing, so its next report comes.
+    while (!m_isClosed && !m_outBuffer.empty() && m_socket->state() == QAbstractSocket::ConnectedState
+           && socketBytesToWrite() < kSocketSliceBytes) {
+        // A copy of the piece's reference: a write may end the connection.
+        const QByteArray piece = m_outBuffer.front();
+        const qint64 size = qMin<qint64>(piece.size() - m_outBufferOffset, kSocketSliceBytes);
+        const qint64 written = m_socket->write(piece.constData() + m_outBufferOffset, size);
+        if (written == -1) {
+            qCritical() << "QTcpSocket write error.";
+            break;
         }
-    } else {
-        qDebug() << "Not all data has been sent to the client. Another flushOutBuffer call will be made.";
-        auto *retry = new GreenTimer(this);
-        retry->setSingleShot(true);
-        connect(retry, &GreenTimer::timeout, this, &TcpSocketWorker::flushOutBuffer);
-        connect(retry, &GreenTimer::timeout, retry, &QObject::deleteLater);
-        retry->start(kFlushRetryDelayMs);
+        if (m_isClosed) {
+            break;
+        }
+        m_outBufferOffset += written;
+        m_outBufferBytes -= written;
+        if (m_outBufferOffset == piece.size()) {
+            m_outBuffer.pop_front();
+            m_outBufferOffset = 0;
+        }
+        if (written < size) {
+            qDebug() << "Not all data has been sent to the client. Another flushOutBuffer call will be made.";
+            auto *retry = new GreenTimer(this);
+            retry->setSingleShot(true);
+            connect(retry, &GreenTimer::timeout, this, &TcpSocketWorker::flushOutBuffer);
+            connect(retry, &GreenTimer::timeout, retry, &QObject::deleteLater);
+            retry->start(kFlushRetryDelayMs);
+            break;
+        }
+        m_socket->flush();
     }
-    m_socket->flush();
+    m_isFlushing = false;
+}
+
+void TcpSocketWorker::dropOutBuffer()
+{
+    m_outBuffer.clear();
+    m_outBufferOffset = 0;
+    m_outBufferBytes = 0;
 }
 
 void TcpSocketWorker::onPingTimeout()
@@ -384,7 +420,7 @@ void TcpSocketWorker::onSocketDisconnectedFromHost()
     // handled until the connection is deleted, which drops the rest.
     m_isClosed = true;
     m_inBuffer = QByteArray();
-    m_outBuffer = QByteArray();
+    dropOutBuffer();
     m_outbound->close();
     stopTimers();
     qDebug() << "Disconnected From Host.";

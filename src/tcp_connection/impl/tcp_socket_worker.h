@@ -8,6 +8,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QObject>
 
+#include <deque>
 #include <memory>
 
 class GreenTimer;
@@ -39,7 +40,10 @@ class OutboundQueue;
 // the socket still keep for the peer; a report that lets held requests go on
 // wakes the main thread. While reading is paused, the peer taking our bytes
 // counts as a sign of life for the silence time-out: its pings may be among
-// the bytes left unread.
+// the bytes left unread. The socket is given one slice of the waiting frames
+// at a time, while it holds less than one for the system, so the bytes a
+// slow client leaves unread wait once, in the frames, not again in the
+// socket's growing buffers.
 //
 // Threads: made in the main thread by its TcpConnection, then moved with its
 // socket to a worker thread; from init() on every member is touched only
@@ -55,7 +59,12 @@ public:
     static constexpr int kPingTimeoutMs = 31500;
     static constexpr qint64 kOutBufferLimit = outbound_limits::kMaxUnsentBytes;
     static constexpr int kFlushRetryDelayMs = 100;
-    static constexpr qsizetype kKeptOutBufferCapacity = 64 * 1024;
+    // Frames at least this large wait in their own bytes, shared with their
+    // message; smaller ones are gathered to share writes and TLS records.
+    static constexpr qsizetype kOwnWriteFrameBytes = 64 * 1024;
+    // The most the worker hands the socket at once, and only while the
+    // socket holds less than this for the system.
+    static constexpr qint64 kSocketSliceBytes = 256 * 1024;
 
     // Takes the socket as its child; connects nothing yet. Decoded messages
     // go to the queue, under the given limits.
@@ -69,13 +78,14 @@ public:
     // socket signals, and a first read of bytes already waiting (a socket
     // that ended before then is reported disconnected after that read).
     void init();
-    // Takes every message waiting in the outbound queue and writes their
-    // frames (each framed once for all the connections it goes to) in one
-    // write, so that several frames share a TLS record. When the bytes
-    // waiting for the peer (ours and the socket's) would pass the out-buffer
-    // limit, the messages are dropped and the connection aborted: a client
-    // that reads nothing cannot make the server buffer without bound.
-    // Queued from the main thread once per batch.
+    // Takes every message waiting in the outbound queue, queues their frames
+    // (each framed once for all the connections it goes to; small frames
+    // gathered, so that several share a write and a TLS record) and lets
+    // each message go once its frame is queued, then hands the socket what
+    // it takes. When the bytes waiting for the peer (ours and the socket's)
+    // would pass the out-buffer limit, the messages are dropped and the
+    // connection aborted: a client that reads nothing cannot make the
+    // server buffer without bound. Queued from the main thread once per batch.
     void writeOutbound();
     void onPingTimeout();
     // Reads on after the main thread has handled enough of the waiting
@@ -106,6 +116,9 @@ private slots:
 private:
     // What this worker and the socket keep for the peer, TLS records included.
     qint64 unsentBytes() const;
+    // What the socket alone keeps.
+    qint64 socketBytesToWrite() const;
+    void dropOutBuffer();
     // Cuts and decodes frames from the buffer, reading the socket for more,
     // until the queue is full or the socket has nothing more.
     void readAndDecode();
@@ -123,7 +136,13 @@ private:
     QTcpSocket *m_socket;
     bool m_isNetworkMessageCompressionAllowed = false;
     QByteArray m_inBuffer;
-    QByteArray m_outBuffer;
+    // Framed bytes not yet given to the socket, in order: a large frame in
+    // the bytes its message made, small ones gathered; the first
+    // m_outBufferOffset bytes of the first piece the socket has.
+    std::deque<QByteArray> m_outBuffer;
+    qsizetype m_outBufferOffset = 0;
+    qint64 m_outBufferBytes = 0;
+    bool m_isFlushing = false;
     GreenTimer *m_pingTimer = nullptr;
     bool m_disconnectionReported = false;
     const std::shared_ptr<InboundQueue> m_inbound;
