@@ -173,7 +173,8 @@ TEST_F(WebApiBodyLimitsTest, JsonBodyOfManyValuesIsRefusedBeforeItIsParsed)
         int status;
     } rows[] = {
         {"login of many members", "POST /api/v1/login", "", wide, 413},
-        {"login of much blank space", "POST /api/v1/login", "", blank, 413},
+        // A login that large is refused by its size before its shape counts.
+        {"message of much blank space", "POST /api/v1/rooms/1/messages", basicAlice(), blank, 413},
         {"message of many members", "POST /api/v1/rooms/1/messages", basicAlice(), wide, 413},
         {"message with a long array", "POST /api/v1/rooms/1/messages", basicAlice(), array, 413},
         {"comment of many members", "POST /api/v1/messages/1/comments", basicAlice(), wide, 413},
