@@ -1,0 +1,1 @@
+kestro_add_fuzz(json_body_shape_fuzz LIBS http_request_processor)
