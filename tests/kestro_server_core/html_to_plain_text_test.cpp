@@ -1,6 +1,9 @@
 #include "kestro_server_core/push/html_to_plain_text.h"
 #include "qtaux/qtaux_core/text/markdown_util.h"
 
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
 #include <gtest/gtest.h>
 
 namespace html_to_plain_text_test {
