@@ -674,6 +674,8 @@ TEST(TcpListener, OffersOnlyForwardSecretAeadSuites)
     };
     const SslCertificateAndKey &certificate = sharedSelfSignedCertificate();
     TcpListener listener(Loopback, certificate.certificate(), certificate.key());
+    // Owns the sockets of the handshakes that succeed.
+    AcceptedSockets accepted(&listener);
     for (const CipherSuiteCase &row : cases) {
         SCOPED_TRACE(row.name);
         // The tool talks to this thread's event loop, so it runs asynchronously.

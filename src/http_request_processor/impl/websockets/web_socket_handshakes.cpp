@@ -25,13 +25,17 @@ void WebSocketHandshakes::watch(QTcpSocket *socket, qint64 maxHeadBytes, int tim
         return;
     }
     socket->setReadBufferSize(maxHeadBytes);
+    // Ours until the library accepts it: a socket that leaves, times out or
+    // is refused before then would otherwise be held by no one.
+    socket->setParent(this);
+    connect(socket, &QAbstractSocket::disconnected, this, [socket] { socket->deleteLater(); });
     auto *deadline = new QTimer(socket);
     deadline->setSingleShot(true);
     connect(deadline, &QTimer::timeout, this, [this, socket] {
         qWarning() << "Closing an event stream connection whose upgrade request did not come in time";
         forget(socket);
-        // The library deletes the socket once it is disconnected.
         socket->abort();
+        socket->deleteLater();
     });
     connect(socket, &QObject::destroyed, this, [this, socket] { m_deadlines.remove(socket); });
     m_deadlines.insert(socket, deadline);
@@ -64,6 +68,8 @@ void WebSocketHandshakes::refuse(QTcpSocket *socket, int status, const QString &
     qWarning() << "Answering" << status << "to an event stream upgrade request";
     forget(socket);
     disconnect(socket, &QIODevice::readyRead, this, nullptr);
+    // Kept until it goes, so that nothing lingering outlives this object.
+    socket->setParent(this);
     connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
     // Closing with unread bytes would send a reset, which can destroy the
     // answer before the client reads it: the sending side ends once the
@@ -101,6 +107,10 @@ QTcpSocket *WebSocketHandshakes::take(const QWebSocket *webSocket, qint64 readBu
             && socket->peerAddress() == webSocket->peerAddress()
             && socket->localAddress() == webSocket->localAddress()) {
             forget(socket);
+            // The WebSocket owns it now, unless the library chose otherwise.
+            if (socket->parent() == this) {
+                socket->setParent(nullptr);
+            }
             socket->setReadBufferSize(readBufferBytes);
             return socket;
         }
@@ -115,6 +125,7 @@ void WebSocketHandshakes::forget(QTcpSocket *socket)
         return;
     }
     disconnect(socket, &QObject::destroyed, this, nullptr);
+    disconnect(socket, &QAbstractSocket::disconnected, this, nullptr);
     // Later: this may run inside the timer's own time-out.
     deadline->stop();
     deadline->deleteLater();

@@ -15,6 +15,8 @@ namespace http_request_processor_impl {
 // keeps the handed-over ones in check: while a socket waits, what is read of
 // it is bounded (TCP holds the rest back), and a socket whose request is not
 // complete by its deadline is aborted, however slowly its bytes came.
+// Watched and refused sockets are its children until the library accepts
+// them, so one that leaves, times out or is refused is deleted, not held.
 //
 // A request head is judged whole before the library sees it
 // (WebSocketUpgradeCheck): a good one goes on through headComplete, a bad or
