@@ -494,6 +494,11 @@ TEST_F(WebFilesTest, ShareRepliesAndWhatTheyCreate)
     };
     const auto roomA = [this] { return QStringLiteral("?roomId=%1").arg(m_roomA); };
     const auto file = [&] { return filePart("f", "f.bin", bytes, sha1); };
+    QByteArray wideMessage = R"({"content": "t")";
+    for (int i = 0; i < 5000; ++i) {
+        wideMessage += ",\"k" + QByteArray::number(i) + "\":1";
+    }
+    wideMessage += "}";
     const QList<Case> cases{
         {"no room id", [] { return QString(); }, [&] { return messagePart("t") + file(); }, 400, "Room ID required", 0,
          0},
@@ -530,6 +535,9 @@ TEST_F(WebFilesTest, ShareRepliesAndWhatTheyCreate)
          1},
         {"message part that is no JSON", roomA,
          [&] { return textPart("message", "{nope", "application/json") + file(); }, 400, "JSON Parse Error: ", 0, 0},
+        {"message part of many members", roomA,
+         [&] { return textPart("message", wideMessage, "application/json") + file(); }, 413,
+         "The request body holds more than the 1024 JSON values", 0, 0},
         {"file part without Content-SHA1", roomA,
          [&] { return messagePart("t") + file() + filePart("g", "g.bin", bytes, {}); }, 400, "Attachment hash required",
          0, 0},

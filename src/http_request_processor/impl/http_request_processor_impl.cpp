@@ -212,18 +212,10 @@ void HttpRequestProcessorImpl::dispatchJsonRequest(HttpRequestContext *context)
 
 bool HttpRequestProcessorImpl::refuseJsonBodyOutOfShape(HttpRequestContext *context)
 {
-    using namespace web_api_body_limits;
-    const JsonBodyShape shape =
-        JsonBodyShape::measure(context->request()->body(), kJsonValues, kJsonBytesOutsideStrings);
-    if (shape.values <= kJsonValues && shape.bytesOutsideStrings <= kJsonBytesOutsideStrings) {
+    if (JsonBodyShape::fitsWebApiBounds(context->request()->body())) {
         return false;
     }
-    JsonResponse(HttpResponseStatusCode(413),
-                 QStringLiteral("The request body holds more than the %1 JSON values or %2 bytes outside JSON strings "
-                                "this request accepts")
-                     .arg(kJsonValues)
-                     .arg(kJsonBytesOutsideStrings))
-        .writeTo(context->response());
+    JsonResponse(HttpResponseStatusCode(413), JsonBodyShape::webApiRefusalText()).writeTo(context->response());
     return true;
 }
 

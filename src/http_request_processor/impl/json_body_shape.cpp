@@ -1,5 +1,7 @@
 #include "http_request_processor/impl/json_body_shape.h"
 
+#include "http_request_processor/impl/web_api_body_limits.h"
+
 #include <cstring>
 
 namespace http_request_processor_impl {
@@ -93,6 +95,22 @@ JsonBodyShape JsonBodyShape::measure(const QByteArray &body, qsizetype maxValues
     shape.values = qMin(shape.values, maxValues + 1);
     shape.bytesOutsideStrings = qMin(shape.bytesOutsideStrings, maxBytesOutsideStrings + 1);
     return shape;
+}
+
+bool JsonBodyShape::fitsWebApiBounds(const QByteArray &body)
+{
+    using namespace web_api_body_limits;
+    const JsonBodyShape shape = measure(body, kJsonValues, kJsonBytesOutsideStrings);
+    return shape.values <= kJsonValues && shape.bytesOutsideStrings <= kJsonBytesOutsideStrings;
+}
+
+QString JsonBodyShape::webApiRefusalText()
+{
+    using namespace web_api_body_limits;
+    return QStringLiteral("The request body holds more than the %1 JSON values or %2 bytes outside JSON strings "
+                          "this request accepts")
+        .arg(kJsonValues)
+        .arg(kJsonBytesOutsideStrings);
 }
 
 } // namespace http_request_processor_impl

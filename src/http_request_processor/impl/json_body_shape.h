@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QByteArray>
+#include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
 namespace http_request_processor_impl {
@@ -21,6 +22,12 @@ struct JsonBodyShape
     // at limit + 1). The body need not be valid JSON: the parser judges that
     // later, and the counts still bound what it can build.
     static JsonBodyShape measure(const QByteArray &body, qsizetype maxValues, qsizetype maxBytesOutsideStrings);
+
+    // Whether a JSON body of the web API is within the bounds every route
+    // that parses one keeps (web_api_body_limits).
+    static bool fitsWebApiBounds(const QByteArray &body);
+    // The text of the 413 answer to a body that is not.
+    static QString webApiRefusalText();
 };
 
 } // namespace http_request_processor_impl

@@ -1,5 +1,7 @@
 #include "http_request_processor/impl/handlers/share_files_request_body.h"
 
+#include "http_request_processor/impl/json_body_shape.h"
+
 #include "web_server_kit/http_server_core/http_multipart_form_part.h"
 #include "web_server_kit/http_server_core/http_request.h"
 
@@ -119,6 +121,11 @@ QString ShareFilesRequestBody::readMessageText(const HttpMultipartFormPart &part
     const QByteArray bytes = device && device->seek(0) ? device->readAll() : QByteArray();
     if (bytes.isEmpty()) {
         *outcome = JsonResponse::badRequest(QStringLiteral("Empty text message part"));
+        return QString();
+    }
+    // Parsed on the thread that serves everyone: as bounded as any JSON body.
+    if (!JsonBodyShape::fitsWebApiBounds(bytes)) {
+        *outcome = JsonResponse(HttpResponseStatusCode(413), JsonBodyShape::webApiRefusalText());
         return QString();
     }
     QJsonParseError error;
