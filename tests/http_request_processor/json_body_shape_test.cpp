@@ -28,7 +28,8 @@ TEST(JsonBodyShapeTest, CountsValuesAndBytesOutsideStrings)
         {"every kind of value", R"([1, -2.5e3, true, false, null, "x", {}, []])", 9, 42},
         {"names are not values, nested strings are", R"({"a": {"b": 1, "c": ["d", "e"]}, "f": "g"})", 7, 35},
         {"quotes and backslashes escaped in a string", R"({"content":"a\"b\\","x":1})", 3, 12},
-        {"a string that never ends", R"({"content":"abc)", 2, 6},
+        // Its opening quote is outside, a closing one it lacks is not counted.
+        {"a string that never ends", R"({"content":"abc)", 2, 5},
         {"not JSON at all", "hello world", 2, 11},
     };
     for (const Case &c : cases) {

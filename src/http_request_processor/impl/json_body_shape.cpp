@@ -15,13 +15,13 @@ bool isScalarByte(char byte)
 }
 
 // Past the quote that closes a string whose first byte is at byte: the first
-// quote after an even number of backslashes.
+// quote after an even number of backslashes; null when none closes it.
 const char *stringEnd(const char *byte, const char *end)
 {
     while (byte < end) {
         const auto *quote = static_cast<const char *>(std::memchr(byte, '"', size_t(end - byte)));
         if (!quote) {
-            return end;
+            return nullptr;
         }
         const char *escape = quote;
         while (escape > byte && escape[-1] == '\\') {
@@ -32,7 +32,7 @@ const char *stringEnd(const char *byte, const char *end)
             return byte;
         }
     }
-    return end;
+    return nullptr;
 }
 
 } // namespace json_body_shape_util
@@ -55,8 +55,13 @@ JsonBodyShape JsonBodyShape::measure(const QByteArray &body, qsizetype maxValues
         ++shape.bytesOutsideStrings;
         switch (c) {
         case '"':
-            byte = stringEnd(byte, end);
-            shape.bytesOutsideStrings += 1;
+            if (const char *after = stringEnd(byte, end)) {
+                // Its closing quote.
+                shape.bytesOutsideStrings += 1;
+                byte = after;
+            } else {
+                byte = end;
+            }
             shape.values += isNameNext ? 0 : 1;
             isNameNext = false;
             break;
