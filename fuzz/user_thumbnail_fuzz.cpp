@@ -18,9 +18,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Q_UNUSED(quiet);
     const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
 
-    const QByteArray thumbnail = engine_impl::UserThumbnailMaker::makeThumbnail(input);
+    using engine_impl::UserThumbnailMaker;
+    const UserThumbnailMaker::Header header = UserThumbnailMaker::readHeader(input);
+    const QByteArray thumbnail = UserThumbnailMaker::makeThumbnail(input);
     if (thumbnail.isEmpty())
         return 0;
+    // Only a picture whose header tells a size within its bound is decoded.
+    if (!header.size.isValid() || header.isOversized())
+        std::abort();
     // Whatever came in, what goes out is a JPEG of exactly 64 by 64.
     QImage decoded;
     if (!decoded.loadFromData(thumbnail, "JPEG") || decoded.width() != 64 || decoded.height() != 64)

@@ -3,7 +3,10 @@
 #include "persistent_data_entities/entity_ids/flat_set.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QMap>
 #include <QtCore/QObject>
+
+#include <functional>
 
 class UserPicture;
 class UserPictureProperties;
@@ -19,10 +22,13 @@ public:
 
     // Stores the picture as passed; UserPictureChangedEngineEvent (also for
     // a user's first picture). Refused, with a critical log line, when the
-    // user does not exist.
+    // user does not exist, or when the image's header announces more pixels
+    // than a picture of its kind may have ("The user picture is larger than
+    // <bound> pixels."; only the header is read). Bytes that are no image are
+    // stored: they give no thumbnail.
     virtual void insertOrReplaceUserPicture(const UserPicture &userPicture) = 0;
-    // Stores the image bytes (not inspected) as the user's picture, keeping
-    // the creation time of an earlier picture; see insertOrReplaceUserPicture.
+    // Stores the image bytes as the user's picture, keeping the creation time
+    // of an earlier picture; see insertOrReplaceUserPicture.
     virtual void setUserPicture(qint64 userId, const QByteArray &imageData,
                                 const UserPictureProperties &properties) = 0;
     // UserPictureDeletedEngineEvent, also when the user had no picture.
@@ -30,9 +36,25 @@ public:
     // The null picture when absent.
     virtual UserPicture findUserPictureByUserId(qint64 userId) = 0;
     // The user's picture scaled to 64 by 64 and encoded as JPEG; empty when
-    // the user does not exist, has no picture or the picture is no readable
-    // image. Kept in memory until the user's picture changes.
+    // the user does not exist, has no picture, the picture is no readable
+    // image or it is past the bound of its kind (a picture stored before the
+    // bound was kept). Kept in memory until the user's picture changes. A
+    // thumbnail not in memory is made in the calling thread: request
+    // handlers use requestUserThumbnails.
     virtual QByteArray userThumbnail(qint64 userId) = 0;
+
+    // Called with every asked user's thumbnail, as userThumbnail gives it.
+    using UserThumbnailsAnswer = std::function<void(const QMap<qint64, QByteArray> &thumbnails)>;
+    // The thumbnails of userIds without decoding in the main thread. Returns
+    // true when each is in memory or needs no decoding (no user, no picture):
+    // thumbnails then holds them all and answer is never called. Otherwise
+    // returns false; the missing ones are made on the engine's worker
+    // threads, at most one decode at a time per user however many ask, and
+    // answer gets them all later in the main thread, unless receiver was
+    // deleted first. A request made after a user's picture changed gets the
+    // new picture's thumbnail. A StorageException leaves nothing pending.
+    virtual bool requestUserThumbnails(const FlatSet<qint64> &userIds, QObject *receiver,
+                                       QMap<qint64, QByteArray> *thumbnails, const UserThumbnailsAnswer &answer) = 0;
     virtual QByteArray usersPicturesChecksumByUsersIds(const FlatSet<qint64> &userIds) = 0;
     // -1 when the user has no picture.
     virtual qint64 userPictureLastModifiedUtcMillisByUserId(qint64 userId) = 0;

@@ -19,7 +19,10 @@
 #include "http_request_processor/impl/handlers/share_files_request_body.h"
 #include "persistent_data_entities/attachment/attachment.h"
 #include "persistent_data_entities/permissions/room_permissions.h"
+#include "persistent_data_entities/user/user_picture.h"
 #include "persistent_data_entities/user/user_picture_properties.h"
+#include "storage/storage_interface/dao/user_picture_dao.h"
+#include "storage/storage_interface/storage.h"
 #include "persistent_data_entities/room/room.h"
 #include "persistent_data_entities/room/user_to_room_relation.h"
 #include "persistent_data_entities/text_message/text_message.h"
@@ -465,6 +468,32 @@ TEST_F(WebFilesTest, ThumbnailIsJpegAndNotCached)
     EXPECT_TRUE(noPicture.body.isEmpty());
     EXPECT_EQ(noPicture.header(QStringLiteral("Content-Length")), QStringLiteral("0"));
     expectJsonReply(download(QStringLiteral("users/99999999999999999999/thumbnail.jpg")), 400);
+}
+
+// The route runs the protocol's request: a thumbnail not yet in memory is made
+// off the main thread and sent when done; a picture an older server stored
+// past the pixel bound (5500 by 5500 zero pixels, 117 KB) gives an empty body.
+TEST_F(WebFilesTest, ThumbnailIsMadeOnDemandAndAPictureStoredPastTheBoundGivesNone)
+{
+    QImage photo(3000, 2000, QImage::Format_RGB32);
+    photo.fill(Qt::darkCyan);
+    QByteArray jpeg;
+    QBuffer jpegBuffer(&jpeg);
+    ASSERT_TRUE(jpegBuffer.open(QIODevice::WriteOnly) && photo.save(&jpegBuffer, "JPEG"));
+    m_engine->userPictureEngine()->setUserPicture(kBob, jpeg, UserPictureProperties());
+    const CurlReply made = download(QStringLiteral("users/2/thumbnail.jpg"));
+    EXPECT_EQ(made.statusCode, 200);
+    EXPECT_EQ(QImage::fromData(made.body, "JPEG").size(), QSize(64, 64));
+
+    QImage zero(5500, 5500, QImage::Format_ARGB32);
+    zero.fill(0);
+    QByteArray bomb;
+    QBuffer bombBuffer(&bomb);
+    ASSERT_TRUE(bombBuffer.open(QIODevice::WriteOnly) && zero.save(&bombBuffer, "PNG"));
+    m_storage->userPictureDao()->insertOrReplaceUserPicture(UserPicture(1, bomb, UserPictureProperties(), 1, 1));
+    const CurlReply none = download(QStringLiteral("users/1/thumbnail.jpg"));
+    EXPECT_EQ(none.statusCode, 200);
+    EXPECT_TRUE(none.body.isEmpty());
 }
 
 // Every reply of a share that a client can provoke, and what it leaves behind.

@@ -14,9 +14,13 @@
 #include "persistent_data_entities/room/user_to_room_relation.h"
 #include "persistent_data_entities/user/user_picture.h"
 #include "persistent_data_entities/user/user_picture_properties.h"
+#include "storage/storage_interface/dao/user_picture_dao.h"
+#include "storage/storage_interface/storage.h"
 
 #include <QtCore/QBuffer>
+#include <QtCore/QRandomGenerator>
 #include <QtGui/QImage>
+#include <QtGui/QImageWriter>
 
 namespace user_picture_handlers_test {
 
@@ -31,6 +35,41 @@ QByteArray userPictureHandlersTestPng(Qt::GlobalColor color)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+QByteArray userPictureHandlersTestEncode(const QImage &image, const char *format, bool isProgressive = false)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setProgressiveScanWrite(isProgressive);
+    EXPECT_TRUE(writer.write(image));
+    return bytes;
+}
+
+// 117 KB that decode to 121 MB.
+QByteArray userPictureHandlersTestPngBomb()
+{
+    QImage image(5500, 5500, QImage::Format_ARGB32);
+    image.fill(0);
+    return userPictureHandlersTestEncode(image, "PNG");
+}
+
+// A 4000 by 3000 camera photo: gradients under noise, a few MB as JPEG.
+QByteArray userPictureHandlersTestPhoto()
+{
+    QImage image(4000, 3000, QImage::Format_RGB32);
+    QRandomGenerator random(91);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const quint32 noise = random.generate();
+            line[x] = qRgb((x / 16 + int(noise & 31)) & 255, (y / 12 + int((noise >> 8) & 31)) & 255,
+                           100 + int((noise >> 16) & 63));
+        }
+    }
+    return userPictureHandlersTestEncode(image, "JPEG");
 }
 
 class UserPictureHandlersTest : public handler_test::HandlerFixture
@@ -117,6 +156,58 @@ TEST_F(UserPictureHandlersTest, ThumbnailsHaveOneEntryPerUserAndFollowANewPictur
     ASSERT_TRUE(second);
     EXPECT_NE(second->userThumbnails().value(7), redThumbnail);
     EXPECT_FALSE(second->userThumbnails().value(7).isEmpty());
+}
+
+TEST_F(UserPictureHandlersTest, PictureOverItsPixelBoundIsRefusedAndTheStoredOneKept)
+{
+    const QByteArray red = userPictureHandlersTestPng(Qt::red);
+    ASSERT_TRUE(setPicture(2, red).isEmpty());
+    QImage wide(2100, 2000, QImage::Format_RGB32);
+    wide.fill(Qt::gray);
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        QString error;
+    };
+    const QList<Case> cases{
+        {"zero RGBA PNG of 5500 by 5500", userPictureHandlersTestPngBomb(),
+         QStringLiteral("The user picture is larger than 24000000 pixels.")},
+        {"progressive JPEG of 2100 by 2000", userPictureHandlersTestEncode(wide, "JPEG", true),
+         QStringLiteral("The user picture is larger than 4194304 pixels.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(setPicture(2, c.bytes), c.error);
+        EXPECT_EQ(pictures()->findUserPictureByUserId(2).imageData(), red);
+    }
+}
+
+TEST_F(UserPictureHandlersTest, CameraPhotoIsStoredAndGetsAThumbnail)
+{
+    const QByteArray photo = userPictureHandlersTestPhoto();
+    ASSERT_GT(photo.size(), 1024 * 1024) << "not photo-like";
+    ASSERT_LE(photo.size(), 4 * 1024 * 1024) << "over the picture's byte limit";
+    ASSERT_TRUE(setPicture(7, photo).isEmpty());
+    const auto response = ask<UserThumbnailsResponse>(UserThumbnailsRequest(3, FlatSet<qint64>({7})), 1);
+    ASSERT_TRUE(response);
+    EXPECT_EQ(QImage::fromData(response->userThumbnails().value(7), "JPEG").size(), QSize(64, 64));
+}
+
+// A picture an older server stored past the bound is never decoded whole:
+// it gives an empty thumbnail, and the others in the same answer are made.
+TEST_F(UserPictureHandlersTest, PictureStoredPastTheBoundGivesAnEmptyThumbnailBesideTheOthers)
+{
+    m_storage->userPictureDao()->insertOrReplaceUserPicture(
+        UserPicture(2, userPictureHandlersTestPngBomb(), UserPictureProperties(), 1, 1));
+    ASSERT_TRUE(setPicture(7, userPictureHandlersTestPng(Qt::red)).isEmpty());
+    for (const qint32 requestId : {5, 6}) { // made, then from memory
+        const auto response = ask<UserThumbnailsResponse>(UserThumbnailsRequest(requestId, FlatSet<qint64>({2, 7})), 3);
+        ASSERT_TRUE(response);
+        EXPECT_EQ(response->userThumbnails().keys(), (QList<qint64>{2, 7}));
+        EXPECT_TRUE(response->userThumbnails().value(2).isEmpty());
+        EXPECT_EQ(QImage::fromData(response->userThumbnails().value(7), "JPEG").size(), QSize(64, 64));
+    }
 }
 
 TEST_F(UserPictureHandlersTest, ChecksumsCoverAllUsersAndThoseSharingARoom)

@@ -6,14 +6,18 @@
 #include "engine/events/user_picture_deleted_engine_event.h"
 #include "engine/impl/engine_log.h"
 #include "engine/impl/user_thumbnail_maker.h"
+#include "engine/impl/user_thumbnail_task.h"
 #include "engine/user_engine.h"
 #include "persistent_data_entities/user/user.h"
 #include "persistent_data_entities/user/user_picture.h"
 #include "storage/storage_interface/dao/user_dao.h"
 #include "storage/storage_interface/dao/user_picture_dao.h"
 #include "storage/storage_interface/storage.h"
+#include "storage/storage_interface/storage_exception.h"
 
 #include <QtCore/QDateTime>
+
+#include <utility>
 
 namespace engine_impl {
 
@@ -22,17 +26,34 @@ UserPictureEngineImpl::UserPictureEngineImpl(Storage *storage, Engine *engine)
     , m_storage(storage)
     , m_engine(engine)
 {
+    m_thumbnailPool.setObjectName(QStringLiteral("UserThumbnailPool"));
+    m_thumbnailPool.setMaxThreadCount(kThumbnailThreadCount);
     // A thumbnail may have been made from a picture of a pass that was lost.
-    connect(m_storage, &Storage::writesLost, this, [this] { m_userThumbnails.clear(); });
+    connect(m_storage, &Storage::writesLost, this, [this] {
+        m_userThumbnails.clear();
+        for (Job &job : m_thumbnailJobs) {
+            job.isStale = true;
+        }
+    });
 }
 
-UserPictureEngineImpl::~UserPictureEngineImpl() = default;
+UserPictureEngineImpl::~UserPictureEngineImpl()
+{
+    m_thumbnailPool.clear();
+    m_thumbnailPool.waitForDone();
+}
 
 void UserPictureEngineImpl::insertOrReplaceUserPicture(const UserPicture &userPicture)
 {
-    m_userThumbnails.remove(userPicture.userId());
+    forgetThumbnail(userPicture.userId());
     if (m_storage->userDao()->findUserByUserId(userPicture.userId()).isNull()) {
         engineRefusal(EngineError::userNotFound(userPicture.userId()));
+        return;
+    }
+    // Only the header is read here; bytes that are no image pass.
+    const UserThumbnailMaker::Header header = UserThumbnailMaker::readHeader(userPicture.imageData());
+    if (header.isOversized()) {
+        engineRefusal(header.oversizedText());
         return;
     }
     m_storage->userPictureDao()->insertOrReplaceUserPicture(userPicture);
@@ -42,7 +63,7 @@ void UserPictureEngineImpl::insertOrReplaceUserPicture(const UserPicture &userPi
 void UserPictureEngineImpl::setUserPicture(qint64 userId, const QByteArray &imageData,
                                            const UserPictureProperties &properties)
 {
-    m_userThumbnails.remove(userId);
+    forgetThumbnail(userId);
     if (m_storage->userDao()->findUserByUserId(userId).isNull()) {
         engineRefusal(EngineError::userNotFound(userId));
         return;
@@ -56,7 +77,7 @@ void UserPictureEngineImpl::setUserPicture(qint64 userId, const QByteArray &imag
 
 void UserPictureEngineImpl::deleteUserPicture(qint64 userId)
 {
-    m_userThumbnails.remove(userId);
+    forgetThumbnail(userId);
     m_storage->userPictureDao()->deleteUserPictureByUserId(userId);
     emit engineEvent(UserPictureDeletedEngineEvent(userId));
 }
@@ -67,6 +88,56 @@ UserPicture UserPictureEngineImpl::findUserPictureByUserId(qint64 userId)
 }
 
 QByteArray UserPictureEngineImpl::userThumbnail(qint64 userId)
+{
+    QByteArray imageData;
+    if (const std::optional<QByteArray> known = thumbnailWithoutDecoding(userId, &imageData)) {
+        return *known;
+    }
+    // Empty for unreadable data, remembered as well until the picture changes.
+    // Made from the stored picture, so right also while a stale job runs.
+    const QByteArray thumbnail = UserThumbnailMaker::makeThumbnail(imageData);
+    m_userThumbnails.insert(userId, thumbnail);
+    return thumbnail;
+}
+
+bool UserPictureEngineImpl::requestUserThumbnails(const FlatSet<qint64> &userIds, QObject *receiver,
+                                                  QMap<qint64, QByteArray> *thumbnails,
+                                                  const UserThumbnailsAnswer &answer)
+{
+    // Every read comes first, so that a storage failure leaves no waiter.
+    QList<qint64> idsToJoin;
+    QList<std::pair<qint64, QByteArray>> picturesToMake;
+    for (const qint64 userId : userIds.values()) {
+        if (m_thumbnailJobs.contains(userId)) {
+            idsToJoin.append(userId);
+            continue;
+        }
+        QByteArray imageData;
+        if (const std::optional<QByteArray> known = thumbnailWithoutDecoding(userId, &imageData)) {
+            thumbnails->insert(userId, *known);
+        } else {
+            picturesToMake.append({userId, imageData});
+        }
+    }
+    if (idsToJoin.isEmpty() && picturesToMake.isEmpty()) {
+        return true;
+    }
+    const auto waiter = std::make_shared<Waiter>();
+    waiter->receiver = receiver;
+    waiter->answer = answer;
+    waiter->thumbnails = *thumbnails;
+    waiter->missingCount = idsToJoin.size() + picturesToMake.size();
+    for (const qint64 userId : std::as_const(idsToJoin)) {
+        Job &job = m_thumbnailJobs[userId];
+        (job.isStale ? job.lateWaiters : job.waiters).append(waiter);
+    }
+    for (const auto &[userId, imageData] : std::as_const(picturesToMake)) {
+        startJob(userId, imageData, {waiter});
+    }
+    return false;
+}
+
+std::optional<QByteArray> UserPictureEngineImpl::thumbnailWithoutDecoding(qint64 userId, QByteArray *imageData)
 {
     const auto cached = m_userThumbnails.constFind(userId);
     if (cached != m_userThumbnails.cend()) {
@@ -81,10 +152,71 @@ QByteArray UserPictureEngineImpl::userThumbnail(qint64 userId)
         m_userThumbnails.insert(userId, QByteArray());
         return QByteArray();
     }
-    // Empty for unreadable data, remembered as well until the picture changes.
-    const QByteArray thumbnail = UserThumbnailMaker::makeThumbnail(picture.imageData());
-    m_userThumbnails.insert(userId, thumbnail);
-    return thumbnail;
+    *imageData = picture.imageData();
+    return std::nullopt;
+}
+
+void UserPictureEngineImpl::forgetThumbnail(qint64 userId)
+{
+    m_userThumbnails.remove(userId);
+    const auto job = m_thumbnailJobs.find(userId);
+    if (job != m_thumbnailJobs.end()) {
+        job->isStale = true;
+    }
+}
+
+void UserPictureEngineImpl::startJob(qint64 userId, const QByteArray &imageData, const QList<WaiterPointer> &waiters)
+{
+    Job &job = m_thumbnailJobs[userId];
+    job = Job();
+    job.waiters = waiters;
+    auto *task = new UserThumbnailTask(userId, imageData);
+    connect(task, &UserThumbnailTask::made, this, &UserPictureEngineImpl::onThumbnailMade, Qt::QueuedConnection);
+    m_thumbnailPool.start(task);
+}
+
+void UserPictureEngineImpl::onThumbnailMade(qint64 userId, const QByteArray &thumbnail)
+{
+    const auto found = m_thumbnailJobs.find(userId);
+    if (found == m_thumbnailJobs.end()) {
+        return;
+    }
+    // Out of the hash before any answer runs: an answer may ask again.
+    const Job job = std::move(found.value());
+    m_thumbnailJobs.erase(found);
+    if (!job.isStale) {
+        m_userThumbnails.insert(userId, thumbnail);
+    }
+    for (const WaiterPointer &waiter : job.waiters) {
+        deliver(waiter, userId, thumbnail);
+    }
+    if (job.lateWaiters.isEmpty()) {
+        return;
+    }
+    // They asked after the picture changed: made again from what is stored now.
+    QByteArray imageData;
+    std::optional<QByteArray> known;
+    try {
+        known = thumbnailWithoutDecoding(userId, &imageData);
+    } catch (const StorageException &exception) {
+        engineCritical() << "Cannot read the picture of a thumbnail:" << exception.toString();
+        known = QByteArray();
+    }
+    if (known) {
+        for (const WaiterPointer &waiter : job.lateWaiters) {
+            deliver(waiter, userId, *known);
+        }
+        return;
+    }
+    startJob(userId, imageData, job.lateWaiters);
+}
+
+void UserPictureEngineImpl::deliver(const WaiterPointer &waiter, qint64 userId, const QByteArray &thumbnail)
+{
+    waiter->thumbnails.insert(userId, thumbnail);
+    if (--waiter->missingCount == 0 && waiter->receiver) {
+        waiter->answer(waiter->thumbnails);
+    }
 }
 
 QByteArray UserPictureEngineImpl::usersPicturesChecksumByUsersIds(const FlatSet<qint64> &userIds)

@@ -139,7 +139,7 @@
     X(UserPicturesChecksumRequest, Table, Granted) \
     X(UserPictureRequest, Table, Granted) \
     X(SetUserPictureRequest, Table, Watch(UpdateUserProfilePermissionWatcher, request.userId())) \
-    X(UserThumbnailsRequest, Table, Granted) \
+    X(UserThumbnailsRequest, Header, Granted) \
     X(TextMessageSummaryChecksumsRequest, Table, Granted) \
     X(TextMessageIdToLastModifiedRequest, Table, Watch(ReadRoomContentPermissionWatcher, request.roomId())) \
     X(CreateTextMessageRequest, Header, Check(CreateTextMessageRequestHandler::checkPermission)) \

@@ -37,4 +37,5 @@
 #include "network_message_processor/impl/handlers/text_message/typing_state_broadcast_handler.h"
 #include "network_message_processor/impl/handlers/text_message/update_text_message_request_handler.h"
 #include "network_message_processor/impl/handlers/user/send_email_address_verification_code_request_handler.h"
+#include "network_message_processor/impl/handlers/user/user_thumbnails_request_handler.h"
 #include "network_message_processor/impl/request_handler_declarations.h"

@@ -1,12 +1,15 @@
 #pragma once
 
 // Test pictures for thumbnails: encoded images of four vertical stripes, so
-// that a stretched, cropped or padded thumbnail can be told apart.
+// that a stretched, cropped or padded thumbnail can be told apart; a noisy
+// camera-sized photo; and pictures that are cheap to send but dear to decode.
 
 #include <QtCore/QBuffer>
 #include <QtCore/QList>
+#include <QtCore/QRandomGenerator>
 #include <QtGui/QColor>
 #include <QtGui/QImage>
+#include <QtGui/QImageWriter>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +48,74 @@ inline bool isNearColor(QRgb actual, const QColor &expected)
     // JPEG blurs edges and shifts colours a little; stripe centres stay close.
     return qAbs(qRed(actual) - expected.red()) < 48 && qAbs(qGreen(actual) - expected.green()) < 48
            && qAbs(qBlue(actual) - expected.blue()) < 48;
+}
+
+// A photo-like JPEG: smooth gradients under per-pixel noise, so that it
+// compresses like a real photo (several MB at 4000 by 3000), not like a flat
+// image.
+inline QByteArray noisyPhotoJpeg(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QRandomGenerator random(20261214);
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const quint32 noise = random.generate();
+            line[x] = qRgb((x * 255 / width + int(noise & 31)) & 255, (y * 255 / height + int((noise >> 8) & 31)) & 255,
+                           128 + int((noise >> 16) & 63));
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "JPEG");
+    writer.setQuality(75);
+    EXPECT_TRUE(writer.write(image));
+    return bytes;
+}
+
+// An all-zero RGBA PNG: about 4 KB per million pixels, 4 bytes a pixel decoded.
+inline QByteArray zeroRgbaPng(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(0);
+    return encodeImage(image, "PNG");
+}
+
+inline QByteArray progressiveJpeg(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "JPEG");
+    writer.setProgressiveScanWrite(true);
+    EXPECT_TRUE(writer.write(image));
+    return bytes;
+}
+
+// Recomputes the checksum of a PNG's header chunk after a test changed it.
+inline void mendPngHeaderChecksum(QByteArray &png)
+{
+    quint32 crc = 0xffffffffu;
+    for (int i = 12; i < 29; ++i) { // the chunk type and data of IHDR
+        crc ^= quint8(png.at(i));
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+        }
+    }
+    crc ^= 0xffffffffu;
+    for (int i = 0; i < 4; ++i) {
+        png[29 + i] = char(crc >> (24 - 8 * i));
+    }
+}
+
+// The PNG with its header's interlace method set to Adam7; the pixel data
+// stays as it was.
+inline QByteArray markedInterlacedPng(QByteArray png)
+{
+    png[28] = 1;
+    mendPngHeaderChecksum(png);
+    return png;
 }
 
 // A JPEG of exactly 64 by 64 showing all four stripes, each a quarter wide,

@@ -9,8 +9,11 @@
 #include "thumbnail_test_images.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QMap>
+#include <QtTest/QTest>
 
 #include <functional>
+#include <memory>
 
 namespace engine_test {
 namespace {
@@ -26,6 +29,31 @@ protected:
     }
 
     UserPictureEngine *pictures() { return m_engine->userPictureEngine(); }
+
+    // What requestUserThumbnails gives: at once, or later through its answer.
+    struct Asked
+    {
+        bool isAnsweredAtOnce = false;
+        QMap<qint64, QByteArray> thumbnails;
+        bool isAnswered = false;
+    };
+    std::shared_ptr<Asked> askThumbnails(const FlatSet<qint64> &userIds, QObject *receiver)
+    {
+        auto asked = std::make_shared<Asked>();
+        asked->isAnsweredAtOnce =
+            pictures()->requestUserThumbnails(userIds, receiver, &asked->thumbnails, [asked](const auto &thumbnails) {
+                EXPECT_FALSE(asked->isAnswered) << "answered twice";
+                asked->thumbnails = thumbnails;
+                asked->isAnswered = true;
+            });
+        asked->isAnswered = asked->isAnsweredAtOnce;
+        return asked;
+    }
+    bool waitForAnswer(const Asked &asked)
+    {
+        return QTest::qWaitFor([&] { return asked.isAnswered; }, 60000);
+    }
+
     int userLookups() { return m_counting->log().count(QStringLiteral("findUserByUserId")); }
 
     CountingStorage *m_counting = nullptr;
@@ -211,6 +239,130 @@ TEST_F(UserPictureEngineTest, RefusalLogLineCarriesNoSourcePosition)
     EXPECT_TRUE(file.isEmpty());
     EXPECT_TRUE(function.isEmpty());
     EXPECT_EQ(line, 0);
+}
+
+TEST_F(UserPictureEngineTest, PictureOverThePixelBoundOfItsKindIsRefusedAndTheOldOneKept)
+{
+    addUser(1);
+    const QByteArray kept = encodeImage(stripes(32, 32), "PNG");
+    pictures()->setUserPicture(1, kept, UserPictureProperties());
+    const UserPicture before = pictures()->findUserPictureByUserId(1);
+    ASSERT_FALSE(pictures()->userThumbnail(1).isEmpty());
+    EngineEventRecorder recorder(m_engine.get());
+
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        const char *logLine;
+    };
+    const QList<Case> cases{
+        {"zero RGBA PNG of 5500 by 5500", zeroRgbaPng(5500, 5500),
+         "\"The user picture is larger than 24000000 pixels.\""},
+        {"progressive JPEG of 2100 by 2000", progressiveJpeg(stripes(2100, 2000)),
+         "\"The user picture is larger than 4194304 pixels.\""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool throughSet : {true, false}) {
+            LogCapture log;
+            if (throughSet) {
+                pictures()->setUserPicture(1, c.bytes, UserPictureProperties());
+            } else {
+                pictures()->insertOrReplaceUserPicture(UserPicture(1, c.bytes, UserPictureProperties(), 1, 1));
+            }
+            ASSERT_EQ(log.entries().size(), 1);
+            EXPECT_EQ(log.entries().at(0).type, QtCriticalMsg);
+            EXPECT_EQ(log.entries().at(0).message, QString::fromLatin1(c.logLine));
+        }
+    }
+    EXPECT_TRUE(recorder.events().isEmpty());
+    EXPECT_EQ(pictures()->findUserPictureByUserId(1).imageData(), kept);
+    EXPECT_EQ(pictures()->findUserPictureByUserId(1).lastModifiedUtcMillis(), before.lastModifiedUtcMillis());
+    expectStretchedStripesThumbnail(pictures()->userThumbnail(1));
+}
+
+// An older database may hold a picture past the bound: it is never decoded.
+TEST_F(UserPictureEngineTest, PictureStoredPastTheBoundGivesAnEmptyThumbnail)
+{
+    addUser(1);
+    addUser(2);
+    const QByteArray bomb = zeroRgbaPng(5500, 5500);
+    for (const qint64 userId : {1, 2}) {
+        m_storage->userPictureDao()->insertOrReplaceUserPicture(
+            UserPicture(userId, bomb, UserPictureProperties(), 1, 1));
+    }
+    EXPECT_TRUE(pictures()->userThumbnail(1).isEmpty());
+
+    QObject receiver;
+    const auto asked = askThumbnails(FlatSet<qint64>{2}, &receiver);
+    ASSERT_TRUE(waitForAnswer(*asked));
+    EXPECT_EQ(asked->thumbnails, (QMap<qint64, QByteArray>{{2, QByteArray()}}));
+}
+
+TEST_F(UserPictureEngineTest, RequestedThumbnailsAreMadeAfterTheCallAndThenRemembered)
+{
+    addUser(1);
+    addUser(2);
+    pictures()->setUserPicture(1, encodeImage(stripes(128, 64), "PNG"), UserPictureProperties());
+    QObject receiver;
+
+    const auto first = askThumbnails(FlatSet<qint64>{1, 2, 42}, &receiver);
+    EXPECT_FALSE(first->isAnsweredAtOnce) << "a picture to decode is never decoded in the call";
+    ASSERT_TRUE(waitForAnswer(*first));
+    EXPECT_EQ(first->thumbnails.keys(), (QList<qint64>{1, 2, 42}));
+    EXPECT_TRUE(first->thumbnails.value(2).isEmpty());
+    EXPECT_TRUE(first->thumbnails.value(42).isEmpty());
+    expectStretchedStripesThumbnail(first->thumbnails.value(1));
+
+    const int lookups = userLookups();
+    const auto second = askThumbnails(FlatSet<qint64>{1, 2}, &receiver);
+    EXPECT_TRUE(second->isAnsweredAtOnce);
+    EXPECT_EQ(second->thumbnails.value(1), first->thumbnails.value(1));
+    EXPECT_EQ(userLookups(), lookups);
+}
+
+// A request that comes while the old picture is still being decoded, but
+// after the new one was set, gets the new picture's thumbnail; the old
+// thumbnail goes only to the request made before the change.
+TEST_F(UserPictureEngineTest, RequestAfterAPictureChangeGetsTheNewThumbnail)
+{
+    addUser(1);
+    QImage red(40, 40, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QImage blue(40, 40, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    QObject receiver;
+
+    pictures()->setUserPicture(1, encodeImage(red, "PNG"), UserPictureProperties());
+    const auto before = askThumbnails(FlatSet<qint64>{1}, &receiver);
+    pictures()->setUserPicture(1, encodeImage(blue, "PNG"), UserPictureProperties());
+    const auto after = askThumbnails(FlatSet<qint64>{1}, &receiver);
+    ASSERT_FALSE(before->isAnsweredAtOnce);
+    ASSERT_FALSE(after->isAnsweredAtOnce);
+    ASSERT_TRUE(waitForAnswer(*before));
+    ASSERT_TRUE(waitForAnswer(*after));
+
+    const auto centre = [](const QByteArray &thumbnail) { return QImage::fromData(thumbnail, "JPEG").pixel(32, 32); };
+    EXPECT_TRUE(isNearColor(centre(before->thumbnails.value(1)), Qt::red));
+    EXPECT_TRUE(isNearColor(centre(after->thumbnails.value(1)), Qt::blue));
+    // Only the new picture's thumbnail was remembered.
+    EXPECT_TRUE(isNearColor(centre(pictures()->userThumbnail(1)), Qt::blue));
+}
+
+TEST_F(UserPictureEngineTest, AnswerIsDroppedWhenItsReceiverIsGone)
+{
+    addUser(1);
+    pictures()->setUserPicture(1, encodeImage(stripes(16, 16), "PNG"), UserPictureProperties());
+    auto receiver = std::make_unique<QObject>();
+    const auto gone = askThumbnails(FlatSet<qint64>{1}, receiver.get());
+    receiver.reset();
+
+    QObject other;
+    const auto next = askThumbnails(FlatSet<qint64>{1}, &other);
+    ASSERT_TRUE(waitForAnswer(*next));
+    EXPECT_FALSE(gone->isAnswered);
+    EXPECT_FALSE(next->thumbnails.value(1).isEmpty());
 }
 
 TEST_F(UserPictureEngineTest, ChecksumFollowsThePictures)
