@@ -183,7 +183,8 @@ TEST_F(ProcessEndTest, CrashNamesItsSignalAndEndsWithTheDocumentedCode)
     EXPECT_FALSE(server.output().contains(QStringLiteral("Unknown exception.")));
 
     QStringList reports;
-    QDirIterator files(home.path(), {QStringLiteral("crash-*.log")}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator files(home.path(), {QStringLiteral("crash-*.log")}, QDir::Files | QDir::Hidden,
+                       QDirIterator::Subdirectories);
     while (files.hasNext()) {
         QFile file(files.next());
         if (file.open(QIODevice::ReadOnly))

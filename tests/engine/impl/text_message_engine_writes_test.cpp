@@ -267,7 +267,7 @@ TEST_F(TextMessageWritesTest, CreateOrUpdateTextMessagesWithNothingToDo)
     EXPECT_TRUE(m_trail.isEmpty());
     EXPECT_TRUE(log.contains(QtCriticalMsg, "\"User not found by userId=9.\""));
     EXPECT_TRUE(log.contains(QtCriticalMsg, "\"Room not found by roomId=19.\""));
-    EXPECT_TRUE(log.contains(QtCriticalMsg, "Parent TextMessage not found by parentTextMessageId= 198"));
+    EXPECT_TRUE(log.contains(QtWarningMsg, "Parent TextMessage not found by parentTextMessageId= 198"));
     EXPECT_FALSE(log.contains(QStringLiteral("doCreateTextMessage failed")));
     expectSceneUntouched();
 }
