@@ -168,9 +168,11 @@ CommandLineArgs::CommandLineArgs(QCoreApplication &application)
                                   QStringLiteral("The directory where Kestro Server will keep logs. Specifying this "
                                                  "option enables log write to a file. Default: none, the log goes to "
                                                  "standard output and standard error only. A directory that cannot "
-                                                 "be used (a file, or a path that cannot be created) is replaced by "
-                                                 "the default one under the home directory, with a warning naming "
-                                                 "both."),
+                                                 "be used (a file, a path that cannot be created, or a directory in "
+                                                 "which no file can be created) is replaced by the default one under "
+                                                 "the home directory, with a warning naming both. When that one "
+                                                 "cannot be used either, one warning on standard error says that no "
+                                                 "log file is written and names both directories."),
                                   QStringLiteral("LOGS_DIR"));
     parser.addOptions(options);
 
@@ -194,6 +196,7 @@ CommandLineArgs::CommandLineArgs(QCoreApplication &application)
                          "  0    normal stop, --help, --version\r\n"
                          "  1    refused command line, refused account command (--create-admin, --change-password) "
                          "or failed start\r\n"
+                         "  21   crash (a fault signal such as SIGSEGV); a crash report was written\r\n"
                          "  255  the listen address cannot be listened on"));
 
     if (arguments.size() < 2) {

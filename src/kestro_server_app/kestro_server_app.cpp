@@ -1,8 +1,11 @@
 #include "kestro_server_app/kestro_server_app.h"
 
 #include "application_logger/application_logger.h"
+#include "attachment_file_storage/impl/attachment_file_system.h"
 #include "engine/impl/engine_impl.h"
 #include "http_request_processor/impl/http_request_processor_impl.h"
+#include "http_request_processor/impl/websockets/web_socket_limits.h"
+#include "http_request_processor/impl/websockets/web_socket_server.h"
 #include "initial_data_filler/fill_initial_data_if_needed.h"
 #include "kestro_server_app/command_line_args.h"
 #include "kestro_server_app/command_line_args_handler.h"
@@ -29,6 +32,8 @@
 
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QEventLoop>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QLockFile>
@@ -178,6 +183,11 @@ KestroServerApp::KestroServerApp(int &argc, char **argv)
         }
 
         const QString attachmentsDir = QFileInfo(databaseFilePath).absolutePath() + QStringLiteral("/attachments");
+        // An older server made its attachment directories readable by everyone.
+        const int restricted = attachment_file_storage_impl::restrictDirectoryModes(attachmentsDir);
+        if (restricted > 0) {
+            qInfo().noquote() << QStringLiteral("Made %1 attachment directories owner-only (0700).").arg(restricted);
+        }
 
         CaCertificateLoader::loadExtraCaCertificates();
 
@@ -190,6 +200,7 @@ KestroServerApp::KestroServerApp(int &argc, char **argv)
         // The web front takes the HTTP sockets, with the web root directory.
         auto *httpRequestProcessor = new http_request_processor_impl::HttpRequestProcessorImpl(
             m_server, networkMessageProcessor, args.m_webRootDir, m_server);
+        m_httpRequestProcessor = httpRequestProcessor;
         connect(m_server, &KestroServer::httpRequest, httpRequestProcessor,
                 &HttpRequestProcessor::handleIncomingConnection);
         impl::StartUpThreads::start();
@@ -252,16 +263,45 @@ void KestroServerApp::failStart(int exitCode)
 
 void KestroServerApp::tearDown()
 {
+    closeEventStreams();
     // The server first: its sessions are destroyed while the engine still
     // exists, and its connections' workers before their threads stop.
+    m_httpRequestProcessor = nullptr;
     delete m_server;
     m_server = nullptr;
     tcp_connection_impl::TcpSocketWorkerThread::shutdownThreadPool();
     // The control executor uses the engine: it goes before it.
     delete findChild<KestroServerControlExecutor *>(QString(), Qt::FindDirectChildrenOnly);
     // The storage cache saves its snapshot while the lock is still held.
+    const bool storageWasOpen = m_engine != nullptr;
     delete m_engine;
     m_engine = nullptr;
     delete m_lockFile;
     m_lockFile = nullptr;
+    if (storageWasOpen) {
+        qInfo() << "Storage closed. Kestro Server stopped.";
+    }
+}
+
+void KestroServerApp::closeEventStreams()
+{
+    if (!m_httpRequestProcessor) {
+        return;
+    }
+    http_request_processor_impl::WebSocketServer *streams = m_httpRequestProcessor->webSocketServer();
+    if (streams->connectionCount() == 0) {
+        return;
+    }
+    streams->closeAllStreams();
+    // A client that does not answer is cut off after the close time-out; the
+    // margin covers the turns that delete it.
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const qint64 deadlineMs = http_request_processor_impl::kWebSocketCloseTimeoutMs + 1000;
+    // Wakes the wait below when nothing else happens.
+    QTimer tick;
+    tick.start(100);
+    while (streams->connectionCount() > 0 && elapsed.elapsed() < deadlineMs) {
+        processEvents(QEventLoop::WaitForMoreEvents);
+    }
 }

@@ -8,6 +8,10 @@ class Engine;
 class QLockFile;
 class KestroServer;
 
+namespace http_request_processor_impl {
+class HttpRequestProcessorImpl;
+}
+
 // The application object of the server. Its constructor runs the whole
 // start-up in the main thread before the event loop starts: command line,
 // logger, storage directory and its lock, storage, cache and engine, the
@@ -17,8 +21,10 @@ class KestroServer;
 // or -1 when the port cannot be listened on), so the event loop ends in its
 // first turn, after what the failed start created in the storage directory
 // was removed again; a refused command line ends the process at once. The
-// destructor tears everything down after the loop: the engine first (the
-// storage cache saves its snapshot then), the lock last.
+// destructor tears everything down after the loop: the web event streams are
+// closed with 1001 (Going Away) and given a bounded time to end, then the
+// server, the engine (the storage cache saves its snapshot then) and the lock
+// last; "Storage closed. Kestro Server stopped." is the last line logged.
 class KestroServerApp : public QCoreApplication
 {
 public:
@@ -42,9 +48,13 @@ private:
     // Releases what start-up built, in teardown order; safe on a half-built
     // application.
     void tearDown();
+    // Closes every web event stream with 1001 and runs the event loop until
+    // they are gone or their close time-out has passed.
+    void closeEventStreams();
 
     QLockFile *m_lockFile = nullptr;
     Engine *m_engine = nullptr;
     KestroServer *m_server = nullptr;
+    http_request_processor_impl::HttpRequestProcessorImpl *m_httpRequestProcessor = nullptr;
     kestro_server_app_impl::StartUpFootprint m_footprint;
 };

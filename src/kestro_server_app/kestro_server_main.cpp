@@ -12,9 +12,14 @@ int kestroServerMain(int argc, char **argv)
     FileHashCalculator::setWorkerThreadBodyRunner(&ExecutionMonitor::execute);
     QCoreApplication::setEventDispatcher(new EpollEventDispatcher);
 
-    KestroServerApp application(argc, argv);
+    // Start-up and teardown run monitored too: a crash there is reported and
+    // ends the process with the crash code, as one while serving does.
     int exitCode = 0;
-    if (ExecutionMonitor::execute([&exitCode] { exitCode = QCoreApplication::exec(); }) != 0) {
+    if (ExecutionMonitor::execute([&] {
+            KestroServerApp application(argc, argv);
+            exitCode = QCoreApplication::exec();
+        })
+        != 0) {
         exitCode = 1;
     }
     return exitCode;

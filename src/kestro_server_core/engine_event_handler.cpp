@@ -252,13 +252,9 @@ void EngineEventHandler::handle(const AttachmentUpdatedEngineEvent &event)
 
 void EngineEventHandler::handle(const AttachmentDeletedEngineEvent &event)
 {
-    const TextMessage textMessage =
-        m_server->engine()->textMessageEngine()->findTextMessageByTextMessageId(event.textMessageId());
-    if (textMessage.isNull()) {
-        qCritical() << "TextMessage not found by textMessageId=" << event.textMessageId();
-        return;
-    }
+    // The event carries the room: when the message that held the attachment
+    // was deleted with it, the message is gone by the time the event arrives.
     TcpConnectionFinder(m_server)
-        .tcpConnectionsByRoomId(textMessage.roomId())
+        .tcpConnectionsByRoomId(event.roomId())
         .sendToAll(client_server_protocol::AttachmentDeletedEvent(event.attachmentId()));
 }

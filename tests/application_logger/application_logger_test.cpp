@@ -3,9 +3,11 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QMetaType>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTemporaryFile>
@@ -68,6 +70,20 @@ protected:
         static int counter = 0;
         // Delimited, so that no marker is a prefix of another.
         return QStringLiteral("<marker-%1-%2>").arg(QCoreApplication::applicationPid()).arg(++counter);
+    }
+
+    // An existing directory in which no file can be created, whoever runs the
+    // test: the kernel's own file systems refuse new files even to root.
+    static QString unwritableDirectory()
+    {
+        for (const char *path : {"/sys", "/proc"}) {
+            const QString dir = QString::fromLatin1(path);
+            QFile probe(dir + QStringLiteral("/kestro-log-probe"));
+            if (QFileInfo(dir).isDir() && !probe.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+                return dir;
+        }
+        ADD_FAILURE() << "no directory that refuses new files on this machine";
+        return QString();
     }
 
     bool recentContains(const QString &text) const { return m_logger->recentLogText(-1).contains(text); }
@@ -273,6 +289,9 @@ TEST_F(ApplicationLoggerTest, UnusableLogDirectoryIsNamedInAWarning)
         {"in a directory without write permission", readOnly + QStringLiteral("/logs"),
          QStringLiteral("it cannot be created: \"%1\" is not writable").arg(readOnly), true},
         {"a directory to make", temp.filePath(QStringLiteral("new/logs")), QString()},
+        // Exists and is a directory, but takes no file, not even from root.
+        {"an existing directory that takes no file", unwritableDirectory(),
+         QStringLiteral("no file can be created in it")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -288,14 +307,93 @@ TEST_F(ApplicationLoggerTest, UnusableLogDirectoryIsNamedInAWarning)
             continue;
         }
         EXPECT_EQ(recentCount(QStringLiteral("Cannot use the log directory")), warningsBefore + 1);
-        const QString warning = QStringLiteral("Cannot use the log directory \"%1\": %2. Logs go to \"%3\" instead.")
-                                    .arg(c.dir, c.reason, fallback);
-        const QStringList lines = m_logger->recentLogText(-1).split(QStringLiteral("\r\n")).filter(warning);
+        const QString warning = QStringLiteral("Cannot use the log directory \"%1\": %2").arg(c.dir, c.reason);
+        const QString destination = QStringLiteral(". Logs go to \"%1\" instead.").arg(fallback);
+        const QStringList lines =
+            m_logger->recentLogText(-1).split(QStringLiteral("\r\n")).filter(warning).filter(destination);
         ASSERT_EQ(lines.size(), 1) << m_logger->recentLogText(-1).right(800).toStdString();
         EXPECT_TRUE(lines.first().contains(QStringLiteral(" WARNING "))) << lines.first().toStdString();
         m_logger->setSettings(quiet());
     }
     QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// When neither the configured nor the default directory takes a file, one
+// warning names both and says where the log goes; no file is written
+// anywhere, the current directory included.
+TEST_F(ApplicationLoggerTest, NoWritableLogDirectoryIsSaidOnceAndNothingIsWritten)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString file = temp.filePath(QStringLiteral("a-file"));
+    QFile made(file);
+    ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    made.close();
+    // Below a regular file: the default directory cannot be made, even by
+    // root. The data location follows the home directory in tests and the
+    // data home in the program.
+    const QByteArray savedHome = qgetenv("HOME");
+    const QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", savedHome);
+        qputenv("XDG_DATA_HOME", savedDataHome);
+    });
+    qputenv("HOME", QFile::encodeName(file + QStringLiteral("/home")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(file + QStringLiteral("/data")));
+    const QString fallback =
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/logs");
+    ASSERT_TRUE(fallback.startsWith(file)) << fallback.toStdString();
+    const QStringList cwdLogsBefore = QDir::current().entryList({QStringLiteral("*.log")}, QDir::Files);
+
+    const QString configured = unwritableDirectory();
+    struct Case
+    {
+        const char *name;
+        QString dir;
+        bool toConsole;
+        QString expected;
+    };
+    const QString defaultPart =
+        QStringLiteral("the default log directory \"%1\": it cannot be created: \"%2\" is not a "
+                       "directory.")
+            .arg(fallback, file);
+    const QList<Case> cases{
+        {"configured and default", configured, true,
+         QStringLiteral("No log file can be written: cannot use the log directory \"%1\": no file can be created in "
+                        "it")
+             .arg(configured)},
+        {"default only", QString(), false, QStringLiteral("No log file can be written: cannot use ") + defaultPart},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = recentCount(QStringLiteral("No log file can be written"));
+        const int directoryLinesBefore = recentCount(QStringLiteral("Current Logs directory:"));
+        const int goLinesBefore = recentCount(QStringLiteral("Logs go to"));
+        // Console on or off, the settings differ from the last ones and are logged.
+        m_logger->setSettings(
+            ApplicationLoggerSettings(c.toConsole, true, LogLevel::Info, 0, 10, false, QString(), c.dir));
+        const QString marker = uniqueMarker();
+        qInfo().noquote() << "a line after the warning" << marker;
+
+        ASSERT_EQ(recentCount(QStringLiteral("No log file can be written")), before + 1)
+            << m_logger->recentLogText(-1).right(800).toStdString();
+        const QStringList lines = m_logger->recentLogText(-1)
+                                      .split(QStringLiteral("\r\n"))
+                                      .filter(QStringLiteral("No log file can be written"));
+        const QString line = lines.constLast();
+        EXPECT_TRUE(line.contains(QStringLiteral(" WARNING "))) << line.toStdString();
+        EXPECT_TRUE(line.contains(c.expected)) << line.toStdString();
+        EXPECT_TRUE(line.contains(defaultPart)) << line.toStdString();
+        EXPECT_TRUE(line.endsWith(c.toConsole
+                                      ? QStringLiteral("The log goes to standard output and standard error only.")
+                                      : QStringLiteral("The log is not kept.")))
+            << line.toStdString();
+        EXPECT_EQ(recentCount(QStringLiteral("Current Logs directory:")), directoryLinesBefore);
+        EXPECT_EQ(recentCount(QStringLiteral("Logs go to")), goLinesBefore);
+        EXPECT_TRUE(m_logger->logFiles().isEmpty());
+        EXPECT_EQ(QDir::current().entryList({QStringLiteral("*.log")}, QDir::Files), cwdLogsBefore);
+        m_logger->setSettings(quiet());
+    }
 }
 
 TEST_F(ApplicationLoggerTest, DirectoriesLieInTheApplicationDataLocation)

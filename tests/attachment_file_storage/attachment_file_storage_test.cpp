@@ -22,6 +22,7 @@
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
+#include <QtCore/QDirIterator>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryFile>
@@ -369,6 +370,68 @@ TEST_F(AttachmentFileStorageTest, StoredFilesAreTheServersUsersAlone)
     ASSERT_TRUE(m_storage->copyFileToAttachmentFile(8, QSharedPointer<QFile>::create(sourcePath)));
     EXPECT_EQ(fileMode(m_storage->attachmentFilePath(8)), ownerOnly);
     EXPECT_EQ(attachmentStorageRead(m_storage->attachmentFilePath(8)), "copied");
+}
+
+// Every directory of the tree, the root included, is made owner-only whatever
+// the umask: a copy that keeps modes (rsync -a) is then the owner's alone too.
+TEST_F(AttachmentFileStorageTest, DirectoriesAreTheServersUsersAlone)
+{
+    using test_support::fileMode;
+    const test_support::ScopedUmask usualUmask(022);
+    ASSERT_FALSE(QFileInfo::exists(root()));
+
+    const QByteArray content("chunk");
+    const qint64 uploaded = uploadableAttachment(content);
+    ASSERT_EQ(m_storage->appendAttachmentFileChunk(uploaded, 0, content, content.size()),
+              AppendAttachmentChunkError::Ok);
+    ASSERT_TRUE(m_storage->writeAttachmentFile(7, "whole"));
+    ASSERT_TRUE(m_storage->copyFileToAttachmentFile(8, QSharedPointer<QFile>::create(QStringLiteral(__FILE__))));
+    ASSERT_TRUE(m_storage->writeAttachmentThumbnail(9, "png"));
+
+    int directories = 0;
+    EXPECT_EQ(fileMode(root()), 0700);
+    QDirIterator it(root(), QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        ++directories;
+        EXPECT_EQ(fileMode(path), 0700) << path.toStdString();
+    }
+    // Two hash levels for each of the four ids (some may share the first).
+    EXPECT_GE(directories, 5);
+}
+
+// The directories an older server made readable by everyone are made
+// owner-only; files, links and what lies outside the tree are left alone.
+TEST_F(AttachmentFileStorageTest, OlderDirectoryModesAreRestricted)
+{
+    using test_support::fileMode;
+    namespace impl = attachment_file_storage_impl;
+    const QString outside = m_dir.filePath(QStringLiteral("outside"));
+    ASSERT_TRUE(QDir().mkpath(outside));
+    ASSERT_TRUE(QDir().mkpath(root() + QStringLiteral("/ab/cd")));
+    ASSERT_TRUE(QDir().mkpath(root() + QStringLiteral("/ef/01")));
+    const QString file = root() + QStringLiteral("/ab/cd/0123");
+    {
+        QFile made(file);
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::link(outside, root() + QStringLiteral("/ab/link")));
+    for (const QString &path : {root(), root() + QStringLiteral("/ab"), root() + QStringLiteral("/ab/cd"),
+                                root() + QStringLiteral("/ef"), outside}) {
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0755), 0);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0600), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(root() + QStringLiteral("/ef/01")).constData(), 0700), 0);
+
+    EXPECT_EQ(impl::restrictDirectoryModes(root()), 4);
+    for (const char *relative : {"", "/ab", "/ab/cd", "/ef", "/ef/01"}) {
+        EXPECT_EQ(fileMode(root() + QLatin1String(relative)), 0700) << relative;
+    }
+    EXPECT_EQ(fileMode(file), 0600);
+    EXPECT_EQ(fileMode(outside), 0755);
+    // Nothing is left to change the second time, and a missing tree is no fault.
+    EXPECT_EQ(impl::restrictDirectoryModes(root()), 0);
+    EXPECT_EQ(impl::restrictDirectoryModes(m_dir.filePath(QStringLiteral("none"))), 0);
 }
 
 } // namespace attachment_file_storage_test

@@ -21,6 +21,7 @@
 
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define WITH_ADDRESS_SANITIZER 1
@@ -309,6 +310,24 @@ INSTANTIATE_TEST_SUITE_P(Kinds, CrashReportFaultKindTest, ::testing::ValuesIn(kF
     [](const ::testing::TestParamInfo<FaultKind> &info) { return std::string(info.param.name); });
 
 #endif
+
+// A fault signal that a process sent (kill -SEGV) is no processor fault, but
+// the report still says which signal ended the process, and the exit code is
+// the documented one.
+TEST_F(CrashReportTest, ASentSignalIsNamedInTheReport)
+{
+    static_assert(kCrashStatus == 21, "operators find this code in the guide");
+    EXPECT_EXIT(
+        {
+            prepareChild();
+            ExecutionMonitor::execute([] { ::kill(::getpid(), SIGSEGV); });
+        },
+        ::testing::ExitedWithCode(kCrashStatus), "Signal SIGSEGV \\(Segmentation fault\\) sent by a process\\.");
+    const QStringList reports = crashReports();
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(parse(reports.first()).description,
+              QStringLiteral("Signal SIGSEGV (Segmentation fault) sent by a process."));
+}
 
 TEST_F(CrashReportTest, WithoutAHandlerTheReportIsOnlyLogged)
 {

@@ -4,6 +4,7 @@
 #include "built_in_data_web_fixture.h"
 
 #include "full_disk_vfs.h"
+#include "log_capture.h"
 #include "qstring_printer.h"
 
 #include "client_server_protocol/core/response_error.h"
@@ -162,9 +163,15 @@ TEST_F(WebApiFailureStatusTest, CommentOnACommentIsRefusedWithItsReason)
     const TextMessage comment = lastMessageIn(m_welcomeRoomId);
     ASSERT_EQ(comment.parentTextMessageId(), top);
 
+    // The client's mistake, not a fault of the server: nothing at critical level.
+    LogCapture log;
     const CurlReply nested =
         post(QStringLiteral("/api/v1/messages/%1/comments").arg(comment.textMessageId()), content("nested"), bob);
     EXPECT_EQ(nested.statusCode, 400) << nested.body.toStdString();
+    EXPECT_TRUE(log.contains(QtWarningMsg, QStringLiteral("Top level TextMessage expected")));
+    for (const LogCapture::Entry &entry : log.entries()) {
+        EXPECT_NE(entry.type, QtCriticalMsg) << entry.message.toStdString();
+    }
     EXPECT_EQ(nested.json(), errorBody(400, QStringLiteral("Top level TextMessage expected by textMessageId=%1.")
                                                 .arg(comment.textMessageId())));
     EXPECT_EQ(lastMessageIn(m_welcomeRoomId).textMessageId(), comment.textMessageId());

@@ -3,6 +3,7 @@
 
 #include "web_test_support.h"
 
+#include "log_capture.h"
 #include "multipart_test_support.h"
 #include "qstring_printer.h"
 
@@ -282,6 +283,32 @@ TEST_F(WebFilesTest, SharesTwoFilesIntoTwoRoomsOneAfterTheOtherAndServesThemBack
         download(QStringLiteral("attachments/%1/blob.qqq").arg(blobId), {QStringLiteral("-H"), QStringLiteral("Range: bytes=100-")});
     EXPECT_EQ(ranged.statusCode, 206);
     EXPECT_TRUE(ranged.body == blob.mid(100));
+}
+
+// A user deletes her own message that carries a file: the message, its
+// attachment and the stored file go, and nothing is logged as a fault of the
+// server (the attachment's deletion is announced after the message is gone).
+TEST_F(WebFilesTest, DeletingOwnMessageWithAFileLogsNoFault)
+{
+    const QByteArray notes = trickyBytes(500, 3);
+    expectJsonReply(share(QStringLiteral("?roomId=%1").arg(m_roomA),
+                          messagePart(QStringLiteral("to delete")) + filePart("file", "n.txt", notes, sha1Hex(notes))),
+                    200);
+    const QList<TextMessage> messages = messagesIn(m_roomA);
+    ASSERT_EQ(messages.size(), 1);
+    const QList<Attachment> attachments = attachmentsOf(messages.first().textMessageId());
+    ASSERT_EQ(attachments.size(), 1);
+    ASSERT_EQ(storedFile(attachments.first().attachmentId()), notes);
+
+    LogCapture log;
+    const CurlReply deleted = curl(QStringLiteral("/api/v1/messages/%1").arg(messages.first().textMessageId()),
+                                   alice() + QStringList{QStringLiteral("-X"), QStringLiteral("DELETE")});
+    EXPECT_EQ(deleted.statusCode, 200) << deleted.body.toStdString();
+    EXPECT_TRUE(messagesIn(m_roomA).isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return storedFileCount() == 0; }, 30000));
+    for (const LogCapture::Entry &entry : log.entries()) {
+        EXPECT_NE(entry.type, QtCriticalMsg) << entry.message.toStdString();
+    }
 }
 
 TEST_F(WebFilesTest, AttachmentShowsItsCreationTimeInEveryForm)

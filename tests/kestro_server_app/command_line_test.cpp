@@ -162,10 +162,13 @@ TEST(CommandLineHelpTest, ShowsTheFourExamplesAndHidesTheTestDataOption)
     for (const char *part :
          {"keep database and attachments. Default: ./storage.", "Default value is 1800.", "Default value is 604800.",
           "Default: none, the log goes to standard output and standard error only.",
-          "A directory that cannot be used (a file, or a path that cannot be created) is replaced by the default one "
-          "under the home directory, with a warning naming both.",
+          "A directory that cannot be used (a file, a path that cannot be created, or a directory in which no file "
+          "can be created) is replaced by the default one under the home directory, with a warning naming both.",
+          "When that one cannot be used either, one warning on standard error says that no log file is written and "
+          "names both directories.",
           "Exit codes:", "0 normal stop, --help, --version",
           "1 refused command line, refused account command (--create-admin, --change-password) or failed start",
+          "21 crash (a fault signal such as SIGSEGV); a crash report was written",
           "255 the listen address cannot be listened on",
           "When it is refused, the program ends with exit code 1 before it listens.",
           "contain printable ASCII characters only, without spaces.",

@@ -5,6 +5,7 @@
 
 #include "kestro_server_process.h"
 
+#include "file_mode.h"
 #include "qstring_printer.h"
 #include "sqlite_tool_query.h"
 
@@ -186,6 +187,8 @@ TEST_F(OperatorGuideTest, ReadmeFirstStartWorksAsWritten)
         const ShellResult rooms = curl(roomsLine);
         ASSERT_EQ(rooms.exitCode, 0);
         EXPECT_TRUE(rooms.output.contains("\"Welcome!\"")) << rooms.output.toStdString();
+        // The cookie jar holds a live administrator session: never in the checkout.
+        EXPECT_EQ(QDir(m_dir.path()).entryList({QStringLiteral("*cookie*")}, QDir::Files), QStringList());
 
         const ShellResult plain = curl(QStringLiteral("curl -sS --max-time 20 http://%1/").arg(kDocumentedAddress));
         EXPECT_NE(plain.exitCode, 0);
@@ -294,9 +297,24 @@ TEST_F(OperatorGuideTest, GuideBackupAndRestoreWorkAsWritten)
     const QString backupScript = localised(blocks[0]);
     ASSERT_TRUE(backupScript.contains(QStringLiteral(".backup"))) << backupScript.toStdString();
 
+    // An older server left its attachment directories readable by everyone;
+    // the start makes them owner-only.
+    const QString olderDirectory = storage + QStringLiteral("/attachments/00/00");
+    ASSERT_TRUE(QDir().mkpath(olderDirectory));
+    for (const QString &path :
+         {storage + QStringLiteral("/attachments"), storage + QStringLiteral("/attachments/00"), olderDirectory}) {
+        ASSERT_TRUE(QFile::setPermissions(path,
+                                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                              | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                              | QFileDevice::ExeOther));
+    }
+    ASSERT_TRUE(QFile::setPermissions(storage, ownerOnly(true)));
+
     KestroServerProcess server(m_dir.path());
     start(server);
     ASSERT_TRUE(server.waitForOutput(kBuiltInAccountsLine));
+    EXPECT_TRUE(server.output().contains(QStringLiteral("Made 3 attachment directories owner-only (0700).")))
+        << server.output().toStdString();
     // An attachment file, so the backup has one to copy.
     QFile shared(QStringLiteral(KESTRO_OPERATIONS_GUIDE));
     ASSERT_TRUE(shared.open(QIODevice::ReadOnly));
@@ -333,6 +351,17 @@ TEST_F(OperatorGuideTest, GuideBackupAndRestoreWorkAsWritten)
     const QStringList backedUpMessages = sqliteToolQuery(copy, QStringLiteral("SELECT count(*) FROM TEXT_MESSAGE"));
     const QStringList backedUpFiles = filesBelow(backupDir + QStringLiteral("/attachments"));
     EXPECT_FALSE(backedUpFiles.isEmpty());
+    // As the guide says: every directory of the copy 0700, every file 0600.
+    QDirIterator entries(backupDir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                         QDirIterator::Subdirectories);
+    int directories = 0;
+    while (entries.hasNext()) {
+        const QString path = entries.next();
+        const bool isDirectory = entries.fileInfo().isDir();
+        directories += isDirectory ? 1 : 0;
+        EXPECT_EQ(test_support::fileMode(path), isDirectory ? 0700 : 0600) << path.toStdString();
+    }
+    EXPECT_GE(directories, 3);
     // The server still serves after it.
     const ShellResult status =
         curl(QStringLiteral("curl -k -sS -u admin:pomsu https://%1/api/v1/status").arg(kDocumentedAddress));
@@ -360,6 +389,11 @@ TEST_F(OperatorGuideTest, GuideBackupAndRestoreWorkAsWritten)
     EXPECT_EQ(sqliteToolQuery(databasePath(), QStringLiteral("SELECT count(*) FROM TEXT_MESSAGE")), backedUpMessages);
     EXPECT_EQ(filesBelow(storage + QStringLiteral("/attachments")), backedUpFiles);
     EXPECT_EQ(QFileInfo(storage).permissions(), ownerOnly(true));
+    QDirIterator restoredDirectories(storage, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (restoredDirectories.hasNext()) {
+        const QString path = restoredDirectories.next();
+        EXPECT_EQ(test_support::fileMode(path), 0700) << path.toStdString();
+    }
 }
 
 // The guide's service unit passes systemd's own check, does not restart a

@@ -1,8 +1,10 @@
+#include "client_server_protocol/attachment/attachment_deleted_event.h"
 #include "client_server_protocol/synchronisation/data_sync_required_event.h"
 #include "client_server_protocol/text_message/text_message_created_event.h"
 #include "client_server_protocol/user/user_picture_changed_event.h"
 #include "engine/events/attachment_deleted_engine_event.h"
 #include "engine/events/attachment_updated_engine_event.h"
+#include "engine/attachment_engine.h"
 #include "engine/events/text_messages_marked_as_read_engine_event.h"
 #include "engine/server_property_engine.h"
 #include "engine/text_message_engine.h"
@@ -286,12 +288,43 @@ TEST_F(EngineEventHandlerTest, EventsWithoutClientsOrWithoutTheirMessageSendNoth
     drain(alice);
     LogCapture log;
     emit m_engine->engineEvent(AttachmentUpdatedEngineEvent(Attachment(), Attachment()));
-    emit m_engine->engineEvent(AttachmentDeletedEngineEvent(55, 9999));
+    // A room no client is in.
+    emit m_engine->engineEvent(AttachmentDeletedEngineEvent(55, 9999, 9999));
     emit m_engine->engineEvent(TextMessagesMarkedAsReadEngineEvent(kAlice));
     EXPECT_TRUE(log.contains(QtCriticalMsg, "TextMessage not found by textMessageId= 0"));
-    EXPECT_TRUE(log.contains(QtCriticalMsg, "TextMessage not found by textMessageId= 9999"));
     ASSERT_TRUE(waitForDataSyncFlush());
     EXPECT_TRUE(drain(alice).isEmpty());
+}
+
+// A user deletes her own message that carries a file: the attachment's
+// deletion event comes after the message is gone, and still reaches the
+// room's connections, with nothing logged as a fault.
+TEST_F(EngineEventHandlerTest, DeletingAMessageWithItsFileTellsTheRoomWithoutFaults)
+{
+    Client *bob = connectClient(createSession(kBob));
+    Client *erin = connectClient(createSession(kErin));
+    m_engine->textMessageEngine()->createTextMessage(plainMessage(501, kAlice, 10, "with a file"));
+    const Attachment attachment = m_engine->attachmentEngine()->createNewAttachment(501, QStringLiteral("f.txt"), 4);
+    ASSERT_FALSE(attachment.isNull());
+    pump();
+    drain(bob);
+    drain(erin);
+
+    LogCapture log;
+    m_engine->textMessageEngine()->deleteTextMessage(501);
+    ASSERT_TRUE(m_engine->textMessageEngine()->findTextMessageByTextMessageId(501).isNull());
+    const auto deleted =
+        drainOfType<client_server_protocol::AttachmentDeletedEvent>(bob, NetworkMessageType::AttachmentDeletedEvent);
+    ASSERT_EQ(deleted.size(), 1);
+    EXPECT_EQ(deleted.first()->attachmentId(), attachment.attachmentId());
+    EXPECT_TRUE(
+        drainOfType<client_server_protocol::AttachmentDeletedEvent>(erin, NetworkMessageType::AttachmentDeletedEvent)
+            .isEmpty())
+        << "not a member of the room";
+    for (const LogCapture::Entry &entry : log.entries()) {
+        EXPECT_NE(entry.type, QtCriticalMsg) << entry.message.toStdString();
+        EXPECT_NE(entry.type, QtFatalMsg) << entry.message.toStdString();
+    }
 }
 
 } // namespace engine_event_handler_test

@@ -11,6 +11,7 @@
 #include <QtCore/QMutex>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStandardPaths>
+#include <QtCore/QTemporaryFile>
 
 #include <atomic>
 #include <cstdio>
@@ -80,27 +81,43 @@ QString debugText(const Items &...items)
     return text;
 }
 
+// The application data location + "/logs"; empty when there is no such location.
+QString defaultLogsPath()
+{
+    const QString location = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return location.isEmpty() ? QString() : location + QStringLiteral("/logs");
+}
+
 // Why path cannot hold log files, made with its parents when create is set;
-// empty when it can.
+// empty when it can. A directory the server's user may not write looks usable
+// until a file is made in it, so one is made and removed.
 QString logsDirProblem(const QString &path, bool create)
 {
     const QFileInfo info(path);
-    if (!create || info.isDir())
+    if (!create)
         return QString();
-    if (info.exists())
+    if (info.exists() && !info.isDir())
         return QStringLiteral("it is not a directory");
-    if (QDir().mkpath(path))
-        return QString();
-    // The nearest part that exists tells why nothing could be made below it.
-    QFileInfo existing(info.absoluteFilePath());
-    while (!existing.exists() && !existing.isRoot())
-        existing = QFileInfo(existing.absolutePath());
-    if (existing.exists() && !existing.isDir())
-        return QStringLiteral("it cannot be created: %1 is not a directory")
-            .arg(debugText(existing.absoluteFilePath()));
-    if (existing.exists() && !existing.isWritable())
-        return QStringLiteral("it cannot be created: %1 is not writable").arg(debugText(existing.absoluteFilePath()));
-    return QStringLiteral("it cannot be created");
+    if (!info.exists() && !QDir().mkpath(path)) {
+        // The nearest part that exists tells why nothing could be made below it.
+        QFileInfo existing(info.absoluteFilePath());
+        while (!existing.exists() && !existing.isRoot())
+            existing = QFileInfo(existing.absolutePath());
+        if (existing.exists() && !existing.isDir())
+            return QStringLiteral("it cannot be created: %1 is not a directory")
+                .arg(debugText(existing.absoluteFilePath()));
+        if (existing.exists() && !existing.isWritable())
+            return QStringLiteral("it cannot be created: %1 is not writable")
+                .arg(debugText(existing.absoluteFilePath()));
+        return QStringLiteral("it cannot be created");
+    }
+    QTemporaryFile probe(QDir(path).absoluteFilePath(QStringLiteral(".log-probe-XXXXXX")));
+    if (!probe.open()) {
+        const QString reason = probe.errorString();
+        return reason.isEmpty() ? QStringLiteral("no file can be created in it")
+                                : QStringLiteral("no file can be created in it: %1").arg(reason);
+    }
+    return QString();
 }
 
 } // namespace
@@ -154,16 +171,47 @@ void ApplicationLoggerImpl::setSettings(const ApplicationLoggerSettings &setting
 
     logOwnMessage(QtInfoMsg, __LINE__, Q_FUNC_INFO,
         debugText("Logs write to a log files are:", m_settings.writeToFile() ? "ENABLED" : "DISABLED"));
+    m_noLogFile = false;
     if (m_settings.writeToFile()) {
         const QString configured = QDir::toNativeSeparators(m_settings.logsDir());
-        const QString problem = configured.isEmpty() ? QString() : logsDirProblem(configured, true);
-        const QString current = logsDir().absolutePath();
-        // The logs still go somewhere, but not where the operator looks for them.
-        if (!problem.isEmpty())
-            logOwnMessage(QtWarningMsg, __LINE__, Q_FUNC_INFO,
-                          QStringLiteral("Cannot use the log directory %1: %2. Logs go to %3 instead.")
-                              .arg(debugText(configured), problem, debugText(current)));
-        logOwnMessage(QtInfoMsg, __LINE__, Q_FUNC_INFO, debugText("Current Logs directory:", current));
+        const QString configuredProblem = configured.isEmpty() ? QString() : logsDirProblem(configured, true);
+        QString current;
+        QString defaultProblem;
+        if (!configured.isEmpty() && configuredProblem.isEmpty()) {
+            current = QDir(configured).absolutePath();
+        } else {
+            const QString fallback = defaultLogsPath();
+            defaultProblem = fallback.isEmpty() ? QStringLiteral("there is no application data location")
+                                                : logsDirProblem(fallback, true);
+            if (defaultProblem.isEmpty())
+                current = QDir(fallback).absolutePath();
+        }
+        if (current.isEmpty()) {
+            // Said once, and where it is seen: no file will ever hold it.
+            m_noLogFile = true;
+            const QString defaultText =
+                QStringLiteral("the default log directory %1: %2").arg(debugText(defaultLogsPath()), defaultProblem);
+            const QString text =
+                QStringLiteral("No log file can be written: cannot use %1. %2")
+                    .arg(configured.isEmpty() ? defaultText
+                                              : QStringLiteral("the log directory %1: %2, nor %3")
+                                                    .arg(debugText(configured), configuredProblem, defaultText),
+                         m_settings.writeToConsole()
+                             ? QStringLiteral("The log goes to standard output and standard error only.")
+                             : QStringLiteral("The log is not kept."));
+            logOwnMessage(QtWarningMsg, __LINE__, Q_FUNC_INFO, text);
+            if (!m_settings.writeToConsole()) {
+                const QByteArray line = text.toLocal8Bit() + '\n';
+                std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
+            }
+        } else {
+            // The logs still go somewhere, but not where the operator looks for them.
+            if (!configuredProblem.isEmpty())
+                logOwnMessage(QtWarningMsg, __LINE__, Q_FUNC_INFO,
+                              QStringLiteral("Cannot use the log directory %1: %2. Logs go to %3 instead.")
+                                  .arg(debugText(configured), configuredProblem, debugText(current)));
+            logOwnMessage(QtInfoMsg, __LINE__, Q_FUNC_INFO, debugText("Current Logs directory:", current));
+        }
     }
     logOwnMessage(
         QtInfoMsg, __LINE__, Q_FUNC_INFO, debugText("Current Crash Reports directory:", crashDir.absolutePath()));
@@ -211,7 +259,10 @@ QDir ApplicationLoggerImpl::logsDir() const
     const QString configured = QDir::toNativeSeparators(m_settings.logsDir());
     if (!configured.isEmpty() && logsDirProblem(configured, create).isEmpty())
         return QDir(configured);
-    return applicationDataSubdir(QStringLiteral("logs"), create);
+    const QString fallback = defaultLogsPath();
+    if (!fallback.isEmpty() && !m_noLogFile)
+        logsDirProblem(fallback, create);
+    return QDir(fallback);
 }
 
 QDir ApplicationLoggerImpl::crashReportsDir() const
@@ -288,6 +339,8 @@ void ApplicationLoggerImpl::writeToConsole(LogLevel level, const QByteArray &lin
 
 void ApplicationLoggerImpl::writeToFile(const QByteArray &line)
 {
+    if (m_noLogFile)
+        return;
     QFile &file = logFile();
     // The position is the size: the logger is the file's only writer.
     if (file.isOpen() && file.pos() > m_settings.maxFileSize())

@@ -60,6 +60,8 @@ private:
     // to skip work early; the decision itself is taken under the mutex.
     std::atomic<qint32> m_levelValue{LogLevel::Critical};
     std::atomic<bool> m_filterEnabled{false};
+    // Set when the settings found no directory that takes a log file.
+    bool m_noLogFile = false;
 };
 
 } // namespace application_logger_impl

@@ -10,9 +10,20 @@ namespace attachment_file_storage_impl {
 inline constexpr QFileDevice::Permissions kAttachmentFilePermissions =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
-// True when the directory exists afterwards. A relative path is refused and
+// The mode of every directory of the attachments tree, the root included.
+inline constexpr QFileDevice::Permissions kAttachmentDirectoryPermissions =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+
+// True when the directory exists afterwards; the levels it makes are
+// owner-only (kAttachmentDirectoryPermissions). A relative path is refused and
 // nothing is created: the attachments root must be absolute.
 [[nodiscard]] bool ensureDirectoryExists(const QString &dirPath);
+
+// Makes the attachments root and its two levels of hash directories
+// owner-only where they are not, as an older server left them (0755).
+// Symbolic links are not followed; failures are ignored. Returns how many
+// directories it changed.
+int restrictDirectoryModes(const QString &rootPath);
 
 // Removes the file at filePath (an attachment file or its thumbnail two
 // levels below the attachments root), then the two hash directories above it

@@ -142,7 +142,8 @@ void AttachmentEngineImpl::deleteAttachment(qint64 attachmentId)
         m_storage->attachmentUploadTaskDao()->deleteTaskByAttachmentId(attachmentId);
         m_storage->attachmentDownloadTaskDao()->deleteTaskByAttachmentId(attachmentId);
         m_storage->attachmentDao()->deleteAttachmentByAttachmentId(attachmentId);
-        emit engineEvent(AttachmentDeletedEngineEvent(attachmentId, storedAttachment.textMessageId()));
+        emit engineEvent(
+            AttachmentDeletedEngineEvent(attachmentId, storedAttachment.textMessageId(), storedAttachment.roomId()));
     });
 }
 

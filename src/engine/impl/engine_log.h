@@ -38,4 +38,12 @@ inline void engineRefusal(const QString &reason)
     EngineRefusalWatch::hear(reason);
 }
 
+// The same for a refusal that only a client's request can cause (a comment
+// on a comment): the server is not at fault, so the line is a warning.
+inline void engineRequestRefusal(const QString &reason)
+{
+    engineWarning() << reason;
+    EngineRefusalWatch::hear(reason);
+}
+
 } // namespace engine_impl

@@ -239,29 +239,29 @@ bool TextMessageEngineImpl::isAcceptableNewTextMessage(const TextMessage &textMe
 
     // A discussion hangs under a top-level message of its own room. Anything
     // else would give the discussion charts, and the deletions that follow
-    // them, a shape they cannot handle.
+    // them, a shape they cannot handle. The parent is the client's choice:
+    // a wrong one is its mistake, logged as a warning.
     const qint64 parentTextMessageId = textMessage.parentTextMessageId();
     if (parentTextMessageId == 0) {
         return true;
     }
     if (parentTextMessageId == textMessageId) {
-        engineCritical() << "TextMessage cannot be its own parent, textMessageId=" << textMessageId;
+        engineWarning() << "TextMessage cannot be its own parent, textMessageId=" << textMessageId;
         EngineRefusalWatch::hear(QStringLiteral("TextMessage cannot be its own parent, textMessageId=%1.").arg(textMessageId));
         return false;
     }
     const TextMessage parentTextMessage = textMessageDao->findTextMessageByTextMessageId(parentTextMessageId);
     if (parentTextMessage.isNull()) {
-        engineCritical() << "Parent TextMessage not found by parentTextMessageId=" << parentTextMessageId;
+        engineWarning() << "Parent TextMessage not found by parentTextMessageId=" << parentTextMessageId;
         EngineRefusalWatch::hear(EngineError::textMessageNotFound(parentTextMessageId));
         return false;
     }
     if (parentTextMessage.isInDiscussion()) {
-        engineRefusal(EngineError::topLevelTextMessageExpected(parentTextMessageId));
+        engineRequestRefusal(EngineError::topLevelTextMessageExpected(parentTextMessageId));
         return false;
     }
     if (parentTextMessage.roomId() != textMessage.roomId()) {
-        engineCritical() << "Parent TextMessage is in another room, parentTextMessageId="
-                                    << parentTextMessageId;
+        engineWarning() << "Parent TextMessage is in another room, parentTextMessageId=" << parentTextMessageId;
         EngineRefusalWatch::hear(
             QStringLiteral("Parent TextMessage is in another room, parentTextMessageId=%1.").arg(parentTextMessageId));
         return false;

@@ -56,6 +56,33 @@ const char kPrivilegedInstruction[] =
 const char kStackOverflow[] = "The thread used up its stack.";
 const char kUnknown[] = "Unknown exception.";
 
+// What a report says when the kind of fault is not known, or when a process
+// sent the signal: the signal's name at least.
+struct SignalText
+{
+    int signalNumber;
+    const char *raised;
+    const char *sent;
+};
+
+constexpr SignalText kSignalTexts[] = {
+    {SIGSEGV, "Signal SIGSEGV (Segmentation fault).", "Signal SIGSEGV (Segmentation fault) sent by a process."},
+    {SIGBUS, "Signal SIGBUS (Bus error).", "Signal SIGBUS (Bus error) sent by a process."},
+    {SIGFPE, "Signal SIGFPE (Floating-point exception).",
+     "Signal SIGFPE (Floating-point exception) sent by a process."},
+    {SIGILL, "Signal SIGILL (Illegal instruction).", "Signal SIGILL (Illegal instruction) sent by a process."},
+    {SIGTRAP, "Signal SIGTRAP (Trace/breakpoint trap).", "Signal SIGTRAP (Trace/breakpoint trap) sent by a process."},
+};
+
+const char *signalText(int signalNumber, bool sent)
+{
+    for (const SignalText &text : kSignalTexts) {
+        if (text.signalNumber == signalNumber)
+            return sent ? text.sent : text.raised;
+    }
+    return kUnknown;
+}
+
 std::uintptr_t stackPointerOf(const void *context)
 {
 #if defined(__x86_64__)
@@ -90,7 +117,7 @@ const char *FaultTranslator::describe(int signalNumber, const siginfo_t *info, c
 {
     // A signal sent by a process (kill, raise) is no processor fault.
     if (!info || info->si_code <= 0)
-        return kUnknown;
+        return signalText(signalNumber, true);
     switch (signalNumber) {
     case SIGSEGV: {
         const FaultRecord *record = FaultRecord::currentIfAny();
@@ -114,7 +141,7 @@ const char *FaultTranslator::describe(int signalNumber, const siginfo_t *info, c
         case BUS_OBJERR:
             return kInPageError;
         default:
-            return kUnknown;
+            return signalText(signalNumber, false);
         }
     case SIGFPE:
         switch (info->si_code) {
@@ -135,7 +162,7 @@ const char *FaultTranslator::describe(int signalNumber, const siginfo_t *info, c
         case FPE_FLTSUB:
             return kArrayBoundsExceeded;
         default:
-            return kUnknown;
+            return signalText(signalNumber, false);
         }
     case SIGILL:
         switch (info->si_code) {
@@ -150,7 +177,7 @@ const char *FaultTranslator::describe(int signalNumber, const siginfo_t *info, c
         case ILL_BADSTK:
             return kIllegalInstruction;
         default:
-            return kUnknown;
+            return signalText(signalNumber, false);
         }
     case SIGTRAP:
         switch (info->si_code) {
@@ -163,10 +190,10 @@ const char *FaultTranslator::describe(int signalNumber, const siginfo_t *info, c
         case TRAP_TRACE:
             return kSingleStep;
         default:
-            return kUnknown;
+            return signalText(signalNumber, false);
         }
     default:
-        return kUnknown;
+        return signalText(signalNumber, false);
     }
 }
 

@@ -18,7 +18,8 @@ public:
     // stack walker's unwinder) so that the handler itself need not load it.
     static void installOnce();
 
-    // The text for a fault: the description of its kind.
+    // The text for a fault: the description of its kind, or the signal's
+    // name when the kind is not known or a process sent the signal.
     static const char *describe(int signalNumber, const siginfo_t *info, const void *context);
 
 private:

@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
         EventCase{"AttachmentCreatedEngineEvent", 16, make<AttachmentCreatedEngineEvent>(someAttachment(1)), {}},
         EventCase{"AttachmentUpdatedEngineEvent", 17,
                   make<AttachmentUpdatedEngineEvent>(someAttachment(1), someAttachment(2)), {}},
-        EventCase{"AttachmentDeletedEngineEvent", 18, make<AttachmentDeletedEngineEvent>(qint64(1), qint64(2)), {}},
+        EventCase{"AttachmentDeletedEngineEvent", 18, make<AttachmentDeletedEngineEvent>(qint64(1), qint64(2), qint64(3)), {}},
         EventCase{"AttachmentUploadTaskCreatedEngineEvent", 19,
                   make<AttachmentUploadTaskCreatedEngineEvent>(
                       AttachmentUploadTask(1, QStringLiteral("/tmp/up"), AttachmentUploadTaskState::Paused),
@@ -235,9 +235,10 @@ TEST(EngineEventPayloadTest, AccessorsReturnWhatTheConstructorCopied)
     EXPECT_EQ(created.textMessages().at(0).textMessageId(), 3);
     EXPECT_FALSE(created.isNewlyCreated());
 
-    const AttachmentDeletedEngineEvent attachmentDeleted(7, 8);
+    const AttachmentDeletedEngineEvent attachmentDeleted(7, 8, 9);
     EXPECT_EQ(attachmentDeleted.attachmentId(), 7);
     EXPECT_EQ(attachmentDeleted.textMessageId(), 8);
+    EXPECT_EQ(attachmentDeleted.roomId(), 9);
 
     const ServerProperty property = ServerProperty::fromKestroServerId(QByteArray("id"));
     const ServerPropertyChangedEngineEvent changed(property, ServerProperty());

@@ -85,7 +85,7 @@ TEST(EngineEventCopy, EveryEventClassKeepsItsTypeAndPayload)
         std::make_shared<TextMessageDeletedEngineEvent>(message),
         std::make_shared<AttachmentCreatedEngineEvent>(attachment),
         std::make_shared<AttachmentUpdatedEngineEvent>(attachment, oldAttachment),
-        std::make_shared<AttachmentDeletedEngineEvent>(50, 40),
+        std::make_shared<AttachmentDeletedEngineEvent>(50, 40, 30),
         std::make_shared<AttachmentUploadTaskCreatedEngineEvent>(uploadTask, attachment),
         std::make_shared<AttachmentUploadTaskUpdatedEngineEvent>(uploadTask, oldUploadTask),
         std::make_shared<AttachmentUploadTaskDeletedEngineEvent>(uploadTask),
@@ -118,6 +118,7 @@ TEST(EngineEventCopy, EveryEventClassKeepsItsTypeAndPayload)
               "b.txt");
     const auto attachmentDeleted = engine_impl::copyEngineEvent(*events[17]);
     EXPECT_EQ(static_cast<const AttachmentDeletedEngineEvent &>(*attachmentDeleted).textMessageId(), 40);
+    EXPECT_EQ(static_cast<const AttachmentDeletedEngineEvent &>(*attachmentDeleted).roomId(), 30);
     const auto read = engine_impl::copyEngineEvent(*events[27]);
     EXPECT_EQ(static_cast<const TextMessagesMarkedAsReadEngineEvent &>(*read).readerUserId(), 3);
 }

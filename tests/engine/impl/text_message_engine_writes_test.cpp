@@ -72,24 +72,29 @@ TEST_F(TextMessageWritesTest, CreateTextMessageRefusesWhatBreaksARule)
         const char *name;
         TextMessage textMessage;
         QString logged;
+        // A parent the client chose badly is its mistake, not the server's fault.
+        QtMsgType level = QtCriticalMsg;
     };
     const QList<Case> cases{
         {"id taken", message(101, 1, 10), "\"TextMessage already exists with textMessageId=101.\""},
         {"author missing", message(200, 9, 10), "\"User not found by userId=9.\""},
         {"room missing", message(200, 1, 19), "\"Room not found by roomId=19.\""},
-        {"parent missing", message(200, 1, 10, 199), "Parent TextMessage not found by parentTextMessageId= 199"},
-        {"negative parent", message(200, 1, 10, -100), "Parent TextMessage not found by parentTextMessageId= -100"},
-        {"own parent", message(200, 1, 10, 200), "TextMessage cannot be its own parent, textMessageId= 200"},
-        {"parent in a discussion", message(200, 1, 10, 101),
-         "\"Top level TextMessage expected by textMessageId=101.\""},
+        {"parent missing", message(200, 1, 10, 199), "Parent TextMessage not found by parentTextMessageId= 199",
+         QtWarningMsg},
+        {"negative parent", message(200, 1, 10, -100), "Parent TextMessage not found by parentTextMessageId= -100",
+         QtWarningMsg},
+        {"own parent", message(200, 1, 10, 200), "TextMessage cannot be its own parent, textMessageId= 200",
+         QtWarningMsg},
+        {"parent in a discussion", message(200, 1, 10, 101), "\"Top level TextMessage expected by textMessageId=101.\"",
+         QtWarningMsg},
         {"parent in another room", message(200, 1, 10, 110),
-         "Parent TextMessage is in another room, parentTextMessageId= 110"},
+         "Parent TextMessage is in another room, parentTextMessageId= 110", QtWarningMsg},
     };
     for (const Case &c : cases) {
         LogCapture log;
         messages()->createTextMessage(c.textMessage);
         ASSERT_EQ(log.entries().size(), 2) << c.name;
-        EXPECT_EQ(log.entries().at(0).type, QtCriticalMsg) << c.name;
+        EXPECT_EQ(log.entries().at(0).type, c.level) << c.name;
         EXPECT_EQ(log.entries().at(0).message, c.logged) << c.name;
         EXPECT_EQ(log.entries().at(1).type, QtDebugMsg) << c.name;
         EXPECT_EQ(log.entries().at(1).message, "doCreateTextMessage failed") << c.name;
@@ -262,7 +267,7 @@ TEST_F(TextMessageWritesTest, CreateOrUpdateTextMessagesWithNothingToDo)
     EXPECT_TRUE(m_trail.isEmpty());
     EXPECT_TRUE(log.contains(QtCriticalMsg, "\"User not found by userId=9.\""));
     EXPECT_TRUE(log.contains(QtCriticalMsg, "\"Room not found by roomId=19.\""));
-    EXPECT_TRUE(log.contains(QtCriticalMsg, "Parent TextMessage not found by parentTextMessageId= 198"));
+    EXPECT_TRUE(log.contains(QtWarningMsg, "Parent TextMessage not found by parentTextMessageId= 198"));
     EXPECT_FALSE(log.contains(QStringLiteral("doCreateTextMessage failed")));
     expectSceneUntouched();
 }

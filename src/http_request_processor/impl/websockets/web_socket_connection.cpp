@@ -131,6 +131,11 @@ void WebSocketConnection::onUserSessionEnded()
     close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("Authentication failed"));
 }
 
+void WebSocketConnection::onServerStopping()
+{
+    close(QWebSocketProtocol::CloseCodeGoingAway, QStringLiteral("Server is stopping"));
+}
+
 void WebSocketConnection::send(const QString &text)
 {
     if (!m_commitGate || m_commitGate->isOpen()) {

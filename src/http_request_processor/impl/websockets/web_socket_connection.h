@@ -64,6 +64,8 @@ public:
 
     // The session is ending: close, send nothing more.
     void onUserSessionEnded();
+    // The server stops: close with 1001 "Server is stopping", send nothing more.
+    void onServerStopping();
 
 signals:
     // The socket is disconnected; the owner removes and deletes the connection.

@@ -206,6 +206,13 @@ void WebSocketServer::onUserSessionIsAboutToBeDestroyed(UserSession *userSession
     }
 }
 
+void WebSocketServer::closeAllStreams()
+{
+    for (WebSocketConnection *connection : std::as_const(m_connections)) {
+        connection->onServerStopping();
+    }
+}
+
 void WebSocketServer::removeConnection(WebSocketConnection *connection)
 {
     if (m_connections.remove(connection)) {

@@ -63,6 +63,11 @@ public:
     // The text of the answer 429 to an upgrade request past the bounds.
     static const QString kTooManyStreamsText;
 
+    // Starts closing every open stream with 1001 "Server is stopping"; each
+    // is removed once its client completes the close or is cut off after the
+    // close time-out, so connectionCount() then falls to 0.
+    void closeAllStreams();
+
     int connectionCount() const { return int(m_connections.size()); }
     // Sockets whose upgrade request is still awaited.
     int handshakeCount() const;
