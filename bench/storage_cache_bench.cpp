@@ -32,6 +32,7 @@
 #include "storage/storage_cache/storage_cache.h"
 #include "storage/storage_interface/dao/room_dao.h"
 #include "storage/storage_interface/dao/text_message_dao.h"
+#include "storage/storage_interface/dao/text_message_window_budget.h"
 #include "storage/storage_interface/dao/user_dao.h"
 #include "storage/storage_interface/dao/user_to_room_relation_dao.h"
 #include "storage/storage_impl/sqlite/sqlite_database.h"
@@ -230,7 +231,8 @@ void registerBenchmarks()
     registerPair(
         "NewestPageOfARoom",
         [](TextMessageDao *dao, qint64 iteration) {
-            benchmark::DoNotOptimize(dao->selectLatestTextMessagesInRoom(roomOf(iteration), 0, pageSize));
+            benchmark::DoNotOptimize(dao->selectLatestTextMessagesInRoom(roomOf(iteration), 0, pageSize,
+                                                                         TextMessageWindowBudget::kUnbounded));
         },
         nullptr, pageSize, benchmark::kMicrosecond);
 

@@ -21,6 +21,7 @@
 #include "persistent_data_entities/user/user.h"
 #include "storage/storage_interface/dao/room_dao.h"
 #include "storage/storage_interface/dao/text_message_dao.h"
+#include "storage/storage_interface/dao/text_message_window_budget.h"
 #include "storage/storage_interface/dao/user_dao.h"
 #include "storage/storage_interface/dao/user_to_room_relation_dao.h"
 #include "storage/storage_impl/sqlite/sqlite_database.h"
@@ -169,7 +170,8 @@ void BM_NewestPageOfARoom(benchmark::State &state)
     TextMessageDao *dao = g_storage->textMessageDao();
     qint64 iteration = 0;
     for (auto _ : state) {
-        const TextMessageSet page = dao->selectLatestTextMessagesInRoom(roomOf(iteration++), 0, pageSize);
+        const TextMessageSet page =
+            dao->selectLatestTextMessagesInRoom(roomOf(iteration++), 0, pageSize, TextMessageWindowBudget::kUnbounded);
         if (page.size() != expectedPageSize())
             state.SkipWithError("short page");
         benchmark::DoNotOptimize(page);

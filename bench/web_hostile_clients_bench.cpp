@@ -18,6 +18,11 @@
 #include "hostile_attacks.h"
 #include "hostile_client_kit.h"
 
+#include "client_server_protocol/session/login_request.h"
+#include "client_server_protocol/session/login_response.h"
+#include "client_server_protocol/text_message/latest_text_messages_in_room_request.h"
+#include "client_server_protocol/text_message/latest_text_messages_in_room_response.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QtEndian>
@@ -301,6 +306,142 @@ void streamFlood()
                    .arg(int(closedWith1008)));
 }
 
+namespace big_texts {
+
+// Texts of 3.94 MiB, inside the 4 MiB a text may take.
+constexpr qsizetype kTextLength = 4130000;
+
+// Posts count such texts into the room over the web API; the number stored.
+int post(quint16 port, const QByteArray &cookie, qint64 roomId, int count)
+{
+    HttpsClient client;
+    if (!client.open(port, QDeadlineTimer(30000))) {
+        return 0;
+    }
+    const QByteArray path = "/api/v1/rooms/" + QByteArray::number(roomId) + "/messages";
+    int posted = 0;
+    for (int i = 0; i < count; ++i) {
+        const QByteArray body = "{\"content\":\"" + QByteArray(kTextLength, char('a' + i % 26)) + "\"}";
+        posted += client.request("POST", path, body, {cookie, "Content-Type: application/json"}, 60000).status == 200;
+    }
+    return posted;
+}
+
+// After the posts, the server's memory is the baseline the reads grow from.
+void rebase(Run *run)
+{
+    QThread::msleep(1000);
+    run->baselineKb = run->server.residentKb();
+    run->maxKb = run->baselineKb;
+}
+
+} // namespace big_texts
+
+// In a room of 50 texts of 3.94 MiB, a reader lists the room's messages
+// without a limit again and again.
+void bigTextList()
+{
+    constexpr int kTexts = 50;
+    Run run;
+    if (!run.ok) {
+        return;
+    }
+    const quint16 port = run.server.port();
+    const QByteArray cookie = webLoginCookie(port, QStringLiteral("bob"), QStringLiteral("qzx"));
+    const qint64 roomId = publicRoomId(port, cookie);
+    const int posted = big_texts::post(port, cookie, roomId, kTexts);
+    big_texts::rebase(&run);
+    const QByteArray path = "/api/v1/rooms/" + QByteArray::number(roomId) + "/messages";
+    std::vector<double> answerMillis;
+    std::atomic<qint64> largestAnswer{0};
+    std::atomic<int> withNextCursor{0};
+    Figures under;
+    {
+        AttackThread lister([&](const std::atomic<bool> &stop) {
+            HttpsClient client;
+            client.open(port, QDeadlineTimer(30000));
+            while (!stop) {
+                QElapsedTimer elapsed;
+                elapsed.start();
+                const HttpReply reply = client.request("GET", path, QByteArray(), {cookie}, 60000);
+                answerMillis.push_back(double(elapsed.nsecsElapsed()) / 1e6);
+                largestAnswer = std::max<qint64>(largestAnswer, reply.body.size());
+                withNextCursor += reply.body.contains("\"nextCursor\"");
+            }
+        });
+        under = run.measure(kAttackWindowMs, nullptr);
+    }
+    run.report("big-text-list", under,
+               QStringLiteral("(%1 of %2 texts posted; %3 lists, answer p50 %4 ms, largest %5 MB, %6 naming a next "
+                              "page)")
+                   .arg(posted)
+                   .arg(kTexts)
+                   .arg(answerMillis.size())
+                   .arg(bench_kit::percentile(answerMillis, 0.5), 0, 'f', 1)
+                   .arg(double(largestAnswer) / 1e6, 0, 'f', 1)
+                   .arg(int(withNextCursor)));
+}
+
+// In a room of 40 texts of 3.94 MiB, a protocol client asks for the latest 40
+// again and again.
+void latestBigTexts()
+{
+    namespace csp = client_server_protocol;
+    constexpr int kTexts = 40;
+    Run run;
+    if (!run.ok) {
+        return;
+    }
+    const quint16 port = run.server.port();
+    const QByteArray cookie = webLoginCookie(port, QStringLiteral("bob"), QStringLiteral("qzx"));
+    const qint64 roomId = publicRoomId(port, cookie);
+    const int posted = big_texts::post(port, cookie, roomId, kTexts);
+    big_texts::rebase(&run);
+    std::vector<double> answerMillis;
+    std::atomic<int> kept{-1};
+    Figures under;
+    {
+        AttackThread reader([&](const std::atomic<bool> &stop) {
+            ProtocolClient client;
+            const QDeadlineTimer setup(30000);
+            if (!client.open(port, setup)
+                || !client.send(csp::LoginRequest(client.nextRequestId(), QStringLiteral("bob"), QStringLiteral("qzx"),
+                                                  ClientType::Windows, QString(), false),
+                                setup)
+                || !client.awaitMessage(csp::NetworkMessageType::LoginResponse, setup)) {
+                return;
+            }
+            while (!stop) {
+                const qint32 requestId = client.nextRequestId();
+                QElapsedTimer elapsed;
+                elapsed.start();
+                const QDeadlineTimer deadline(60000);
+                if (!client.send(csp::LatestTextMessagesInRoomRequest(requestId, roomId, 0, kTexts), deadline)) {
+                    return;
+                }
+                const auto answer =
+                    client.awaitMessage(csp::NetworkMessageType::LatestTextMessagesInRoomResponse, deadline,
+                                        [requestId](const csp::NetworkMessage &message) {
+                                            return static_cast<const csp::Response &>(message).requestId() == requestId;
+                                        });
+                if (!answer) {
+                    return;
+                }
+                answerMillis.push_back(double(elapsed.nsecsElapsed()) / 1e6);
+                kept = int(static_cast<const csp::LatestTextMessagesInRoomResponse &>(*answer).textMessages().size());
+            }
+        });
+        under = run.measure(kAttackWindowMs, nullptr);
+    }
+    run.report("latest-big-texts", under,
+               QStringLiteral("(%1 of %2 texts posted; %3 answers of %4 messages, p50 %5 ms)")
+                   .arg(posted)
+                   .arg(kTexts)
+                   .arg(answerMillis.size())
+                   .arg(int(kept))
+                   .arg(bench_kit::percentile(answerMillis, 0.5), 0, 'f', 1));
+}
+
 } // namespace web_hostile_clients_bench
 
 int main(int argc, char **argv)
@@ -312,6 +453,8 @@ int main(int argc, char **argv)
         {"wide-json", wideJson},
         {"stream-count", streamCount},
         {"stream-flood", streamFlood},
+        {"big-text-list", bigTextList},       // a web list of large texts
+        {"latest-big-texts", latestBigTexts}, // the latest of large texts
     };
     const QStringList chosen = QCoreApplication::arguments().mid(1);
     std::printf("load average at start: %.2f\n", kestro_server_app_test::loadAverage());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "persistent_data_entities/entity_ids/flat_set.h"
+#include "storage/storage_interface/dao/text_message_window_budget.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
@@ -81,11 +82,16 @@ public:
     // The authors of the discussion messages under a top-level message.
     virtual FlatSet<qint64> userIdsWhoCreatedTextMessagesInDiscussion(qint64 topLevelTextMessageId) = 0;
     virtual QByteArray textMessageSummaryChecksum(qint64 roomId, int textMessagesPerPage) = 0;
-    virtual TextMessageSet selectLatestTextMessagesInRoom(qint64 roomId, qint64 afterTextMessageId, int limit) = 0;
+    // Windows of a room in ascending id, read from the end nearest the
+    // boundary: at most limit messages, and reading stops after the message
+    // that takes their bytes past maxBytes, which is included
+    // (TextMessageWindowBudget; TextMessageWindowBudget::kUnbounded for none).
+    virtual TextMessageSet selectLatestTextMessagesInRoom(qint64 roomId, qint64 afterTextMessageId, int limit,
+                                                          qint64 maxBytes) = 0;
     virtual TextMessageSet selectPreviousTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId,
-                                                            qint64 textMessageId, int limit) = 0;
-    virtual TextMessageSet selectNextTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId,
-                                                        qint64 textMessageId, int limit) = 0;
+                                                            qint64 textMessageId, int limit, qint64 maxBytes) = 0;
+    virtual TextMessageSet selectNextTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId, qint64 textMessageId,
+                                                        int limit, qint64 maxBytes) = 0;
 
     // Writes the given read time of each message for the reader;
     // TextMessagesUpdatedEngineEvent.

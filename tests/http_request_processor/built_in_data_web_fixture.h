@@ -218,8 +218,8 @@ protected:
     QList<qint64> topLevelIds(qint64 roomId)
     {
         QList<qint64> ids;
-        for (const TextMessage &message :
-             m_engine->textMessageEngine()->selectNextTextMessagesInRoom(roomId, 0, 0, 1000000)) {
+        for (const TextMessage &message : m_engine->textMessageEngine()->selectNextTextMessagesInRoom(
+                 roomId, 0, 0, 1000000, TextMessageWindowBudget::kUnbounded)) {
             ids.append(message.textMessageId());
         }
         return ids;

@@ -192,6 +192,81 @@ TEST_F(WebApiReadWriteTest, MessageAndCommentQueries)
     }
 }
 
+// A page lists at most 200 messages and about 8 MiB of texts whatever
+// "limit" says; "nextCursor" is there exactly when the listing goes on, and
+// following it lists every message once.
+TEST_F(WebApiReadWriteTest, PagesAreBoundedAndNameTheCursorOfTheNextOne)
+{
+    TextMessageEngine *messages = m_engine->textMessageEngine();
+    for (int i = 0; i < 205; ++i) {
+        messages->createNewTextMessage(m_bobId, m_welcomeRoomId, 0, TextMessageType::Regular, TextMarkupType::TextPlain,
+                                       QStringLiteral("message %1").arg(i), TextMessageProperties());
+    }
+    const QList<qint64> all = topLevelIds(m_welcomeRoomId);
+    ASSERT_EQ(all.size(), 206);
+    const qint64 parentId = all.at(3);
+    QList<qint64> comments;
+    for (int i = 0; i < 3; ++i) {
+        comments.append(messages->createNewTextMessage(m_aliceId, m_welcomeRoomId, parentId, TextMessageType::Regular,
+                                                       TextMarkupType::TextPlain, QStringLiteral("comment %1").arg(i),
+                                                       TextMessageProperties()));
+    }
+    // Four texts of 3.9 MiB after a short one: two fit one page.
+    QList<qint64> large = topLevelIds(m_adminBobRoomId);
+    for (int i = 0; i < 4; ++i) {
+        large.append(messages->createNewTextMessage(
+            m_bobId, m_adminBobRoomId, 0, TextMessageType::Regular, TextMarkupType::TextPlain,
+            QString(3900 * 1024, QLatin1Char('a' + i)), TextMessageProperties()));
+    }
+    ASSERT_EQ(large.size(), 5);
+    const QString cookie = bobCookie();
+    const QString welcome = QStringLiteral("/api/v1/rooms/%1/messages").arg(m_welcomeRoomId);
+    const QString commentsPath = QStringLiteral("/api/v1/messages/%1/comments").arg(parentId);
+    const QString largePath = QStringLiteral("/api/v1/rooms/%1/messages").arg(m_adminBobRoomId);
+
+    constexpr qint64 kNone = -1;
+    struct Case
+    {
+        const char *name;
+        QString path;
+        QList<qint64> expected;
+        qint64 nextCursor;
+    };
+    const Case cases[] = {
+        {"no limit: the first 200", welcome, all.mid(0, 200), all.at(199)},
+        {"a limit above 200: 200", welcome + QStringLiteral("?limit=100000"), all.mid(0, 200), all.at(199)},
+        {"the rest after the cursor", welcome + QStringLiteral("?cursor=%1").arg(all.at(199)), all.mid(200), kNone},
+        {"backward: the newest 200", welcome + QStringLiteral("?direction=backward"), all.mid(6), all.at(6)},
+        {"backward from the cursor: the rest", welcome + QStringLiteral("?direction=back&cursor=%1").arg(all.at(6)),
+         all.mid(0, 6), kNone},
+        {"a limit that the room fills", welcome + QStringLiteral("?limit=5"), all.mid(0, 5), all.at(4)},
+        {"a limit that ends with the room", welcome + QStringLiteral("?limit=5&cursor=%1").arg(all.at(200)),
+         all.mid(201), kNone},
+        {"a limit of 0 lists nothing", welcome + QStringLiteral("?limit=0"), {}, kNone},
+        {"comments, cut by the limit", commentsPath + QStringLiteral("?limit=2"), comments.mid(0, 2), comments.at(1)},
+        {"comments, all", commentsPath + QStringLiteral("?limit=3"), comments, kNone},
+        {"comments, backward", commentsPath + QStringLiteral("?direction=back&limit=1"), comments.mid(2),
+         comments.at(2)},
+        {"large texts: two fit", largePath, large.mid(0, 3), large.at(2)},
+        {"large texts: the last two", largePath + QStringLiteral("?cursor=%1").arg(large.at(2)), large.mid(3), kNone},
+        {"large texts backward: the newest two", largePath + QStringLiteral("?direction=backward"), large.mid(3),
+         large.at(3)},
+        {"large texts backward: the rest", largePath + QStringLiteral("?direction=backward&cursor=%1").arg(large.at(3)),
+         large.mid(0, 3), kNone},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const CurlReply reply = get(c.path, cookie);
+        ASSERT_EQ(reply.statusCode, 200) << reply.body.left(2000).toStdString();
+        const QJsonObject json = reply.json();
+        EXPECT_EQ(messageIds(json.value(QStringLiteral("messages")).toArray()), c.expected);
+        EXPECT_EQ(json.contains(QStringLiteral("nextCursor")), c.nextCursor != kNone);
+        if (c.nextCursor != kNone) {
+            EXPECT_EQ(json.value(QStringLiteral("nextCursor")).toInteger(), c.nextCursor);
+        }
+    }
+}
+
 TEST_F(WebApiReadWriteTest, PostingCommentingReadingAndDeleting)
 {
     const QString bobSession = bobCookie();

@@ -149,7 +149,8 @@ protected:
     QList<TextMessage> messagesIn(qint64 roomId)
     {
         QList<TextMessage> messages;
-        for (const TextMessage &message : m_engine->textMessageEngine()->selectLatestTextMessagesInRoom(roomId, 0, 100)) {
+        for (const TextMessage &message : m_engine->textMessageEngine()->selectLatestTextMessagesInRoom(
+                 roomId, 0, 100, TextMessageWindowBudget::kUnbounded)) {
             messages.append(message);
         }
         std::sort(messages.begin(), messages.end(),

@@ -7,6 +7,8 @@
 
 #include "room_message_test_support.h"
 
+#include "log_capture.h"
+
 #include "client_server_protocol/attachment/attachments_request.h"
 #include "client_server_protocol/core/message_args_compression.h"
 #include "client_server_protocol/session/ping_request.h"
@@ -226,6 +228,41 @@ TEST_F(AnswerFrameTest, ACompressedWindowIsCutWhenItsCompressedFormIsTooLarge)
     ProtocolClient *client = alice(true);
     for (const WindowCase &c : cases) {
         checkWindow(client, nextRequestId(), m_roomId, c, {});
+    }
+}
+
+// Twelve texts of 3.9 MiB: the latest twelve are read only as far as their
+// answer can reach (the frame fitter logs how many it was handed), and the
+// answer is the one the whole room would give: two plain, four compressed.
+TEST_F(AnswerFrameTest, AWindowOfLargeTextsReadsOnlyWhatItsAnswerCanCarry)
+{
+    QList<qint64> m;
+    for (int i = 0; i < 12; ++i) {
+        m.append(postMessage(kAlice, m_roomId, QString(3900 * 1024, QLatin1Char('a' + i))));
+    }
+    struct Case
+    {
+        const char *name;
+        bool compressed;
+        bool isPage;
+        QList<qint64> ids;
+        const char *leftOut;
+    };
+    const Case cases[] = {
+        {"latest, plain", false, false, m.mid(10), "1 of 3 entries of LatestTextMessagesInRoomResponse"},
+        {"previous page, plain", false, true, m.mid(10), "1 of 3 entries of TextMessagesInRoomResponse"},
+        {"latest, compressed", true, false, m.mid(8), "1 of 5 entries of LatestTextMessagesInRoomResponse"},
+    };
+    ProtocolClient *plain = alice(false);
+    ProtocolClient *compressed = alice(true);
+    for (const Case &c : cases) {
+        LogCapture log;
+        checkWindow(c.compressed ? compressed : plain, nextRequestId(), m_roomId,
+                    WindowCase{c.name, c.compressed, c.isPage, Direction::Previous,
+                               c.isPage ? std::numeric_limits<qint64>::max() : 0, c.ids},
+                    {});
+        EXPECT_TRUE(log.contains(QString::fromLatin1(c.leftOut)))
+            << c.name << ": " << log.messages().join(u'\n').left(2000).toStdString();
     }
 }
 

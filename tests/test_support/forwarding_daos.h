@@ -415,22 +415,23 @@ public:
         enter(QStringLiteral("textMessageSummaryChecksum"));
         return m_inner->textMessageSummaryChecksum(roomId, textMessagesPerPage);
     }
-    TextMessageSet selectLatestTextMessagesInRoom(qint64 roomId, qint64 afterTextMessageId, int limit) override
+    TextMessageSet selectLatestTextMessagesInRoom(qint64 roomId, qint64 afterTextMessageId, int limit,
+                                                  qint64 maxBytes) override
     {
         enter(QStringLiteral("selectLatestTextMessagesInRoom"));
-        return m_inner->selectLatestTextMessagesInRoom(roomId, afterTextMessageId, limit);
+        return m_inner->selectLatestTextMessagesInRoom(roomId, afterTextMessageId, limit, maxBytes);
     }
     TextMessageSet selectPreviousTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId, qint64 textMessageId,
-                                                    int limit) override
+                                                    int limit, qint64 maxBytes) override
     {
         enter(QStringLiteral("selectPreviousTextMessagesInRoom"));
-        return m_inner->selectPreviousTextMessagesInRoom(roomId, parentTextMessageId, textMessageId, limit);
+        return m_inner->selectPreviousTextMessagesInRoom(roomId, parentTextMessageId, textMessageId, limit, maxBytes);
     }
     TextMessageSet selectNextTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId, qint64 textMessageId,
-                                                int limit) override
+                                                int limit, qint64 maxBytes) override
     {
         enter(QStringLiteral("selectNextTextMessagesInRoom"));
-        return m_inner->selectNextTextMessagesInRoom(roomId, parentTextMessageId, textMessageId, limit);
+        return m_inner->selectNextTextMessagesInRoom(roomId, parentTextMessageId, textMessageId, limit, maxBytes);
     }
     UnreadTextMessagesSummary unreadTextMessagesSummaryByUserId(qint64 userId) override
     {

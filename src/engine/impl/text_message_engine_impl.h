@@ -77,11 +77,12 @@ public:
     FlatSet<qint64> userIdsWhoCreatedTextMessagesInDiscussion(qint64 topLevelTextMessageId) override;
     QByteArray textMessageSummaryChecksum(qint64 roomId, int textMessagesPerPage) override;
     // A negative limit asks for nothing.
-    TextMessageSet selectLatestTextMessagesInRoom(qint64 roomId, qint64 afterTextMessageId, int limit) override;
-    TextMessageSet selectPreviousTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId,
-                                                    qint64 textMessageId, int limit) override;
+    TextMessageSet selectLatestTextMessagesInRoom(qint64 roomId, qint64 afterTextMessageId, int limit,
+                                                  qint64 maxBytes) override;
+    TextMessageSet selectPreviousTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId, qint64 textMessageId,
+                                                    int limit, qint64 maxBytes) override;
     TextMessageSet selectNextTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId, qint64 textMessageId,
-                                                int limit) override;
+                                                int limit, qint64 maxBytes) override;
 
     // Read times in the future are taken as now, times below 1 as 0. Only
     // messages of the reader's rooms are written.

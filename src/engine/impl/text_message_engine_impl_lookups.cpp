@@ -20,6 +20,7 @@
 #include "persistent_data_entities/summary/unread_text_messages_summary.h"
 #include "persistent_data_entities/text_message/text_message_set.h"
 #include "storage/storage_interface/dao/text_message_dao.h"
+#include "storage/storage_interface/dao/text_message_window_budget.h"
 #include "storage/storage_interface/storage.h"
 
 #include <QtCore/QDateTime>
@@ -80,7 +81,8 @@ TextMessage TextMessageEngineImpl::previousTextMessageInRoom(qint64 textMessageI
 
 TextMessage TextMessageEngineImpl::lastTextMessageInRoom(qint64 roomId)
 {
-    const TextMessageSet textMessages = m_storage->textMessageDao()->selectLatestTextMessagesInRoom(roomId, 0, 1);
+    const TextMessageSet textMessages =
+        m_storage->textMessageDao()->selectLatestTextMessagesInRoom(roomId, 0, 1, TextMessageWindowBudget::kUnbounded);
     return textMessages.isEmpty() ? TextMessage() : textMessages.at(0);
 }
 
@@ -221,24 +223,24 @@ QByteArray TextMessageEngineImpl::textMessageSummaryChecksum(qint64 roomId, int 
 }
 
 TextMessageSet TextMessageEngineImpl::selectLatestTextMessagesInRoom(qint64 roomId, qint64 afterTextMessageId,
-                                                                     int limit)
+                                                                     int limit, qint64 maxBytes)
 {
     return m_storage->textMessageDao()->selectLatestTextMessagesInRoom(roomId, afterTextMessageId,
-                                                                       nonNegativeLimit(limit));
+                                                                       nonNegativeLimit(limit), maxBytes);
 }
 
 TextMessageSet TextMessageEngineImpl::selectPreviousTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId,
-                                                                       qint64 textMessageId, int limit)
+                                                                       qint64 textMessageId, int limit, qint64 maxBytes)
 {
     return m_storage->textMessageDao()->selectPreviousTextMessagesInRoom(roomId, parentTextMessageId, textMessageId,
-                                                                         nonNegativeLimit(limit));
+                                                                         nonNegativeLimit(limit), maxBytes);
 }
 
 TextMessageSet TextMessageEngineImpl::selectNextTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId,
-                                                                   qint64 textMessageId, int limit)
+                                                                   qint64 textMessageId, int limit, qint64 maxBytes)
 {
     return m_storage->textMessageDao()->selectNextTextMessagesInRoom(roomId, parentTextMessageId, textMessageId,
-                                                                     nonNegativeLimit(limit));
+                                                                     nonNegativeLimit(limit), maxBytes);
 }
 
 void TextMessageEngineImpl::setTextMessagesReadTimestamps(qint64 readerUserId,

@@ -144,13 +144,24 @@ TEST_F(TextMessageLookupsTest, MessagesVisibleToAUser)
 
 TEST_F(TextMessageLookupsTest, PagesTakeANegativeLimitAsNothing)
 {
-    EXPECT_EQ(idList(messages()->selectLatestTextMessagesInRoom(10, 0, 2)), (QList<qint64>{103, 104}));
-    EXPECT_EQ(idList(messages()->selectPreviousTextMessagesInRoom(10, 100, 102, 10)), (QList<qint64>{101}));
-    EXPECT_EQ(idList(messages()->selectNextTextMessagesInRoom(10, 0, 100, 10)), (QList<qint64>{103}));
+    EXPECT_EQ(idList(messages()->selectLatestTextMessagesInRoom(10, 0, 2, TextMessageWindowBudget::kUnbounded)),
+              (QList<qint64>{103, 104}));
+    EXPECT_EQ(
+        idList(messages()->selectPreviousTextMessagesInRoom(10, 100, 102, 10, TextMessageWindowBudget::kUnbounded)),
+        (QList<qint64>{101}));
+    EXPECT_EQ(idList(messages()->selectNextTextMessagesInRoom(10, 0, 100, 10, TextMessageWindowBudget::kUnbounded)),
+              (QList<qint64>{103}));
     for (const int limit : {-1, -100, 0}) {
-        EXPECT_TRUE(messages()->selectLatestTextMessagesInRoom(10, 0, limit).isEmpty()) << limit;
-        EXPECT_TRUE(messages()->selectPreviousTextMessagesInRoom(10, 100, 102, limit).isEmpty()) << limit;
-        EXPECT_TRUE(messages()->selectNextTextMessagesInRoom(10, 0, 100, limit).isEmpty()) << limit;
+        EXPECT_TRUE(
+            messages()->selectLatestTextMessagesInRoom(10, 0, limit, TextMessageWindowBudget::kUnbounded).isEmpty())
+            << limit;
+        EXPECT_TRUE(messages()
+                        ->selectPreviousTextMessagesInRoom(10, 100, 102, limit, TextMessageWindowBudget::kUnbounded)
+                        .isEmpty())
+            << limit;
+        EXPECT_TRUE(
+            messages()->selectNextTextMessagesInRoom(10, 0, 100, limit, TextMessageWindowBudget::kUnbounded).isEmpty())
+            << limit;
     }
 }
 

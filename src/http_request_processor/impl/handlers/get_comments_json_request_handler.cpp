@@ -21,9 +21,9 @@ client_server_protocol::Request *GetCommentsJsonRequestHandler::createRequest()
     const qint64 roomId =
         kestroServer ? kestroServer->engine()->textMessageEngine()->findTextMessageByTextMessageId(textMessageId).roomId()
                      : 0;
-    const TextMessageQuery query = TextMessageQuery::fromRequest(*m_httpRequestContext->request(), false);
-    return new client_server_protocol::TextMessagesInRoomRequest(0, roomId, textMessageId, query.cursor, query.limit,
-                                                                 query.direction);
+    m_query = TextMessageQuery::fromRequest(*m_httpRequestContext->request(), false);
+    return new client_server_protocol::TextMessagesInRoomRequest(0, roomId, textMessageId, m_query.cursor,
+                                                                 m_query.selectionLimit(), m_query.direction);
 }
 
 QJsonObject GetCommentsJsonRequestHandler::responseToJson(const client_server_protocol::Response &response)
@@ -34,9 +34,12 @@ QJsonObject GetCommentsJsonRequestHandler::responseToJson(const client_server_pr
                            {QStringLiteral("parentMessageId"), 0},
                            {QStringLiteral("messages"), QJsonArray()}};
     }
-    return QJsonObject{{QStringLiteral("roomId"), page->roomId()},
-                       {QStringLiteral("parentMessageId"), page->parentMessageId()},
-                       {QStringLiteral("messages"), textMessagesPageToJson(*page, true)}};
+    const TextMessagesPageJson pageJson(*page, m_query);
+    QJsonObject reply{{QStringLiteral("roomId"), page->roomId()},
+                      {QStringLiteral("parentMessageId"), page->parentMessageId()},
+                      {QStringLiteral("messages"), pageJson.messages(true)}};
+    pageJson.addNextCursor(&reply);
+    return reply;
 }
 
 } // namespace http_request_processor_impl

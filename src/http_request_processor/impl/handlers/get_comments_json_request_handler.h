@@ -1,5 +1,6 @@
 #pragma once
 
+#include "http_request_processor/impl/handlers/json_request_input.h"
 #include "http_request_processor/impl/json_request_handler.h"
 
 namespace http_request_processor_impl {
@@ -12,6 +13,9 @@ class GetCommentsJsonRequestHandler : public JsonRequestHandler
 public:
     client_server_protocol::Request *createRequest() override;
     QJsonObject responseToJson(const client_server_protocol::Response &response) override;
+
+private:
+    TextMessageQuery m_query;
 };
 
 } // namespace http_request_processor_impl

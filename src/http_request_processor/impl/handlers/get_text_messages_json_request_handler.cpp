@@ -13,9 +13,9 @@ client_server_protocol::Request *GetTextMessagesJsonRequestHandler::createReques
     if (!m_httpRequestContext || !jsonRequestPathId(*m_httpRequestContext->request(), &roomId)) {
         return nullptr;
     }
-    const TextMessageQuery query = TextMessageQuery::fromRequest(*m_httpRequestContext->request(), true);
-    return new client_server_protocol::TextMessagesInRoomRequest(0, roomId, query.parentTextMessageId, query.cursor,
-                                                                 query.limit, query.direction);
+    m_query = TextMessageQuery::fromRequest(*m_httpRequestContext->request(), true);
+    return new client_server_protocol::TextMessagesInRoomRequest(0, roomId, m_query.parentTextMessageId, m_query.cursor,
+                                                                 m_query.selectionLimit(), m_query.direction);
 }
 
 QJsonObject GetTextMessagesJsonRequestHandler::responseToJson(const client_server_protocol::Response &response)
@@ -24,8 +24,11 @@ QJsonObject GetTextMessagesJsonRequestHandler::responseToJson(const client_serve
     if (!page) {
         return QJsonObject{{QStringLiteral("roomId"), 0}, {QStringLiteral("messages"), QJsonArray()}};
     }
-    return QJsonObject{{QStringLiteral("roomId"), page->roomId()},
-                       {QStringLiteral("messages"), textMessagesPageToJson(*page, false)}};
+    const TextMessagesPageJson pageJson(*page, m_query);
+    QJsonObject reply{{QStringLiteral("roomId"), page->roomId()},
+                      {QStringLiteral("messages"), pageJson.messages(false)}};
+    pageJson.addNextCursor(&reply);
+    return reply;
 }
 
 } // namespace http_request_processor_impl

@@ -58,8 +58,8 @@ TextMessageQuery TextMessageQuery::fromRequest(const HttpRequest &request, bool 
     if (request.hasQueryItem(QStringLiteral("limit"))) {
         query.limit = request.queryItem(QStringLiteral("limit")).value().toInt(nullptr, 10);
     }
-    if (query.limit == -1) {
-        query.limit = std::numeric_limits<qint32>::max();
+    if (query.limit == -1 || query.limit > kMaxPageCount) {
+        query.limit = kMaxPageCount;
     }
 
     if (readsParent && request.hasQueryItem(QStringLiteral("parent"))) {

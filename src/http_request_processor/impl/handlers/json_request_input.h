@@ -23,18 +23,28 @@ bool jsonRequestContentText(const QByteArray &body, QString *text);
 
 // The paging of the message and comment routes, from the query parameters
 // "cursor", "limit", "direction" and (messages only) "parent". Without
-// parameters: every top-level message from the oldest. "backward" or "back"
-// (exactly) go backward, from the newest when there is no cursor; a cursor or
-// limit of -1 counts as absent; a value that is not a number counts as 0.
+// parameters: the first page of top-level messages from the oldest.
+// "backward" or "back" (exactly) go backward, from the newest when there is no
+// cursor; a cursor or limit of -1 counts as absent; a value that is not a
+// number counts as 0. A page lists at most kMaxPageCount messages whatever
+// "limit" says (TextMessagesPageJson bounds its bytes too).
 struct TextMessageQuery
 {
+    // A page is read and built whole in one answer on the main thread.
+    static constexpr qint32 kMaxPageCount = 200;
+
     qint64 cursor = 0;
-    qint32 limit = 0;
+    // The most messages the page lists: "limit", at most kMaxPageCount.
+    qint32 limit = kMaxPageCount;
     client_server_protocol::TextMessagesInRoomRequest::Direction direction =
         client_server_protocol::TextMessagesInRoomRequest::Next;
     qint64 parentTextMessageId = 0;
 
     static TextMessageQuery fromRequest(const HttpRequest &request, bool readsParent);
+
+    // The limit to ask the room for: one message more than the page lists,
+    // which tells whether the listing goes on.
+    qint32 selectionLimit() const { return limit > 0 ? limit + 1 : limit; }
 };
 
 } // namespace http_request_processor_impl

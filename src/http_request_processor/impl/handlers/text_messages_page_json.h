@@ -1,6 +1,9 @@
 #pragma once
 
+#include "http_request_processor/impl/handlers/json_request_input.h"
+
 #include <QtCore/QJsonArray>
+#include <QtCore/QJsonObject>
 
 namespace client_server_protocol {
 class TextMessagesInRoomResponse;
@@ -8,9 +11,37 @@ class TextMessagesInRoomResponse;
 
 namespace http_request_processor_impl {
 
-// The messages of one page in ascending id, each with its ready attachments
-// and comment count: the comments only when listsComments, else the top-level
-// messages only.
-QJsonArray textMessagesPageToJson(const client_server_protocol::TextMessagesInRoomResponse &page, bool listsComments);
+// One page of the message and comment routes, cut from the messages the room
+// gave for the query: from the end next to the cursor, at most query.limit
+// messages and, after the first, no more bytes of texts and properties than
+// the room's selection for a web page reads (TextMessageWindowBudget with
+// text_message_window_limits::kMaxInProcessBytes). The selection asks for one
+// message more than the page lists and includes the one that passes the
+// byte budget, so whatever it gave beyond the page shows that the listing
+// goes on.
+class TextMessagesPageJson
+{
+public:
+    TextMessagesPageJson(const client_server_protocol::TextMessagesInRoomResponse &page, const TextMessageQuery &query);
+
+    // The page's messages in ascending id, each with its ready attachments
+    // and comment count: the comments only when listsComments, else the
+    // top-level messages only.
+    QJsonArray messages(bool listsComments) const;
+    // Adds "nextCursor" to the reply when the listing goes on: the cursor
+    // that asks for the next page in the same direction (the page's highest
+    // id going forward, its lowest going backward). A page whose first
+    // message alone passes the byte budget has it too, and the page after it
+    // may be empty.
+    void addNextCursor(QJsonObject *reply) const;
+
+private:
+    const client_server_protocol::TextMessagesInRoomResponse &m_page;
+    // The listed messages: indexes [m_first, m_first + m_count) of the page's set.
+    qsizetype m_first = 0;
+    qsizetype m_count = 0;
+    bool m_goesOn = false;
+    qint64 m_nextCursor = 0;
+};
 
 } // namespace http_request_processor_impl

@@ -168,21 +168,23 @@ QByteArray TextMessageCache::textMessageSummaryChecksum(qint64 roomId, int textM
     return m_textMessageSummaryChecksumCache.summaryChecksum(roomId, textMessagesPerPage);
 }
 
-TextMessageSet TextMessageCache::selectLatestTextMessagesInRoom(qint64 roomId, qint64 afterTextMessageId, int limit)
+TextMessageSet TextMessageCache::selectLatestTextMessagesInRoom(qint64 roomId, qint64 afterTextMessageId, int limit,
+                                                                qint64 maxBytes)
 {
-    return m_textMessageDao->selectLatestTextMessagesInRoom(roomId, afterTextMessageId, limit);
+    return m_textMessageDao->selectLatestTextMessagesInRoom(roomId, afterTextMessageId, limit, maxBytes);
 }
 
 TextMessageSet TextMessageCache::selectPreviousTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId,
-                                                                  qint64 textMessageId, int limit)
+                                                                  qint64 textMessageId, int limit, qint64 maxBytes)
 {
-    return m_textMessageDao->selectPreviousTextMessagesInRoom(roomId, parentTextMessageId, textMessageId, limit);
+    return m_textMessageDao->selectPreviousTextMessagesInRoom(roomId, parentTextMessageId, textMessageId, limit,
+                                                              maxBytes);
 }
 
 TextMessageSet TextMessageCache::selectNextTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId,
-                                                              qint64 textMessageId, int limit)
+                                                              qint64 textMessageId, int limit, qint64 maxBytes)
 {
-    return m_textMessageDao->selectNextTextMessagesInRoom(roomId, parentTextMessageId, textMessageId, limit);
+    return m_textMessageDao->selectNextTextMessagesInRoom(roomId, parentTextMessageId, textMessageId, limit, maxBytes);
 }
 
 UnreadTextMessagesSummary TextMessageCache::unreadTextMessagesSummaryByUserId(qint64 userId)

@@ -15,6 +15,7 @@
 #include "storage/storage_impl/sqlite/sqlite_row_reader.h"
 #include "storage/storage_impl/sqlite/sqlite_statement.h"
 #include "storage/storage_impl/sqlite/sqlite_statement_resetter.h"
+#include "storage/storage_interface/dao/text_message_window_budget.h"
 
 #include <QtCore/QScopeGuard>
 
@@ -215,36 +216,37 @@ TextMessageSet TextMessageDaoImpl::selectTextMessagesByTextMessageIds(const Flat
     return selectOneOff(sql, "storage_impl::TextMessageDaoImpl::selectTextMessagesByTextMessageIds");
 }
 
-TextMessageSet TextMessageDaoImpl::selectLatestTextMessagesInRoom(qint64 roomId, qint64 afterTextMessageId,
-                                                                  int limit)
+TextMessageSet TextMessageDaoImpl::selectLatestTextMessagesInRoom(qint64 roomId, qint64 afterTextMessageId, int limit,
+                                                                  qint64 maxBytes)
 {
     SQLiteStatement *statement = m_daoImplNeeds->preparedStatement(
         "SELECT * FROM TEXT_MESSAGE WHERE ROOM_ID = ? AND TEXT_MESSAGE_ID > ? ORDER BY TEXT_MESSAGE_ID DESC LIMIT ?");
     SQLiteStatementResetter resetter(statement);
     SQLiteBinder(statement) << roomId << afterTextMessageId << pageLimit(limit);
-    return selectManyDescending(statement, "storage_impl::TextMessageDaoImpl::selectLatestTextMessagesInRoom");
+    return selectWindow(statement, true, maxBytes, "storage_impl::TextMessageDaoImpl::selectLatestTextMessagesInRoom");
 }
 
 TextMessageSet TextMessageDaoImpl::selectPreviousTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId,
-                                                                    qint64 textMessageId, int limit)
+                                                                    qint64 textMessageId, int limit, qint64 maxBytes)
 {
     SQLiteStatement *statement = m_daoImplNeeds->preparedStatement(
         "SELECT * FROM TEXT_MESSAGE WHERE TEXT_MESSAGE_ID < ? AND ROOM_ID = ? AND PARENT_TEXT_MESSAGE_ID = ? ORDER BY "
         "TEXT_MESSAGE_ID DESC LIMIT ?");
     SQLiteStatementResetter resetter(statement);
     SQLiteBinder(statement) << textMessageId << roomId << parentTextMessageId << pageLimit(limit);
-    return selectManyDescending(statement, "storage_impl::TextMessageDaoImpl::selectPreviousTextMessagesInRoom");
+    return selectWindow(statement, true, maxBytes,
+                        "storage_impl::TextMessageDaoImpl::selectPreviousTextMessagesInRoom");
 }
 
 TextMessageSet TextMessageDaoImpl::selectNextTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId,
-                                                                qint64 textMessageId, int limit)
+                                                                qint64 textMessageId, int limit, qint64 maxBytes)
 {
     SQLiteStatement *statement = m_daoImplNeeds->preparedStatement(
         "SELECT * FROM TEXT_MESSAGE WHERE TEXT_MESSAGE_ID > ? AND ROOM_ID = ? AND PARENT_TEXT_MESSAGE_ID = ? ORDER BY "
         "TEXT_MESSAGE_ID ASC LIMIT ?");
     SQLiteStatementResetter resetter(statement);
     SQLiteBinder(statement) << textMessageId << roomId << parentTextMessageId << pageLimit(limit);
-    return selectMany(statement, "storage_impl::TextMessageDaoImpl::selectNextTextMessagesInRoom");
+    return selectWindow(statement, false, maxBytes, "storage_impl::TextMessageDaoImpl::selectNextTextMessagesInRoom");
 }
 
 qint64 TextMessageDaoImpl::textMessageCount()
@@ -340,16 +342,21 @@ TextMessageSet TextMessageDaoImpl::selectMany(SQLiteStatement *statement, const 
     return textMessages;
 }
 
-TextMessageSet TextMessageDaoImpl::selectManyDescending(SQLiteStatement *statement, const char *whereName,
-                                                        SourceLocation location)
+TextMessageSet TextMessageDaoImpl::selectWindow(SQLiteStatement *statement, bool descending, qint64 maxBytes,
+                                                const char *whereName, SourceLocation location)
 {
-    // Descending order lets LIMIT keep the rows nearest the newest end or the
-    // anchor; the result is ascending.
+    // Reading from the boundary lets LIMIT and the budget keep the rows
+    // nearest it; the result is ascending.
+    TextMessageWindowBudget budget(maxBytes);
     QList<TextMessage> textMessages;
-    while (statement->step() == SQLiteStepResult::Row)
+    while (statement->step() == SQLiteStepResult::Row) {
         textMessages.append(fromRow(statement));
+        if (!budget.take(textMessages.constLast()))
+            break;
+    }
     throwIfError(statement, whereName, location);
-    std::reverse(textMessages.begin(), textMessages.end());
+    if (descending)
+        std::reverse(textMessages.begin(), textMessages.end());
     return TextMessageSet(textMessages);
 }
 

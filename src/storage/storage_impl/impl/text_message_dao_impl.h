@@ -72,13 +72,14 @@ public:
     QByteArray textMessageSummaryChecksum(qint64 roomId, int textMessagesPerPage) override;
     // The limit newest messages of the room with an id above
     // afterTextMessageId, discussion messages included, ascending.
-    TextMessageSet selectLatestTextMessagesInRoom(qint64 roomId, qint64 afterTextMessageId, int limit) override;
+    TextMessageSet selectLatestTextMessagesInRoom(qint64 roomId, qint64 afterTextMessageId, int limit,
+                                                  qint64 maxBytes) override;
     // The limit messages with exactly this parent just below (Previous) or
     // just above (Next) textMessageId, never the anchor itself, ascending.
-    TextMessageSet selectPreviousTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId,
-                                                    qint64 textMessageId, int limit) override;
+    TextMessageSet selectPreviousTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId, qint64 textMessageId,
+                                                    int limit, qint64 maxBytes) override;
     TextMessageSet selectNextTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId, qint64 textMessageId,
-                                                int limit) override;
+                                                int limit, qint64 maxBytes) override;
     // Not null: per room of the user's memberships, the messages without the
     // user's read timestamp (the creator's own included); rooms without such
     // messages have no entry.
@@ -121,9 +122,11 @@ private:
     // Every row of a "SELECT *"; the rows may come in any order.
     static TextMessageSet selectMany(SQLiteStatement *statement, const char *whereName,
                                      SourceLocation location = SourceLocation::current());
-    // Every row of a "SELECT *" that reads in descending id order.
-    static TextMessageSet selectManyDescending(SQLiteStatement *statement, const char *whereName,
-                                               SourceLocation location = SourceLocation::current());
+    // The rows of a window's "SELECT *", which reads from the end nearest
+    // the boundary (descending ids when descending), until maxBytes stops it
+    // (TextMessageWindowBudget); the rows after that one are never stepped.
+    static TextMessageSet selectWindow(SQLiteStatement *statement, bool descending, qint64 maxBytes,
+                                       const char *whereName, SourceLocation location = SourceLocation::current());
     // Every row of a "SELECT *" built at run time: a one-off statement, not
     // pooled, finalized however the call ends; opens no transaction.
     TextMessageSet selectOneOff(const QByteArray &sql, const char *whereName,

@@ -48,11 +48,18 @@ public:
     virtual EntityIdToLastModifiedMap textMessageIdToLastModifiedMap(qint64 roomId,
                                                                      const EntityIdRange &textMessageIdRange) = 0;
     virtual QByteArray textMessageSummaryChecksum(qint64 roomId, int textMessagesPerPage) = 0;
-    virtual TextMessageSet selectLatestTextMessagesInRoom(qint64 roomId, qint64 afterTextMessageId, int limit) = 0;
+    // Windows of a room, in ascending id: the latest messages above an id
+    // (any parent), or those of one parent just before or after a boundary
+    // id. At most limit messages (none for a limit below 1), read from the
+    // end nearest the boundary within maxBytes as TextMessageWindowBudget
+    // counts them: the message that takes the total past maxBytes is the
+    // last one read and is included.
+    virtual TextMessageSet selectLatestTextMessagesInRoom(qint64 roomId, qint64 afterTextMessageId, int limit,
+                                                          qint64 maxBytes) = 0;
     virtual TextMessageSet selectPreviousTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId,
-                                                            qint64 textMessageId, int limit) = 0;
-    virtual TextMessageSet selectNextTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId,
-                                                        qint64 textMessageId, int limit) = 0;
+                                                            qint64 textMessageId, int limit, qint64 maxBytes) = 0;
+    virtual TextMessageSet selectNextTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId, qint64 textMessageId,
+                                                        int limit, qint64 maxBytes) = 0;
     virtual UnreadTextMessagesSummary unreadTextMessagesSummaryByUserId(qint64 userId) = 0;
     virtual void setTextMessageReadTimestampsByTextMessageIds(const FlatSet<qint64> &textMessageIds, qint64 userId,
                                                               qint64 readTimestampUtcMillis) = 0;

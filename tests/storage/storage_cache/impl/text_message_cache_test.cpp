@@ -2,6 +2,7 @@
 
 #include "log_capture.h"
 #include "qtaux/qtaux_core/serialization/arg_list.h"
+#include "storage/storage_interface/dao/text_message_window_budget.h"
 
 #include <functional>
 
@@ -106,7 +107,9 @@ TEST_F(TextMessageCacheRoutingTest, ListReadsGoToSqliteEveryTime)
                        b->selectTextMessagesByRoomIdsAndTextMessageType({1, 2}, TextMessageType::Issue).textMessages());
          }},
         {"selectAllTextMessageIds",
-         [](TextMessageDao *c, TextMessageDao *b) { EXPECT_EQ(c->selectAllTextMessageIds(), b->selectAllTextMessageIds()); }},
+         [](TextMessageDao *c, TextMessageDao *b) {
+             EXPECT_EQ(c->selectAllTextMessageIds(), b->selectAllTextMessageIds());
+         }},
         {"selectTextMessageIdsByUserId",
          [](TextMessageDao *c, TextMessageDao *b) {
              EXPECT_EQ(c->selectTextMessageIdsByUserId(2), b->selectTextMessageIdsByUserId(2));
@@ -117,18 +120,19 @@ TEST_F(TextMessageCacheRoutingTest, ListReadsGoToSqliteEveryTime)
          }},
         {"selectLatestTextMessagesInRoom",
          [](TextMessageDao *c, TextMessageDao *b) {
-             EXPECT_EQ(c->selectLatestTextMessagesInRoom(1, 0, 2).textMessages(),
-                       b->selectLatestTextMessagesInRoom(1, 0, 2).textMessages());
+             EXPECT_EQ(c->selectLatestTextMessagesInRoom(1, 0, 2, TextMessageWindowBudget::kUnbounded).textMessages(),
+                       b->selectLatestTextMessagesInRoom(1, 0, 2, TextMessageWindowBudget::kUnbounded).textMessages());
          }},
         {"selectPreviousTextMessagesInRoom",
          [](TextMessageDao *c, TextMessageDao *b) {
-             EXPECT_EQ(c->selectPreviousTextMessagesInRoom(1, 0, 4, 5).textMessages(),
-                       b->selectPreviousTextMessagesInRoom(1, 0, 4, 5).textMessages());
+             // Within a budget that ends the window at its first message.
+             EXPECT_EQ(c->selectPreviousTextMessagesInRoom(1, 0, 4, 5, 0).textMessages(),
+                       b->selectPreviousTextMessagesInRoom(1, 0, 4, 5, 0).textMessages());
          }},
         {"selectNextTextMessagesInRoom",
          [](TextMessageDao *c, TextMessageDao *b) {
-             EXPECT_EQ(c->selectNextTextMessagesInRoom(1, 0, 1, 5).textMessages(),
-                       b->selectNextTextMessagesInRoom(1, 0, 1, 5).textMessages());
+             EXPECT_EQ(c->selectNextTextMessagesInRoom(1, 0, 1, 5, TextMessageWindowBudget::kUnbounded).textMessages(),
+                       b->selectNextTextMessagesInRoom(1, 0, 1, 5, TextMessageWindowBudget::kUnbounded).textMessages());
          }},
         {"textMessageCount",
          [](TextMessageDao *c, TextMessageDao *b) { EXPECT_EQ(c->textMessageCount(), b->textMessageCount()); }},

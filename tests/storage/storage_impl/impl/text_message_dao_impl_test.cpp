@@ -4,12 +4,17 @@
 #include "persistent_data_entities/entity_ids/entity_id_range.h"
 #include "persistent_data_entities/text_message/text_message_set.h"
 #include "persistent_data_entities/text_message/time_range.h"
+#include "storage/storage_interface/dao/text_message_window_budget.h"
+
+#include <QtCore/QMap>
 
 #include <gtest/gtest.h>
 
 using namespace storage_test;
 
 namespace {
+
+constexpr qint64 kUnbounded = TextMessageWindowBudget::kUnbounded;
 
 QList<qint64> idsOf(const TextMessageSet &textMessages)
 {
@@ -322,10 +327,10 @@ TEST_F(TextMessagePagingTest, LatestMessagesAreTheNewestOfTheRoomInAscendingOrde
         {0, -1, {}},
     };
     for (const Case &c : cases) {
-        const TextMessageSet page = m_textMessageDao->selectLatestTextMessagesInRoom(1, c.afterId, c.limit);
+        const TextMessageSet page = m_textMessageDao->selectLatestTextMessagesInRoom(1, c.afterId, c.limit, kUnbounded);
         EXPECT_EQ(idsOf(page), c.ids) << "after " << c.afterId << ", limit " << c.limit;
     }
-    EXPECT_EQ(m_textMessageDao->selectLatestTextMessagesInRoom(1, 0, 2).at(1), message(9, 2, 1));
+    EXPECT_EQ(m_textMessageDao->selectLatestTextMessagesInRoom(1, 0, 2, kUnbounded).at(1), message(9, 2, 1));
 }
 
 TEST_F(TextMessagePagingTest, PreviousAndNextPageAmongMessagesOfOneParent)
@@ -356,11 +361,90 @@ TEST_F(TextMessagePagingTest, PreviousAndNextPageAmongMessagesOfOneParent)
         {true, 0, 0, -1, {}},
     };
     for (const Case &c : cases) {
-        const TextMessageSet page =
-            c.next ? m_textMessageDao->selectNextTextMessagesInRoom(1, c.parentId, c.anchorId, c.limit)
-                   : m_textMessageDao->selectPreviousTextMessagesInRoom(1, c.parentId, c.anchorId, c.limit);
+        const TextMessageSet page = c.next
+            ? m_textMessageDao->selectNextTextMessagesInRoom(1, c.parentId, c.anchorId, c.limit, kUnbounded)
+            : m_textMessageDao->selectPreviousTextMessagesInRoom(1, c.parentId, c.anchorId, c.limit, kUnbounded);
         EXPECT_EQ(idsOf(page), c.ids) << (c.next ? "next" : "previous") << ", parent " << c.parentId
                                       << ", anchor " << c.anchorId << ", limit " << c.limit;
+    }
+}
+
+// Room 3 holds top-level messages 20 to 25 with texts of 100 to 600
+// characters and reply 26 (to 22).
+TEST_F(TextMessageDaoTest, WindowsStopReadingAfterTheMessageThatPassesTheirBudget)
+{
+    QMap<qint64, qint64> bytes;
+    for (qint64 id = 20; id <= 25; ++id) {
+        const TextMessage textMessage = message(id, 1, 3, 0, QString(100 * (id - 19), QLatin1Char('x')));
+        insert(textMessage);
+        bytes.insert(id, TextMessageWindowBudget::bytesOf(textMessage));
+    }
+    const TextMessage reply = message(26, 1, 3, 22, QString(1000, QLatin1Char('y')));
+    insert(reply);
+    bytes.insert(26, TextMessageWindowBudget::bytesOf(reply));
+    ASSERT_GE(bytes.value(20), 100);
+
+    enum Window { Latest, Previous, Next };
+    struct Case
+    {
+        const char *name;
+        Window window;
+        int limit;
+        qint64 maxBytes;
+        QList<qint64> ids;
+    };
+    const qint64 newestTwo = bytes.value(25) + bytes.value(24);
+    const qint64 oldestTwo = bytes.value(20) + bytes.value(21);
+    const QList<Case> cases = {
+        {"latest, unbounded", Latest, 10, kUnbounded, {20, 21, 22, 23, 24, 25, 26}},
+        {"latest, two fit exactly: the third passes and ends it",
+         Latest,
+         10,
+         bytes.value(26) + bytes.value(25),
+         {24, 25, 26}},
+        {"latest, the limit comes first", Latest, 2, kUnbounded, {25, 26}},
+        {"previous, two fit exactly", Previous, 10, newestTwo, {23, 24, 25}},
+        {"previous, one byte short of two", Previous, 10, newestTwo - 1, {24, 25}},
+        {"previous, nothing fits: the nearest still comes", Previous, 10, 0, {25}},
+        {"previous, a negative budget", Previous, 10, -1, {25}},
+        {"next, two fit exactly", Next, 10, oldestTwo, {20, 21, 22}},
+        {"next, one byte short of two", Next, 10, oldestTwo - 1, {20, 21}},
+        {"next, unbounded", Next, 10, kUnbounded, {20, 21, 22, 23, 24, 25}},
+        {"next, a limit of 0 reads nothing", Next, 0, 0, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TextMessageSet window = c.window == Latest
+            ? m_textMessageDao->selectLatestTextMessagesInRoom(3, 0, c.limit, c.maxBytes)
+            : c.window == Previous ? m_textMessageDao->selectPreviousTextMessagesInRoom(3, 0, 100, c.limit, c.maxBytes)
+                                   : m_textMessageDao->selectNextTextMessagesInRoom(3, 0, 0, c.limit, c.maxBytes);
+        EXPECT_EQ(idsOf(window), c.ids);
+    }
+}
+
+// A room of forty texts of 3.9 MiB: a window of all forty within a budget of
+// 16 MiB reads four that fit and the fifth that passes it, not 156 MiB.
+TEST_F(TextMessageDaoTest, AWindowOfLargeTextsReadsAboutItsBudget)
+{
+    const QString text(3900 * 1024, QLatin1Char('t'));
+    for (qint64 id = 1; id <= 40; ++id)
+        insert(message(id, 1, 1, 0, text));
+    constexpr qint64 kBudget = 16 * 1024 * 1024;
+    const auto totalBytes = [](const TextMessageSet &window) {
+        qint64 total = 0;
+        for (const TextMessage &textMessage : window)
+            total += TextMessageWindowBudget::bytesOf(textMessage);
+        return total;
+    };
+    const TextMessageSet latest = m_textMessageDao->selectLatestTextMessagesInRoom(1, 0, 40, kBudget);
+    EXPECT_EQ(idsOf(latest), (QList<qint64>{36, 37, 38, 39, 40}));
+    const TextMessageSet previous = m_textMessageDao->selectPreviousTextMessagesInRoom(1, 0, 41, 40, kBudget);
+    EXPECT_EQ(idsOf(previous), idsOf(latest));
+    const TextMessageSet next = m_textMessageDao->selectNextTextMessagesInRoom(1, 0, 0, 40, kBudget);
+    EXPECT_EQ(idsOf(next), (QList<qint64>{1, 2, 3, 4, 5}));
+    for (const TextMessageSet &window : {latest, previous, next}) {
+        EXPECT_LE(totalBytes(window), kBudget + TextMessageWindowBudget::bytesOf(window.at(0)));
+        EXPECT_EQ(window.at(0).text(), text);
     }
 }
 
@@ -423,9 +507,9 @@ TEST_F(TextMessageDaoTest, OnlyWritesOpenThePassTransaction)
     m_textMessageDao->selectAllTextMessageIds();
     m_textMessageDao->selectTextMessageIdsByUserId(1);
     m_textMessageDao->selectTextMessageIdsByUserIdAndRoomId(1, 1);
-    m_textMessageDao->selectLatestTextMessagesInRoom(1, 0, 10);
-    m_textMessageDao->selectPreviousTextMessagesInRoom(1, 0, 10, 10);
-    m_textMessageDao->selectNextTextMessagesInRoom(1, 0, 0, 10);
+    m_textMessageDao->selectLatestTextMessagesInRoom(1, 0, 10, kUnbounded);
+    m_textMessageDao->selectPreviousTextMessagesInRoom(1, 0, 10, 10, kUnbounded);
+    m_textMessageDao->selectNextTextMessagesInRoom(1, 0, 0, 10, kUnbounded);
     m_textMessageDao->textMessageCount();
     m_textMessageDao->topLevelTextMessageIdRangeByRoomIdAndCreatedTimeRange(1, TimeRange(0, 10000));
     EXPECT_EQ(begins(), 0);

@@ -13,7 +13,7 @@ TextMessageWindow LatestTextMessagesInRoomRequestHandler::window()
 {
     Engine *engine = server()->engine();
     const TextMessageSet textMessages = engine->textMessageEngine()->selectLatestTextMessagesInRoom(
-        m_request.roomId(), m_request.greaterThanTextMessageId(), m_request.maxTextMessagesLimit());
+        m_request.roomId(), m_request.greaterThanTextMessageId(), m_request.maxTextMessagesLimit(), windowByteBudget());
     // The newest messages are the ones asked for: a cut leaves out the oldest.
     return TextMessageWindow(textMessages, attachmentsOfTextMessages(engine->attachmentEngine(), textMessages),
                              QMap<qint64, int>(), TextMessageWindow::NearEnd::HighestIds);

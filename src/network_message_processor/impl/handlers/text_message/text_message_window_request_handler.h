@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client_server_protocol/core/message_args_compression.h"
 #include "client_server_protocol/core/response.h"
 #include "network_message_processor/impl/answer_size_limits.h"
 #include "network_message_processor/impl/compressed_record_cache.h"
@@ -7,6 +8,7 @@
 #include "network_message_processor/impl/frame_fitting_task.h"
 #include "network_message_processor/impl/handlers/text_message/text_message_window.h"
 #include "network_message_processor/impl/typed_request_handler.h"
+#include "network_message_processor/text_message_window_limits.h"
 
 #include "engine/engine.h"
 #include "kestro_server_core/kestro_server.h"
@@ -43,11 +45,26 @@ public:
 
 protected:
     // The window of the request. Main thread, inside an engine operation.
+    // Selected within windowByteBudget().
     virtual TextMessageWindow window() = 0;
     // The answer with the count messages of the window nearest the boundary.
     // Called on pool threads too: it must use only the request and the window.
     virtual client_server_protocol::Response *createResponse(const TextMessageWindow &window,
                                                              qsizetype count) const = 0;
+
+    // The byte budget of the window's selection: all an answer to this client
+    // can carry (one plain frame, or what a compressed one may inflate to),
+    // so the budget leaves out nothing the answer could hold and no request
+    // reads much more than that; for a request made in process, the budget
+    // of its pages.
+    qint64 windowByteBudget() const
+    {
+        if (this->connectionId().isEmpty())
+            return text_message_window_limits::kMaxInProcessBytes;
+        if (this->isAnswerCompressed())
+            return qint64(client_server_protocol::MessageArgsCompression::kMaxUncompressedSize);
+        return answer_size_limits::kMaxFramePayloadSize;
+    }
 
 private:
     // False after answering the storage's failure.

@@ -14,21 +14,20 @@ TextMessageWindow TextMessagesInRoomRequestHandler::window()
 {
     Engine *engine = server()->engine();
     TextMessageEngine *textMessageEngine = engine->textMessageEngine();
-    const TextMessageSet textMessages =
-        m_request.direction() == client_server_protocol::TextMessagesInRoomRequest::Next
-            ? textMessageEngine->selectNextTextMessagesInRoom(m_request.roomId(), m_request.parentTextMessageId(),
+    const bool isNext = m_request.direction() == client_server_protocol::TextMessagesInRoomRequest::Next;
+    const TextMessageSet textMessages = isNext
+        ? textMessageEngine->selectNextTextMessagesInRoom(m_request.roomId(), m_request.parentTextMessageId(),
+                                                          m_request.boundaryTextMessageId(),
+                                                          m_request.maxTextMessagesLimit(), windowByteBudget())
+        : textMessageEngine->selectPreviousTextMessagesInRoom(m_request.roomId(), m_request.parentTextMessageId(),
                                                               m_request.boundaryTextMessageId(),
-                                                              m_request.maxTextMessagesLimit())
-            : textMessageEngine->selectPreviousTextMessagesInRoom(m_request.roomId(), m_request.parentTextMessageId(),
-                                                                  m_request.boundaryTextMessageId(),
-                                                                  m_request.maxTextMessagesLimit());
+                                                              m_request.maxTextMessagesLimit(), windowByteBudget());
     const DiscussionChart discussions = textMessageEngine->discussionChartByRoomId(m_request.roomId());
     QMap<qint64, int> commentCounts;
     for (const TextMessage &textMessage : textMessages) {
         commentCounts.insert(textMessage.textMessageId(),
                              int(discussions.childTextMessageIds(textMessage.textMessageId()).values().size()));
     }
-    const bool isNext = m_request.direction() == client_server_protocol::TextMessagesInRoomRequest::Next;
     return TextMessageWindow(textMessages, attachmentsOfTextMessages(engine->attachmentEngine(), textMessages),
                              commentCounts,
                              isNext ? TextMessageWindow::NearEnd::LowestIds : TextMessageWindow::NearEnd::HighestIds);
