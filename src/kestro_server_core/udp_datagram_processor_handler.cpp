@@ -7,13 +7,19 @@
 #include "kestro_server_core/user_session.h"
 #include "kestro_server_core/user_session_pool.h"
 #include "persistent_data_entities/room/user_to_room_relation_set.h"
+#include "qtaux/qtaux_core/timers/green_timer.h"
 #include "udp_datagram_processor/udp_datagram_processor.h"
+
+#include <algorithm>
 
 UdpDatagramProcessorHandler::UdpDatagramProcessorHandler(UdpDatagramProcessor *processor, KestroServer *server)
     : QObject(server)
     , m_processor(processor)
     , m_server(server)
+    , m_reloadTimer(new GreenTimer(this))
 {
+    m_reloadTimer->setSingleShot(true);
+    connect(m_reloadTimer, &GreenTimer::timeout, this, &UdpDatagramProcessorHandler::onReloadTimeout);
     reloadUserToRoomRelations();
     UserSessionPool *pool = server->userSessionPool();
     connect(pool, &UserSessionPool::userSessionCreated, this, &UdpDatagramProcessorHandler::onUserSessionCreated);
@@ -30,7 +36,32 @@ UdpDatagramProcessorHandler::UdpDatagramProcessorHandler(UdpDatagramProcessor *p
 
 void UdpDatagramProcessorHandler::reloadUserToRoomRelations()
 {
-    m_processor->setUserToRoomRelations(m_server->engine()->userToRoomRelationEngine()->selectAllUserToRoomRelations());
+    const UserToRoomRelationSet relations =
+        m_server->engine()->userToRoomRelationEngine()->selectAllUserToRoomRelations();
+    m_processor->setUserToRoomRelations(relations);
+    m_isReloadDue = false;
+    ++m_reloadCount;
+    if (m_reloadTimer->isActive()) {
+        return;
+    }
+    m_reloadTimer->start(std::clamp(qint64(relations.size()) / kMembershipsPerIntervalMillisecond,
+                                    kMinReloadIntervalMillis, kMaxReloadIntervalMillis));
+}
+
+void UdpDatagramProcessorHandler::onMembershipChanged()
+{
+    if (m_reloadTimer->isActive()) {
+        m_isReloadDue = true;
+    } else {
+        reloadUserToRoomRelations();
+    }
+}
+
+void UdpDatagramProcessorHandler::onReloadTimeout()
+{
+    if (m_isReloadDue) {
+        reloadUserToRoomRelations();
+    }
 }
 
 void UdpDatagramProcessorHandler::onUserSessionCreated(UserSession *userSession)
@@ -73,7 +104,7 @@ void UdpDatagramProcessorHandler::onEngineEvent(const EngineEvent &event)
     case EngineEventType::UserToRoomRelationCreatedEngineEvent:
     case EngineEventType::UserToRoomRelationUpdatedEngineEvent:
     case EngineEventType::UserToRoomRelationDeletedEngineEvent:
-        reloadUserToRoomRelations();
+        onMembershipChanged();
         break;
     default:
         break;

@@ -4,8 +4,11 @@
 #include "client_server_protocol/session/ping_request.h"
 #include "engine/user_to_room_relation_engine.h"
 #include "kestro_server_core/kestro_server.h"
+#include "kestro_server_core/udp_datagram_processor_handler.h"
 #include "persistent_data_entities/intercom/intercom_peers.h"
 #include "session_test_support.h"
+
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +25,18 @@ protected:
         session->setUserIntercomSummary(
             UserIntercomSummary(userId, IntercomPeers(listen), IntercomPeers(talk), IntercomPeers(), IntercomPeers()));
         return session;
+    }
+
+    // Sends Alice's audio frame until the listener reads one; false when none
+    // came in time.
+    bool relaysTo(quint16 port, udp_test::UdpTestPeer &talker, udp_test::UdpTestPeer &listener)
+    {
+        const client_server_protocol::TransmitAudioFrameCommand frame(QByteArrayLiteral("hello"));
+        return udp_test::waitUntil([&] {
+            listener.send(port, client_server_protocol::PingRequest());
+            talker.send(port, frame);
+            return udp_test::waitUntil([&] { return listener.hasPendingDatagrams(); }, 100);
+        });
     }
 };
 
@@ -57,6 +72,44 @@ TEST_F(UdpRelayServerTest, SessionsReachTheRelayOnTheListenPortAndMembershipChan
     m_engine->userToRoomRelationEngine()->createUserToRoomRelation(
         UserToRoomRelation(session_test::kDave, 10, UserToRoomRelationProperties()));
     ASSERT_TRUE(relayTo(daveClient));
+}
+
+// Every hand-over to the relay is a copy of the whole membership table, and
+// one the relay has not taken yet makes the storage copy its table on the next
+// membership write: a burst of changes is handed over once at its start and
+// once after it, and the relay then holds the burst's final state.
+TEST_F(UdpRelayServerTest, ABurstOfMembershipChangesReachesTheRelayOnceAfterItWithItsFinalState)
+{
+    m_server->restartTcpUdpListeners();
+    const quint16 port = m_server->listeningHostPort().port();
+    ASSERT_NE(port, 0);
+    auto *handler = m_server->findChild<UdpDatagramProcessorHandler *>();
+    ASSERT_NE(handler, nullptr);
+    UserSession *alice = talkingSession(session_test::kAlice, {}, {10});
+    UserSession *dave = talkingSession(session_test::kDave, {10}, {});
+    udp_test::UdpTestPeer aliceClient(alice->userSessionId(), alice->udpCryptKey());
+    udp_test::UdpTestPeer daveClient(dave->userSessionId(), dave->udpCryptKey());
+
+    UserToRoomRelationEngine *relations = m_engine->userToRoomRelationEngine();
+    const qint64 before = handler->reloadCount();
+    // 100 rounds of the same membership, ending with Dave in room 10.
+    for (int round = 0; round < 100; ++round) {
+        relations->createUserToRoomRelation(
+            UserToRoomRelation(session_test::kDave, 10, UserToRoomRelationProperties()));
+        if (round < 99) {
+            relations->deleteUserToRoomRelation(session_test::kDave, 10);
+        }
+    }
+    const qint64 duringBurst = handler->reloadCount() - before;
+    EXPECT_LE(duringBurst, 1) << "199 changes in one turn";
+    ASSERT_TRUE(udp_test::waitUntil([&] { return handler->reloadCount() - before == duringBurst + 1; }));
+    // Leaving the room took it from Dave's summary; his client sets it again.
+    dave->setUserIntercomSummary(UserIntercomSummary(session_test::kDave, IntercomPeers({10}), IntercomPeers(),
+                                                     IntercomPeers(), IntercomPeers()));
+    ASSERT_TRUE(relaysTo(port, aliceClient, daveClient));
+    // Nothing changed since: no further hand-over.
+    QTest::qWait(int(3 * UdpDatagramProcessorHandler::kMinReloadIntervalMillis));
+    EXPECT_EQ(handler->reloadCount() - before, duringBurst + 1);
 }
 
 } // namespace

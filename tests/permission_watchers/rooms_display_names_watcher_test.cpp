@@ -182,6 +182,29 @@ TEST_F(RoomsDisplayNames, MembershipChangesRefreshTheRoomsNamedAfterMembers)
     EXPECT_EQ(m_watcher->roomDisplayName(kPrivateRoomOfCarolAndEve, kOutsider), QStringLiteral("Carol, Eve Stone"));
 }
 
+// A member who leaves loses his entry, so that joining and leaving again and
+// again keeps nothing more than one stay; a rejoining member is named anew.
+TEST_F(RoomsDisplayNames, LeavingDropsTheLeaversEntryAndRepeatedStaysKeepTheCacheFlat)
+{
+    UserToRoomRelationEngine *relations = engine()->userToRoomRelationEngine();
+    m_watcher->roomDisplayName(kUnnamedPublicRoom, kCarol);
+    const qsizetype before = m_watcher->cachedNameCount();
+    for (int round = 0; round < 100; ++round) {
+        relations->createUserToRoomRelation(
+            UserToRoomRelation(kOutsider, kUnnamedPublicRoom, UserToRoomRelationProperties()));
+        EXPECT_EQ(m_watcher->roomDisplayName(kUnnamedPublicRoom, kOutsider),
+                  QStringLiteral("Carol, Eve Stone, user7, user9"));
+        EXPECT_EQ(m_watcher->cachedNameCount(), before + 1);
+        relations->deleteUserToRoomRelation(kOutsider, kUnnamedPublicRoom);
+        ASSERT_EQ(m_watcher->cachedNameCount(), before) << "round " << round;
+    }
+    // The last member leaving takes the room's entries with him.
+    m_watcher->roomDisplayName(kCarolsOwnPrivateRoom, kCarol);
+    relations->deleteUserToRoomRelation(kCarol, kCarolsOwnPrivateRoom);
+    EXPECT_EQ(m_watcher->cachedNameCount(), before);
+    EXPECT_EQ(m_watcher->roomDisplayName(kUnnamedPublicRoom, kCarol), QStringLiteral("Carol, Eve Stone, user7"));
+}
+
 TEST_F(RoomsDisplayNames, AnEventHandledTwiceChangesNothingMore)
 {
     m_watcher->roomDisplayName(kLobby, kCarol);

@@ -135,6 +135,15 @@ void RoomsDisplayNamesWatcher::updateRoomDisplayNames(qint64 roomId)
     }
 }
 
+qsizetype RoomsDisplayNamesWatcher::cachedNameCount() const
+{
+    qsizetype count = 0;
+    for (const QHash<qint64, QString> &viewers : m_roomDisplayNames) {
+        count += viewers.size();
+    }
+    return count;
+}
+
 void RoomsDisplayNamesWatcher::onEngineEvent(const EngineEvent &engineEvent)
 {
     switch (engineEvent.type().value()) {
@@ -153,9 +162,19 @@ void RoomsDisplayNamesWatcher::onEngineEvent(const EngineEvent &engineEvent)
     case EngineEventType::UserToRoomRelationCreatedEngineEvent:
         updateRoomDisplayNames(static_cast<const UserToRoomRelationCreatedEngineEvent &>(engineEvent).roomId());
         break;
-    case EngineEventType::UserToRoomRelationDeletedEngineEvent:
-        updateRoomDisplayNames(static_cast<const UserToRoomRelationDeletedEngineEvent &>(engineEvent).roomId());
+    case EngineEventType::UserToRoomRelationDeletedEngineEvent: {
+        const auto &deleted = static_cast<const UserToRoomRelationDeletedEngineEvent &>(engineEvent);
+        // The leaver's entry would no longer be kept current.
+        const auto room = m_roomDisplayNames.find(deleted.roomId());
+        if (room != m_roomDisplayNames.end()) {
+            room->remove(deleted.userId());
+            if (room->isEmpty()) {
+                m_roomDisplayNames.erase(room);
+            }
+        }
+        updateRoomDisplayNames(deleted.roomId());
         break;
+    }
     case EngineEventType::RoomDeletedEngineEvent:
         m_roomDisplayNames.remove(static_cast<const RoomDeletedEngineEvent &>(engineEvent).roomId());
         break;

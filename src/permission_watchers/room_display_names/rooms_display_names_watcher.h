@@ -15,8 +15,9 @@ class Room;
 // One instance per engine, a named child of the engine made on first use. It
 // caches each (room, viewer) pair asked for, recomputes the cached entries of
 // a room's members when a user, the room or its membership changes, and
-// reports each cached name that changed. A deleted room's entries are dropped
-// silently, and the whole cache when the engine reports its latest writes lost.
+// reports each cached name that changed. A member who leaves a room loses his
+// entry of it, and a deleted room all of its entries, silently; the whole
+// cache goes when the engine reports its latest writes lost.
 //
 // Main thread only, like the engine.
 class RoomsDisplayNamesWatcher : public QObject
@@ -38,6 +39,9 @@ public:
     // one that changed, viewers in descending id. Entries of viewers who are
     // no members stay as they are.
     void updateRoomDisplayNames(qint64 roomId);
+
+    // The number of (room, viewer) pairs cached.
+    qsizetype cachedNameCount() const;
 
 signals:
     void roomDisplayNameChanged(qint64 roomId, qint64 myUserId);
