@@ -36,8 +36,8 @@ bool uploadedFileTypeCanRunScript(const QString &contentType)
     // A type the database derives from one of these (an HTML or XML dialect).
     const QMimeType known = QMimeDatabase().mimeTypeForName(type);
     return known.isValid()
-           && (known.inherits(QStringLiteral("text/html")) || known.inherits(QStringLiteral("application/xml"))
-               || known.inherits(QStringLiteral("application/javascript")));
+        && (known.inherits(QStringLiteral("text/html")) || known.inherits(QStringLiteral("application/xml"))
+            || known.inherits(QStringLiteral("application/javascript")));
 }
 
 bool uploadedFileNameCanRunScript(const QString &fileName)
@@ -79,14 +79,14 @@ QString UploadedFileHeaders::contentDisposition(const QString &fileName, bool as
         quoted.append(c);
     }
     return (asDownload ? QStringLiteral("attachment") : QStringLiteral("inline")) + QStringLiteral("; filename=\"")
-           + quoted + QLatin1Char('"');
+        + quoted + QLatin1Char('"');
 }
 
 void UploadedFileHeaders::applyTo(HttpHeaders *headers, const QString &contentType, const QString &fileName)
 {
-    const bool isPdf =
-        contentType.section(QLatin1Char(';'), 0, 0).trimmed().compare(QStringLiteral("application/pdf"),
-                                                                      Qt::CaseInsensitive)
+    const bool isPdf = contentType.section(QLatin1Char(';'), 0, 0)
+                           .trimmed()
+                           .compare(QStringLiteral("application/pdf"), Qt::CaseInsensitive)
         == 0;
     headers->setHeader(QStringLiteral("Content-Type"), contentType);
     headers->setHeader(QStringLiteral("Content-Disposition"),
