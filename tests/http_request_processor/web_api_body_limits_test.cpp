@@ -4,6 +4,7 @@
 
 #include "web_test_support.h"
 
+#include "http_request_processor/impl/http_request_processor_impl.h"
 #include "http_request_processor/impl/web_api_body_limits.h"
 
 namespace {
@@ -237,6 +238,45 @@ TEST_F(WebApiBodyLimitsTest, RefusalEndsTheTlsStreamCleanly)
     EXPECT_TRUE(answer.startsWith("HTTP/1.1 411 ")) << answer.toStdString();
     EXPECT_TRUE(answer.contains("\r\nConnection: close\r\n")) << answer.toStdString();
     EXPECT_FALSE(trace.contains("unexpected eof")) << trace.toStdString();
+}
+
+// A body whose size is not announced and that turns out unreadable as it
+// arrives is answered with the reason, as JSON, and the connection closes.
+TEST_F(WebApiBodyLimitsTest, BodyThatCannotBeReadIsAnsweredWithItsReason)
+{
+    const QString malformed = http_request_processor_impl::HttpRequestProcessorImpl::kMalformedBodyText;
+    const struct
+    {
+        const char *name;
+        QByteArray request;
+        int status;
+        QString errorText;
+    } rows[] = {
+        {"chunk larger than the route takes",
+         "POST /api/v1/logout HTTP/1.1\r\nHost: x\r\n" + basicAlice() + "Transfer-Encoding: chunked\r\n\r\n"
+             + QByteArray::number(body_limits::kNoBody + 1, 16) + "\r\n",
+         413,
+         QStringLiteral("The request body is larger than the %1 bytes this request accepts").arg(body_limits::kNoBody)},
+        {"chunk size that is no number",
+         "POST /api/v1/rooms/1/messages HTTP/1.1\r\nHost: x\r\n" + basicAlice()
+             + "Transfer-Encoding: chunked\r\n\r\nzz\r\n",
+         400, malformed},
+        {"form without parts",
+         "POST /api/v1/share-files?roomId=1 HTTP/1.1\r\nHost: x\r\n" + basicAlice()
+             + "Content-Type: multipart/form-data; boundary=B\r\n\r\n--B--\r\n",
+         400, malformed},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        QSslSocket *socket = connectTlsClient();
+        const RawWebReply reply = replyToHead(socket, row.request);
+        EXPECT_EQ(reply.statusCode, row.status) << reply.head.toStdString();
+        EXPECT_EQ(reply.json,
+                  (QJsonObject{{QStringLiteral("httpStatusCode"), row.status},
+                               {QStringLiteral("errorText"), row.errorText}}));
+        EXPECT_TRUE(reply.hasHeader("Connection: close")) << reply.head.toStdString();
+        EXPECT_TRUE(waitForClose(socket));
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "web_test_support.h"
 
 #include "log_capture.h"
+#include "handler_run.h"
 #include "multipart_test_support.h"
 #include "qstring_printer.h"
 
@@ -12,13 +13,20 @@
 #include "engine/room_engine.h"
 #include "engine/text_message_engine.h"
 #include "engine/user_picture_engine.h"
+#include "client_server_protocol/attachment/append_attachment_chunk_request.h"
+#include "client_server_protocol/attachment/append_attachment_chunk_response.h"
+#include "client_server_protocol/attachment/create_attachment_request.h"
 #include "client_server_protocol/attachment/create_attachment_response.h"
+#include "client_server_protocol/attachment/set_attachment_file_checksum_request.h"
 #include "client_server_protocol/text_message/create_text_message_response.h"
 #include "engine/engine.h"
 #include "http_request_processor/impl/handlers/add_attachment_task.h"
 #include "http_request_processor/impl/handlers/get_attachment_json_request_handler.h"
 #include "http_request_processor/impl/handlers/share_files_request_body.h"
+#include "http_request_processor/impl/handlers/uploaded_file_headers.h"
+#include "http_request_processor/impl/http_request_processor_impl.h"
 #include "persistent_data_entities/attachment/attachment.h"
+#include "persistent_data_entities/attachment/attachment_state.h"
 #include "persistent_data_entities/permissions/room_permissions.h"
 #include "persistent_data_entities/user/user_picture.h"
 #include "persistent_data_entities/user/user_picture_properties.h"
@@ -177,6 +185,35 @@ protected:
     }
 
     AttachmentFileStorage *fileStorage() { return AttachmentFileStorage::instance(m_server.get()); }
+
+    // An attachment of a new message of alice in room A whose file is stored
+    // whole and ready for download.
+    Attachment readyAttachment(const QString &fileName, const QByteArray &bytes)
+    {
+        const qint64 messageId = m_engine->textMessageEngine()->createNewTextMessage(
+            kAlice, m_roomA, 0, TextMessageType::Regular, TextMarkupType::TextPlain, QStringLiteral("t"),
+            TextMessageProperties());
+        const Attachment created = m_engine->attachmentEngine()->createNewAttachment(messageId, fileName, bytes.size());
+        EXPECT_TRUE(fileStorage()->writeAttachmentFile(created.attachmentId(), bytes));
+        m_engine->attachmentEngine()->setAttachmentState(created.attachmentId(),
+                                                         AttachmentState::ReadyForDownloadFromServerToClient);
+        return m_engine->attachmentEngine()->findAttachmentByAttachmentId(created.attachmentId());
+    }
+
+    // Runs the protocol request as alice's desktop client would have it run
+    // once permitted; its one response when it is of that type.
+    template<typename ResponseClass>
+    std::unique_ptr<ResponseClass> askAsAlice(const client_server_protocol::Request &request)
+    {
+        HandlerRun run = runHandler(m_processor->createPostLoginRequestHandler(request, kAlice, QByteArray(32, 's')),
+                                    m_server.get(), request.type().name().toStdString());
+        auto *typed = dynamic_cast<ResponseClass *>(run.response.get());
+        if (!typed) {
+            return nullptr;
+        }
+        run.response.release();
+        return std::unique_ptr<ResponseClass>(typed);
+    }
 
     QByteArray storedFile(qint64 attachmentId)
     {
@@ -391,12 +428,7 @@ TEST_F(WebFilesTest, ByteRangesOfAnAttachmentFile)
 TEST_F(WebFilesTest, AttachmentPathsServeOnlyTheExactName)
 {
     const QByteArray bytes("content");
-    const qint64 messageId = m_engine->textMessageEngine()->createNewTextMessage(
-        kAlice, m_roomA, 0, TextMessageType::Regular, TextMarkupType::TextPlain, QStringLiteral("t"),
-        TextMessageProperties());
-    const Attachment attachment =
-        m_engine->attachmentEngine()->createNewAttachment(messageId, QStringLiteral("Plan B.pdf"), bytes.size());
-    ASSERT_TRUE(fileStorage()->writeAttachmentFile(attachment.attachmentId(), bytes));
+    const Attachment attachment = readyAttachment(QStringLiteral("Plan B.pdf"), bytes);
     const QString id = QString::number(attachment.attachmentId());
 
     struct Case
@@ -438,6 +470,10 @@ TEST_F(WebFilesTest, StoredFileMissingOrUnreadableIsAnsweredBeforeAnyFileHeader)
     const Attachment missing = m_engine->attachmentEngine()->createNewAttachment(messageId, QStringLiteral("m.txt"), 10);
     const Attachment unreadable =
         m_engine->attachmentEngine()->createNewAttachment(messageId, QStringLiteral("u.txt"), 10);
+    for (const Attachment &attachment : {missing, unreadable}) {
+        m_engine->attachmentEngine()->setAttachmentState(attachment.attachmentId(),
+                                                         AttachmentState::ReadyForDownloadFromServerToClient);
+    }
     // A directory where the file should be: it exists, but no file opens there.
     ASSERT_TRUE(QDir().mkpath(fileStorage()->attachmentFilePath(unreadable.attachmentId())));
 
@@ -454,11 +490,7 @@ TEST_F(WebFilesTest, StoredFileMissingOrUnreadableIsAnsweredBeforeAnyFileHeader)
 TEST_F(WebFilesTest, NoStoredNameCanAddAHeader)
 {
     const QString name = QStringLiteral("a\"b\\c\r\nX-Injected: 1\t.txt");
-    const qint64 messageId = m_engine->textMessageEngine()->createNewTextMessage(
-        kAlice, m_roomA, 0, TextMessageType::Regular, TextMarkupType::TextPlain, QStringLiteral("t"),
-        TextMessageProperties());
-    const Attachment attachment = m_engine->attachmentEngine()->createNewAttachment(messageId, name, 3);
-    ASSERT_TRUE(fileStorage()->writeAttachmentFile(attachment.attachmentId(), "abc"));
+    const Attachment attachment = readyAttachment(name, "abc");
 
     const CurlReply reply = download(QStringLiteral("attachments/%1/%2")
                                          .arg(attachment.attachmentId())
@@ -468,6 +500,177 @@ TEST_F(WebFilesTest, NoStoredNameCanAddAHeader)
     EXPECT_FALSE(reply.hasHeader(QStringLiteral("X-Injected")));
     EXPECT_EQ(reply.header(QStringLiteral("Content-Disposition")),
               QStringLiteral("inline; filename=\"a\\\"b\\\\cX-Injected: 1.txt\""));
+}
+
+// A file a browser could run as a page of this server (where its script
+// would act with the viewer's session) comes as a download; every file comes
+// with a policy under which no script runs, and the browser may not guess
+// another type.
+TEST_F(WebFilesTest, FilesThatCouldRunScriptComeAsDownloadsAndNoFileRunsScript)
+{
+    using http_request_processor_impl::UploadedFileHeaders;
+    const QByteArray bytes = "<html><script>fetch('/api/v1/rooms')</script></html>";
+    const struct
+    {
+        QString fileName;
+        QString contentType; // empty: not compared
+        bool download;
+    } rows[] = {
+        {"report.html", "text/html", true},
+        {"page.htm", "text/html", true},
+        {"notes.xhtml", "application/xhtml+xml", true},
+        {"logo.svg", "image/svg+xml", true},
+        {"LOGO.SVG", "", true},
+        {"feed.xml", "application/xml", true},
+        {"style.xsl", "", true},
+        {"app.js", "", true},
+        {"photo.png", "image/png", false},
+        {"scan.JPG", "", false},
+        {"manual.pdf", "application/pdf", false},
+        {"clip.mp4", "video/mp4", false},
+        {"song.mp3", "audio/mpeg", false},
+        {"notes.txt", "text/plain", false},
+        {"page.html.txt", "text/plain", false},
+        {"blob.qqq", "application/octet-stream", false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.fileName.toStdString());
+        const Attachment attachment = readyAttachment(row.fileName, bytes);
+        const CurlReply reply =
+            download(QStringLiteral("attachments/%1/%2").arg(attachment.attachmentId()).arg(row.fileName));
+        EXPECT_EQ(reply.statusCode, 200);
+        EXPECT_TRUE(reply.body == bytes);
+        if (!row.contentType.isEmpty()) {
+            EXPECT_EQ(reply.header(QStringLiteral("Content-Type")), row.contentType);
+        }
+        EXPECT_EQ(reply.header(QStringLiteral("Content-Disposition")),
+                  (row.download ? QStringLiteral("attachment") : QStringLiteral("inline"))
+                      + QStringLiteral("; filename=\"") + row.fileName + QLatin1Char('"'));
+        EXPECT_EQ(reply.header(QStringLiteral("X-Content-Type-Options")), QStringLiteral("nosniff"));
+        const QString policy = reply.header(QStringLiteral("Content-Security-Policy"));
+        EXPECT_EQ(policy,
+                  row.fileName.endsWith(QStringLiteral(".pdf")) ? UploadedFileHeaders::kPdfContentSecurityPolicy
+                                                                : UploadedFileHeaders::kContentSecurityPolicy);
+        EXPECT_TRUE(policy.contains(QStringLiteral("default-src 'none'")));
+        EXPECT_FALSE(policy.contains(QStringLiteral("script"))) << policy.toStdString();
+        EXPECT_EQ(reply.header(QStringLiteral("Cache-Control")), QStringLiteral("private, max-age=86400"));
+    }
+}
+
+// A partial upload of a desktop client (through the protocol) is no file to
+// serve: refused whole and in ranges, and not cached, until it is complete.
+TEST_F(WebFilesTest, AFileIsServedOnlyOnceItsUploadIsComplete)
+{
+    using namespace client_server_protocol;
+    const QByteArray bytes = trickyBytes(600000, 9);
+    const qint64 messageId = m_engine->textMessageEngine()->createNewTextMessage(
+        kAlice, m_roomA, 0, TextMessageType::Regular, TextMarkupType::TextPlain, QStringLiteral("t"),
+        TextMessageProperties());
+    const auto created = askAsAlice<CreateAttachmentResponse>(
+        CreateAttachmentRequest(1, m_roomA, messageId, QStringLiteral("upload.bin"), bytes.size()));
+    ASSERT_TRUE(created && !created->attachment().isNull());
+    const qint64 id = created->attachment().attachmentId();
+    const auto checksum = askAsAlice<SetAttachmentFileChecksumResponse>(
+        SetAttachmentFileChecksumRequest(2, id, QCryptographicHash::hash(bytes, QCryptographicHash::Sha1)));
+    ASSERT_TRUE(checksum && checksum->error() == ResponseError());
+    const auto first =
+        askAsAlice<AppendAttachmentChunkResponse>(AppendAttachmentChunkRequest(3, id, 0, bytes.left(250000)));
+    ASSERT_TRUE(first && first->error() == AppendAttachmentChunkError::Ok);
+    ASSERT_EQ(storedFile(id).size(), 250000);
+
+    const QString path = QStringLiteral("attachments/%1/upload.bin").arg(id);
+    const QString notReady = http_request_processor_impl::GetAttachmentJsonRequestHandler::kFileNotReadyText;
+    for (const QString &range : {QString(), QStringLiteral("bytes=0-"), QStringLiteral("bytes=100-199")}) {
+        SCOPED_TRACE(range.toStdString());
+        const CurlReply reply =
+            download(path, range.isEmpty() ? QStringList() : QStringList{QStringLiteral("-H"), "Range: " + range});
+        expectJsonReply(reply, 409, notReady);
+        EXPECT_TRUE(reply.header(QStringLiteral("Cache-Control")).contains(QStringLiteral("no-store")))
+            << reply.header(QStringLiteral("Cache-Control")).toStdString();
+        EXPECT_FALSE(reply.hasHeader(QStringLiteral("Content-Range")));
+        EXPECT_FALSE(reply.hasHeader(QStringLiteral("Content-Disposition")));
+    }
+    // The form says why.
+    const CurlReply form = download(QStringLiteral("attachments/%1").arg(id));
+    EXPECT_EQ(form.json().value(QStringLiteral("attachmentState")).toString(),
+              QStringLiteral("UploadFromClientToServerInProgress"));
+    EXPECT_EQ(form.json().value(QStringLiteral("fileSize")).toInteger(), bytes.size());
+
+    const auto rest =
+        askAsAlice<AppendAttachmentChunkResponse>(AppendAttachmentChunkRequest(4, id, 250000, bytes.mid(250000)));
+    ASSERT_TRUE(rest && rest->error() == AppendAttachmentChunkError::Ok);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return m_engine->attachmentEngine()->findAttachmentByAttachmentId(id).attachmentState()
+                == AttachmentState::ReadyForDownloadFromServerToClient;
+        },
+        30000));
+    const CurlReply whole = download(path);
+    EXPECT_EQ(whole.statusCode, 200);
+    EXPECT_TRUE(whole.body == bytes);
+    EXPECT_EQ(whole.header(QStringLiteral("Cache-Control")), QStringLiteral("private, max-age=86400"));
+    const CurlReply ranged = download(path, {QStringLiteral("-H"), QStringLiteral("Range: bytes=250000-")});
+    EXPECT_EQ(ranged.statusCode, 206);
+    EXPECT_EQ(ranged.header(QStringLiteral("Content-Range")), QStringLiteral("bytes 250000-599999/600000"));
+    EXPECT_TRUE(ranged.body == bytes.mid(250000));
+
+    // Every state short of ready, whatever the stored file holds.
+    const AttachmentState notReadyStates[] = {
+        AttachmentState::Initial,
+        AttachmentState::ChecksumCalculationOnClientSideInProgress,
+        AttachmentState::ChecksumCalculationOnClientSideFailed,
+        AttachmentState::UploadFromClientToServerInProgress,
+        AttachmentState::UploadFromClientToServerFailed,
+        AttachmentState::ChecksumVerificationOnServerSideInProgress,
+        AttachmentState::ChecksumVerificationOnServerSideMismatch,
+        AttachmentState::ChecksumVerificationOnServerSideFailed,
+    };
+    for (const AttachmentState state : notReadyStates) {
+        SCOPED_TRACE(state.name().toStdString());
+        m_engine->attachmentEngine()->setAttachmentState(id, state);
+        expectJsonReply(download(path), 409, notReady);
+    }
+}
+
+// Bodies without a part a share can use, each answered 400 with its reason
+// at once (not when the body's time runs out), and nothing is made.
+TEST_F(WebFilesTest, FormsWithoutAUsablePartAreAnsweredAtOnce)
+{
+    const QString malformed = http_request_processor_impl::HttpRequestProcessorImpl::kMalformedBodyText;
+    const struct
+    {
+        const char *name;
+        QByteArray body;
+        QString errorText;
+    } rows[] = {
+        {"one part with neither headers nor content", "--x\r\n\r\n--x--\r\n", "Message part not found"},
+        {"no parts at all", "--x--\r\n", malformed},
+        {"a part without Content-Disposition", "--x\r\nContent-Type: text/plain\r\n\r\nhello\r\n--x--\r\n",
+         "Message part not found"},
+        {"a part without a name", "--x\r\nContent-Disposition: form-data\r\n\r\nhello\r\n--x--\r\n",
+         "Message part not found"},
+        {"only an empty file part",
+         "--x\r\nContent-Disposition: form-data; name=\"f\"; filename=\"a.txt\"\r\n\r\n\r\n--x--\r\n",
+         "Message part not found"},
+        {"only a file part that ends after its head",
+         "--x\r\nContent-Disposition: form-data; name=\"f\"; filename=\"a.txt\"\r\n\r\n--x--\r\n",
+         "Message part not found"},
+        {"an empty message part that ends after its head",
+         "--x\r\nContent-Disposition: form-data; name=\"message\"\r\nContent-Type: application/json\r\n\r\n--x--\r\n",
+         "Message part not found"},
+        {"a part head without a colon", "--x\r\nNoColon\r\n\r\nv\r\n--x--\r\n", malformed},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString bodyPath = uploadFile(QString::number(++m_uploadCount), row.body);
+        const CurlReply reply =
+            share(QStringLiteral("?roomId=%1").arg(m_roomA),
+                  {QStringLiteral("-H"), QStringLiteral("Content-Type: multipart/form-data; boundary=x"),
+                   QStringLiteral("--data-binary"), QLatin1Char('@') + bodyPath});
+        expectJsonReply(reply, 400, row.errorText);
+        expectNoTemporaryFiles();
+    }
+    EXPECT_TRUE(messagesIn(m_roomA).isEmpty());
 }
 
 TEST_F(WebFilesTest, ThumbnailIsJpegAndNotCached)
@@ -488,6 +691,9 @@ TEST_F(WebFilesTest, ThumbnailIsJpegAndNotCached)
         EXPECT_TRUE(reply.body.startsWith("\xFF\xD8"));
         EXPECT_EQ(reply.header(QStringLiteral("Content-Type")), QStringLiteral("image/jpeg"));
         EXPECT_EQ(reply.header(QStringLiteral("Content-Disposition")), QStringLiteral("inline; filename=\"thumbnail.jpg\""));
+        EXPECT_EQ(reply.header(QStringLiteral("X-Content-Type-Options")), QStringLiteral("nosniff"));
+        EXPECT_EQ(reply.header(QStringLiteral("Content-Security-Policy")),
+                  http_request_processor_impl::UploadedFileHeaders::kContentSecurityPolicy);
         EXPECT_TRUE(reply.hasHeader(QStringLiteral("Cache-Control")));
         EXPECT_NE(reply.header(QStringLiteral("Cache-Control")), QStringLiteral("private, max-age=86400"));
     }
@@ -818,6 +1024,40 @@ TEST(ShareFilesRequestBodyTest, FileNameOfContentDisposition)
     };
     for (const auto &[header, expected] : cases) {
         EXPECT_EQ(SharedFile::fileNameOf(header), expected) << header.toStdString();
+    }
+}
+
+// Whether a file could run script in a browser, by its type (any case, with
+// parameters) or by the extension of its name (any case).
+TEST(UploadedFileHeadersTest, TypesAndNamesThatCanRunScript)
+{
+    using http_request_processor_impl::UploadedFileHeaders;
+    const struct
+    {
+        const char *contentType;
+        const char *fileName;
+        bool canRunScript;
+    } rows[] = {
+        {"TEXT/HTML; charset=utf-8", "upload", true},
+        {"Image/SVG+XML", "upload", true},
+        {"application/atom+xml", "upload", true},
+        {"text/xml", "upload", true},
+        {"multipart/related", "upload", true},
+        {"application/octet-stream", "Page.HTM", true},
+        {"application/octet-stream", "logo.Svg", true},
+        {"application/octet-stream", "archive.MHTML", true},
+        {"image/png", "photo.png", false},
+        {"application/pdf", "manual.pdf", false},
+        {"video/mp4", "clip.mp4", false},
+        {"text/plain", "page.html.txt", false},
+        {"text/plain", "html", false},
+        {"application/octet-stream", "", false},
+    };
+    for (const auto &row : rows) {
+        EXPECT_EQ(
+            UploadedFileHeaders::canRunScript(QString::fromLatin1(row.contentType), QString::fromLatin1(row.fileName)),
+            row.canRunScript)
+            << row.contentType << " " << row.fileName;
     }
 }
 

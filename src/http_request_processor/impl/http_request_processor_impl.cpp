@@ -78,10 +78,19 @@ void httpRequestProcessorSendStatic(HttpRequestContext *context, int statusCode,
     httpRequestProcessorSend(context, statusCode, body);
 }
 
+JsonResponse httpRequestProcessorTooLarge(qint64 maxBodySize)
+{
+    return JsonResponse(
+        HttpResponseStatusCode(413),
+        QStringLiteral("The request body is larger than the %1 bytes this request accepts").arg(maxBodySize));
+}
+
 const QString kHttpRequestProcessorHtmlType = QStringLiteral("text/html; charset=utf-8");
 const QString kHttpRequestProcessorTextType = QStringLiteral("text/plain; charset=utf-8");
 
 } // namespace
+
+const QString HttpRequestProcessorImpl::kMalformedBodyText = QStringLiteral("The request body is malformed");
 
 HttpRequestProcessorImpl::HttpRequestProcessorImpl(KestroServer *server,
                                                    NetworkMessageProcessor *networkMessageProcessor,
@@ -98,6 +107,8 @@ HttpRequestProcessorImpl::HttpRequestProcessorImpl(KestroServer *server,
             Qt::DirectConnection);
     connect(m_httpServer, &HttpServer::httpRequest, this, &HttpRequestProcessorImpl::onHttpRequest,
             Qt::DirectConnection);
+    connect(m_httpServer, &HttpServer::httpRequestBodyRefused, this,
+            &HttpRequestProcessorImpl::onHttpRequestBodyRefused, Qt::DirectConnection);
     connect(m_socketTypeDetector, &SocketTypeDetector::newTcpSocketConnection, m_httpServer,
             &HttpServer::handleIncomingConnection, Qt::DirectConnection);
     // The WebSocket library reads the handshake, still unread, from the socket.
@@ -142,13 +153,26 @@ void HttpRequestProcessorImpl::onHttpRequestHead(HttpRequestContext *context)
         maxBodySize = entry ? entry->maxBodySize : web_api_body_limits::kNoBody;
     }
     if (httpRequestProcessorAnnouncedBodySize(*request) > maxBodySize) {
-        JsonResponse(HttpResponseStatusCode(413),
-                     QStringLiteral("The request body is larger than the %1 bytes this request accepts")
-                         .arg(maxBodySize))
-            .writeTo(context->response());
+        httpRequestProcessorTooLarge(maxBodySize).writeTo(context->response());
         return;
     }
     context->setMaxBodySize(maxBodySize);
+}
+
+void HttpRequestProcessorImpl::onHttpRequestBodyRefused(HttpRequestContext *context)
+{
+    if (!context->request()->path().startsWith(QStringLiteral("/api/v"))) {
+        return;
+    }
+    HttpResponse *response = context->response();
+    const int status = response->statusCode().value();
+    if (status == 413) {
+        const qint64 maxBodySize =
+            context->maxBodySize() >= 0 ? context->maxBodySize() : m_httpServer->limits().maxBodySize;
+        httpRequestProcessorTooLarge(maxBodySize).writeTo(response);
+        return;
+    }
+    JsonResponse(HttpResponseStatusCode(status), kMalformedBodyText).writeTo(response);
 }
 
 void HttpRequestProcessorImpl::onHttpRequest(HttpRequestContext *context)

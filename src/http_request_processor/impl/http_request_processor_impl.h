@@ -33,6 +33,10 @@ class HttpRequestProcessorImpl : public HttpRequestProcessor
     Q_OBJECT
 
 public:
+    // The text of a web API body that breaks its framing (a multipart form
+    // without its first boundary line or any part, a bad part head).
+    static const QString kMalformedBodyText;
+
     HttpRequestProcessorImpl(KestroServer *server, NetworkMessageProcessor *networkMessageProcessor,
                              const QString &webRootDir, QObject *parent);
 
@@ -46,6 +50,9 @@ public:
     // web API request whose caller fails authentication or whose announced
     // body is larger than its route accepts (413); otherwise limits the body.
     void onHttpRequestHead(HttpRequestContext *context);
+    // Gives the web API's refusal of a body that cannot be read (400 or 413,
+    // already set) its JSON text; other paths keep the kit's empty answer.
+    void onHttpRequestBodyRefused(HttpRequestContext *context);
     // Answers one parsed request, exactly once.
     void onHttpRequest(HttpRequestContext *context);
     void dispatchJsonRequest(HttpRequestContext *context);

@@ -26,4 +26,6 @@ void HttpServer::handleIncomingConnection(QTcpSocket *socket)
     auto *handler = new http_server_core_impl::ServerSocketHandler(this, socket);
     connect(handler, &http_server_core_impl::ServerSocketHandler::httpRequestHead, this, &HttpServer::httpRequestHead);
     connect(handler, &http_server_core_impl::ServerSocketHandler::httpRequest, this, &HttpServer::httpRequest);
+    connect(handler, &http_server_core_impl::ServerSocketHandler::httpRequestBodyRefused, this,
+            &HttpServer::httpRequestBodyRefused);
 }

@@ -45,6 +45,13 @@ signals:
     // (HttpResponse::send or setMessageBody with a device), now or later; it
     // never deletes the context.
     void httpRequest(HttpRequestContext *context);
+    // A request whose head came through httpRequestHead has a body that cannot
+    // be read to its end: malformed (400) or larger than it may be (413).
+    // The response carries that status and "Connection: close"; the receiver
+    // may give it a body and release it before it returns, else it goes out
+    // without body. httpRequest does not follow; the connection closes after
+    // the answer.
+    void httpRequestBodyRefused(HttpRequestContext *context);
 
 public slots:
     // Takes the socket over; it may already hold unread bytes.

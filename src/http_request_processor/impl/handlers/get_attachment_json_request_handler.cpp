@@ -5,10 +5,12 @@
 #include "client_server_protocol/attachment/attachments_response.h"
 #include "http_request_processor/impl/handlers/gated_http_reply.h"
 #include "http_request_processor/impl/handlers/route_path_id.h"
+#include "http_request_processor/impl/handlers/uploaded_file_headers.h"
 #include "http_request_processor/impl/json_forms.h"
 #include "http_request_processor/impl/json_request_route.h"
 #include "http_request_processor/impl/response_error_reply.h"
 #include "persistent_data_entities/attachment/attachment.h"
+#include "persistent_data_entities/attachment/attachment_state.h"
 #include "web_server_kit/http_server_core/http_request.h"
 #include "web_server_kit/http_server_core/http_request_context.h"
 #include "web_server_kit/http_server_core/http_response.h"
@@ -23,6 +25,9 @@
 #include <memory>
 
 namespace http_request_processor_impl {
+
+const QString GetAttachmentJsonRequestHandler::kFileNotReadyText =
+    QStringLiteral("The attachment's file is not complete yet");
 
 QString GetAttachmentJsonRequestHandler::routePath() const
 {
@@ -82,6 +87,12 @@ void GetAttachmentJsonRequestHandler::sendAttachmentFile(const Attachment &attac
         finish(JsonResponse(HttpResponseStatusCode(500), QString()));
         return;
     }
+    // An upload still under way, failed or not yet verified has no whole
+    // file to give: a browser would keep the truncated copy as the file.
+    if (attachment.attachmentState() != AttachmentState::ReadyForDownloadFromServerToClient) {
+        finish(JsonResponse(HttpResponseStatusCode(409), kFileNotReadyText));
+        return;
+    }
     // Decided before any header of the file is promised.
     const QString path = AttachmentFileStorage::instance(kestroServer)->attachmentFilePath(attachment.attachmentId());
     if (!QFileInfo::exists(path)) {
@@ -101,38 +112,21 @@ void GetAttachmentJsonRequestHandler::sendAttachmentFile(const Attachment &attac
     }
     const QString contentLength = QString::number(attachment.fileSize());
     const QString contentType = mimeTypeName(attachment.fileName());
-    const QString disposition = contentDisposition(attachment.fileName());
+    const QString fileName = attachment.fileName();
     setReplied();
     writeGatedHttpReply(kestroServer, context,
-                        [file = QPointer<QFile>(file), contentLength, contentType, disposition](HttpResponse *reply) {
+                        [file = QPointer<QFile>(file), contentLength, contentType, fileName](HttpResponse *reply) {
                             if (!file) {
                                 return;
                             }
                             HttpHeaders &headers = reply->headers();
                             headers.setHeader(QStringLiteral("Content-Length"), contentLength);
-                            headers.setHeader(QStringLiteral("Content-Type"), contentType);
-                            headers.setHeader(QStringLiteral("Content-Disposition"), disposition);
+                            UploadedFileHeaders::applyTo(&headers, contentType, fileName);
                             headers.setHeader(QStringLiteral("Cache-Control"), QStringLiteral("private, max-age=86400"));
                             reply->setStatusCode(HttpResponseStatusCode(200));
                             reply->setMessageBody(file.data());
                         });
     deleteLater();
-}
-
-QString GetAttachmentJsonRequestHandler::contentDisposition(const QString &fileName)
-{
-    QString quoted;
-    quoted.reserve(fileName.size() + 2);
-    for (const QChar c : fileName) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f) {
-            continue;
-        }
-        if (c == QLatin1Char('"') || c == QLatin1Char('\\')) {
-            quoted.append(QLatin1Char('\\'));
-        }
-        quoted.append(c);
-    }
-    return QStringLiteral("inline; filename=\"") + quoted + QLatin1Char('"');
 }
 
 QString GetAttachmentJsonRequestHandler::mimeTypeName(const QString &fileName)

@@ -7,11 +7,12 @@
 #include "engine/user_engine.h"
 #include "http_request_processor/impl/handlers/gated_http_reply.h"
 #include "http_request_processor/impl/handlers/route_path_id.h"
+#include "http_request_processor/impl/handlers/uploaded_file_headers.h"
 #include "http_request_processor/impl/json_request_route.h"
 #include "http_request_processor/impl/response_error_reply.h"
 #include "web_server_kit/http_server_core/http_request.h"
-#include "web_server_kit/http_server_core/http_request_context.h"
 #include "persistent_data_entities/user/user.h"
+#include "web_server_kit/http_server_core/http_request_context.h"
 #include "web_server_kit/http_server_core/http_response.h"
 
 #include <memory>
@@ -63,8 +64,8 @@ void GetUserThumbnailRequestHandler::sendThumbnail(const client_server_protocol:
     writeGatedHttpReply(server(), m_httpRequestContext, [bytes](HttpResponse *reply) {
         HttpHeaders &headers = reply->headers();
         headers.setHeader(QStringLiteral("Content-Length"), QString::number(bytes.size()));
-        headers.setHeader(QStringLiteral("Content-Type"), QStringLiteral("image/jpeg"));
-        headers.setHeader(QStringLiteral("Content-Disposition"), QStringLiteral("inline; filename=\"thumbnail.jpg\""));
+        // A user's own picture: the same guard as any uploaded file.
+        UploadedFileHeaders::applyTo(&headers, QStringLiteral("image/jpeg"), QStringLiteral("thumbnail.jpg"));
         reply->setStatusCode(HttpResponseStatusCode(200));
         reply->send(bytes);
     });

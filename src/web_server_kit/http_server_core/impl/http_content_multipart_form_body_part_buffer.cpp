@@ -26,6 +26,21 @@ HttpContentReadResult HttpContentMultipartFormBodyPartBuffer::takeContent(qint64
     return HttpContentReadResult::Continue;
 }
 
+HttpContentReadResult HttpContentMultipartFormBodyPartBuffer::endPart(QIODevice *device,
+                                                                      MultipartBoundaryMarkers::Match marker,
+                                                                      qint64 markerLength)
+{
+    *m_bytesLeft -= markerLength;
+    if (*m_bytesLeft < 0)
+        return HttpContentReadResult::TooLarge;
+    m_window.consume(markerLength);
+    if (!m_window.commit(device))
+        return HttpContentReadResult::Malformed;
+    m_lastPart = marker == MultipartBoundaryMarkers::Match::CloseMarker;
+    m_finished = true;
+    return HttpContentReadResult::Continue;
+}
+
 HttpContentReadResult HttpContentMultipartFormBodyPartBuffer::readFrom(QIODevice *device)
 {
     if (m_finished)
@@ -43,6 +58,24 @@ HttpContentReadResult HttpContentMultipartFormBodyPartBuffer::readFrom(QIODevice
         wanted = 1;
 
         const char *bytes = m_window.data();
+        qint64 markerLength = 0;
+        if (m_atContentStart) {
+            // A part with no content: its marker follows its header block at once.
+            const MultipartBoundaryMarkers::Match match = m_markers.matchAtLineStart(bytes, held, &markerLength);
+            switch (match) {
+            case MultipartBoundaryMarkers::Match::Content:
+                m_atContentStart = false;
+                break;
+            case MultipartBoundaryMarkers::Match::Incomplete:
+                wanted = held + 1;
+                continue;
+            case MultipartBoundaryMarkers::Match::TooLong:
+                return HttpContentReadResult::TooLarge;
+            case MultipartBoundaryMarkers::Match::PartSeparator:
+            case MultipartBoundaryMarkers::Match::CloseMarker:
+                return endPart(device, match, markerLength);
+            }
+        }
         const auto *cr = static_cast<const char *>(std::memchr(bytes, '\r', size_t(held)));
         const qint64 plain = cr ? cr - bytes : held;
         if (plain > 0) {
@@ -52,7 +85,6 @@ HttpContentReadResult HttpContentMultipartFormBodyPartBuffer::readFrom(QIODevice
             continue;
         }
 
-        qint64 markerLength = 0;
         const MultipartBoundaryMarkers::Match match = m_markers.match(bytes, held, &markerLength);
         switch (match) {
         case MultipartBoundaryMarkers::Match::Content: {
@@ -68,15 +100,7 @@ HttpContentReadResult HttpContentMultipartFormBodyPartBuffer::readFrom(QIODevice
             return HttpContentReadResult::TooLarge;
         case MultipartBoundaryMarkers::Match::PartSeparator:
         case MultipartBoundaryMarkers::Match::CloseMarker:
-            *m_bytesLeft -= markerLength;
-            if (*m_bytesLeft < 0)
-                return HttpContentReadResult::TooLarge;
-            m_window.consume(markerLength);
-            if (!m_window.commit(device))
-                return HttpContentReadResult::Malformed;
-            m_lastPart = match == MultipartBoundaryMarkers::Match::CloseMarker;
-            m_finished = true;
-            return HttpContentReadResult::Continue;
+            return endPart(device, match, markerLength);
         }
     }
 }

@@ -10,7 +10,10 @@ namespace http_server_core_impl {
 // The content of one part, from the end of its header block up to the next
 // part separator or the close marker, streamed into a temporary file. The
 // CR LF before a marker belongs to the marker. Content is scanned a window at
-// a time; only a CR can start a marker.
+// a time; only a CR can start a marker, except right after the header block:
+// there the block's last CR LF is the marker's own, and a marker line at once
+// ends a part without content ("--" B CR LF CR LF "--" B "--" CR LF is one
+// part with neither headers nor content).
 class HttpContentMultipartFormBodyPartBuffer : public HttpContentAbstractReader
 {
 public:
@@ -30,11 +33,15 @@ public:
 
 private:
     HttpContentReadResult takeContent(qint64 size);
+    // Consumes the marker and commits the window: the part is finished.
+    HttpContentReadResult endPart(QIODevice *device, MultipartBoundaryMarkers::Match marker, qint64 markerLength);
 
     const MultipartBoundaryMarkers &m_markers;
     qint64 *m_bytesLeft;
     bool m_finished = false;
     bool m_lastPart = false;
+    // No content byte has been looked at yet.
+    bool m_atContentStart = true;
     ReadAheadWindow &m_window;
     BufferedFileWriter m_writer;
 };

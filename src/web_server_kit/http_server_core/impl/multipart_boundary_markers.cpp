@@ -11,16 +11,6 @@ bool isPadding(char byte)
     return byte == ' ' || byte == '\t';
 }
 
-// Moves *position over padding; false when the line would grow over the limit.
-bool skipPadding(const char *bytes, qint64 size, qint64 *position, qint64 maxLineLength)
-{
-    while (*position < size && isPadding(bytes[*position]))
-        ++(*position);
-    // The line runs from after the leading CR LF to its own CR LF, which
-    // follows the padding: it is exactly *position bytes long.
-    return *position <= maxLineLength;
-}
-
 } // namespace multipart_boundary_markers_util
 
 MultipartBoundaryMarkers::MultipartBoundaryMarkers(const QByteArray &boundaryBytes, qint64 maxLineLength)
@@ -62,39 +52,61 @@ bool MultipartBoundaryMarkers::canStartFirstLine(const QByteArray &start) const
 
 MultipartBoundaryMarkers::Match MultipartBoundaryMarkers::match(const char *bytes, qint64 size, qint64 *length) const
 {
-    using multipart_boundary_markers_util::skipPadding;
-    qint64 i = 0;
+    return matchFrom(0, bytes, size, length);
+}
+
+MultipartBoundaryMarkers::Match MultipartBoundaryMarkers::matchAtLineStart(const char *bytes, qint64 size,
+                                                                           qint64 *length) const
+{
+    return matchFrom(2, bytes, size, length);
+}
+
+MultipartBoundaryMarkers::Match MultipartBoundaryMarkers::matchFrom(qint64 taken, const char *bytes, qint64 size,
+                                                                    qint64 *length) const
+{
+    // Positions count from the delimiter's CR, so bytes[0] is position
+    // `taken` and the line length check is the same for both starts.
+    const qint64 end = size + taken;
+    const auto at = [bytes, taken](qint64 position) { return bytes[position - taken]; };
+    const auto skipPadding = [&](qint64 *position) {
+        while (*position < end && multipart_boundary_markers_util::isPadding(at(*position)))
+            ++(*position);
+        // The line runs from after the leading CR LF to its own CR LF, which
+        // follows the padding: it is exactly *position bytes long.
+        return *position <= maxLineLength;
+    };
+    qint64 i = taken;
     for (; i < delimiter.size(); ++i) {
-        if (i >= size)
+        if (i >= end)
             return Match::Incomplete;
-        if (bytes[i] != delimiter.at(i))
+        if (at(i) != delimiter.at(i))
             return Match::Content;
     }
-    if (!skipPadding(bytes, size, &i, maxLineLength))
+    if (!skipPadding(&i))
         return Match::TooLong;
-    if (i >= size)
+    if (i >= end)
         return Match::Incomplete;
 
     bool closing = false;
-    if (bytes[i] == '-') {
-        if (i + 1 >= size)
+    if (at(i) == '-') {
+        if (i + 1 >= end)
             return Match::Incomplete;
-        if (bytes[i + 1] != '-')
+        if (at(i + 1) != '-')
             return Match::Content;
         closing = true;
         i += 2;
-        if (!skipPadding(bytes, size, &i, maxLineLength))
+        if (!skipPadding(&i))
             return Match::TooLong;
-        if (i >= size)
+        if (i >= end)
             return Match::Incomplete;
     }
-    if (bytes[i] != '\r')
+    if (at(i) != '\r')
         return Match::Content;
-    if (i + 1 >= size)
+    if (i + 1 >= end)
         return Match::Incomplete;
-    if (bytes[i + 1] != '\n')
+    if (at(i + 1) != '\n')
         return Match::Content;
-    *length = i + 2;
+    *length = i + 2 - taken;
     return closing ? Match::CloseMarker : Match::PartSeparator;
 }
 

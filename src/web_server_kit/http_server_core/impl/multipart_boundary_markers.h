@@ -34,6 +34,10 @@ struct MultipartBoundaryMarkers
     // for PartSeparator and CloseMarker. Decides as soon as one byte rules
     // out every marker, never waiting for bytes that cannot change the answer.
     Match match(const char *bytes, qint64 size, qint64 *length) const;
+    // The same for the first bytes of a part's content, which start a line:
+    // the CR LF that ended the part's header block is the marker's own, so
+    // the marker here starts with "--" B and *length leaves the CR LF out.
+    Match matchAtLineStart(const char *bytes, qint64 size, qint64 *length) const;
 
     QByteArray boundary;      // B
     QByteArray firstLine;     // "--" B CR LF
@@ -41,6 +45,10 @@ struct MultipartBoundaryMarkers
     QByteArray partSeparator; // CR LF "--" B CR LF
     QByteArray closeMarker;   // CR LF "--" B "--" CR LF
     qint64 maxLineLength = HttpLimits().maxLineSize;
+
+private:
+    // match() with the first `taken` bytes of the delimiter already behind.
+    Match matchFrom(qint64 taken, const char *bytes, qint64 size, qint64 *length) const;
 };
 
 } // namespace http_server_core_impl

@@ -260,12 +260,16 @@ void ServerSocketHandler::onHttpRequestStreamReaderError()
         answerRefusedHead(status);
         return;
     }
-    auto *context = request ? qobject_cast<HttpRequestContext *>(request->parent()) : nullptr;
+    const QPointer<HttpRequestContext> context = qobject_cast<HttpRequestContext *>(request->parent());
     const PendingResponse *pending = context ? findPending(context) : nullptr;
     if (pending && !pending->ready) {
         context->response()->setStatusCode(HttpResponseStatusCode(status));
         context->response()->headers().setHeader(QStringLiteral("Connection"), QStringLiteral("close"));
-        context->response()->send(QByteArray());
+        // The application may say why; a released response may already be gone from the queue.
+        emit httpRequestBodyRefused(context);
+        pending = context ? findPending(context) : nullptr;
+        if (pending && !pending->ready)
+            context->response()->send(QByteArray());
         return;
     }
     // Answered already: its response goes out in turn, then the connection closes.

@@ -36,6 +36,7 @@ public:
 signals:
     void httpRequestHead(HttpRequestContext *context);
     void httpRequest(HttpRequestContext *context);
+    void httpRequestBodyRefused(HttpRequestContext *context);
 
 private slots:
     void onHttpRequestStreamReaderRequestHeadReady(HttpRequest *request);
