@@ -18,6 +18,7 @@
 #include "persistent_data_entities/room/user_to_room_relation.h"
 #include "persistent_data_entities/text_message/text_message.h"
 #include "persistent_data_entities/text_message/text_message_set.h"
+#include "storage/storage_interface/dao/text_message_window_budget.h"
 #include "web_server_kit/http_server_core/http_request.h"
 #include "web_server_kit/http_server_core/http_request_context.h"
 #include "web_server_kit/http_server_core/http_server.h"
@@ -298,7 +299,8 @@ TEST_F(SharedFileBrowserTest, AnHtmlFileCannotUseTheSessionOfItsViewer)
         << m_requests.join(", ").toStdString();
     EXPECT_FALSE(m_requests.contains(QStringLiteral("GET /api/v1/users"))) << m_requests.join(", ").toStdString();
     EXPECT_FALSE(m_requests.contains(QStringLiteral("POST /api/v1/rooms/%1/messages").arg(m_roomId)));
-    for (const TextMessage &message : m_engine->textMessageEngine()->selectLatestTextMessagesInRoom(m_roomId, 0, 100)) {
+    for (const TextMessage &message : m_engine->textMessageEngine()->selectLatestTextMessagesInRoom(
+             m_roomId, 0, 100, TextMessageWindowBudget::kUnbounded)) {
         EXPECT_NE(message.text(), QStringLiteral("posted by the shared file"));
     }
 }
