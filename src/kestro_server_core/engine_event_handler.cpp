@@ -167,9 +167,11 @@ void EngineEventHandler::onUserUpdated(const UserUpdatedEngineEvent &event)
     const bool endsSessions = user.userName() != oldUser.userName() || user.passwordHash() != oldUser.passwordHash()
         || user.status() != UserStatus::Active;
     if (endsSessions) {
-        // One more second, so that the data-sync event and the answer of the
-        // request that made the change can still reach the client.
+        // Refused from now on; deleted one second later, so that the data-sync
+        // event and the answer of the request that made the change can still
+        // reach the client.
         for (UserSession *userSession : m_server->userSessionPool()->userSessionsByUserId(user.userId())) {
+            userSession->revokeSignIn();
             QTimer::singleShot(1000, userSession, &QObject::deleteLater);
         }
     }
