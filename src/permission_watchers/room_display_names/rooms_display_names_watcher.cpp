@@ -5,19 +5,24 @@
 #include "engine/events/engine_event.h"
 #include "engine/events/room_deleted_engine_event.h"
 #include "engine/events/room_updated_engine_event.h"
+#include "engine/events/server_property_changed_engine_event.h"
 #include "engine/events/user_to_room_relation_created_engine_event.h"
 #include "engine/events/user_to_room_relation_deleted_engine_event.h"
 #include "engine/events/user_updated_engine_event.h"
 #include "engine/room_engine.h"
 #include "engine/user_engine.h"
 #include "engine/user_to_room_relation_engine.h"
+#include "permission_watchers/administration/can_see_other_users_properties_personal_details_permission_watcher.h"
+#include "persistent_data_entities/entity_ids/flat_set.h"
 #include "persistent_data_entities/room/room.h"
+#include "persistent_data_entities/server_property/server_property.h"
 #include "persistent_data_entities/user/user.h"
 #include "persistent_data_entities/user/user_set.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QList>
 
+#include <optional>
 #include <utility>
 
 namespace rooms_display_names_watcher_detail {
@@ -26,6 +31,63 @@ const QString &instanceObjectName()
 {
     static const QString name = QStringLiteral("RoomsDisplayNamesWatcher::instance");
     return name;
+}
+
+// A room's members as viewers may see them: with every detail, and with the
+// personal details removed (as in the user records of a viewer who may not
+// see them), in the same order.
+struct RoomMembers
+{
+    UserSet full;
+    UserSet stripped;
+};
+
+RoomMembers roomMembers(qint64 roomId, Engine *engine)
+{
+    RoomMembers members;
+    members.full = engine->userEngine()->selectUsersByRoomId(roomId);
+    members.stripped = members.full;
+    members.stripped.removePersonalDetails(FlatSet<qint64>());
+    return members;
+}
+
+bool maySeePersonalDetails(qint64 viewerId, Engine *engine)
+{
+    return CanSeeOtherUsersPropertiesPersonalDetailsPermissionWatcher(viewerId, engine, nullptr)
+        .permission()
+        .isGranted();
+}
+
+// The naming rule for a room without a public name of its own: the members'
+// display names (in a private room all but the viewer's); a viewer who may
+// not see other users' personal details gets their names as their stripped
+// records give them, and keeps its own.
+QString nameFromMembers(const Room &room, qint64 viewerId, const RoomMembers &members, bool maySeeDetails)
+{
+    const bool isPublic = room.roomType() == RoomType::Public;
+    const QList<User> &full = members.full.users();
+    const QList<User> &stripped = members.stripped.users();
+    QString result;
+    for (qsizetype i = 0; i < full.size(); ++i) {
+        const User &user = full.at(i);
+        const bool isViewer = user.userId() == viewerId;
+        if (!isPublic && isViewer) {
+            continue;
+        }
+        if (!result.isEmpty()) {
+            result += QLatin1String(", ");
+        }
+        result += (maySeeDetails || isViewer ? user : stripped.at(i)).displayName();
+    }
+    if (result.isEmpty()) {
+        return QString::number(room.roomId());
+    }
+    return result;
+}
+
+bool hasOwnName(const Room &room)
+{
+    return room.roomType() == RoomType::Public && !room.roomName().isEmpty();
 }
 
 } // namespace rooms_display_names_watcher_detail
@@ -76,36 +138,25 @@ QString RoomsDisplayNamesWatcher::computeRoomDisplayName(qint64 roomId, qint64 m
 
 QString RoomsDisplayNamesWatcher::computeRoomDisplayName(const Room &room, qint64 myUserId, Engine *engine)
 {
-    const bool isPublic = room.roomType() == RoomType::Public;
-    if (isPublic && !room.roomName().isEmpty()) {
+    using namespace rooms_display_names_watcher_detail;
+    if (hasOwnName(room)) {
         return room.roomName();
     }
-    QString result;
-    for (const User &user : engine->userEngine()->selectUsersByRoomId(room.roomId())) {
-        if (!isPublic && user.userId() == myUserId) {
-            continue;
-        }
-        if (!result.isEmpty()) {
-            result += QLatin1String(", ");
-        }
-        result += user.displayName();
-    }
-    if (result.isEmpty()) {
-        return QString::number(room.roomId());
-    }
-    return result;
+    return nameFromMembers(room, myUserId, roomMembers(room.roomId(), engine), maySeePersonalDetails(myUserId, engine));
 }
 
 void RoomsDisplayNamesWatcher::updateRoomDisplayNames(qint64 roomId)
 {
+    using namespace rooms_display_names_watcher_detail;
     const auto cachedRoom = m_roomDisplayNames.find(roomId);
     if (cachedRoom == m_roomDisplayNames.end()) {
         return;
     }
     const Room room = m_engine->roomEngine()->findRoomByRoomId(roomId);
-    // Everyone sees a public room under the same name: it is computed once
-    // for the whole refresh, and the changed entries share that one string.
-    const bool isSameForEveryViewer = !room.isNull() && room.roomType() == RoomType::Public;
+    // The members are read once for the whole refresh. Viewers who may see
+    // every detail see a public room under the same name: computed once, and
+    // the changed entries share that one string.
+    std::optional<RoomMembers> members;
     QString sharedName;
 
     const FlatSet<qint64> memberIds = m_engine->userToRoomRelationEngine()->userIdsByRoomId(roomId);
@@ -116,13 +167,23 @@ void RoomsDisplayNamesWatcher::updateRoomDisplayNames(qint64 roomId)
             continue;
         }
         QString name;
-        if (isSameForEveryViewer) {
-            if (sharedName.isNull()) {
-                sharedName = computeRoomDisplayName(room, memberId, m_engine);
-            }
-            name = sharedName;
-        } else {
+        if (room.isNull()) {
             name = computeRoomDisplayName(roomId, memberId, m_engine);
+        } else if (hasOwnName(room)) {
+            name = room.roomName();
+        } else {
+            if (!members) {
+                members = roomMembers(roomId, m_engine);
+            }
+            const bool maySeeDetails = maySeePersonalDetails(memberId, m_engine);
+            if (maySeeDetails && room.roomType() == RoomType::Public) {
+                if (sharedName.isNull()) {
+                    sharedName = nameFromMembers(room, memberId, *members, true);
+                }
+                name = sharedName;
+            } else {
+                name = nameFromMembers(room, memberId, *members, maySeeDetails);
+            }
         }
         if (name != *cached) {
             *cached = name;
@@ -158,6 +219,16 @@ void RoomsDisplayNamesWatcher::onEngineEvent(const EngineEvent &engineEvent)
         break;
     case EngineEventType::RoomDeletedEngineEvent:
         m_roomDisplayNames.remove(static_cast<const RoomDeletedEngineEvent &>(engineEvent).roomId());
+        break;
+    // Who may see other users' personal details may have changed for anyone.
+    case EngineEventType::ServerPropertyChangedEngineEvent:
+        if (static_cast<const ServerPropertyChangedEngineEvent &>(engineEvent).serverProperty().type()
+            == ServerPropertyType::BasicGlobalPermissions) {
+            const QList<qint64> roomIds = m_roomDisplayNames.keys();
+            for (const qint64 roomId : roomIds) {
+                updateRoomDisplayNames(roomId);
+            }
+        }
         break;
     default:
         break;
