@@ -65,7 +65,8 @@ protected:
     QList<qint32> storedPosts(qint64 userId)
     {
         QList<qint32> ids;
-        const TextMessageSet messages = m_engine->textMessageEngine()->selectLatestTextMessagesInRoom(m_roomId, 0, 1000000);
+        const TextMessageSet messages =
+            m_engine->textMessageEngine()->selectLatestTextMessagesInRoom(m_roomId, 0, 1000000);
         for (const TextMessage &message : messages) {
             if (message.userId() == userId && message.text().startsWith(QStringLiteral("post "))) {
                 ids.append(message.text().mid(5).toInt());
@@ -90,11 +91,14 @@ TEST_F(RevokedSignInTest, PostsAfterTheChangeAreRefusedAndNotStored)
     };
     const QList<Case> cases = {
         {"suspension", kAlice, "alice",
-         [](qint32 id) { return std::make_unique<client_server_protocol::SetUserStatusRequest>(id, kAlice, UserStatus::Suspended); },
+         [](qint32 id) {
+             return std::make_unique<client_server_protocol::SetUserStatusRequest>(id, kAlice, UserStatus::Suspended);
+         },
          NetworkMessageType::SetUserStatusResponse},
         {"deletion", kBob, "bob",
          [](qint32 id) {
-             return std::make_unique<client_server_protocol::SetUserStatusRequest>(id, kBob, UserStatus::DeletionInProgress);
+             return std::make_unique<client_server_protocol::SetUserStatusRequest>(id, kBob,
+                                                                                   UserStatus::DeletionInProgress);
          },
          NetworkMessageType::SetUserStatusResponse},
         {"password change", kCarol, "carol",
@@ -104,17 +108,18 @@ TEST_F(RevokedSignInTest, PostsAfterTheChangeAreRefusedAndNotStored)
          },
          NetworkMessageType::SetUserPasswordResponse},
         {"rename", kDave, "dave",
-         [](qint32 id) { return std::make_unique<client_server_protocol::SetUserNameRequest>(id, kDave, QStringLiteral("david")); },
+         [](qint32 id) {
+             return std::make_unique<client_server_protocol::SetUserNameRequest>(id, kDave, QStringLiteral("david"));
+         },
          NetworkMessageType::SetUserNameResponse},
     };
     ProtocolClient *root = loggedIn(QStringLiteral("root"));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
         ProtocolClient *member = loggedIn(c.userName);
-        const QByteArray memberSessionId =
-            sessionPool()->userSessionsByUserId(c.userId).isEmpty()
-                ? QByteArray()
-                : sessionPool()->userSessionsByUserId(c.userId).first()->userSessionId();
+        const QByteArray memberSessionId = sessionPool()->userSessionsByUserId(c.userId).isEmpty()
+            ? QByteArray()
+            : sessionPool()->userSessionsByUserId(c.userId).first()->userSessionId();
         ASSERT_FALSE(memberSessionId.isEmpty());
         QMap<qint32, QString> answers;
         QList<qint32> order;
