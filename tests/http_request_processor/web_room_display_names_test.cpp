@@ -192,7 +192,9 @@ TEST_F(WebRoomDisplayNamesTest, MemberNamedRoomFollowsItsMembersForEveryViewer)
 // Bob may not see other users' personal details, first by his own layer, then
 // by the basic one: every web form shows the others as their stripped user
 // records do (the display name falls back to the user name), the rooms named
-// after them included, and the names come back when the permission does.
+// after them included, and the names come back when the permission does. An
+// unnamed public room has one name for every such viewer, so his own name is
+// stripped there too.
 TEST_F(WebRoomDisplayNamesTest, HiddenPersonalDetailsNameNoUserOrRoomOnTheWeb)
 {
     const QString bob = bobCookie();
@@ -255,9 +257,9 @@ TEST_F(WebRoomDisplayNamesTest, HiddenPersonalDetailsNameNoUserOrRoomOnTheWeb)
         const QMap<qint64, QString> &names = step.hidden ? strippedNames : fullNames;
         EXPECT_EQ(usersListed(), names);
         EXPECT_EQ(listedName(bob, m_adminBobRoomId), names.value(m_adminId));
+        // A public room has one name for all who may not see the details: bob's own stripped too.
         const QString welcomeName =
-            QStringList{names.value(m_adminId), names.value(m_bobId), names.value(m_aliceId)}.join(
-                QStringLiteral(", "));
+            step.hidden ? QStringLiteral("admin, bob, alice") : membersName({m_adminId, m_bobId, m_aliceId});
         EXPECT_EQ(listedName(bob, m_welcomeRoomId), welcomeName);
 
         // A message in the private room streams the room as bob sees it now.

@@ -10,10 +10,12 @@
 #include "engine/events/user_to_room_relation_deleted_engine_event.h"
 #include "engine/events/user_updated_engine_event.h"
 #include "engine/room_engine.h"
+#include "engine/server_property_engine.h"
 #include "engine/user_engine.h"
 #include "engine/user_to_room_relation_engine.h"
 #include "permission_watchers/administration/can_see_other_users_properties_personal_details_permission_watcher.h"
 #include "persistent_data_entities/entity_ids/flat_set.h"
+#include "persistent_data_entities/permissions/global_permissions.h"
 #include "persistent_data_entities/room/room.h"
 #include "persistent_data_entities/server_property/server_property.h"
 #include "persistent_data_entities/user/user.h"
@@ -35,49 +37,58 @@ const QString &instanceObjectName()
 
 // A room's members as viewers may see them: with every detail, and with the
 // personal details removed (as in the user records of a viewer who may not
-// see them), in the same order.
+// see them, made on first need), in the same order.
 struct RoomMembers
 {
     UserSet full;
-    UserSet stripped;
+    std::optional<UserSet> stripped;
+
+    const UserSet &shown(bool maySeeDetails)
+    {
+        if (maySeeDetails) {
+            return full;
+        }
+        if (!stripped) {
+            stripped = full;
+            stripped->removePersonalDetails(FlatSet<qint64>());
+        }
+        return *stripped;
+    }
 };
 
 RoomMembers roomMembers(qint64 roomId, Engine *engine)
 {
-    RoomMembers members;
-    members.full = engine->userEngine()->selectUsersByRoomId(roomId);
-    members.stripped = members.full;
-    members.stripped.removePersonalDetails(FlatSet<qint64>());
-    return members;
+    return RoomMembers{engine->userEngine()->selectUsersByRoomId(roomId), std::nullopt};
 }
 
-bool maySeePersonalDetails(qint64 viewerId, Engine *engine)
+// Whether the viewer may see other users' personal details. The viewer's
+// record is taken from the members when it is among them.
+bool maySeePersonalDetails(qint64 viewerId, const RoomMembers &members, const GlobalPermissions &basic, Engine *engine)
 {
-    return CanSeeOtherUsersPropertiesPersonalDetailsPermissionWatcher(viewerId, engine, nullptr)
-        .permission()
-        .isGranted();
+    User viewer = members.full.find(viewerId);
+    if (viewer.isNull()) {
+        viewer = engine->userEngine()->findUserByUserId(viewerId);
+    }
+    return CanSeeOtherUsersPropertiesPersonalDetailsPermissionWatcher::isGranted(viewer, basic);
 }
 
 // The naming rule for a room without a public name of its own: the members'
-// display names (in a private room all but the viewer's); a viewer who may
-// not see other users' personal details gets their names as their stripped
-// records give them, and keeps its own.
-QString nameFromMembers(const Room &room, qint64 viewerId, const RoomMembers &members, bool maySeeDetails)
+// display names (in a private room all but the viewer's). A viewer who may
+// not see other users' personal details gets every name as the stripped
+// records give it; in a public room its own as well, so that the name is the
+// same for every such viewer and one string serves them all.
+QString nameFromMembers(const Room &room, qint64 viewerId, RoomMembers &members, bool maySeeDetails)
 {
     const bool isPublic = room.roomType() == RoomType::Public;
-    const QList<User> &full = members.full.users();
-    const QList<User> &stripped = members.stripped.users();
     QString result;
-    for (qsizetype i = 0; i < full.size(); ++i) {
-        const User &user = full.at(i);
-        const bool isViewer = user.userId() == viewerId;
-        if (!isPublic && isViewer) {
+    for (const User &user : members.shown(maySeeDetails)) {
+        if (!isPublic && user.userId() == viewerId) {
             continue;
         }
         if (!result.isEmpty()) {
             result += QLatin1String(", ");
         }
-        result += (maySeeDetails || isViewer ? user : stripped.at(i)).displayName();
+        result += user.displayName();
     }
     if (result.isEmpty()) {
         return QString::number(room.roomId());
@@ -142,7 +153,9 @@ QString RoomsDisplayNamesWatcher::computeRoomDisplayName(const Room &room, qint6
     if (hasOwnName(room)) {
         return room.roomName();
     }
-    return nameFromMembers(room, myUserId, roomMembers(room.roomId(), engine), maySeePersonalDetails(myUserId, engine));
+    RoomMembers members = roomMembers(room.roomId(), engine);
+    const GlobalPermissions basic = engine->serverPropertyEngine()->basicGlobalPermissions();
+    return nameFromMembers(room, myUserId, members, maySeePersonalDetails(myUserId, members, basic, engine));
 }
 
 void RoomsDisplayNamesWatcher::updateRoomDisplayNames(qint64 roomId)
@@ -153,11 +166,13 @@ void RoomsDisplayNamesWatcher::updateRoomDisplayNames(qint64 roomId)
         return;
     }
     const Room room = m_engine->roomEngine()->findRoomByRoomId(roomId);
-    // The members are read once for the whole refresh. Viewers who may see
-    // every detail see a public room under the same name: computed once, and
-    // the changed entries share that one string.
+    // The members and the basic layer are read once for the whole refresh.
+    // A public room has one name for the viewers who may see personal
+    // details and one for those who may not: each computed once, and the
+    // changed entries share these strings.
     std::optional<RoomMembers> members;
-    QString sharedName;
+    GlobalPermissions basic;
+    QString sharedNames[2];
 
     const FlatSet<qint64> memberIds = m_engine->userToRoomRelationEngine()->userIdsByRoomId(roomId);
     QList<qint64> changedViewers;
@@ -174,11 +189,13 @@ void RoomsDisplayNamesWatcher::updateRoomDisplayNames(qint64 roomId)
         } else {
             if (!members) {
                 members = roomMembers(roomId, m_engine);
+                basic = m_engine->serverPropertyEngine()->basicGlobalPermissions();
             }
-            const bool maySeeDetails = maySeePersonalDetails(memberId, m_engine);
-            if (maySeeDetails && room.roomType() == RoomType::Public) {
+            const bool maySeeDetails = maySeePersonalDetails(memberId, *members, basic, m_engine);
+            if (room.roomType() == RoomType::Public) {
+                QString &sharedName = sharedNames[maySeeDetails ? 1 : 0];
                 if (sharedName.isNull()) {
-                    sharedName = nameFromMembers(room, memberId, *members, true);
+                    sharedName = nameFromMembers(room, memberId, *members, maySeeDetails);
                 }
                 name = sharedName;
             } else {

@@ -11,9 +11,10 @@ class Room;
 // The name under which a room is shown to one viewing user: a public room's
 // own name when it has one, otherwise the display names of the room's users
 // (in a private room all but the viewer), or the room id when there are none.
-// A viewer who may not see other users' personal details gets their display
-// names as their stripped user records give them (UserSetForRequester), so
-// that no hidden name reaches it through a room's name.
+// A viewer who may not see other users' personal details gets the display
+// names as the stripped user records give them (UserSetForRequester), so
+// that no hidden name reaches it through a room's name; in a public room its
+// own too, so that all such viewers share one name.
 //
 // One instance per engine, a named child of the engine made on first use. It
 // caches each (room, viewer) pair asked for, recomputes the cached entries of
