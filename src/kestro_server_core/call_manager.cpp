@@ -98,7 +98,15 @@ CallManager::AcceptResult CallManager::acceptCall(UserSession *session, const QB
             call->setEnded();
         }
     }
-    return call->state() == Call::State::Accepted ? AcceptResult::Accepted : AcceptResult::Failed;
+    if (call->state() != Call::State::Accepted) {
+        return AcceptResult::Failed;
+    }
+    if (call->callee().m_userSessionId != session->userSessionId()) {
+        qDebug().noquote() << QStringLiteral("Accept call refused: answered by another session\n  callId: %1")
+                                  .arg(callManagerHex(callId));
+        return AcceptResult::AnsweredElsewhere;
+    }
+    return AcceptResult::Accepted;
 }
 
 bool CallManager::endCall(UserSession *session, const QByteArray &callId)

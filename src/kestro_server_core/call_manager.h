@@ -21,9 +21,10 @@ class UserSession;
 // passes the end of a call to the other side and ends a call nobody accepts
 // within 60 s. Carries no media; calls live in memory only.
 //
-// Only a session of the callee's user accepts a call, and only sessions of
-// the caller's or the callee's user end it; others are refused and change
-// nothing.
+// Only a session of the callee's user accepts a call, and once one of its
+// sessions has answered, only that session: the accept of another device is
+// refused. Only sessions of the caller's or the callee's user end a call.
+// Refused requests change nothing.
 //
 // A child of the server; main thread only.
 class CallManager : public QObject
@@ -31,7 +32,7 @@ class CallManager : public QObject
     Q_OBJECT
 
 public:
-    enum class AcceptResult { Accepted, Failed, PermissionDenied };
+    enum class AcceptResult { Accepted, Failed, PermissionDenied, AnsweredElsewhere };
 
     static constexpr qint64 kRingingTimeoutMillis = 60000;
 
@@ -41,9 +42,10 @@ public:
     // Rings the callee; true (and the call is kept) when at least one of the
     // callee's sessions was reached by an event or a push notification.
     bool startCall(UserSession *callerSession, const QByteArray &callId, qint64 roomId, qint64 calleeUserId);
-    // Accepted when the call is accepted on return (also when it already
-    // was); Failed for an unknown or ended call and when the caller has no
-    // connection (the call then ends without events).
+    // Accepted when the call is accepted by this session on return (also
+    // when it already was); AnsweredElsewhere when another session of the
+    // callee accepted it first; Failed for an unknown or ended call and when
+    // the caller has no connection (the call then ends without events).
     AcceptResult acceptCall(UserSession *session, const QByteArray &callId);
     // False only when the session's user is neither the caller's nor the
     // callee's; an unknown call is logged and counts as done.

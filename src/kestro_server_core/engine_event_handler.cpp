@@ -167,10 +167,17 @@ void EngineEventHandler::onUserUpdated(const UserUpdatedEngineEvent &event)
     const bool endsSessions = user.userName() != oldUser.userName() || user.passwordHash() != oldUser.passwordHash()
         || user.status() != UserStatus::Active;
     if (endsSessions) {
-        // One more second, so that the data-sync event and the answer of the
-        // request that made the change can still reach the client.
-        for (UserSession *userSession : m_server->userSessionPool()->userSessionsByUserId(user.userId())) {
+        // Refused from now on; deleted one second later, so that the data-sync
+        // event and the answer of the request that made the change can still
+        // reach the client.
+        const QList<UserSession *> userSessions = m_server->userSessionPool()->userSessionsByUserId(user.userId());
+        for (UserSession *userSession : userSessions) {
+            userSession->revokeSignIn();
             QTimer::singleShot(1000, userSession, &QObject::deleteLater);
+        }
+        // Stored with the change, so that a restart within that second brings none of them back.
+        if (!userSessions.isEmpty()) {
+            UserSignInRevoker::deleteStoredUserSessions(m_server->engine(), user.userId());
         }
     }
     if (user.passwordHash() != oldUser.passwordHash()) {

@@ -72,6 +72,14 @@ public:
     bool isIdle() const { return m_isIdle; }
     void setIdle(bool isIdle);
 
+    // Set when the user's sign-in is withdrawn (a status other than Active, a
+    // new name or password): from then on the session serves no request of
+    // its client and is handed to no new login, though it lives on for a
+    // moment so that what the change sends can still reach the client.
+    // Never cleared.
+    bool isSignInRevoked() const { return m_isSignInRevoked; }
+    void revokeSignIn() { m_isSignInRevoked = true; }
+
     const UserIntercomSummary &userIntercomSummary() const { return m_userIntercomSummary; }
     void setUserIntercomSummary(const UserIntercomSummary &userIntercomSummary);
 
@@ -133,6 +141,7 @@ private:
     RemoteControlAccessKeeper *m_remoteControlAccessKeeper = nullptr;
     UserSessionSettings m_userSessionSettings;
     bool m_isIdle = false;
+    bool m_isSignInRevoked = false;
     UserIntercomSummary m_userIntercomSummary;
     PingTimeList m_pingTimes;
     const QString m_clientDeviceToken;

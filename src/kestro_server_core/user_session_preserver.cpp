@@ -46,6 +46,9 @@ UserSessionPreserver::~UserSessionPreserver() = default;
 bool UserSessionPreserver::isPreservable(const UserSession *userSession)
 {
     const ClientType clientType = userSession->clientType();
+    if (userSession->isSignInRevoked()) {
+        return false;
+    }
     return (clientType.isMobile() && !userSession->clientDeviceToken().isEmpty()) || clientType == ClientType::Web;
 }
 

@@ -36,7 +36,8 @@ public:
     void deleteUserSessionSnapshot(UserSession *userSession);
     UserSessionSnapshot makeUserSessionSnapshot(UserSession *userSession) const;
 
-    // Android and iOS with a client device token, and Web.
+    // Android and iOS with a client device token, and Web; never a session
+    // whose sign-in was revoked.
     static bool isPreservable(const UserSession *userSession);
 
 private:

@@ -15,7 +15,10 @@
 #include "client_server_protocol/room/rooms_by_room_ids_response.h"
 #include "client_server_protocol/session/login_request.h"
 #include "client_server_protocol/session/login_response.h"
+#include "engine/server_property_engine.h"
+#include "engine/text_message_engine.h"
 #include "engine/user_engine.h"
+#include "persistent_data_entities/permissions/global_permissions.h"
 #include "persistent_data_entities/room/user_to_room_relation_set.h"
 #include "persistent_data_entities/user/user.h"
 
@@ -183,6 +186,89 @@ TEST_F(WebRoomDisplayNamesTest, MemberNamedRoomFollowsItsMembersForEveryViewer)
             EXPECT_EQ(listedName(viewer.value(), m_welcomeRoomId),
                       step.members.contains(viewer.key()) ? membersName(step.members) : QString());
         }
+    }
+}
+
+// Bob may not see other users' personal details, first by his own layer, then
+// by the basic one: every web form shows the others as their stripped user
+// records do (the display name falls back to the user name), the rooms named
+// after them included, and the names come back when the permission does. An
+// unnamed public room has one name for every such viewer, so his own name is
+// stripped there too.
+TEST_F(WebRoomDisplayNamesTest, HiddenPersonalDetailsNameNoUserOrRoomOnTheWeb)
+{
+    const QString bob = bobCookie();
+    const auto usersListed = [&] {
+        QMap<qint64, QString> names;
+        const web_test::CurlReply reply = get(QStringLiteral("/api/v1/users"), bob);
+        EXPECT_EQ(reply.statusCode, 200) << reply.body.toStdString();
+        for (const QJsonValue &user : reply.json().value(QStringLiteral("users")).toArray()) {
+            names.insert(user.toObject().value(QStringLiteral("userId")).toInteger(),
+                         user.toObject().value(QStringLiteral("displayName")).toString());
+        }
+        return names;
+    };
+    const QMap<qint64, QString> fullNames{{m_adminId, membersName({m_adminId})},
+                                          {m_bobId, membersName({m_bobId})},
+                                          {m_aliceId, membersName({m_aliceId})}};
+    ASSERT_NE(fullNames.value(m_adminId), QStringLiteral("admin")) << "the administrator needs a name of his own";
+    const QMap<qint64, QString> strippedNames{{m_adminId, QStringLiteral("admin")},
+                                              {m_bobId, fullNames.value(m_bobId)},
+                                              {m_aliceId, QStringLiteral("alice")}};
+    // Cached before any change, so that the changes must refresh it.
+    ASSERT_EQ(listedName(bob, m_adminBobRoomId), fullNames.value(m_adminId));
+    change(protocolLogin(QStringLiteral("admin"), QStringLiteral("pomsu")),
+           client_server_protocol::RenamePublicRoomRequest(++m_requestId, m_welcomeRoomId, QString()),
+           NetworkMessageType::RenamePublicRoomResponse);
+    ASSERT_EQ(listedName(bob, m_welcomeRoomId), membersName({m_adminId, m_bobId, m_aliceId}));
+    EventStreamClient *stream = openAcceptedStream(bob);
+
+    const auto setBobsLayer = [this](PermissionState state) {
+        const User user = m_engine->userEngine()->findUserByUserId(m_bobId);
+        UserProperties properties = user.properties();
+        GlobalPermissions personal = properties.personalGlobalPermissions();
+        personal.setCanSeeOtherUsersPropertiesPersonalDetails(state);
+        properties.setPersonalGlobalPermissions(personal);
+        m_engine->userEngine()->updateUser(User(user.userId(), user.userName(), user.passwordHash(), user.status(),
+                                                user.isAdmin(), properties, user.createdUtcMillis(),
+                                                user.lastModifiedUtcMillis() + 1));
+    };
+    const auto setBasicLayer = [this](PermissionState state) {
+        GlobalPermissions basic = m_engine->serverPropertyEngine()->basicGlobalPermissions();
+        basic.setCanSeeOtherUsersPropertiesPersonalDetails(state);
+        m_engine->serverPropertyEngine()->setBasicGlobalPermissions(basic);
+    };
+    struct Step
+    {
+        const char *name;
+        std::function<void()> change;
+        bool hidden;
+    };
+    const std::vector<Step> steps{
+        {"denied by his own layer", [&] { setBobsLayer(PermissionState::Denied); }, true},
+        {"own layer lifted", [&] { setBobsLayer(PermissionState::Inherited); }, false},
+        {"denied by the basic layer", [&] { setBasicLayer(PermissionState::Denied); }, true},
+        {"basic layer lifted", [&] { setBasicLayer(PermissionState::Granted); }, false},
+    };
+    int streamedUpdates = 0;
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        const QMap<qint64, QString> &names = step.hidden ? strippedNames : fullNames;
+        EXPECT_EQ(usersListed(), names);
+        EXPECT_EQ(listedName(bob, m_adminBobRoomId), names.value(m_adminId));
+        // A public room has one name for all who may not see the details: bob's own stripped too.
+        const QString welcomeName =
+            step.hidden ? QStringLiteral("admin, bob, alice") : membersName({m_adminId, m_bobId, m_aliceId});
+        EXPECT_EQ(listedName(bob, m_welcomeRoomId), welcomeName);
+
+        // A message in the private room streams the room as bob sees it now.
+        m_engine->textMessageEngine()->createNewTextMessage(m_adminId, m_adminBobRoomId, 0, TextMessageType::Regular,
+                                                            TextMarkupType::TextPlain, QStringLiteral("hello"),
+                                                            TextMessageProperties());
+        const QStringList streamed = streamedNames(stream, m_adminBobRoomId, ++streamedUpdates);
+        ASSERT_EQ(streamed.size(), streamedUpdates) << stream->diagnostics().toStdString();
+        EXPECT_EQ(streamed.last(), names.value(m_adminId));
     }
 }
 

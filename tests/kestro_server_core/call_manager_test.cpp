@@ -138,9 +138,13 @@ TEST_F(CallManagerTest, AcceptTellsTheCallerAndStopsTheOtherCalleeSessions)
     EXPECT_EQ(endReasons(bob2.client), QList<CallEndReason>{CallEndReason::AnsweredElsewhere});
     EXPECT_TRUE(endReasons(bob1.client).isEmpty());
 
-    // A second accept changes nothing and sends nothing.
-    EXPECT_EQ(calls()->acceptCall(bob2.session, m_callId), CallManager::AcceptResult::Accepted);
-    EXPECT_EQ(count(alice.client, NetworkMessageType::CallAcceptedEvent), 0);
+    // The other device's accept is refused, the answering device's repeat
+    // stays a success; neither changes or sends anything.
+    EXPECT_EQ(calls()->acceptCall(bob2.session, m_callId), CallManager::AcceptResult::AnsweredElsewhere);
+    EXPECT_EQ(calls()->acceptCall(bob1.session, m_callId), CallManager::AcceptResult::Accepted);
+    EXPECT_EQ(callEventCount(alice.client), 0);
+    EXPECT_EQ(callEventCount(bob1.client), 0);
+    EXPECT_EQ(callEventCount(bob2.client), 0);
 
     // Either side ends an accepted call: the other side hears RemoteEnded.
     EXPECT_TRUE(calls()->endCall(alice.session, m_callId));

@@ -9,16 +9,20 @@
 #include "engine/server_property_engine.h"
 #include "engine/text_message_engine.h"
 #include "engine/user_picture_engine.h"
+#include "engine/user_session_snapshot_engine.h"
 #include "engine/user_to_room_relation_engine.h"
 #include "kestro_server_core/engine_event_handler.h"
 #include "log_capture.h"
 #include "persistent_data_entities/server_options/push_notification_options.h"
 #include "persistent_data_entities/server_property/web_api_access_tokens.h"
+#include "persistent_data_entities/session/user_session_snapshot.h"
 #include "persistent_data_entities/text_message/text_message.h"
 #include "recording_push_notification_sender.h"
 #include "session_test_support.h"
 
 #include <QtCore/QElapsedTimer>
+
+#include <algorithm>
 
 namespace engine_event_handler_test {
 
@@ -177,6 +181,16 @@ TEST_P(UserUpdateTest, EndsSessionsOneSecondLaterOnlyForNameHashOrStatus)
     QElapsedTimer sinceUpdate;
     sinceUpdate.start();
     m_engine->userEngine()->updateUser(user);
+
+    // Refused from the change on, and none of them comes back after a restart.
+    for (const UserSession *session : pool()->userSessionsByUserId(kAlice)) {
+        EXPECT_EQ(session->isSignInRevoked(), GetParam().endsSessions);
+    }
+    const QList<UserSessionSnapshot> snapshots = m_engine->userSessionSnapshotEngine()->takeAllUserSessionSnapshots();
+    m_engine->userSessionSnapshotEngine()->replaceAllUserSessionSnapshots(snapshots);
+    EXPECT_EQ(std::count_if(snapshots.cbegin(), snapshots.cend(),
+                            [](const UserSessionSnapshot &snapshot) { return snapshot.userId() == kAlice; }),
+              GetParam().endsSessions ? 0 : 1);
 
     // Bob shares a room with alice: one data-sync event.
     EXPECT_TRUE(QTest::qWaitFor(

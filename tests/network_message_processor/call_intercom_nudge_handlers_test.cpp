@@ -1,4 +1,5 @@
 #include "client_server_protocol/media/accept_call_request.h"
+#include "client_server_protocol/media/call_ended_event.h"
 #include "client_server_protocol/media/end_call_request.h"
 #include "client_server_protocol/media/nudge_event.h"
 #include "client_server_protocol/session/ping_scores_request.h"
@@ -128,6 +129,98 @@ TEST_F(CallIntercomNudgeHandlersTest, CallRequestsAnswerWithTheManagersOutcome)
         30000));
     EXPECT_EQ(errorOf<AcceptCallResponse>(AcceptCallRequest(12, "c4"), bob),
               QStringLiteral("Network connection to the caller was lost"));
+}
+
+// Two devices of the callee accept over their own connections, one after the
+// other or with both requests queued before the first is served: one answers
+// the call, the other is refused and hears that the call was answered there.
+TEST_F(CallIntercomNudgeHandlersTest, OnlyOneDeviceOfTheCalleeAnswersACall)
+{
+    using client_server_protocol::AcceptCallRequest;
+    using client_server_protocol::AcceptCallResponse;
+    using client_server_protocol::CallEndedEvent;
+    using client_server_protocol::CallEndReason;
+    QObject::connect(m_server.get(), &KestroServer::networkMessage, m_processor,
+                     &NetworkMessageProcessor::onNetworkMessage);
+    UserSession *alice = createSession(kAlice);
+    Client *aliceClient = connectClient(alice);
+    UserSession *bobPhone = createSession(kBob);
+    Client *bobPhoneClient = connectClient(bobPhone);
+    UserSession *bobDesktop = createSession(kBob);
+    Client *bobDesktopClient = connectClient(bobDesktop);
+
+    const auto send = [](Client *client, const client_server_protocol::NetworkMessage &message) {
+        client->socket->write(DataFrame(message.toByteArray(false)).toByteArray());
+    };
+    // The accept's answer to the client, with the call's end reasons it heard.
+    struct Outcome
+    {
+        std::shared_ptr<AcceptCallResponse> response;
+        QList<CallEndReason> endReasons;
+    };
+    const auto outcomeOf = [this](Client *client, qint32 requestId) {
+        Outcome outcome;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (const auto &message : drain(client)) {
+                    if (const auto *ended = dynamic_cast<const CallEndedEvent *>(message.get())) {
+                        outcome.endReasons.append(ended->reason());
+                    }
+                    auto response = std::dynamic_pointer_cast<AcceptCallResponse>(message);
+                    if (response && response->requestId() == requestId) {
+                        outcome.response = response;
+                    }
+                }
+                return outcome.response != nullptr;
+            },
+            30000));
+        return outcome;
+    };
+
+    for (const bool atOnce : {false, true}) {
+        SCOPED_TRACE(atOnce ? "at once" : "in sequence");
+        const QByteArray callId = atOnce ? "call-at-once" : "call-in-sequence";
+        EXPECT_EQ(errorOf<client_server_protocol::StartCallResponse>(
+                      client_server_protocol::StartCallRequest(1, callId, 10, kBob), alice),
+                  QString());
+        drain(aliceClient);
+        drain(bobPhoneClient);
+        drain(bobDesktopClient);
+
+        // At once: both requests are written before the event loop runs again.
+        send(bobPhoneClient, AcceptCallRequest(21, callId));
+        Outcome phone;
+        if (!atOnce) {
+            phone = outcomeOf(bobPhoneClient, 21);
+        }
+        send(bobDesktopClient, AcceptCallRequest(22, callId));
+        if (atOnce) {
+            phone = outcomeOf(bobPhoneClient, 21);
+        }
+        const Outcome desktop = outcomeOf(bobDesktopClient, 22);
+        ASSERT_TRUE(phone.response && desktop.response);
+
+        // In sequence the phone answers; at once whichever was served first.
+        const bool phoneAnswered = phone.response->error().errorText().isEmpty();
+        if (!atOnce) {
+            EXPECT_TRUE(phoneAnswered);
+        }
+        const Outcome &answered = phoneAnswered ? phone : desktop;
+        const Outcome &refused = phoneAnswered ? desktop : phone;
+        EXPECT_EQ(answered.response->error().errorText(), QString());
+        EXPECT_TRUE(answered.endReasons.isEmpty());
+        EXPECT_EQ(refused.response->error().errorText(), QStringLiteral("The call was answered on another device"));
+        EXPECT_EQ(refused.endReasons, QList<CallEndReason>{CallEndReason::AnsweredElsewhere});
+        EXPECT_EQ(count(aliceClient, NetworkMessageType::CallAcceptedEvent), 1);
+
+        // The answering device may repeat its accept.
+        UserSession *answering = phoneAnswered ? bobPhone : bobDesktop;
+        UserSession *other = phoneAnswered ? bobDesktop : bobPhone;
+        EXPECT_EQ(errorOf<AcceptCallResponse>(AcceptCallRequest(23, callId), answering), QString());
+        EXPECT_EQ(errorOf<AcceptCallResponse>(AcceptCallRequest(24, callId), other),
+                  QStringLiteral("The call was answered on another device"));
+        EXPECT_TRUE(m_server->callManager()->endCall(alice, callId));
+    }
 }
 
 TEST_F(CallIntercomNudgeHandlersTest, SetIntercomSummaryKeepsPermittedRoomsAndSkipsUnchangedOnes)

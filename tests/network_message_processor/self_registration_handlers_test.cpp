@@ -19,6 +19,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>
+#include <QtNetwork/QHostAddress>
 #include <QtNetwork/QTcpServer>
 
 namespace self_registration_handlers_test {
@@ -231,21 +232,95 @@ TEST_F(SelfRegistrationTest, CodesAreLimitedPerAddressAndServerWideWithinTheirWi
 {
     qint64 now = 1000000000;
     pool()->setClock([&] { return now; });
+    // Each code from a client of its own, so that only the bounds under test count.
+    int clients = 0;
+    const auto take = [&](const QString &address) {
+        return pool()->takeSendingPermit(address, QHostAddress(quint32(0x0a000000 + ++clients)));
+    };
 
     for (int i = 0; i < EmailAddressVerificationDataPool::kMaxCodesPerServer; ++i) {
-        EXPECT_TRUE(pool()->takeSendingPermit(QStringLiteral("user%1@example.org").arg(i)).isEmpty()) << i;
+        EXPECT_TRUE(take(QStringLiteral("user%1@example.org").arg(i)).isEmpty()) << i;
     }
-    EXPECT_FALSE(pool()->takeSendingPermit(QStringLiteral("fresh@example.org")).isEmpty());
+    EXPECT_EQ(take(QStringLiteral("fresh@example.org")),
+              QStringLiteral("Too many verification codes were requested from this server, try again later"));
     now += EmailAddressVerificationDataPool::kServerWindowMs;
-    EXPECT_TRUE(pool()->takeSendingPermit(QStringLiteral("fresh@example.org")).isEmpty());
+    EXPECT_TRUE(take(QStringLiteral("fresh@example.org")).isEmpty());
 
     // fresh@ has one; two more fit, a third waits for its own window.
-    EXPECT_TRUE(pool()->takeSendingPermit(QStringLiteral("fresh@example.org")).isEmpty());
-    EXPECT_TRUE(pool()->takeSendingPermit(QStringLiteral("fresh@example.org")).isEmpty());
+    EXPECT_TRUE(take(QStringLiteral("fresh@example.org")).isEmpty());
+    EXPECT_TRUE(take(QStringLiteral("fresh@example.org")).isEmpty());
     now += EmailAddressVerificationDataPool::kServerWindowMs;
-    EXPECT_FALSE(pool()->takeSendingPermit(QStringLiteral("fresh@example.org")).isEmpty());
+    EXPECT_EQ(take(QStringLiteral("fresh@example.org")),
+              QStringLiteral("Too many verification codes were sent to this email address, try again later"));
     now += EmailAddressVerificationDataPool::kAddressWindowMs;
-    EXPECT_TRUE(pool()->takeSendingPermit(QStringLiteral("fresh@example.org")).isEmpty());
+    EXPECT_TRUE(take(QStringLiteral("fresh@example.org")).isEmpty());
+}
+
+// One client asking codes for made-up addresses is stopped at its own bound,
+// before it has used up the server's: other newcomers still get theirs.
+TEST_F(SelfRegistrationTest, OneClientCannotUseUpTheServersCodes)
+{
+    static_assert(EmailAddressVerificationDataPool::kMaxCodesPerClient * 2
+                  <= EmailAddressVerificationDataPool::kMaxCodesPerServer);
+    qint64 now = 1000000000;
+    pool()->setClock([&] { return now; });
+    const QString clientRefusal =
+        QStringLiteral("Too many verification codes were requested from your network address, try again later");
+    int madeUp = 0;
+    const auto flood = [&](const QHostAddress &client) {
+        return pool()->takeSendingPermit(QStringLiteral("made-up-%1@example.org").arg(++madeUp), client);
+    };
+
+    struct Case
+    {
+        const char *label;
+        QHostAddress client;
+        // Another address that counts as the same client, and one that does not.
+        QHostAddress sameClient;
+        QHostAddress otherClient;
+    };
+    const QList<Case> cases = {
+        {"IPv4", QHostAddress("192.0.2.7"), QHostAddress("::ffff:192.0.2.7"), QHostAddress("192.0.2.8")},
+        {"IPv6 network", QHostAddress("2001:db8:1:2::1"), QHostAddress("2001:db8:1:2:ffff::9"),
+         QHostAddress("2001:db8:1:3::1")},
+        {"no connection", QHostAddress(), QHostAddress(), QHostAddress("198.51.100.1")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        for (int i = 0; i < EmailAddressVerificationDataPool::kMaxCodesPerClient; ++i) {
+            ASSERT_TRUE(flood(i % 2 ? c.sameClient : c.client).isEmpty()) << i;
+        }
+        // Refused many times over without taking a code from anyone else.
+        for (int i = 0; i < EmailAddressVerificationDataPool::kMaxCodesPerServer; ++i) {
+            ASSERT_EQ(flood(c.sameClient), clientRefusal);
+        }
+        EXPECT_TRUE(
+            pool()->takeSendingPermit(QStringLiteral("newcomer@%1.example.org").arg(c.label), c.otherClient).isEmpty());
+        // A new window for everything, the client's included.
+        now += EmailAddressVerificationDataPool::kClientWindowMs;
+        EXPECT_TRUE(flood(c.client).isEmpty());
+    }
+}
+
+// The same over the request itself: the refusal says which bound was hit and no mail goes out.
+TEST_F(SelfRegistrationTest, ARequestOverTheClientsBoundIsRefusedWithoutMail)
+{
+    SmtpTestServer server(SmtpTestServer::Tls::StartTls, smtpCredentials());
+    ASSERT_TRUE(server.isListening()) << server.startError().toStdString();
+    setSmtpOptions(server.port());
+    for (int i = 0; i < EmailAddressVerificationDataPool::kMaxCodesPerClient; ++i) {
+        EXPECT_EQ(sendCode(QStringLiteral("n%1").arg(i), QStringLiteral("n%1@example.org").arg(i))
+                      ->sendEmailAddressVerificationCodeError(),
+                  SendEmailAddressVerificationCodeError::NoError);
+    }
+    const auto refused = sendCode(QStringLiteral("late"), QStringLiteral("late@example.org"));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->sendEmailAddressVerificationCodeError(),
+              SendEmailAddressVerificationCodeError::EmailSendingError);
+    EXPECT_EQ(refused->errorString(),
+              QStringLiteral("Too many verification codes were requested from your network address, try again later"));
+    QTest::qWait(200);
+    EXPECT_EQ(server.dataEvents().size(), EmailAddressVerificationDataPool::kMaxCodesPerClient);
 }
 
 TEST_F(SelfRegistrationTest, ANewerCodeForTheNameOrTheAddressReplacesTheOlder)

@@ -326,4 +326,62 @@ TEST_F(UserAdministrationHandlersTest, OtherUsersDetailsAreEmptiedWithoutThePers
     }
 }
 
+// A search by a requester who may not see other users' personal details
+// matches what the users' stripped records show and nothing more: a hidden
+// name is no oracle. The requester's own details stay his.
+TEST_F(UserAdministrationHandlersTest, SearchMatchesNoHiddenDetail)
+{
+    const auto setDetails = [this](qint64 userId, const QString &first, const QString &last, const QString &nickname,
+                                   PermissionState seesOthersDetails) {
+        UserProperties properties;
+        properties.setFirstName(first);
+        properties.setLastName(last);
+        properties.setNickname(nickname);
+        properties.setJobTitle(QStringLiteral("Secret agent"));
+        GlobalPermissions personal;
+        personal.setCanSeeOtherUsersPropertiesPersonalDetails(seesOthersDetails);
+        properties.setPersonalGlobalPermissions(personal);
+        const User user = stored(userId);
+        m_engine->userEngine()->updateUser(
+            User(userId, user.userName(), user.passwordHash(), user.status(), user.isAdmin(), properties, 1, 2));
+    };
+    setDetails(1, QStringLiteral("Alicia"), QStringLiteral("Zeta"), QString(), PermissionState::Denied);
+    setDetails(2, QStringLiteral("Roberta"), QStringLiteral("Quill"), QString(), PermissionState::Granted);
+    createUser(4, QStringLiteral("dora"), QStringLiteral("pw"));
+    setDetails(4, QString(), QString(), QStringLiteral("Nightowl"), PermissionState::Inherited);
+
+    struct Case
+    {
+        const char *label;
+        qint64 requester;
+        QString phrase;
+        QList<qint64> found;
+    };
+    const QList<Case> cases = {
+        {"hidden first name", 1, "robert", {}},
+        {"hidden last name", 1, "quill", {}},
+        {"hidden nickname", 1, "nightowl", {}},
+        {"user name stays findable", 1, "bob", {2}},
+        {"own hidden-from-others name", 1, "alicia", {1}},
+        {"administrator sees names", kAdmin, "robert", {2}},
+        {"administrator sees nicknames", kAdmin, "nightowl", {4}},
+        {"allowed user sees names", 2, "zeta", {1}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto response = ask<SearchUserResponse>(SearchUserRequest(90, c.phrase), c.requester);
+        ASSERT_TRUE(response);
+        QList<qint64> foundIds;
+        for (const User &user : response->foundUsers()) {
+            foundIds.append(user.userId());
+            if (c.requester == 1 && user.userId() != 1) {
+                EXPECT_TRUE(user.properties().firstName().isEmpty());
+                EXPECT_TRUE(user.properties().jobTitle().isEmpty());
+                EXPECT_EQ(user.displayName(), user.userName());
+            }
+        }
+        EXPECT_EQ(foundIds, c.found);
+    }
+}
+
 } // namespace user_administration_handlers_test

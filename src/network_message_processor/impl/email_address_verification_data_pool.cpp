@@ -3,7 +3,9 @@
 #include "qtaux/qtaux_core/random/random_util.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QByteArray>
 #include <QtCore/QTimer>
+#include <QtNetwork/QHostAddress>
 
 namespace network_message_processor_impl {
 
@@ -14,6 +16,33 @@ const QString &emailAddressVerificationDataPoolName()
     static const QString name =
         QStringLiteral("network_message_processor_impl::EmailAddressVerificationDataPool::instance");
     return name;
+}
+
+// The network a client's codes count against: an IPv4 address (also one
+// mapped into IPv6) by itself, an IPv6 address by its first 64 bits.
+QString clientNetworkKey(const QHostAddress &clientAddress)
+{
+    if (clientAddress.isNull()) {
+        return QString();
+    }
+    bool isIpv4 = false;
+    const quint32 ipv4 = clientAddress.toIPv4Address(&isIpv4);
+    if (isIpv4) {
+        return QHostAddress(ipv4).toString();
+    }
+    const Q_IPV6ADDR ipv6 = clientAddress.toIPv6Address();
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(ipv6.c), 8).toHex()) + QStringLiteral("/64");
+}
+
+int countOf(const QList<QPair<QString, qint64>> &sendTimes, const QString &key)
+{
+    int count = 0;
+    for (const auto &sent : sendTimes) {
+        if (sent.first == key) {
+            ++count;
+        }
+    }
+    return count;
 }
 
 } // namespace
@@ -51,23 +80,23 @@ void EmailAddressVerificationDataPool::startServiceTimer()
     }
 }
 
-QString EmailAddressVerificationDataPool::takeSendingPermit(const QString &emailAddress)
+QString EmailAddressVerificationDataPool::takeSendingPermit(const QString &emailAddress,
+                                                            const QHostAddress &clientAddress)
 {
     service();
-    const QString address = emailAddress.toLower();
-    int addressCount = 0;
-    for (const auto &sent : std::as_const(m_addressSendTimes)) {
-        if (sent.first == address) {
-            ++addressCount;
-        }
+    const QString client = clientNetworkKey(clientAddress);
+    if (countOf(m_clientSendTimes, client) >= kMaxCodesPerClient) {
+        return QStringLiteral("Too many verification codes were requested from your network address, try again later");
     }
-    if (addressCount >= kMaxCodesPerAddress) {
+    const QString address = emailAddress.toLower();
+    if (countOf(m_addressSendTimes, address) >= kMaxCodesPerAddress) {
         return QStringLiteral("Too many verification codes were sent to this email address, try again later");
     }
     if (m_serverSendTimes.size() >= kMaxCodesPerServer) {
         return QStringLiteral("Too many verification codes were requested from this server, try again later");
     }
     const qint64 now = m_clock();
+    m_clientSendTimes.append({client, now});
     m_addressSendTimes.append({address, now});
     m_serverSendTimes.append(now);
     startServiceTimer();
@@ -109,7 +138,10 @@ void EmailAddressVerificationDataPool::service()
     m_serverSendTimes.removeIf([now](qint64 sent) { return sent + kServerWindowMs <= now; });
     m_addressSendTimes.removeIf(
         [now](const QPair<QString, qint64> &sent) { return sent.second + kAddressWindowMs <= now; });
-    if (m_entries.isEmpty() && m_serverSendTimes.isEmpty() && m_addressSendTimes.isEmpty()) {
+    m_clientSendTimes.removeIf(
+        [now](const QPair<QString, qint64> &sent) { return sent.second + kClientWindowMs <= now; });
+    if (m_entries.isEmpty() && m_serverSendTimes.isEmpty() && m_addressSendTimes.isEmpty()
+        && m_clientSendTimes.isEmpty()) {
         m_serviceTimer->stop();
     }
 }

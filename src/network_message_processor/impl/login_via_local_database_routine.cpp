@@ -72,7 +72,7 @@ UserSession *LoginViaLocalDatabaseRoutine::findReusableMobileSession(qint64 user
     for (UserSession *session : sessions) {
         if (session->clientType() == m_loginRequest.clientType()
             && session->clientDeviceToken() == m_loginRequest.clientDeviceToken()
-            && !isUserSessionDeletionScheduled(session)) {
+            && !isUserSessionDeletionScheduled(session) && !session->isSignInRevoked()) {
             return session;
         }
     }

@@ -95,8 +95,15 @@ void NetworkMessageProcessorImpl::dispatch(const client_server_protocol::Network
         session = m_server->userSessionPool()->findUserSessionByUserSessionId(connection->userSessionId());
     }
     if (!session) {
-        connection->sendToClient(client_server_protocol::ServerErrorEvent(
-            QStringLiteral("You need to login first to perform this action: ") + networkMessage.toString()));
+        connection->sendToClient(client_server_protocol::ServerErrorEvent(loginFirstText(networkMessage)));
+        return;
+    }
+    // The session outlives a suspension, deletion, rename or password change
+    // by a moment: from the change on, it is refused as if it were gone. A
+    // request is answered, so that its sender does not wait for it.
+    if (!isSignInValid(*session)) {
+        qInfo() << "Refused a message of a session whose sign-in was withdrawn:" << networkMessage.type().name();
+        answerError(networkMessage, connection, loginFirstText(networkMessage));
         return;
     }
     if (UserSessionExpirer *expirer = session->userSessionExpirer()) {
@@ -123,6 +130,20 @@ void NetworkMessageProcessorImpl::dispatch(const client_server_protocol::Network
 
     connection->sendToClient(client_server_protocol::ServerErrorEvent(
         QStringLiteral("Unhandled case: ") + QString::number(networkMessage.type().toInt())));
+}
+
+bool NetworkMessageProcessorImpl::isSignInValid(const UserSession &session) const
+{
+    if (session.isSignInRevoked()) {
+        return false;
+    }
+    const User user = m_server->engine()->userEngine()->findUserByUserId(session.userId());
+    return !user.isNull() && user.status() == UserStatus::Active;
+}
+
+QString NetworkMessageProcessorImpl::loginFirstText(const client_server_protocol::NetworkMessage &networkMessage)
+{
+    return QStringLiteral("You need to login first to perform this action: ") + networkMessage.toString();
 }
 
 Permission NetworkMessageProcessorImpl::checkPermission(const client_server_protocol::NetworkMessage &networkMessage,

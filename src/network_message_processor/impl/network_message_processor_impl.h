@@ -9,6 +9,7 @@
 class KestroServer;
 class RequestHandler;
 class TcpConnection;
+class UserSession;
 
 namespace client_server_protocol {
 class NetworkMessage;
@@ -32,9 +33,10 @@ public:
     // Times process().
     void onNetworkMessage(const client_server_protocol::NetworkMessage &networkMessage, TcpConnection *connection);
     // The dispatch: an error answer to a message whose arguments did not
-    // read, pre-login handler, login gate, session touch, permission check,
-    // post-login handler, else "Unhandled case: ". A storage failure on the
-    // way answers the storage-failure error.
+    // read, pre-login handler, login gate (which also refuses a session whose
+    // user is no longer Active or whose sign-in was revoked), session touch,
+    // permission check, post-login handler, else "Unhandled case: ". A
+    // storage failure on the way answers the storage-failure error.
     void process(const client_server_protocol::NetworkMessage &networkMessage, TcpConnection *connection);
     // The permission checker's decision; a denial is logged at warning level.
     Permission checkPermission(const client_server_protocol::NetworkMessage &networkMessage, qint64 userId);
@@ -46,6 +48,11 @@ public:
     NetworkMessageProcessorStats *stats() const { return m_stats; }
 
 private:
+    // False once the session's sign-in was revoked, or its user is gone or no
+    // longer Active: the decision is made on the present state, not on when
+    // the session will be deleted.
+    bool isSignInValid(const UserSession &session) const;
+    static QString loginFirstText(const client_server_protocol::NetworkMessage &networkMessage);
     void dispatch(const client_server_protocol::NetworkMessage &networkMessage, TcpConnection *connection);
     // Tells the handler the form its answer travels in, connects it and starts it.
     void startHandler(RequestHandler *handler, TcpConnection *connection);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "permission_watchers/permission_watcher.h"
+#include "persistent_data_entities/permissions/global_permissions.h"
 
 // Whether the requester may see the personal details of other users: an
 // Active administrator may, others by their effective global permission.
@@ -10,4 +11,8 @@ public:
 
     PermissionWatcher *clone(QObject *parent) const override;
     Permission determinePermission() const override;
+
+    // The same rule for a requester record at hand over the basic global
+    // layer at hand, for callers that decide for many requesters at once.
+    static bool isGranted(const User &requester, const GlobalPermissions &basicGlobalPermissions);
 };

@@ -11,13 +11,18 @@ class Room;
 // The name under which a room is shown to one viewing user: a public room's
 // own name when it has one, otherwise the display names of the room's users
 // (in a private room all but the viewer), or the room id when there are none.
+// A viewer who may not see other users' personal details gets the display
+// names as the stripped user records give them (UserSetForRequester), so
+// that no hidden name reaches it through a room's name; in a public room its
+// own too, so that all such viewers share one name.
 //
 // One instance per engine, a named child of the engine made on first use. It
 // caches each (room, viewer) pair asked for, recomputes the cached entries of
-// a room's members when a user, the room or its membership changes, and
-// reports each cached name that changed. A member who leaves a room loses his
-// entry of it, and a deleted room all of its entries, silently; the whole
-// cache goes when the engine reports its latest writes lost.
+// a room's members when a user, the room, its membership or the basic global
+// permissions change, and reports each cached name that changed. A member who
+// leaves a room loses his entry of it, and a deleted room all of its entries,
+// silently; the whole cache goes when the engine reports its latest writes
+// lost.
 //
 // Main thread only, like the engine.
 class RoomsDisplayNamesWatcher : public QObject

@@ -6,6 +6,7 @@
 #include "engine/user_engine.h"
 #include "http_request_processor/impl/json_forms.h"
 #include "kestro_server_core/kestro_server.h"
+#include "permission_watchers/administration/user_set_for_requester.h"
 #include "persistent_data_entities/entity_ids/flat_set.h"
 #include "persistent_data_entities/user/user_set.h"
 
@@ -22,8 +23,12 @@ QJsonObject GetUsersJsonRequestHandler::responseToJson(const client_server_proto
     KestroServer *kestroServer = server();
     QJsonArray users;
     if (chartResponse && kestroServer) {
+        Engine *engine = kestroServer->engine();
         const FlatSet<qint64> userIds(chartResponse->chart().userIdToLastModifiedPairs().keys());
-        for (const User &user : kestroServer->engine()->userEngine()->selectUsersByUserIds(userIds)) {
+        UserSet visibleUsers = engine->userEngine()->selectUsersByUserIds(userIds);
+        // The same details hidden as in the protocol's user records.
+        UserSetForRequester::strip(&visibleUsers, m_userId, engine);
+        for (const User &user : visibleUsers) {
             users.append(userToJson(user));
         }
     }

@@ -6,7 +6,7 @@
 
 namespace network_message_processor_impl {
 
-// Accepts a call through the call manager; "Network connection to the caller was lost" for an unknown or ended call or an unreachable caller, "Permission denied." for a session of another user than the callee.
+// Accepts a call through the call manager; "Network connection to the caller was lost" for an unknown or ended call or an unreachable caller, "Permission denied." for a session of another user than the callee, "The call was answered on another device" when another session of the callee answered it.
 client_server_protocol::Response *AcceptCallRequestHandler::handle()
 {
     UserSession *session = userSession();
@@ -19,6 +19,10 @@ client_server_protocol::Response *AcceptCallRequestHandler::handle()
     case CallManager::AcceptResult::PermissionDenied:
         return new client_server_protocol::AcceptCallResponse(
             m_request.requestId(), client_server_protocol::ResponseError(QStringLiteral("Permission denied.")));
+    case CallManager::AcceptResult::AnsweredElsewhere:
+        return new client_server_protocol::AcceptCallResponse(
+            m_request.requestId(),
+            client_server_protocol::ResponseError(QStringLiteral("The call was answered on another device")));
     case CallManager::AcceptResult::Failed:
         break;
     }

@@ -14,8 +14,10 @@
 #include "persistent_data_entities/server_options/smtp_server_options.h"
 #include "persistent_data_entities/server_options/user_self_registration_options.h"
 #include "persistent_data_entities/user/user.h"
+#include "tcp_connection/tcp_connection.h"
 
 #include <QtCore/QTimer>
+#include <QtNetwork/QHostAddress>
 
 #include <optional>
 
@@ -63,7 +65,9 @@ void SendEmailAddressVerificationCodeRequestHandler::sendCode()
     }
 
     EmailAddressVerificationDataPool *pool = EmailAddressVerificationDataPool::instance(server());
-    const QString limitText = pool->takeSendingPermit(m_request.emailAddress());
+    const TcpConnection *connection = tcpConnection();
+    const QString limitText =
+        pool->takeSendingPermit(m_request.emailAddress(), connection ? connection->peerAddress() : QHostAddress());
     if (!limitText.isEmpty()) {
         answer(SendEmailAddressVerificationCodeError::EmailSendingError, limitText);
         return;

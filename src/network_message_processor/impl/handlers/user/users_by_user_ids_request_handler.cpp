@@ -5,7 +5,7 @@
 #include "engine/user_engine.h"
 #include "kestro_server_core/kestro_server.h"
 #include "network_message_processor/impl/frame_fitted_answer.h"
-#include "network_message_processor/impl/user_set_for_requester.h"
+#include "permission_watchers/administration/user_set_for_requester.h"
 
 namespace network_message_processor_impl {
 

@@ -4,7 +4,11 @@
 
 class Engine;
 
-// What of a set of users a requester may read.
+// What of a set of users a requester may read. Whatever shows users to a
+// requester (the protocol's user records and search, the web API's user and
+// room forms, names built from members) reads them through this, so that a
+// detail one may not see is hidden on every road, and a search matches only
+// what is left.
 class UserSetForRequester
 {
 public:

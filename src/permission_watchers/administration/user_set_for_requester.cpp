@@ -1,4 +1,4 @@
-#include "network_message_processor/impl/user_set_for_requester.h"
+#include "permission_watchers/administration/user_set_for_requester.h"
 
 #include "permission_watchers/administration/can_see_other_users_properties_personal_details_permission_watcher.h"
 
