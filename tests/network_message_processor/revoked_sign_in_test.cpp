@@ -13,6 +13,7 @@
 #include "client_server_protocol/user/set_user_status_request.h"
 #include "kestro_server_core/user_session.h"
 #include "persistent_data_entities/text_message/text_message_set.h"
+#include "storage/storage_interface/dao/text_message_window_budget.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QMap>
@@ -66,7 +67,8 @@ protected:
     {
         QList<qint32> ids;
         const TextMessageSet messages =
-            m_engine->textMessageEngine()->selectLatestTextMessagesInRoom(m_roomId, 0, 1000000);
+            m_engine->textMessageEngine()->selectLatestTextMessagesInRoom(
+                m_roomId, 0, 1000000, TextMessageWindowBudget::kUnbounded);
         for (const TextMessage &message : messages) {
             if (message.userId() == userId && message.text().startsWith(QStringLiteral("post "))) {
                 ids.append(message.text().mid(5).toInt());
