@@ -1,13 +1,32 @@
 #include "tcp_connection/impl/outbound_queue.h"
 
+#include "client_server_protocol/core/network_message_type.h"
+#include "tcp_connection/impl/outbound_budget.h"
+
 #include <algorithm>
 #include <utility>
 
 namespace tcp_connection_impl {
 
-OutboundQueue::OutboundQueue(const OutboundLimits &limits)
-    : m_limits(limits)
+OutboundQueue::OutboundQueue(const OutboundLimits &limits, OutboundBudget *budget) : m_limits(limits), m_budget(budget)
 {
+}
+
+OutboundQueue::~OutboundQueue()
+{
+    if (m_budget) {
+        m_budget->add(-m_budgetShare);
+    }
+}
+
+bool OutboundQueue::isDroppable(const client_server_protocol::NetworkMessage &message)
+{
+    using client_server_protocol::NetworkMessageType;
+    if (message.isResponse() || message.isRequest()) {
+        return false;
+    }
+    const NetworkMessageType::Value type = message.type().value();
+    return type != NetworkMessageType::ServerErrorEvent && type != NetworkMessageType::DataSyncRequiredEvent;
 }
 
 OutboundQueue::PushResult OutboundQueue::push(SharedOutgoingMessage message)
@@ -17,16 +36,25 @@ OutboundQueue::PushResult OutboundQueue::push(SharedOutgoingMessage message)
     if (m_isClosed) {
         return PushResult::Closed;
     }
+    const bool isEvent = isDroppable(message->networkMessage());
+    if (isEvent && m_isResyncing) {
+        return PushResult::Dropped;
+    }
     const qint64 estimate = estimateLocked(*message);
     if (m_queuedBytes + m_unsentBytes + estimate > m_limits.maxUnsentBytes) {
         m_isClosed = true;
         // Freed once the lock is released (declared before it).
         dropped.swap(m_messages);
         m_queuedBytes = 0;
+        m_queuedEventBytes = 0;
+        settleLocked();
         return PushResult::OverLimit;
     }
     m_messages.push_back(std::move(message));
     m_queuedBytes += estimate;
+    if (isEvent) {
+        m_queuedEventBytes += estimate;
+    }
     ++m_pushedCount;
     settleLocked();
     if (m_isWakeUpPending) {
@@ -69,12 +97,15 @@ std::vector<SharedOutgoingMessage> OutboundQueue::takeAll()
     taken.swap(m_messages);
     m_unsentBytes += m_queuedBytes;
     m_queuedBytes = 0;
+    m_unsentEventBytes += m_queuedEventBytes;
+    m_queuedEventBytes = 0;
     m_takenCount = m_pushedCount;
     m_isWakeUpPending = false;
     return taken;
 }
 
-bool OutboundQueue::reportFramed(const std::vector<FramedSize> &framedSizes, qint64 unsentBytes)
+bool OutboundQueue::reportFramed(const std::vector<FramedSize> &framedSizes, qint64 unsentBytes,
+                                 qint64 unsentEventBytes)
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
     for (const FramedSize &framed : framedSizes) {
@@ -86,15 +117,87 @@ bool OutboundQueue::reportFramed(const std::vector<FramedSize> &framedSizes, qin
             *known = (*known + framed.bytes) / 2;
         }
     }
-    m_unsentBytes = unsentBytes;
+    if (!m_isAwaitingShed) {
+        m_unsentBytes = unsentBytes;
+        m_unsentEventBytes = unsentEventBytes;
+    }
     return settleLocked();
 }
 
-bool OutboundQueue::reportUnsent(qint64 unsentBytes)
+bool OutboundQueue::reportUnsent(qint64 unsentBytes, qint64 unsentEventBytes)
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
-    m_unsentBytes = unsentBytes;
+    if (!m_isAwaitingShed) {
+        m_unsentBytes = unsentBytes;
+        m_unsentEventBytes = unsentEventBytes;
+    }
     return settleLocked();
+}
+
+bool OutboundQueue::shedEvents()
+{
+    std::vector<SharedOutgoingMessage> dropped;
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_isClosed || m_isResyncing) {
+        return false;
+    }
+    std::vector<SharedOutgoingMessage> kept;
+    qint64 keptBytes = 0;
+    for (SharedOutgoingMessage &message : m_messages) {
+        if (isDroppable(message->networkMessage())) {
+            dropped.push_back(std::move(message));
+        } else {
+            keptBytes += estimateLocked(*message);
+            kept.push_back(std::move(message));
+        }
+    }
+    m_messages.swap(kept);
+    // The turn marks count pushes and takes: the dropped ones count as taken.
+    m_takenCount += dropped.size();
+    m_queuedBytes = keptBytes;
+    m_queuedEventBytes = 0;
+    // What the worker keeps is mostly events it drops now; until it tells
+    // what is left, its bytes count nothing here, so that a second choice
+    // does not pick the next connection for bytes already being given back.
+    m_unsentBytes = 0;
+    m_unsentEventBytes = 0;
+    m_isResyncing = true;
+    m_isAwaitingShed = true;
+    settleLocked();
+    return true;
+}
+
+bool OutboundQueue::reportShed(qint64 unsentBytes, qint64 unsentEventBytes)
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_isAwaitingShed = false;
+    m_unsentBytes = unsentBytes;
+    m_unsentEventBytes = unsentEventBytes;
+    return settleLocked();
+}
+
+void OutboundQueue::endResync()
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_isResyncing = false;
+}
+
+bool OutboundQueue::isResyncing() const
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_isResyncing;
+}
+
+OutboundQueue::ShedWeight OutboundQueue::shedWeight() const
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_isClosed) {
+        return {};
+    }
+    if (m_isResyncing) {
+        return {m_queuedBytes + m_unsentBytes, true};
+    }
+    return {m_queuedEventBytes + m_unsentEventBytes, false};
 }
 
 void OutboundQueue::close()
@@ -104,6 +207,8 @@ void OutboundQueue::close()
     m_isClosed = true;
     dropped.swap(m_messages);
     m_queuedBytes = 0;
+    m_queuedEventBytes = 0;
+    settleLocked();
 }
 
 bool OutboundQueue::isClosed() const
@@ -138,6 +243,10 @@ qint64 OutboundQueue::estimateLocked(const OutgoingMessage &message) const
 bool OutboundQueue::settleLocked()
 {
     const qint64 total = m_queuedBytes + m_unsentBytes;
+    if (m_budget && total != m_budgetShare) {
+        m_budget->add(total - m_budgetShare);
+        m_budgetShare = total;
+    }
     m_peakBytes = std::max(m_peakBytes, total);
     if (total >= m_limits.holdRequestsBytes) {
         m_isAboveHoldMark = true;
