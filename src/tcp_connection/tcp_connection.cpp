@@ -143,6 +143,7 @@ void TcpConnection::sendToEach(const QList<TcpConnection *> &connections,
 {
     // Everything here runs on the main thread and changes no gate, so a
     // gate's state holds for the whole list.
+    outgoing->setRecipientCount(int(connections.size()));
     QList<QPointer<TcpConnection>> held;
     CommitGate *heldGate = nullptr;
     for (TcpConnection *connection : connections) {

@@ -745,4 +745,43 @@ TEST_F(OutboundBoundsTest, ClientsThatDoNotReadPayForTheBudgetOfAllConnections)
     }
 }
 
+// A large event that many clients are sent is one copy in memory: it
+// counts once in the budget of all connections, so clients that read make
+// no one pay however many share it, and each gets every event.
+TEST_F(OutboundBoundsTest, ALargeEventSharedByManyReadersMakesNoOnePay)
+{
+    ASSERT_TRUE(QTest::qWaitFor([] { return OutboundBudget::shared().total() == 0; }, 30000));
+    OutboundLimits limits = m_limits;
+    limits.maxUnsentBytes = 64 * 1024 * 1024;
+    limits.maxTotalUnsentBytes = 12 * 1024 * 1024;
+    limits.minPayingBytes = 128 * 1024;
+    OutboundLimits::setCurrent(limits);
+    // Counted in full by each connection, the events would pass the bound
+    // three times; once, with what the sockets keep, they stay below it.
+    constexpr int kReaders = 12;
+    constexpr int kEvents = 3;
+    QList<TcpConnection *> connections;
+    std::vector<ReceivedStream> received(kReaders);
+    for (int i = 0; i < kReaders; ++i) {
+        QTcpSocket *client = connectClient();
+        connections.append(newestConnection());
+        connections.last()->setClientProtocolVersion(10);
+        QObject::connect(client, &QTcpSocket::readyRead, client,
+                         [&received, client, i] { received[size_t(i)].take(client->readAll()); });
+    }
+    for (int i = 0; i < kEvents; ++i) {
+        TcpConnection::sendToEach(connections, paddedEvent(i, 512 * 1024));
+    }
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return std::all_of(received.cbegin(), received.cend(),
+                               [](const ReceivedStream &r) { return r.count(Token::Event) >= kEvents; });
+        },
+        60000));
+    for (const ReceivedStream &r : received) {
+        EXPECT_EQ(r.count(Token::Notice), 0);
+        r.expectNothingLostSilently(0);
+    }
+}
+
 } // namespace outbound_bounds_test

@@ -131,7 +131,7 @@ TEST(OutboundBudgetTest, TheBoundFollowsTheMachineBetweenFloorAndCeiling)
     const qint64 kGiB = 1024 * kMiB;
     EXPECT_EQ(limits::totalUnsentBytesFor(0), limits::kMaxTotalUnsentBytes);
     EXPECT_EQ(limits::totalUnsentBytesFor(512 * kMiB), limits::kMinTotalUnsentBytes);
-    EXPECT_EQ(limits::totalUnsentBytesFor(4 * kGiB), 32 * kMiB);
+    EXPECT_EQ(limits::totalUnsentBytesFor(6 * kGiB), 24 * kMiB);
     EXPECT_EQ(limits::totalUnsentBytesFor(64 * kGiB), limits::kMaxTotalUnsentBytes);
     EXPECT_GE(limits::machineTotalUnsentBytes(), limits::kMinTotalUnsentBytes);
     EXPECT_LE(limits::machineTotalUnsentBytes(), limits::kMaxTotalUnsentBytes);
@@ -172,7 +172,7 @@ TEST(OutboundQueueShedTest, PayingDropsEventsAndKeepsAnswers)
 
         // The worker took some and keeps framed events for the peer.
         ASSERT_EQ(queue.takeAll().size(), 3u);
-        queue.reportFramed({}, 300 * kKiB, 200 * kKiB);
+        queue.reportFramed({}, 300 * kKiB, 300 * kKiB, 200 * kKiB);
         ASSERT_EQ(queue.push(outgoing(new TextMessageDeletedEvent(3))), OutboundQueue::PushResult::QueuedWakeWorker);
         ASSERT_EQ(queue.push(outgoing(new ServerErrorEvent(QStringLiteral("no")))), OutboundQueue::PushResult::Queued);
         EXPECT_EQ(budget.total(), 300 * kKiB + 2 * unmeasured);
@@ -184,7 +184,7 @@ TEST(OutboundQueueShedTest, PayingDropsEventsAndKeepsAnswers)
         EXPECT_TRUE(queue.isResyncing());
         // The worker's bytes count nothing until it reports what is left.
         EXPECT_EQ(budget.total(), unmeasured);
-        queue.reportUnsent(300 * kKiB, 200 * kKiB); // stale: before the worker's shed
+        queue.reportUnsent(300 * kKiB, 300 * kKiB, 200 * kKiB); // stale: before the worker's shed
         EXPECT_EQ(budget.total(), unmeasured);
 
         EXPECT_EQ(queue.push(outgoing(new TextMessageDeletedEvent(4))), OutboundQueue::PushResult::Dropped);
@@ -194,7 +194,7 @@ TEST(OutboundQueueShedTest, PayingDropsEventsAndKeepsAnswers)
         EXPECT_EQ(kept[0]->networkMessage().type(), NetworkMessageType::ServerErrorEvent);
         EXPECT_EQ(kept[1]->networkMessage().type(), NetworkMessageType::PingResponse);
 
-        queue.reportShed(40 * kKiB, 0);
+        queue.reportShed(40 * kKiB, 40 * kKiB, 0);
         EXPECT_EQ(budget.total(), 40 * kKiB);
         // Resynchronising: everything it holds counts as what it could give back.
         EXPECT_EQ(queue.shedWeight().bytes, 40 * kKiB);
@@ -204,6 +204,25 @@ TEST(OutboundQueueShedTest, PayingDropsEventsAndKeepsAnswers)
         EXPECT_FALSE(queue.isResyncing());
         EXPECT_EQ(queue.push(outgoing(new TextMessageDeletedEvent(5))), OutboundQueue::PushResult::QueuedWakeWorker);
         EXPECT_EQ(budget.total(), 40 * kKiB + unmeasured);
+    }
+    EXPECT_EQ(budget.total(), 0);
+
+    // A message shared by many connections counts once in the budget, each
+    // connection's part of it; what the worker keeps counts as it reports,
+    // shared large frames at their part, while its own limits count all.
+    {
+        OutboundQueue queue(limits, &budget);
+        const SharedOutgoingMessage shared = outgoing(new TextMessageDeletedEvent(1));
+        shared->setRecipientCount(4);
+        ASSERT_NE(queue.push(shared), OutboundQueue::PushResult::OverLimit);
+        EXPECT_EQ(queue.byteCount(), unmeasured);
+        EXPECT_EQ(budget.total(), unmeasured / 4);
+        EXPECT_EQ(queue.shedWeight().bytes, unmeasured / 4);
+        queue.takeAll();
+        queue.reportFramed({}, 4 * kMiB, kMiB, 512 * kKiB);
+        EXPECT_EQ(queue.byteCount(), 4 * kMiB);
+        EXPECT_EQ(budget.total(), kMiB);
+        EXPECT_EQ(queue.shedWeight().bytes, 512 * kKiB);
     }
     EXPECT_EQ(budget.total(), 0);
 

@@ -24,11 +24,13 @@ constexpr qint64 kResumeRequestsBytes = 1024 * 1024;
 constexpr qint64 kUnmeasuredMessageBytes = 1024;
 
 // What all connections together may hold for their clients: a share of the
-// machine's memory between a floor and a ceiling. Past it the connections
+// machine's memory between a floor and a ceiling. What they hold costs the
+// process about half as much again (buffers grow ahead of their bytes, and
+// the allocator keeps some of what is given back). Past it the connections
 // holding the most events pay (outbound_budget.h), not the clients that keep up.
-constexpr qint64 kTotalUnsentBytesMemoryShare = 128;
+constexpr qint64 kTotalUnsentBytesMemoryShare = 256;
 constexpr qint64 kMinTotalUnsentBytes = 16 * 1024 * 1024;
-constexpr qint64 kMaxTotalUnsentBytes = 64 * 1024 * 1024;
+constexpr qint64 kMaxTotalUnsentBytes = 32 * 1024 * 1024;
 // A connection holding less than this is never made to pay: a client that
 // keeps up holds about one socket write.
 constexpr qint64 kMinPayingBytes = 256 * 1024;

@@ -46,14 +46,17 @@ OutboundQueue::PushResult OutboundQueue::push(SharedOutgoingMessage message)
         // Freed once the lock is released (declared before it).
         dropped.swap(m_messages);
         m_queuedBytes = 0;
-        m_queuedEventBytes = 0;
+        m_queuedShare = 0;
+        m_queuedPayingShare = 0;
         settleLocked();
         return PushResult::OverLimit;
     }
+    const qint64 share = message->shareOf(estimate);
     m_messages.push_back(std::move(message));
     m_queuedBytes += estimate;
+    m_queuedShare += share;
     if (isEvent) {
-        m_queuedEventBytes += estimate;
+        m_queuedPayingShare += share;
     }
     ++m_pushedCount;
     settleLocked();
@@ -97,15 +100,17 @@ std::vector<SharedOutgoingMessage> OutboundQueue::takeAll()
     taken.swap(m_messages);
     m_unsentBytes += m_queuedBytes;
     m_queuedBytes = 0;
-    m_unsentEventBytes += m_queuedEventBytes;
-    m_queuedEventBytes = 0;
+    m_unsentShare += m_queuedShare;
+    m_queuedShare = 0;
+    m_unsentPayingShare += m_queuedPayingShare;
+    m_queuedPayingShare = 0;
     m_takenCount = m_pushedCount;
     m_isWakeUpPending = false;
     return taken;
 }
 
-bool OutboundQueue::reportFramed(const std::vector<FramedSize> &framedSizes, qint64 unsentBytes,
-                                 qint64 unsentEventBytes)
+bool OutboundQueue::reportFramed(const std::vector<FramedSize> &framedSizes, qint64 unsentBytes, qint64 unsentShare,
+                                 qint64 payingShare)
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
     for (const FramedSize &framed : framedSizes) {
@@ -117,21 +122,25 @@ bool OutboundQueue::reportFramed(const std::vector<FramedSize> &framedSizes, qin
             *known = (*known + framed.bytes) / 2;
         }
     }
-    if (!m_isAwaitingShed) {
-        m_unsentBytes = unsentBytes;
-        m_unsentEventBytes = unsentEventBytes;
-    }
+    setUnsentLocked(unsentBytes, unsentShare, payingShare);
     return settleLocked();
 }
 
-bool OutboundQueue::reportUnsent(qint64 unsentBytes, qint64 unsentEventBytes)
+bool OutboundQueue::reportUnsent(qint64 unsentBytes, qint64 unsentShare, qint64 payingShare)
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_isAwaitingShed) {
-        m_unsentBytes = unsentBytes;
-        m_unsentEventBytes = unsentEventBytes;
-    }
+    setUnsentLocked(unsentBytes, unsentShare, payingShare);
     return settleLocked();
+}
+
+void OutboundQueue::setUnsentLocked(qint64 unsentBytes, qint64 unsentShare, qint64 payingShare)
+{
+    if (m_isAwaitingShed) {
+        return;
+    }
+    m_unsentBytes = unsentBytes;
+    m_unsentShare = unsentShare < 0 ? unsentBytes : unsentShare;
+    m_unsentPayingShare = payingShare;
 }
 
 bool OutboundQueue::shedEvents()
@@ -143,11 +152,14 @@ bool OutboundQueue::shedEvents()
     }
     std::vector<SharedOutgoingMessage> kept;
     qint64 keptBytes = 0;
+    qint64 keptShare = 0;
     for (SharedOutgoingMessage &message : m_messages) {
         if (isDroppable(message->networkMessage())) {
             dropped.push_back(std::move(message));
         } else {
-            keptBytes += estimateLocked(*message);
+            const qint64 estimate = estimateLocked(*message);
+            keptBytes += estimate;
+            keptShare += message->shareOf(estimate);
             kept.push_back(std::move(message));
         }
     }
@@ -155,24 +167,25 @@ bool OutboundQueue::shedEvents()
     // The turn marks count pushes and takes: the dropped ones count as taken.
     m_takenCount += dropped.size();
     m_queuedBytes = keptBytes;
-    m_queuedEventBytes = 0;
+    m_queuedShare = keptShare;
+    m_queuedPayingShare = 0;
     // What the worker keeps is mostly events it drops now; until it tells
     // what is left, its bytes count nothing here, so that a second choice
     // does not pick the next connection for bytes already being given back.
     m_unsentBytes = 0;
-    m_unsentEventBytes = 0;
+    m_unsentShare = 0;
+    m_unsentPayingShare = 0;
     m_isResyncing = true;
     m_isAwaitingShed = true;
     settleLocked();
     return true;
 }
 
-bool OutboundQueue::reportShed(qint64 unsentBytes, qint64 unsentEventBytes)
+bool OutboundQueue::reportShed(qint64 unsentBytes, qint64 unsentShare, qint64 payingShare)
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
     m_isAwaitingShed = false;
-    m_unsentBytes = unsentBytes;
-    m_unsentEventBytes = unsentEventBytes;
+    setUnsentLocked(unsentBytes, unsentShare, payingShare);
     return settleLocked();
 }
 
@@ -195,9 +208,9 @@ OutboundQueue::ShedWeight OutboundQueue::shedWeight() const
         return {};
     }
     if (m_isResyncing) {
-        return {m_queuedBytes + m_unsentBytes, true};
+        return {m_queuedShare + m_unsentShare, true};
     }
-    return {m_queuedEventBytes + m_unsentEventBytes, false};
+    return {m_queuedPayingShare + m_unsentPayingShare, false};
 }
 
 void OutboundQueue::close()
@@ -207,7 +220,8 @@ void OutboundQueue::close()
     m_isClosed = true;
     dropped.swap(m_messages);
     m_queuedBytes = 0;
-    m_queuedEventBytes = 0;
+    m_queuedShare = 0;
+    m_queuedPayingShare = 0;
     settleLocked();
 }
 
@@ -242,11 +256,12 @@ qint64 OutboundQueue::estimateLocked(const OutgoingMessage &message) const
 
 bool OutboundQueue::settleLocked()
 {
-    const qint64 total = m_queuedBytes + m_unsentBytes;
-    if (m_budget && total != m_budgetShare) {
-        m_budget->add(total - m_budgetShare);
-        m_budgetShare = total;
+    const qint64 share = m_queuedShare + m_unsentShare;
+    if (m_budget && share != m_budgetShare) {
+        m_budget->add(share - m_budgetShare);
+        m_budgetShare = share;
     }
+    const qint64 total = m_queuedBytes + m_unsentBytes;
     m_peakBytes = std::max(m_peakBytes, total);
     if (total >= m_limits.holdRequestsBytes) {
         m_isAboveHoldMark = true;

@@ -37,8 +37,11 @@ class OutboundBudget;
 // answers ahead of the worker that measures them.
 //
 //
-// Events among them (messages the client did not ask for, isDroppable())
-// are also counted apart. When all connections together hold more than the
+// For the budget of all connections, what the connection holds counts as
+// memory: a message shared with other connections (waiting, or a large
+// frame) at this connection's part of it, bytes of its own (gathered
+// frames, the socket's buffers) in full. Of that, what paying would give
+// back (events, and what the socket keeps) is counted apart. When all connections together hold more than the
 // shared budget allows (outbound_budget.h), the connections holding the most
 // events pay: shedEvents() drops the waiting events and refuses further ones
 // until the worker, having dropped the framed events it keeps, has handed
@@ -108,9 +111,12 @@ public:
     // requests may go on now; the caller tells the main thread. Between
     // shedEvents() and reportShed() the worker's counts are stale and left
     // out.
-    bool reportFramed(const std::vector<FramedSize> &framedSizes, qint64 unsentBytes, qint64 unsentEventBytes = 0);
+    // unsentShare is the same for the budget (-1: all of unsentBytes),
+    // payingShare what of it paying would give back.
+    bool reportFramed(const std::vector<FramedSize> &framedSizes, qint64 unsentBytes, qint64 unsentShare = -1,
+                      qint64 payingShare = 0);
     // Worker, when the socket passed bytes on: the same, without a take.
-    bool reportUnsent(qint64 unsentBytes, qint64 unsentEventBytes = 0);
+    bool reportUnsent(qint64 unsentBytes, qint64 unsentShare = -1, qint64 payingShare = 0);
 
     // Main thread, for a connection that pays for the budget: drops the
     // waiting events and refuses further ones; what the worker keeps counts
@@ -118,7 +124,7 @@ public:
     // already resynchronising.
     bool shedEvents();
     // Worker, once it dropped its framed events and queued the notice.
-    bool reportShed(qint64 unsentBytes, qint64 unsentEventBytes);
+    bool reportShed(qint64 unsentBytes, qint64 unsentShare, qint64 payingShare);
     // Worker, once the socket has the notice: events are taken again.
     void endResync();
     bool isResyncing() const;
@@ -136,13 +142,15 @@ public:
 
 private:
     qint64 estimateLocked(const OutgoingMessage &message) const;
+    // Takes the worker's figures, unless they are stale.
+    void setUnsentLocked(qint64 unsentBytes, qint64 unsentShare, qint64 payingShare);
     // The hold mark's state after a change of the count, and whether a hold
     // that was asked for may end now.
     bool settleLocked();
 
     const OutboundLimits m_limits;
     OutboundBudget *const m_budget;
-    // What this queue added to the budget.
+    // What this queue added to the budget: m_queuedShare + m_unsentShare.
     qint64 m_budgetShare = 0;
     mutable std::mutex m_mutex;
     std::vector<SharedOutgoingMessage> m_messages;
@@ -150,9 +158,11 @@ private:
     qint64 m_queuedBytes = 0;
     // Taken messages' estimates until the worker reports, then its report.
     qint64 m_unsentBytes = 0;
-    // The parts of both that are events.
-    qint64 m_queuedEventBytes = 0;
-    qint64 m_unsentEventBytes = 0;
+    // Both as the budget counts them, and of that what paying gives back.
+    qint64 m_queuedShare = 0;
+    qint64 m_queuedPayingShare = 0;
+    qint64 m_unsentShare = 0;
+    qint64 m_unsentPayingShare = 0;
     qint64 m_peakBytes = 0;
     bool m_isResyncing = false;
     // From shedEvents() until the worker's reportShed().

@@ -306,12 +306,14 @@ void TcpSocketWorker::writeOutbound()
             closeConnection();
             return;
         }
-        appendFrame(&m_outBuffer, frame);
+        const bool isShared = appendFrame(&m_outBuffer, frame);
         m_outBufferBytes += frame.size();
         const bool isEvent = OutboundQueue::isDroppable(message->networkMessage());
-        m_outFrames.push_back({frame.size(), isEvent});
+        const qint64 share = isShared ? message->shareOf(frame.size()) : frame.size();
+        m_outFrames.push_back({frame.size(), share, isEvent});
+        m_outShare += share;
         if (isEvent) {
-            m_outEventBytes += frame.size();
+            m_outEventShare += share;
         }
         // An answer's other forms (its bytes, encoded, compressed) go now,
         // not at the end of the pass: a pass of many large answers holds one
@@ -319,29 +321,42 @@ void TcpSocketWorker::writeOutbound()
         message.reset();
     }
     flushOutBuffer();
-    if (m_outbound->reportFramed(framedSizes, unsentBytes(), m_outEventBytes)) {
+    const qint64 socketBytes = socketBytesToWrite();
+    if (m_outbound->reportFramed(framedSizes, m_outBufferBytes + socketBytes, m_outShare + socketBytes,
+                                 m_outEventShare + socketBytes)) {
         emit outboundDrained();
     }
 }
 
-void TcpSocketWorker::appendFrame(std::deque<QByteArray> *pieces, const QByteArray &frame)
+bool TcpSocketWorker::reportUnsent()
+{
+    // The socket's buffers are its own copies, and what paying (closing,
+    // at the second time) gives back.
+    const qint64 socketBytes = socketBytesToWrite();
+    return m_outbound->reportUnsent(m_outBufferBytes + socketBytes, m_outShare + socketBytes,
+                                    m_outEventShare + socketBytes);
+}
+
+bool TcpSocketWorker::appendFrame(std::deque<QByteArray> *pieces, const QByteArray &frame)
 {
     if (frame.size() < kOwnWriteFrameBytes && !pieces->empty() && pieces->back().size() < kOwnWriteFrameBytes) {
         pieces->back().append(frame);
-    } else {
-        pieces->push_back(frame);
+        return false;
     }
+    pieces->push_back(frame);
+    return frame.size() >= kOwnWriteFrameBytes;
 }
 
 void TcpSocketWorker::shedEvents()
 {
     if (m_isClosed) {
-        m_outbound->reportShed(0, 0);
+        m_outbound->reportShed(0, 0, 0);
         return;
     }
     std::deque<QByteArray> kept;
     std::deque<OutFrame> keptFrames;
     qint64 keptBytes = 0;
+    qint64 keptShare = 0;
     // A frame lies in one piece: gathered with others or on its own.
     size_t piece = 0;
     qsizetype at = m_outBufferOffset;
@@ -355,9 +370,12 @@ void TcpSocketWorker::shedEvents()
         const QByteArray &bytes = m_outBuffer[piece];
         // The rest of a frame the socket has begun goes, event or not.
         if (!frame.isEvent || (i == 0 && m_outFrameOffset > 0)) {
-            appendFrame(&kept, at == 0 && length == bytes.size() ? bytes : bytes.mid(at, length));
-            keptFrames.push_back({length, false});
+            const bool whole = at == 0 && length == bytes.size();
+            const bool isShared = appendFrame(&kept, whole ? bytes : bytes.mid(at, length)) && whole;
+            const qint64 share = isShared ? frame.share : length;
+            keptFrames.push_back({length, share, false});
             keptBytes += length;
+            keptShare += share;
         }
         at += length;
     }
@@ -365,21 +383,24 @@ void TcpSocketWorker::shedEvents()
         std::make_shared<const client_server_protocol::DataSyncRequiredEvent>(false));
     const QByteArray noticeFrame = notice->frame(m_isNetworkMessageCompressionAllowed);
     appendFrame(&kept, noticeFrame);
-    keptFrames.push_back({noticeFrame.size(), false});
+    keptFrames.push_back({noticeFrame.size(), noticeFrame.size(), false});
     keptBytes += noticeFrame.size();
+    keptShare += noticeFrame.size();
 
     m_outBuffer.swap(kept);
     m_outFrames.swap(keptFrames);
     m_outBufferOffset = 0;
     m_outFrameOffset = 0;
     m_outBufferBytes = keptBytes;
-    m_outEventBytes = 0;
+    m_outShare = keptShare;
+    m_outEventShare = 0;
     m_resyncNoticeEnd = m_handedBytes + keptBytes;
     // The dropped frames go with these.
     kept.clear();
     keptFrames.clear();
     flushOutBuffer();
-    if (m_outbound->reportShed(unsentBytes(), m_outEventBytes)) {
+    const qint64 socketBytes = socketBytesToWrite();
+    if (m_outbound->reportShed(m_outBufferBytes + socketBytes, m_outShare + socketBytes, socketBytes)) {
         emit outboundDrained();
     }
 }
@@ -396,12 +417,14 @@ void TcpSocketWorker::consumeOutBuffer(qint64 bytes)
     while (bytes > 0 && !m_outFrames.empty()) {
         OutFrame &frame = m_outFrames.front();
         const qint64 taken = qMin(bytes, frame.bytes - m_outFrameOffset);
-        if (frame.isEvent) {
-            m_outEventBytes -= taken;
-        }
         m_outFrameOffset += taken;
         bytes -= taken;
         if (m_outFrameOffset == frame.bytes) {
+            // A frame counts until the socket has all of it.
+            m_outShare -= frame.share;
+            if (frame.isEvent) {
+                m_outEventShare -= frame.share;
+            }
             m_outFrames.pop_front();
             m_outFrameOffset = 0;
         }
@@ -437,7 +460,7 @@ void TcpSocketWorker::onSocketBytesWritten()
         m_pingTimer->start();
     }
     flushOutBuffer();
-    if (m_outbound->reportUnsent(unsentBytes(), m_outEventBytes)) {
+    if (reportUnsent()) {
         emit outboundDrained();
     }
 }
@@ -488,7 +511,8 @@ void TcpSocketWorker::dropOutBuffer()
     m_outBufferBytes = 0;
     m_outFrames.clear();
     m_outFrameOffset = 0;
-    m_outEventBytes = 0;
+    m_outShare = 0;
+    m_outEventShare = 0;
 }
 
 void TcpSocketWorker::onPingTimeout()

@@ -124,16 +124,21 @@ private slots:
     void onSocketBytesWritten();
 
 private:
-    // One frame in m_outBuffer: whether it is an event, and its length.
+    // One frame in m_outBuffer: its length, what it counts for in the budget
+    // of all connections, and whether it is an event.
     struct OutFrame
     {
         qint64 bytes = 0;
+        qint64 share = 0;
         bool isEvent = false;
     };
 
-    // Appends a frame to m_outBuffer-like pieces: a large one on its own,
-    // small ones gathered.
-    static void appendFrame(std::deque<QByteArray> *pieces, const QByteArray &frame);
+    // Appends a frame to m_outBuffer-like pieces: a large one on its own
+    // (still shared with its message: true), small ones gathered (copied).
+    static bool appendFrame(std::deque<QByteArray> *pieces, const QByteArray &frame);
+    // Tells the queue what is kept for the peer; true when held requests
+    // may go on.
+    bool reportUnsent();
     // The socket took this many bytes from the front of m_outBuffer.
     void consumeOutBuffer(qint64 bytes);
     // What this worker and the socket keep for the peer, TLS records included.
@@ -168,8 +173,10 @@ private:
     // of the first one the socket has.
     std::deque<OutFrame> m_outFrames;
     qint64 m_outFrameOffset = 0;
-    // The bytes of events in m_outBuffer.
-    qint64 m_outEventBytes = 0;
+    // The budget's count of the frames not handed to the socket yet, and
+    // of the events among them.
+    qint64 m_outShare = 0;
+    qint64 m_outEventShare = 0;
     // Bytes handed to the socket since the start.
     qint64 m_handedBytes = 0;
     // m_handedBytes once the socket has the notice to synchronise again;
