@@ -760,6 +760,9 @@ TEST_F(OutboundBoundsTest, ALargeEventSharedByManyReadersMakesNoOnePay)
     // three times; once, with what the sockets keep, they stay below it.
     constexpr int kReaders = 12;
     constexpr int kEvents = 3;
+    // The server holds the events for a while, all of them at once, as for
+    // clients on real networks.
+    m_serverSendBuffer = 16 * 1024;
     QList<TcpConnection *> connections;
     std::vector<ReceivedStream> received(kReaders);
     for (int i = 0; i < kReaders; ++i) {
@@ -774,12 +777,14 @@ TEST_F(OutboundBoundsTest, ALargeEventSharedByManyReadersMakesNoOnePay)
     }
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            return std::all_of(received.cbegin(), received.cend(),
-                               [](const ReceivedStream &r) { return r.count(Token::Event) >= kEvents; });
+            return std::all_of(received.cbegin(), received.cend(), [](const ReceivedStream &r) {
+                return r.count(Token::Event) >= kEvents || r.count(Token::Notice) > 0;
+            });
         },
         60000));
     for (const ReceivedStream &r : received) {
         EXPECT_EQ(r.count(Token::Notice), 0);
+        EXPECT_EQ(r.count(Token::Event), kEvents);
         r.expectNothingLostSilently(0);
     }
 }
