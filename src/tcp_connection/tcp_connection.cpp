@@ -4,6 +4,7 @@
 #include "tcp_connection/commit_gate.h"
 #include "tcp_connection/impl/inbound_limits.h"
 #include "tcp_connection/impl/inbound_queue.h"
+#include "tcp_connection/impl/outbound_budget.h"
 #include "tcp_connection/impl/outbound_limits.h"
 #include "tcp_connection/impl/outbound_queue.h"
 #include "tcp_connection/impl/tcp_socket_worker.h"
@@ -13,12 +14,45 @@
 #include <QtCore/QDebug>
 #include <QtNetwork/QTcpSocket>
 
+#include <unordered_set>
+#include <vector>
+
+namespace tcp_connection_registry {
+
+// Every connection alive, for the choice of those that pay. Main thread only.
+std::unordered_set<TcpConnection *> &all()
+{
+    static std::unordered_set<TcpConnection *> connections;
+    return connections;
+}
+
+// Has the shared budget schedule the choice on the main thread, once.
+void installOverBoundHandler()
+{
+    static const bool installed = [] {
+        tcp_connection_impl::OutboundBudget::shared().setOverBoundHandler([] {
+            QCoreApplication *application = QCoreApplication::instance();
+            if (!application) {
+                tcp_connection_impl::OutboundBudget::shared().endShed();
+                return;
+            }
+            QMetaObject::invokeMethod(
+                application, [] { TcpConnection::payForOutboundBudget(); }, Qt::QueuedConnection);
+        });
+        return true;
+    }();
+    (void)installed;
+}
+
+} // namespace tcp_connection_registry
+
 TcpConnection::TcpConnection(QTcpSocket *socket, QObject *parent)
     : QObject(parent)
     , m_connectionId(RandomUtil::randomBytes(kConnectionIdSize))
     , m_inbound(std::make_shared<tcp_connection_impl::InboundQueue>(tcp_connection_impl::InboundLimits::current()))
     , m_messagesPerTurn(qMax(1, tcp_connection_impl::InboundLimits::current().messagesPerTurn))
-    , m_outbound(std::make_shared<tcp_connection_impl::OutboundQueue>(tcp_connection_impl::OutboundLimits::current()))
+    , m_outbound(std::make_shared<tcp_connection_impl::OutboundQueue>(tcp_connection_impl::OutboundLimits::current(),
+                                                                      &tcp_connection_impl::OutboundBudget::shared()))
     , m_worker(new tcp_connection_impl::TcpSocketWorker(socket, m_inbound, m_outbound,
                                                         tcp_connection_impl::InboundLimits::current(),
                                                         tcp_connection_impl::OutboundLimits::current()))
@@ -32,12 +66,15 @@ TcpConnection::TcpConnection(QTcpSocket *socket, QObject *parent)
             &TcpConnection::onDisconnectedFromHost, Qt::QueuedConnection);
     tcp_connection_impl::TcpSocketWorkerThread::assignWorker(tcp_connection_impl::TcpSocketWorkerThread::threadPool(),
                                                              m_worker);
+    tcp_connection_registry::installOverBoundHandler();
+    tcp_connection_registry::all().insert(this);
     qDebug() << "TcpConnection created";
 }
 
 TcpConnection::~TcpConnection()
 {
     emit isAboutToBeDestroyed(this);
+    tcp_connection_registry::all().erase(this);
     m_inbound->close();
     // What was given to the connection still leaves (a logout's answer), before
     // the worker and its socket go.
@@ -106,6 +143,7 @@ void TcpConnection::sendToEach(const QList<TcpConnection *> &connections,
 {
     // Everything here runs on the main thread and changes no gate, so a
     // gate's state holds for the whole list.
+    outgoing->setRecipientCount(int(connections.size()));
     QList<QPointer<TcpConnection>> held;
     CommitGate *heldGate = nullptr;
     for (TcpConnection *connection : connections) {
@@ -165,6 +203,7 @@ void TcpConnection::deliver(const tcp_connection_impl::SharedOutgoingMessage &ou
         break;
     case PushResult::Queued:
     case PushResult::Closed:
+    case PushResult::Dropped:
         return;
     case PushResult::OverLimit:
         // The client reads too little of what it is sent, answers or events.
@@ -207,6 +246,51 @@ void TcpConnection::closeForLostWrites()
     deleteLater();
 }
 
+void TcpConnection::payForOutboundBudget()
+{
+    using tcp_connection_impl::OutboundBudget;
+    OutboundBudget &budget = OutboundBudget::shared();
+    const std::unordered_set<TcpConnection *> &all = tcp_connection_registry::all();
+    std::vector<TcpConnection *> connections(all.begin(), all.end());
+    std::vector<OutboundBudget::Candidate> candidates;
+    candidates.reserve(connections.size());
+    for (size_t i = 0; i < connections.size(); ++i) {
+        const qint64 bytes = connections[i]->m_outbound->shedWeight().bytes;
+        if (bytes > 0) {
+            candidates.push_back({bytes, int(i)});
+        }
+    }
+    const qint64 total = budget.total();
+    const std::vector<OutboundBudget::Candidate> victims = OutboundBudget::chooseVictims(
+        candidates, total, budget.target(), tcp_connection_impl::OutboundLimits::current().minPayingBytes);
+    if (!victims.empty()) {
+        qWarning() << "All connections hold" << total << "bytes for their clients, over the bound of" << budget.bound()
+                   << "bytes:" << victims.size() << "of them that hold the most pay";
+    }
+    for (const OutboundBudget::Candidate &victim : victims) {
+        connections[size_t(victim.index)]->payForOutbound(victim.bytes);
+    }
+    budget.endShed();
+}
+
+void TcpConnection::payForOutbound(qint64 bytes)
+{
+    // Only a client that has shaken hands is sent events, the notice among them.
+    const bool takesNotice = m_clientProtocolVersion >= 0 && m_clientProtocolVersion <= 32767;
+    if (m_outbound->isResyncing() || !takesNotice) {
+        qWarning() << "Closing a connection whose client has not read the" << bytes
+                   << "bytes it holds, nor the notice to synchronise again";
+        m_outbound->close();
+        deleteLater();
+        return;
+    }
+    if (!m_outbound->shedEvents()) {
+        return;
+    }
+    qWarning() << "Dropping" << bytes << "bytes of events a client has not read; it is told to synchronise again";
+    QMetaObject::invokeMethod(m_worker, &tcp_connection_impl::TcpSocketWorker::shedEvents, Qt::QueuedConnection);
+}
+
 quint64 TcpConnection::newWalkMark()
 {
     static quint64 lastWalkMark = 0;
@@ -231,6 +315,11 @@ qint64 TcpConnection::peakOutboundByteCount() const
 bool TcpConnection::holdsRequestsForOutput() const
 {
     return m_outbound->isAboveHoldMark();
+}
+
+bool TcpConnection::isResynchronising() const
+{
+    return m_outbound->isResyncing();
 }
 
 int TcpConnection::waitingInboundMessageCount() const

@@ -40,6 +40,13 @@ class TcpSocketWorker;
 // left unread until the client has taken enough of its answers; the main
 // thread also runs at most one turn of answers ahead of the worker.
 //
+// What all connections hold together is bounded too (outbound_budget.h):
+// when the total passes the bound, the connections holding the most events
+// pay. A client that has shaken hands has its unsent events dropped and is
+// sent a DataSyncRequiredEvent behind its answers; one that was already told
+// and still has not taken the notice, or one without a handshake, is closed.
+// Clients that keep up hold too little to be chosen.
+//
 // Main thread only; the worker is reached only through queued connections.
 class TcpConnection : public QObject
 {
@@ -88,6 +95,15 @@ public:
     // True while what the connection holds for its client keeps the client's
     // further requests unread.
     bool holdsRequestsForOutput() const;
+    // True from the moment the connection paid for the budget of all
+    // connections until its worker handed the socket the notice to
+    // synchronise again: events for it are dropped meanwhile.
+    bool isResynchronising() const;
+
+    // Makes the connections that hold the most pay until all of them
+    // together are back under the budget's target. Main thread; scheduled
+    // when the total passes the bound.
+    static void payForOutboundBudget();
 
     // One message to each of the connections, in order, as one copy that
     // their workers share and frame once per form. Connections whose commit
@@ -145,6 +161,8 @@ private:
     void deliver(const tcp_connection_impl::SharedOutgoingMessage &outgoing);
     void wakeWorker();
     void closeForLostWrites();
+    // This connection is one of those that pay; bytes is what it holds.
+    void payForOutbound(qint64 bytes);
 
     QByteArray m_connectionId;
     qint32 m_clientProtocolVersion = -1;

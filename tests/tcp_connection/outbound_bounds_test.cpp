@@ -3,10 +3,14 @@
 #include "client_server_protocol/core/server_error_event.h"
 #include "client_server_protocol/session/logout_request.h"
 #include "client_server_protocol/session/ping_request.h"
+#include "client_server_protocol/session/ping_response.h"
+#include "client_server_protocol/synchronisation/data_sync_required_event.h"
+#include "client_server_protocol/text_message/text_message_deleted_event.h"
 #include "log_capture.h"
 #include "qtaux/qtaux_core/serialization/arg_list.h"
 #include "tcp_connection/impl/inbound_limits.h"
 #include "tcp_connection/impl/inbound_queue.h"
+#include "tcp_connection/impl/outbound_budget.h"
 #include "tcp_connection/impl/outbound_limits.h"
 #include "tcp_connection/impl/outbound_queue.h"
 #include "tcp_connection/impl/tcp_socket_worker.h"
@@ -23,6 +27,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <vector>
 
 #include <sys/socket.h>
 
@@ -31,8 +36,11 @@ namespace outbound_bounds_test {
 using client_server_protocol::LogoutRequest;
 using client_server_protocol::NetworkMessageType;
 using client_server_protocol::PingRequest;
+using client_server_protocol::PingResponse;
 using client_server_protocol::ServerErrorEvent;
+using client_server_protocol::TextMessageDeletedEvent;
 using tcp_connection_impl::InboundLimits;
+using tcp_connection_impl::OutboundBudget;
 using tcp_connection_impl::OutboundLimits;
 using tcp_connection_impl::OutboundQueue;
 using tcp_connection_impl::OutgoingMessage;
@@ -431,6 +439,354 @@ TEST(SocketWorkerSliceTest, TheSocketHoldsOneSliceWhileTheRestWaitsInTheFrames)
     }
     EXPECT_LT(mostInSocket, 2 * TcpSocketWorker::kSocketSliceBytes);
     EXPECT_TRUE(QTest::qWaitFor([&] { return outbound->byteCount() == 0; }, 60000));
+}
+
+// An event of a type a client may lose and recover by synchronising
+// again, with padding to the size given.
+class PaddedEvent : public TextMessageDeletedEvent
+{
+public:
+    PaddedEvent(qint64 id, int padding) : TextMessageDeletedEvent(id), m_padding(padding, QLatin1Char('p')) { }
+
+    ArgList toArgs() const override
+    {
+        ArgList args = TextMessageDeletedEvent::toArgs();
+        args.appendString(m_padding);
+        return args;
+    }
+
+private:
+    QString m_padding;
+};
+
+SharedOutgoingMessage paddedEvent(qint64 id, int padding)
+{
+    return std::make_shared<const OutgoingMessage>(std::make_shared<const PaddedEvent>(id, padding));
+}
+
+// What a client received, message by message: events and answers by their
+// ids, and the notices to synchronise again.
+struct Token
+{
+    enum Kind { Event, Answer, Notice, Other } kind = Other;
+    qint64 id = 0;
+};
+
+struct ReceivedStream
+{
+    QByteArray buffer;
+    std::vector<Token> tokens;
+
+    void take(const QByteArray &bytes)
+    {
+        buffer.append(bytes);
+        for (DataFrame frame = DataFrame::readFrom(&buffer); !frame.isNull(); frame = DataFrame::readFrom(&buffer)) {
+            const std::unique_ptr<client_server_protocol::NetworkMessage> message(
+                client_server_protocol::NetworkMessage::createFromByteArray(frame.data()));
+            Token token;
+            if (!message) {
+                token.kind = Token::Other;
+            } else if (message->type() == NetworkMessageType::TextMessageDeletedEvent) {
+                token = {Token::Event, static_cast<const TextMessageDeletedEvent &>(*message).textMessageId()};
+            } else if (message->type() == NetworkMessageType::PingResponse) {
+                token = {Token::Answer, static_cast<const PingResponse &>(*message).requestId()};
+            } else if (message->type() == NetworkMessageType::ServerErrorEvent) {
+                const QString text = static_cast<const ServerErrorEvent &>(*message).explanation();
+                token = {Token::Answer, text.section(QLatin1Char(' '), 0, 0).toLongLong()};
+            } else if (message->type() == NetworkMessageType::DataSyncRequiredEvent) {
+                token.kind = Token::Notice;
+            }
+            tokens.push_back(token);
+        }
+    }
+
+    int count(Token::Kind kind) const
+    {
+        return int(std::count_if(tokens.cbegin(), tokens.cend(), [kind](const Token &t) { return t.kind == kind; }));
+    }
+
+    std::vector<qint64> ids(Token::Kind kind) const
+    {
+        std::vector<qint64> found;
+        for (const Token &token : tokens) {
+            if (token.kind == kind) {
+                found.push_back(token.id);
+            }
+        }
+        return found;
+    }
+
+    bool endsWithEvent(qint64 id) const
+    {
+        return !tokens.empty() && tokens.back().kind == Token::Event && tokens.back().id == id;
+    }
+
+    // Nothing lost without a word: every message decodes; events come in
+    // the order sent, from the first; where some are missing a notice to
+    // synchronise again comes before the next one, and none comes after it.
+    void expectNothingLostSilently(qint64 firstEvent) const
+    {
+        EXPECT_EQ(count(Token::Other), 0);
+        qint64 expected = firstEvent;
+        bool noticeSinceLastEvent = false;
+        for (const Token &token : tokens) {
+            if (token.kind == Token::Notice) {
+                noticeSinceLastEvent = true;
+            } else if (token.kind == Token::Event) {
+                if (noticeSinceLastEvent) {
+                    EXPECT_GE(token.id, expected);
+                } else {
+                    EXPECT_EQ(token.id, expected) << "an event lost without a notice";
+                }
+                expected = token.id + 1;
+                noticeSinceLastEvent = false;
+            }
+        }
+    }
+};
+
+// A worker whose connection pays drops the events it keeps for the peer:
+// the rest of a frame the socket has begun still goes, the answers go in
+// their order, large and small, and the notice to synchronise again comes
+// after them. Events given meanwhile are dropped, answers are not; once the
+// socket has the notice, events go again.
+TEST(SocketWorkerShedTest, PayingDropsTheUnsentEventsKeepsAnswersAndEndsWithTheNotice)
+{
+    using tcp_connection_impl::InboundQueue;
+    using tcp_connection_impl::TcpSocketWorker;
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    QTcpSocket client;
+    client.setReadBufferSize(1);
+    client.connectToHost(QHostAddress::LocalHost, server.serverPort());
+    ASSERT_TRUE(client.waitForConnected(10000));
+    const int small = 16 * 1024;
+    ::setsockopt(int(client.socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &small, sizeof(small));
+    ASSERT_TRUE(server.waitForNewConnection(10000));
+    QTcpSocket *accepted = server.nextPendingConnection();
+    ASSERT_NE(accepted, nullptr);
+    accepted->setParent(nullptr);
+    const auto inbound = std::make_shared<InboundQueue>(InboundLimits());
+    const auto outbound = std::make_shared<OutboundQueue>(OutboundLimits());
+    const std::unique_ptr<TcpSocketWorker> worker(
+        new TcpSocketWorker(accepted, inbound, outbound, InboundLimits(), OutboundLimits()));
+    worker->init();
+
+    // About 13 MiB, more than the system takes: events, every seventh large
+    // (a frame of its own), and answers between them, every fifth of those
+    // large.
+    const qint64 large = 2 * TcpSocketWorker::kOwnWriteFrameBytes;
+    std::vector<qint64> answers;
+    constexpr qint64 kEvents = 600;
+    for (qint64 i = 0; i < kEvents; ++i) {
+        outbound->push(paddedEvent(i, i % 7 == 3 ? int(large) : 3000));
+        if (i % 10 == 5) {
+            answers.push_back(i);
+            if (i % 50 == 5) {
+                const QString text = QString::number(i) + QLatin1Char(' ') + QString(int(large), QLatin1Char('a'));
+                outbound->push(std::make_shared<const OutgoingMessage>(std::make_shared<const ServerErrorEvent>(text)));
+            } else {
+                outbound->push(std::make_shared<const OutgoingMessage>(std::make_shared<const PingResponse>(i, 0, 0)));
+            }
+        }
+    }
+    worker->writeOutbound();
+    QElapsedTimer settling;
+    settling.start();
+    while (settling.elapsed() < 500) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    const qint64 before = outbound->byteCount();
+    ASSERT_GT(before, 4 * 1024 * 1024);
+
+    ASSERT_TRUE(outbound->shedEvents());
+    worker->shedEvents();
+    // What is left: the socket's slice, the answers, the notice.
+    EXPECT_LT(outbound->byteCount(), before / 2);
+    EXPECT_EQ(outbound->shedWeight().isResyncing, true);
+    EXPECT_EQ(outbound->push(paddedEvent(1000, 3000)), OutboundQueue::PushResult::Dropped);
+    answers.push_back(1000);
+    outbound->push(std::make_shared<const OutgoingMessage>(std::make_shared<const PingResponse>(1000, 0, 0)));
+    worker->writeOutbound();
+
+    client.setReadBufferSize(0);
+    const int wide = 4 * 1024 * 1024;
+    ::setsockopt(int(client.socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &wide, sizeof(wide));
+    ReceivedStream received;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            received.take(client.readAll());
+            return received.count(Token::Answer) >= int(answers.size());
+        },
+        60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !outbound->isResyncing(); }, 60000));
+    outbound->push(paddedEvent(2000, 3000));
+    worker->writeOutbound();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            received.take(client.readAll());
+            return received.count(Token::Event) > 0 && received.endsWithEvent(2000);
+        },
+        60000));
+
+    EXPECT_EQ(received.ids(Token::Answer), answers);
+    EXPECT_EQ(received.count(Token::Notice), 1);
+    received.expectNothingLostSilently(0);
+    const std::vector<qint64> events = received.ids(Token::Event);
+    EXPECT_LT(events.size(), size_t(kEvents - 100)) << "the events the worker kept were dropped";
+    EXPECT_EQ(std::count(events.cbegin(), events.cend(), 1000), 0);
+    // The notice comes after every answer given before the shed.
+    const auto notice = std::find_if(received.tokens.cbegin(), received.tokens.cend(),
+                                     [](const Token &t) { return t.kind == Token::Notice; });
+    const auto lastEarlyAnswer = std::find_if(received.tokens.cbegin(), received.tokens.cend(), [](const Token &t) {
+        return t.kind == Token::Answer && t.id == kEvents - 5;
+    });
+    EXPECT_LT(lastEarlyAnswer, notice);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return outbound->byteCount() == 0; }, 60000));
+}
+
+// Many connections that each stay under their own limit can together hold
+// far more than the process can spare: past the bound of all connections,
+// the one that does not read pays. Told to synchronise again when it has
+// shaken hands (its answers all arrive, events are lost only before the
+// notice, and events after it arrive once it reads), closed when it has not.
+// The client that reads gets every event in order and no notice.
+TEST_F(OutboundBoundsTest, ClientsThatDoNotReadPayForTheBudgetOfAllConnections)
+{
+    const struct
+    {
+        const char *name;
+        bool handshaken;
+    } cases[] = {{"told to synchronise", true}, {"closed without a handshake", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // What connections of earlier cases held is given back as they go.
+        ASSERT_TRUE(QTest::qWaitFor([] { return OutboundBudget::shared().total() == 0; }, 30000));
+        OutboundLimits limits = m_limits;
+        limits.maxUnsentBytes = 64 * 1024 * 1024;
+        limits.holdRequestsBytes = 4 * 1024 * 1024;
+        limits.resumeRequestsBytes = 1024 * 1024;
+        limits.maxTotalUnsentBytes = 2 * 1024 * 1024;
+        limits.minPayingBytes = 128 * 1024;
+        OutboundLimits::setCurrent(limits);
+        LogCapture log;
+
+        auto [slow, slowConnection] = connectNonReader();
+        QTcpSocket *fast = connectClient();
+        TcpConnection *fastConnection = newestConnection();
+        ASSERT_NE(slowConnection, nullptr);
+        ASSERT_NE(fastConnection, nullptr);
+        if (c.handshaken) {
+            slowConnection->setClientProtocolVersion(10);
+        }
+        fastConnection->setClientProtocolVersion(10);
+        ReceivedStream fastReceived;
+        QObject::connect(fast, &QTcpSocket::readyRead, fast, [&] { fastReceived.take(fast->readAll()); });
+        const QPointer<TcpConnection> slowAlive(slowConnection);
+
+        // About 8 MiB to each: four times the bound.
+        constexpr int kEvents = 8000;
+        std::vector<qint64> answers;
+        bool slowPaid = false;
+        qint64 peakTotal = 0;
+        for (int i = 0; i < kEvents; ++i) {
+            QList<TcpConnection *> to{fastConnection};
+            if (slowAlive) {
+                to.append(slowConnection);
+            }
+            TcpConnection::sendToEach(to, paddedEvent(i, 1000));
+            if (slowAlive && i % 200 == 0) {
+                answers.push_back(i);
+                slowConnection->sendToClient(PingResponse(i, 0, 0));
+            }
+            if (i % 32 == 31) {
+                // The fast client keeps up; the choice runs in these turns.
+                ASSERT_TRUE(QTest::qWaitFor([&] { return fastConnection->outboundByteCount() < 64 * 1024; }, 30000));
+            }
+            peakTotal = std::max(peakTotal, OutboundBudget::shared().total());
+            slowPaid = slowPaid || !slowAlive || slowConnection->isResynchronising();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fastReceived.count(Token::Event) >= kEvents; }, 60000));
+        EXPECT_EQ(fastReceived.ids(Token::Event).size(), size_t(kEvents));
+        EXPECT_EQ(fastReceived.count(Token::Notice), 0);
+        fastReceived.expectNothingLostSilently(0);
+        EXPECT_TRUE(slowPaid);
+        EXPECT_LT(peakTotal, 2 * limits.maxTotalUnsentBytes);
+
+        if (!c.handshaken) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return slowAlive.isNull(); }, 30000));
+            EXPECT_TRUE(log.contains(QtWarningMsg, "Closing a connection whose client has not read"));
+            continue;
+        }
+        EXPECT_TRUE(log.contains(QtWarningMsg, "it is told to synchronise again"));
+        ASSERT_FALSE(slowAlive.isNull());
+        ReceivedStream slowReceived;
+        slow->setReadBufferSize(0);
+        const int wide = 4 * 1024 * 1024;
+        ::setsockopt(int(slow->socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &wide, sizeof(wide));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                slowReceived.take(slow->readAll());
+                return slowReceived.count(Token::Answer) >= int(answers.size()) && slowReceived.count(Token::Notice) > 0
+                    && !slowConnection->isResynchronising() && slowConnection->outboundByteCount() == 0;
+            },
+            60000));
+        // Once it has read, events reach it again.
+        TcpConnection::sendToEach({fastConnection, slowConnection}, paddedEvent(kEvents, 1000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                slowReceived.take(slow->readAll());
+                return slowReceived.endsWithEvent(kEvents);
+            },
+            60000));
+        EXPECT_EQ(slowReceived.ids(Token::Answer), answers);
+        slowReceived.expectNothingLostSilently(0);
+        EXPECT_LT(slowReceived.ids(Token::Event).size(), size_t(kEvents));
+    }
+}
+
+// A large event that many clients are sent is one copy in memory: it
+// counts once in the budget of all connections, so clients that read make
+// no one pay however many share it, and each gets every event.
+TEST_F(OutboundBoundsTest, ALargeEventSharedByManyReadersMakesNoOnePay)
+{
+    ASSERT_TRUE(QTest::qWaitFor([] { return OutboundBudget::shared().total() == 0; }, 30000));
+    OutboundLimits limits = m_limits;
+    limits.maxUnsentBytes = 64 * 1024 * 1024;
+    limits.maxTotalUnsentBytes = 12 * 1024 * 1024;
+    limits.minPayingBytes = 128 * 1024;
+    OutboundLimits::setCurrent(limits);
+    // Counted in full by each connection, the events would pass the bound
+    // three times; once, with what the sockets keep, they stay below it.
+    constexpr int kReaders = 12;
+    constexpr int kEvents = 3;
+    // The server holds the events for a while, all of them at once, as for
+    // clients on real networks.
+    m_serverSendBuffer = 16 * 1024;
+    QList<TcpConnection *> connections;
+    std::vector<ReceivedStream> received(kReaders);
+    for (int i = 0; i < kReaders; ++i) {
+        QTcpSocket *client = connectClient();
+        connections.append(newestConnection());
+        connections.last()->setClientProtocolVersion(10);
+        QObject::connect(client, &QTcpSocket::readyRead, client,
+                         [&received, client, i] { received[size_t(i)].take(client->readAll()); });
+    }
+    for (int i = 0; i < kEvents; ++i) {
+        TcpConnection::sendToEach(connections, paddedEvent(i, 512 * 1024));
+    }
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return std::all_of(received.cbegin(), received.cend(), [](const ReceivedStream &r) {
+                return r.count(Token::Event) >= kEvents || r.count(Token::Notice) > 0;
+            });
+        },
+        60000));
+    for (const ReceivedStream &r : received) {
+        EXPECT_EQ(r.count(Token::Notice), 0);
+        EXPECT_EQ(r.count(Token::Event), kEvents);
+        r.expectNothingLostSilently(0);
+    }
 }
 
 } // namespace outbound_bounds_test

@@ -19,6 +19,8 @@
 
 #include <memory>
 
+#include <sys/socket.h>
+
 namespace transport_test {
 
 // The messages the pool re-emitted, as their text forms, with their connections.
@@ -39,6 +41,10 @@ protected:
         QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
             while (QTcpSocket *socket = m_server.nextPendingConnection()) {
                 socket->setParent(nullptr);
+                if (m_serverSendBuffer > 0) {
+                    ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_SNDBUF, &m_serverSendBuffer,
+                                 sizeof(m_serverSendBuffer));
+                }
                 m_pool->createConnection(socket);
             }
         });
@@ -95,6 +101,9 @@ protected:
     std::unique_ptr<TcpConnectionPool> m_pool;
     std::vector<std::unique_ptr<QTcpSocket>> m_clients;
     ReceivedMessages m_received;
+    // The system's send buffer of the server's sockets accepted from now
+    // on, when set: what does not fit waits in the server, counted.
+    int m_serverSendBuffer = 0;
 };
 
 } // namespace transport_test

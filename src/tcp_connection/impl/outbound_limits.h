@@ -23,6 +23,24 @@ constexpr qint64 kResumeRequestsBytes = 1024 * 1024;
 // messages are events and answers of a few hundred bytes.
 constexpr qint64 kUnmeasuredMessageBytes = 1024;
 
+// What all connections together may hold for their clients: a share of the
+// machine's memory between a floor and a ceiling. What they hold costs the
+// process about half as much again (buffers grow ahead of their bytes, and
+// the allocator keeps some of what is given back). Past it the connections
+// holding the most events pay (outbound_budget.h), not the clients that keep up.
+constexpr qint64 kTotalUnsentBytesMemoryShare = 256;
+constexpr qint64 kMinTotalUnsentBytes = 16 * 1024 * 1024;
+constexpr qint64 kMaxTotalUnsentBytes = 32 * 1024 * 1024;
+// A connection holding less than this is never made to pay: a client that
+// keeps up holds about one socket write.
+constexpr qint64 kMinPayingBytes = 256 * 1024;
+
+// The bound for a machine with this much physical memory (0: unknown, the
+// ceiling).
+qint64 totalUnsentBytesFor(qint64 physicalMemoryBytes);
+// The bound for this machine.
+qint64 machineTotalUnsentBytes();
+
 } // namespace outbound_limits
 
 // The figures a new connection uses; tests shrink them.
@@ -31,8 +49,12 @@ struct OutboundLimits
     qint64 maxUnsentBytes = outbound_limits::kMaxUnsentBytes;
     qint64 holdRequestsBytes = outbound_limits::kHoldRequestsBytes;
     qint64 resumeRequestsBytes = outbound_limits::kResumeRequestsBytes;
+    // For all connections together; setCurrent() hands it to the shared budget.
+    qint64 maxTotalUnsentBytes = outbound_limits::machineTotalUnsentBytes();
+    qint64 minPayingBytes = outbound_limits::kMinPayingBytes;
 
-    // Main thread only: read when a connection is made.
+    // Main thread only: read when a connection is made, and the figures for
+    // all connections when some must pay.
     static const OutboundLimits &current();
     static void setCurrent(const OutboundLimits &limits);
 };

@@ -1,13 +1,32 @@
 #include "tcp_connection/impl/outbound_queue.h"
 
+#include "client_server_protocol/core/network_message_type.h"
+#include "tcp_connection/impl/outbound_budget.h"
+
 #include <algorithm>
 #include <utility>
 
 namespace tcp_connection_impl {
 
-OutboundQueue::OutboundQueue(const OutboundLimits &limits)
-    : m_limits(limits)
+OutboundQueue::OutboundQueue(const OutboundLimits &limits, OutboundBudget *budget) : m_limits(limits), m_budget(budget)
 {
+}
+
+OutboundQueue::~OutboundQueue()
+{
+    if (m_budget) {
+        m_budget->add(-m_budgetShare);
+    }
+}
+
+bool OutboundQueue::isDroppable(const client_server_protocol::NetworkMessage &message)
+{
+    using client_server_protocol::NetworkMessageType;
+    if (message.isResponse() || message.isRequest()) {
+        return false;
+    }
+    const NetworkMessageType::Value type = message.type().value();
+    return type != NetworkMessageType::ServerErrorEvent && type != NetworkMessageType::DataSyncRequiredEvent;
 }
 
 OutboundQueue::PushResult OutboundQueue::push(SharedOutgoingMessage message)
@@ -17,16 +36,28 @@ OutboundQueue::PushResult OutboundQueue::push(SharedOutgoingMessage message)
     if (m_isClosed) {
         return PushResult::Closed;
     }
+    const bool isEvent = isDroppable(message->networkMessage());
+    if (isEvent && m_isResyncing) {
+        return PushResult::Dropped;
+    }
     const qint64 estimate = estimateLocked(*message);
     if (m_queuedBytes + m_unsentBytes + estimate > m_limits.maxUnsentBytes) {
         m_isClosed = true;
         // Freed once the lock is released (declared before it).
         dropped.swap(m_messages);
         m_queuedBytes = 0;
+        m_queuedShare = 0;
+        m_queuedPayingShare = 0;
+        settleLocked();
         return PushResult::OverLimit;
     }
+    const qint64 share = message->shareOf(estimate);
     m_messages.push_back(std::move(message));
     m_queuedBytes += estimate;
+    m_queuedShare += share;
+    if (isEvent) {
+        m_queuedPayingShare += share;
+    }
     ++m_pushedCount;
     settleLocked();
     if (m_isWakeUpPending) {
@@ -69,12 +100,17 @@ std::vector<SharedOutgoingMessage> OutboundQueue::takeAll()
     taken.swap(m_messages);
     m_unsentBytes += m_queuedBytes;
     m_queuedBytes = 0;
+    m_unsentShare += m_queuedShare;
+    m_queuedShare = 0;
+    m_unsentPayingShare += m_queuedPayingShare;
+    m_queuedPayingShare = 0;
     m_takenCount = m_pushedCount;
     m_isWakeUpPending = false;
     return taken;
 }
 
-bool OutboundQueue::reportFramed(const std::vector<FramedSize> &framedSizes, qint64 unsentBytes)
+bool OutboundQueue::reportFramed(const std::vector<FramedSize> &framedSizes, qint64 unsentBytes, qint64 unsentShare,
+                                 qint64 payingShare)
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
     for (const FramedSize &framed : framedSizes) {
@@ -86,15 +122,95 @@ bool OutboundQueue::reportFramed(const std::vector<FramedSize> &framedSizes, qin
             *known = (*known + framed.bytes) / 2;
         }
     }
-    m_unsentBytes = unsentBytes;
+    setUnsentLocked(unsentBytes, unsentShare, payingShare);
     return settleLocked();
 }
 
-bool OutboundQueue::reportUnsent(qint64 unsentBytes)
+bool OutboundQueue::reportUnsent(qint64 unsentBytes, qint64 unsentShare, qint64 payingShare)
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
-    m_unsentBytes = unsentBytes;
+    setUnsentLocked(unsentBytes, unsentShare, payingShare);
     return settleLocked();
+}
+
+void OutboundQueue::setUnsentLocked(qint64 unsentBytes, qint64 unsentShare, qint64 payingShare)
+{
+    if (m_isAwaitingShed) {
+        return;
+    }
+    m_unsentBytes = unsentBytes;
+    m_unsentShare = unsentShare < 0 ? unsentBytes : unsentShare;
+    m_unsentPayingShare = payingShare;
+}
+
+bool OutboundQueue::shedEvents()
+{
+    std::vector<SharedOutgoingMessage> dropped;
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_isClosed || m_isResyncing) {
+        return false;
+    }
+    std::vector<SharedOutgoingMessage> kept;
+    qint64 keptBytes = 0;
+    qint64 keptShare = 0;
+    for (SharedOutgoingMessage &message : m_messages) {
+        if (isDroppable(message->networkMessage())) {
+            dropped.push_back(std::move(message));
+        } else {
+            const qint64 estimate = estimateLocked(*message);
+            keptBytes += estimate;
+            keptShare += message->shareOf(estimate);
+            kept.push_back(std::move(message));
+        }
+    }
+    m_messages.swap(kept);
+    // The turn marks count pushes and takes: the dropped ones count as taken.
+    m_takenCount += dropped.size();
+    m_queuedBytes = keptBytes;
+    m_queuedShare = keptShare;
+    m_queuedPayingShare = 0;
+    // What the worker keeps is mostly events it drops now; until it tells
+    // what is left, its bytes count nothing here, so that a second choice
+    // does not pick the next connection for bytes already being given back.
+    m_unsentBytes = 0;
+    m_unsentShare = 0;
+    m_unsentPayingShare = 0;
+    m_isResyncing = true;
+    m_isAwaitingShed = true;
+    settleLocked();
+    return true;
+}
+
+bool OutboundQueue::reportShed(qint64 unsentBytes, qint64 unsentShare, qint64 payingShare)
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_isAwaitingShed = false;
+    setUnsentLocked(unsentBytes, unsentShare, payingShare);
+    return settleLocked();
+}
+
+void OutboundQueue::endResync()
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_isResyncing = false;
+}
+
+bool OutboundQueue::isResyncing() const
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_isResyncing;
+}
+
+OutboundQueue::ShedWeight OutboundQueue::shedWeight() const
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_isClosed) {
+        return {};
+    }
+    if (m_isResyncing) {
+        return {m_queuedShare + m_unsentShare, true};
+    }
+    return {m_queuedPayingShare + m_unsentPayingShare, false};
 }
 
 void OutboundQueue::close()
@@ -104,6 +220,9 @@ void OutboundQueue::close()
     m_isClosed = true;
     dropped.swap(m_messages);
     m_queuedBytes = 0;
+    m_queuedShare = 0;
+    m_queuedPayingShare = 0;
+    settleLocked();
 }
 
 bool OutboundQueue::isClosed() const
@@ -137,6 +256,11 @@ qint64 OutboundQueue::estimateLocked(const OutgoingMessage &message) const
 
 bool OutboundQueue::settleLocked()
 {
+    const qint64 share = m_queuedShare + m_unsentShare;
+    if (m_budget && share != m_budgetShare) {
+        m_budget->add(share - m_budgetShare);
+        m_budgetShare = share;
+    }
     const qint64 total = m_queuedBytes + m_unsentBytes;
     m_peakBytes = std::max(m_peakBytes, total);
     if (total >= m_limits.holdRequestsBytes) {

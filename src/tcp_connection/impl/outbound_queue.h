@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client_server_protocol/core/network_message.h"
 #include "tcp_connection/impl/outbound_limits.h"
 #include "tcp_connection/impl/outgoing_message.h"
 
@@ -9,6 +10,8 @@
 #include <vector>
 
 namespace tcp_connection_impl {
+
+class OutboundBudget;
 
 // The messages the main thread has given one connection and its worker has
 // not taken yet, and the count of what the connection holds for its client.
@@ -33,6 +36,20 @@ namespace tcp_connection_impl {
 // that the main thread, whatever the estimates, runs at most one turn of
 // answers ahead of the worker that measures them.
 //
+//
+// For the budget of all connections, what the connection holds counts as
+// memory: a message shared with other connections (waiting, or a large
+// frame) at this connection's part of it, bytes of its own (gathered
+// frames, the socket's buffers) in full. Of that, what paying would give
+// back (events, and what the socket keeps) is counted apart. When all connections together hold more than the
+// shared budget allows (outbound_budget.h), the connections holding the most
+// events pay: shedEvents() drops the waiting events and refuses further ones
+// until the worker, having dropped the framed events it keeps, has handed
+// the socket a DataSyncRequiredEvent (endResync()). Answers are never
+// dropped: a client gets every answer it waits for, then the notice, then
+// the events that came after it. Every change of byteCount() is added to
+// the budget; the queue gives its share back when it goes.
+//
 // Shared by the TcpConnection (main thread) and its worker; it has its own
 // lock.
 class OutboundQueue
@@ -46,6 +63,18 @@ public:
         OverLimit,
         // Refused: the queue was closed before.
         Closed,
+        // An event left out: the client is to resynchronise and has not
+        // been handed the notice yet.
+        Dropped,
+    };
+
+    // What the connection could give back to the budget.
+    struct ShedWeight
+    {
+        // Its events, or everything it holds once it was told to
+        // resynchronise and has not taken the notice.
+        qint64 bytes = 0;
+        bool isResyncing = false;
     };
 
     struct FramedSize
@@ -54,7 +83,13 @@ public:
         qint64 bytes = 0;
     };
 
-    explicit OutboundQueue(const OutboundLimits &limits = OutboundLimits());
+    // Changes of byteCount() go to the budget, when given.
+    explicit OutboundQueue(const OutboundLimits &limits = OutboundLimits(), OutboundBudget *budget = nullptr);
+    ~OutboundQueue();
+
+    // What a client may lose and recover by synchronising again: anything
+    // but answers, ServerErrorEvents (they answer too) and the notice itself.
+    static bool isDroppable(const client_server_protocol::NetworkMessage &message);
 
     // Main thread. Appends the message at its estimated size.
     PushResult push(SharedOutgoingMessage message);
@@ -71,11 +106,29 @@ public:
     // the worker again. Their estimates count until reportFramed().
     std::vector<SharedOutgoingMessage> takeAll();
     // Worker, after writing what it took: the sizes the messages framed to
-    // (learned for later estimates) and the bytes now kept for the peer. True
-    // when held requests may go on now; the caller tells the main thread.
-    bool reportFramed(const std::vector<FramedSize> &framedSizes, qint64 unsentBytes);
+    // (learned for later estimates) and the bytes now kept for the peer, of
+    // them those of events not handed to the socket yet. True when held
+    // requests may go on now; the caller tells the main thread. Between
+    // shedEvents() and reportShed() the worker's counts are stale and left
+    // out.
+    // unsentShare is the same for the budget (-1: all of unsentBytes),
+    // payingShare what of it paying would give back.
+    bool reportFramed(const std::vector<FramedSize> &framedSizes, qint64 unsentBytes, qint64 unsentShare = -1,
+                      qint64 payingShare = 0);
     // Worker, when the socket passed bytes on: the same, without a take.
-    bool reportUnsent(qint64 unsentBytes);
+    bool reportUnsent(qint64 unsentBytes, qint64 unsentShare = -1, qint64 payingShare = 0);
+
+    // Main thread, for a connection that pays for the budget: drops the
+    // waiting events and refuses further ones; what the worker keeps counts
+    // nothing until its reportShed(). False, doing nothing, when closed or
+    // already resynchronising.
+    bool shedEvents();
+    // Worker, once it dropped its framed events and queued the notice.
+    bool reportShed(qint64 unsentBytes, qint64 unsentShare, qint64 payingShare);
+    // Worker, once the socket has the notice: events are taken again.
+    void endResync();
+    bool isResyncing() const;
+    ShedWeight shedWeight() const;
 
     // Drops what waits and refuses what comes.
     void close();
@@ -89,18 +142,31 @@ public:
 
 private:
     qint64 estimateLocked(const OutgoingMessage &message) const;
+    // Takes the worker's figures, unless they are stale.
+    void setUnsentLocked(qint64 unsentBytes, qint64 unsentShare, qint64 payingShare);
     // The hold mark's state after a change of the count, and whether a hold
     // that was asked for may end now.
     bool settleLocked();
 
     const OutboundLimits m_limits;
+    OutboundBudget *const m_budget;
+    // What this queue added to the budget: m_queuedShare + m_unsentShare.
+    qint64 m_budgetShare = 0;
     mutable std::mutex m_mutex;
     std::vector<SharedOutgoingMessage> m_messages;
     // The estimates of m_messages.
     qint64 m_queuedBytes = 0;
     // Taken messages' estimates until the worker reports, then its report.
     qint64 m_unsentBytes = 0;
+    // Both as the budget counts them, and of that what paying gives back.
+    qint64 m_queuedShare = 0;
+    qint64 m_queuedPayingShare = 0;
+    qint64 m_unsentShare = 0;
+    qint64 m_unsentPayingShare = 0;
     qint64 m_peakBytes = 0;
+    bool m_isResyncing = false;
+    // From shedEvents() until the worker's reportShed().
+    bool m_isAwaitingShed = false;
     // Per message type: the size this connection's recent frames of it had.
     QHash<qint16, qint64> m_frameSizes;
     quint64 m_pushedCount = 0;

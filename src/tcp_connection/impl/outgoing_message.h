@@ -4,6 +4,7 @@
 
 #include <QtCore/QByteArray>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -24,6 +25,14 @@ public:
     // Safe from several threads at once.
     const QByteArray &frame(bool allowCompression) const;
 
+    // How many connections the message goes to (1 unless told), set before
+    // it is given to any: what the connections share counts for each of
+    // them at its part, so that one copy counts once in the budget of all
+    // connections.
+    void setRecipientCount(int count) const { m_recipientCount.store(count > 0 ? count : 1); }
+    // One connection's part of bytes all recipients share.
+    qint64 shareOf(qint64 bytes) const { return bytes / m_recipientCount.load(); }
+
 private:
     // Whether the byte form starts with the compression mark.
     static bool isCompressedForm(const QByteArray &bytes);
@@ -33,6 +42,7 @@ private:
     mutable std::once_flag m_compressedOnce;
     mutable QByteArray m_plainFrame;
     mutable QByteArray m_compressedFrame;
+    mutable std::atomic<int> m_recipientCount{1};
 };
 
 using SharedOutgoingMessage = std::shared_ptr<const OutgoingMessage>;

@@ -2,6 +2,7 @@
 
 #include "client_server_protocol/core/message_args_compression.h"
 #include "client_server_protocol/session/handshake_request.h"
+#include "client_server_protocol/synchronisation/data_sync_required_event.h"
 #include "qtaux/qtaux_core/serialization/data_frame.h"
 #include "qtaux/qtaux_core/timers/green_timer.h"
 #include "tcp_connection/impl/inbound_queue.h"
@@ -305,21 +306,132 @@ void TcpSocketWorker::writeOutbound()
             closeConnection();
             return;
         }
-        if (frame.size() < kOwnWriteFrameBytes && !m_outBuffer.empty()
-            && m_outBuffer.back().size() < kOwnWriteFrameBytes) {
-            m_outBuffer.back().append(frame);
-        } else {
-            m_outBuffer.push_back(frame);
-        }
+        const bool isShared = appendFrame(&m_outBuffer, frame);
         m_outBufferBytes += frame.size();
+        const bool isEvent = OutboundQueue::isDroppable(message->networkMessage());
+        const qint64 share = isShared ? message->shareOf(frame.size()) : frame.size();
+        m_outFrames.push_back({frame.size(), share, isEvent});
+        m_outShare += share;
+        if (isEvent) {
+            m_outEventShare += share;
+        }
         // An answer's other forms (its bytes, encoded, compressed) go now,
         // not at the end of the pass: a pass of many large answers holds one
         // answer's copies at a time besides the frames that wait.
         message.reset();
     }
     flushOutBuffer();
-    if (m_outbound->reportFramed(framedSizes, unsentBytes())) {
+    const qint64 socketBytes = socketBytesToWrite();
+    if (m_outbound->reportFramed(framedSizes, m_outBufferBytes + socketBytes, m_outShare + socketBytes,
+                                 m_outEventShare + socketBytes)) {
         emit outboundDrained();
+    }
+}
+
+bool TcpSocketWorker::reportUnsent()
+{
+    // The socket's buffers are its own copies, and what paying (closing,
+    // at the second time) gives back.
+    const qint64 socketBytes = socketBytesToWrite();
+    return m_outbound->reportUnsent(m_outBufferBytes + socketBytes, m_outShare + socketBytes,
+                                    m_outEventShare + socketBytes);
+}
+
+bool TcpSocketWorker::appendFrame(std::deque<QByteArray> *pieces, const QByteArray &frame)
+{
+    if (frame.size() < kOwnWriteFrameBytes && !pieces->empty() && pieces->back().size() < kOwnWriteFrameBytes) {
+        pieces->back().append(frame);
+        return false;
+    }
+    pieces->push_back(frame);
+    return frame.size() >= kOwnWriteFrameBytes;
+}
+
+void TcpSocketWorker::shedEvents()
+{
+    if (m_isClosed) {
+        m_outbound->reportShed(0, 0, 0);
+        return;
+    }
+    std::deque<QByteArray> kept;
+    std::deque<OutFrame> keptFrames;
+    qint64 keptBytes = 0;
+    qint64 keptShare = 0;
+    // A frame lies in one piece: gathered with others or on its own.
+    size_t piece = 0;
+    qsizetype at = m_outBufferOffset;
+    for (size_t i = 0; i < m_outFrames.size(); ++i) {
+        const OutFrame &frame = m_outFrames[i];
+        const qint64 length = i == 0 ? frame.bytes - m_outFrameOffset : frame.bytes;
+        while (at >= m_outBuffer[piece].size()) {
+            ++piece;
+            at = 0;
+        }
+        const QByteArray &bytes = m_outBuffer[piece];
+        // The rest of a frame the socket has begun goes, event or not.
+        if (!frame.isEvent || (i == 0 && m_outFrameOffset > 0)) {
+            const bool whole = at == 0 && length == bytes.size();
+            const bool isShared = appendFrame(&kept, whole ? bytes : bytes.mid(at, length)) && whole;
+            const qint64 share = isShared ? frame.share : length;
+            keptFrames.push_back({length, share, false});
+            keptBytes += length;
+            keptShare += share;
+        }
+        at += length;
+    }
+    const auto notice = std::make_shared<const OutgoingMessage>(
+        std::make_shared<const client_server_protocol::DataSyncRequiredEvent>(false));
+    const QByteArray noticeFrame = notice->frame(m_isNetworkMessageCompressionAllowed);
+    appendFrame(&kept, noticeFrame);
+    keptFrames.push_back({noticeFrame.size(), noticeFrame.size(), false});
+    keptBytes += noticeFrame.size();
+    keptShare += noticeFrame.size();
+
+    m_outBuffer.swap(kept);
+    m_outFrames.swap(keptFrames);
+    m_outBufferOffset = 0;
+    m_outFrameOffset = 0;
+    m_outBufferBytes = keptBytes;
+    m_outShare = keptShare;
+    m_outEventShare = 0;
+    m_resyncNoticeEnd = m_handedBytes + keptBytes;
+    // The dropped frames go with these.
+    kept.clear();
+    keptFrames.clear();
+    flushOutBuffer();
+    const qint64 socketBytes = socketBytesToWrite();
+    if (m_outbound->reportShed(m_outBufferBytes + socketBytes, m_outShare + socketBytes, socketBytes)) {
+        emit outboundDrained();
+    }
+}
+
+void TcpSocketWorker::consumeOutBuffer(qint64 bytes)
+{
+    m_outBufferOffset += bytes;
+    m_outBufferBytes -= bytes;
+    m_handedBytes += bytes;
+    if (m_outBufferOffset == m_outBuffer.front().size()) {
+        m_outBuffer.pop_front();
+        m_outBufferOffset = 0;
+    }
+    while (bytes > 0 && !m_outFrames.empty()) {
+        OutFrame &frame = m_outFrames.front();
+        const qint64 taken = qMin(bytes, frame.bytes - m_outFrameOffset);
+        m_outFrameOffset += taken;
+        bytes -= taken;
+        if (m_outFrameOffset == frame.bytes) {
+            // A frame counts until the socket has all of it.
+            m_outShare -= frame.share;
+            if (frame.isEvent) {
+                m_outEventShare -= frame.share;
+            }
+            m_outFrames.pop_front();
+            m_outFrameOffset = 0;
+        }
+    }
+    if (m_resyncNoticeEnd >= 0 && m_handedBytes >= m_resyncNoticeEnd) {
+        m_resyncNoticeEnd = -1;
+        m_outbound->endResync();
     }
 }
 
@@ -348,7 +460,7 @@ void TcpSocketWorker::onSocketBytesWritten()
         m_pingTimer->start();
     }
     flushOutBuffer();
-    if (m_outbound->reportUnsent(unsentBytes())) {
+    if (reportUnsent()) {
         emit outboundDrained();
     }
 }
@@ -377,12 +489,7 @@ void TcpSocketWorker::flushOutBuffer()
         if (m_isClosed) {
             break;
         }
-        m_outBufferOffset += written;
-        m_outBufferBytes -= written;
-        if (m_outBufferOffset == piece.size()) {
-            m_outBuffer.pop_front();
-            m_outBufferOffset = 0;
-        }
+        consumeOutBuffer(written);
         if (written < size) {
             qDebug() << "Not all data has been sent to the client. Another flushOutBuffer call will be made.";
             auto *retry = new GreenTimer(this);
@@ -402,6 +509,10 @@ void TcpSocketWorker::dropOutBuffer()
     m_outBuffer.clear();
     m_outBufferOffset = 0;
     m_outBufferBytes = 0;
+    m_outFrames.clear();
+    m_outFrameOffset = 0;
+    m_outShare = 0;
+    m_outEventShare = 0;
 }
 
 void TcpSocketWorker::onPingTimeout()

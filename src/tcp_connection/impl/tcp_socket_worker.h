@@ -45,6 +45,12 @@ class OutboundQueue;
 // slow client leaves unread wait once, in the frames, not again in the
 // socket's growing buffers.
 //
+// When the connection pays for the budget of all connections
+// (outbound_budget.h), shedEvents() drops the framed events not handed to
+// the socket yet, except the rest of a frame the socket has begun, keeps the
+// answers in their order and queues a DataSyncRequiredEvent behind them;
+// once the socket has that notice the queue takes events again.
+//
 // Threads: made in the main thread by its TcpConnection, then moved with its
 // socket to a worker thread; from init() on every member is touched only
 // there. It talks to the main thread through its signals, the queues
@@ -94,6 +100,10 @@ public:
     // The connection was bound to a user session: a frame begun before gets
     // the looser deadline, and reading goes on when the queue said so.
     void onLoggedIn(bool resume);
+    // Drops the events waiting here for the peer and queues the notice to
+    // synchronise again. Queued from the main thread after the queue's
+    // shedEvents().
+    void shedEvents();
 
     // Whether 0x7F00 is in a list read as ascending (binary search).
     static bool offersCompression(const QList<qint16> &networkMessageTypesSupportedByClient);
@@ -114,6 +124,23 @@ private slots:
     void onSocketBytesWritten();
 
 private:
+    // One frame in m_outBuffer: its length, what it counts for in the budget
+    // of all connections, and whether it is an event.
+    struct OutFrame
+    {
+        qint64 bytes = 0;
+        qint64 share = 0;
+        bool isEvent = false;
+    };
+
+    // Appends a frame to m_outBuffer-like pieces: a large one on its own
+    // (still shared with its message: true), small ones gathered (copied).
+    static bool appendFrame(std::deque<QByteArray> *pieces, const QByteArray &frame);
+    // Tells the queue what is kept for the peer; true when held requests
+    // may go on.
+    bool reportUnsent();
+    // The socket took this many bytes from the front of m_outBuffer.
+    void consumeOutBuffer(qint64 bytes);
     // What this worker and the socket keep for the peer, TLS records included.
     qint64 unsentBytes() const;
     // What the socket alone keeps.
@@ -142,6 +169,19 @@ private:
     std::deque<QByteArray> m_outBuffer;
     qsizetype m_outBufferOffset = 0;
     qint64 m_outBufferBytes = 0;
+    // The frames of m_outBuffer in order; the first m_outFrameOffset bytes
+    // of the first one the socket has.
+    std::deque<OutFrame> m_outFrames;
+    qint64 m_outFrameOffset = 0;
+    // The budget's count of the frames not handed to the socket yet, and
+    // of the events among them.
+    qint64 m_outShare = 0;
+    qint64 m_outEventShare = 0;
+    // Bytes handed to the socket since the start.
+    qint64 m_handedBytes = 0;
+    // m_handedBytes once the socket has the notice to synchronise again;
+    // -1 while none waits.
+    qint64 m_resyncNoticeEnd = -1;
     bool m_isFlushing = false;
     GreenTimer *m_pingTimer = nullptr;
     bool m_disconnectionReported = false;
