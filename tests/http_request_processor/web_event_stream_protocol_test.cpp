@@ -250,6 +250,57 @@ TEST_F(WebEventStreamProtocolTest, ClientFramesAreCheckedAndControlFramesAnswere
     }
 }
 
+// Pings draw on the same allowance as data: a client's keep-alive pings are
+// answered, a flood of them ends the stream with 1008 long before their pongs
+// pile up.
+TEST_F(WebEventStreamProtocolTest, PingsDrawOnTheInboundAllowance)
+{
+    m_bobCookie = bobCookie();
+    const auto framesBack = [&](const QByteArray &frames) {
+        QSslSocket *client = openRawStream();
+        QByteArray back = answerUntilClosed(client, frames);
+        QList<ServerFrame> seen;
+        ServerFrame frame;
+        while (takeServerFrame(&back, &frame))
+            seen.append(frame);
+        EXPECT_TRUE(back.isEmpty());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return webSocketServerConnections() == 0; }, 30000));
+        return seen;
+    };
+
+    // Far more at once than any keep-alive sends in the time its allowance refills.
+    const int keepAlivePings = 200;
+    const QList<ServerFrame> answered =
+        framesBack(clientFrame(0x89, "alive").repeated(keepAlivePings) + clientFrame(0x88, closePayload(1000)));
+    ASSERT_EQ(answered.size(), keepAlivePings + 1);
+    for (int i = 0; i < keepAlivePings; ++i) {
+        EXPECT_EQ(answered.at(i).opcode, 0xA);
+        EXPECT_EQ(answered.at(i).payload, "alive");
+    }
+    EXPECT_EQ(answered.last().opcode, 0x8);
+    EXPECT_EQ(answered.last().closeCode(), 1000);
+
+    const struct
+    {
+        const char *name;
+        QByteArray frames;
+    } floods[] = {
+        {"largest pings", clientFrame(0x89, QByteArray(125, 'p')).repeated(5000)},
+        {"empty pings", clientFrame(0x89, {}).repeated(5000)},
+        {"unasked pongs", clientFrame(0x8A, QByteArray(125, 'q')).repeated(5000)},
+    };
+    for (const auto &flood : floods) {
+        SCOPED_TRACE(flood.name);
+        LogCapture logs;
+        const QList<ServerFrame> back = framesBack(flood.frames);
+        ASSERT_FALSE(back.isEmpty());
+        EXPECT_EQ(back.last().opcode, 0x8);
+        EXPECT_EQ(back.last().closeCode(), 1008);
+        // The allowance answers a few thousand at most, never the whole flood.
+        EXPECT_LT(back.size(), 2500);
+    }
+}
+
 // A session and a user hold a bounded number of streams; past either, the
 // upgrade is refused with 429 and its text, and a stream that ends frees its place.
 TEST_F(WebEventStreamProtocolTest, StreamsPerSessionAndUserAreBounded)

@@ -27,3 +27,28 @@ void HttpServer::handleIncomingConnection(QTcpSocket *socket)
     connect(handler, &http_server_core_impl::ServerSocketHandler::httpRequestHead, this, &HttpServer::httpRequestHead);
     connect(handler, &http_server_core_impl::ServerSocketHandler::httpRequest, this, &HttpServer::httpRequest);
 }
+
+bool HttpServer::beginLingeringClose(const QHostAddress &client)
+{
+    if (m_lingeringCloseCount >= m_limits.maxLingeringCloses)
+        return false;
+    int &ofClient = m_lingeringClosesByClient[client];
+    if (ofClient >= m_limits.maxLingeringClosesPerClient) {
+        if (ofClient == 0)
+            m_lingeringClosesByClient.remove(client);
+        return false;
+    }
+    ++ofClient;
+    ++m_lingeringCloseCount;
+    return true;
+}
+
+void HttpServer::endLingeringClose(const QHostAddress &client)
+{
+    const auto it = m_lingeringClosesByClient.find(client);
+    if (it == m_lingeringClosesByClient.end())
+        return;
+    --m_lingeringCloseCount;
+    if (--it.value() <= 0)
+        m_lingeringClosesByClient.erase(it);
+}
