@@ -280,24 +280,50 @@ TEST_F(WebEventStreamProtocolTest, PingsDrawOnTheInboundAllowance)
     EXPECT_EQ(answered.last().opcode, 0x8);
     EXPECT_EQ(answered.last().closeCode(), 1000);
 
+    // A flood that reads its answers: batches of frames, each closed by a
+    // marked ping, the next sent when the mark's pong is back, so that the
+    // server has read everything sent when it closes (a socket closed with
+    // bytes unread resets, and the close could be lost).
     const struct
     {
         const char *name;
-        QByteArray frames;
+        QByteArray frame;
     } floods[] = {
-        {"largest pings", clientFrame(0x89, QByteArray(125, 'p')).repeated(5000)},
-        {"empty pings", clientFrame(0x89, {}).repeated(5000)},
-        {"unasked pongs", clientFrame(0x8A, QByteArray(125, 'q')).repeated(5000)},
+        {"largest pings", clientFrame(0x89, QByteArray(125, 'p'))},
+        {"empty pings", clientFrame(0x89, {})},
+        {"unasked pongs", clientFrame(0x8A, QByteArray(125, 'q'))},
     };
+    const int batchFrames = 100;
+    const int maxBatches = 100;
     for (const auto &flood : floods) {
         SCOPED_TRACE(flood.name);
         LogCapture logs;
-        const QList<ServerFrame> back = framesBack(flood.frames);
-        ASSERT_FALSE(back.isEmpty());
-        EXPECT_EQ(back.last().opcode, 0x8);
+        QSslSocket *client = openRawStream();
+        QByteArray bytes;
+        QList<ServerFrame> back;
+        int marks = 0;
+        int batches = 0;
+        const auto ended = [&] { return !back.isEmpty() && back.last().opcode == 0x8; };
+        while (batches < maxBatches && !ended()) {
+            client->write(flood.frame.repeated(batchFrames - 1) + clientFrame(0x89, "mark"));
+            ++batches;
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    bytes += client->readAll();
+                    ServerFrame frame;
+                    while (takeServerFrame(&bytes, &frame)) {
+                        back.append(frame);
+                        marks += frame.opcode == 0xA && frame.payload == "mark" ? 1 : 0;
+                    }
+                    return marks == batches || ended();
+                },
+                30000));
+        }
+        ASSERT_TRUE(ended());
         EXPECT_EQ(back.last().closeCode(), 1008);
-        // The allowance answers a few thousand at most, never the whole flood.
-        EXPECT_LT(back.size(), 2500);
+        // A part of the flood was answered, never the whole of it.
+        EXPECT_LT(batches, maxBatches);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return webSocketServerConnections() == 0; }, 30000));
     }
 }
 
