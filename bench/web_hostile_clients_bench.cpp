@@ -449,6 +449,7 @@ void pingFlood()
     const QByteArray frames = maskedFrame(0x89, QByteArray(125, 'p')).repeated(1000);
     std::atomic<qint64> sentBytes{0};
     std::atomic<int> closedWith1008{0};
+    std::atomic<int> reset{0};
     Figures under;
     {
         std::vector<std::unique_ptr<AttackThread>> flooders;
@@ -465,17 +466,24 @@ void pingFlood()
                         break;
                     }
                 }
-                if (stream.awaitClose(QDeadlineTimer(10000), 5000) == 1008) {
+                // The server closes with 1008; a flooder that reads none of
+                // its pongs is cut off (a reset) when its close times out.
+                const int code = stream.awaitClose(QDeadlineTimer(10000), 5000);
+                if (code == 1008) {
                     ++closedWith1008;
+                } else if (code == 0) {
+                    ++reset;
                 }
             }));
         }
         under = run.measure(kAttackWindowMs, nullptr);
     }
     run.report("ping-flood", under,
-               QStringLiteral("(%1 MB of pings taken before the close; %2 of 4 streams closed with 1008)")
+               QStringLiteral("(%1 MB of pings written before the end; of 4 streams %2 closed with 1008, %3 ended "
+                              "by a reset)")
                    .arg(double(sentBytes) / 1e6, 0, 'f', 1)
-                   .arg(int(closedWith1008)));
+                   .arg(int(closedWith1008))
+                   .arg(int(reset)));
 }
 
 } // namespace web_hostile_clients_bench
