@@ -35,12 +35,13 @@ public:
     const HttpLimits &limits() const { return m_limits; }
 
     // A connection asks before it lingers after a refusal: true, and counted,
-    // while the client's address and the server are under the limits' bounds;
-    // every true is matched by one endLingeringClose for the same address.
+    // while the client's address (an IPv6 /64 counts as one) and the server
+    // are under the limits' bounds; every true is matched by one
+    // endLingeringClose for the same address.
     bool beginLingeringClose(const QHostAddress &client);
     void endLingeringClose(const QHostAddress &client);
     int lingeringCloseCount() const { return m_lingeringCloseCount; }
-    int lingeringCloseCount(const QHostAddress &client) const { return m_lingeringClosesByClient.value(client); }
+    int lingeringCloseCount(const QHostAddress &client) const;
 
 signals:
     // A request's head is in and none of its body has been read. The
@@ -61,6 +62,9 @@ public slots:
     void handleIncomingConnection(QTcpSocket *socket);
 
 private:
+    // The key a client's lingering connections are counted under.
+    static QHostAddress lingeringSourceOf(const QHostAddress &client);
+
     HttpSessionPool *m_sessionPool;
     HttpLimits m_limits;
     // Connections lingering now, by client address (none of 0) and in all.
