@@ -1,7 +1,8 @@
 // The real program (a child process, over TLS) under the hostile web clients:
-// wide JSON bodies, one session opening event streams by the thousand, and
-// streams whose client floods them with data frames. Beside each attack two
-// well-behaved victims run: a protocol client that pings and a web client that
+// wide JSON bodies, one session opening event streams by the thousand,
+// streams whose client floods them with data frames or pings, one user logging
+// in without end, connections refused one after another, and readers of rooms
+// of large texts. Beside each attack two well-behaved victims run: a protocol client that pings and a web client that
 // asks for its rooms. Each attack runs on a fresh server, which first measures
 // its idle figures.
 //
@@ -306,6 +307,190 @@ void streamFlood()
                    .arg(int(closedWith1008)));
 }
 
+// The most descriptors the server holds while the attack runs, sampled every 50 ms.
+class DescriptorSampler
+{
+public:
+    explicit DescriptorSampler(qint64 pid)
+        : m_thread([this, pid](const std::atomic<bool> &stop) {
+            while (!stop) {
+                m_max = std::max(m_max.load(), openDescriptorCount(pid));
+                QThread::msleep(50);
+            }
+        })
+    {
+    }
+    int max() const { return m_max; }
+
+private:
+    std::atomic<int> m_max{0};
+    AttackThread m_thread;
+};
+
+// Four clients log one user in over and over on keep-alive connections and
+// never log out.
+void loginStorm()
+{
+    Run run;
+    if (!run.ok) {
+        return;
+    }
+    const quint16 port = run.server.port();
+    const QByteArray body = "{\"userName\":\"bob\",\"password\":\"qzx\"}";
+    std::atomic<int> logins{0};
+    std::atomic<int> failed{0};
+    std::vector<double> answerMillis;
+    std::mutex answersLock;
+    Figures under;
+    int descriptors = 0;
+    int firstSecond = 0;
+    int lastSecond = 0;
+    {
+        DescriptorSampler sampler(run.server.pid());
+        std::vector<std::unique_ptr<AttackThread>> loggers;
+        for (int i = 0; i < 4; ++i) {
+            loggers.push_back(std::make_unique<AttackThread>([&](const std::atomic<bool> &stop) {
+                HttpsClient client;
+                client.open(port, QDeadlineTimer(30000));
+                while (!stop) {
+                    QElapsedTimer elapsed;
+                    elapsed.start();
+                    const HttpReply reply =
+                        client.request("POST", "/api/v1/login", body, {"Content-Type: application/json"}, 30000);
+                    (reply.status == 200 ? logins : failed) += 1;
+                    const std::lock_guard<std::mutex> lock(answersLock);
+                    answerMillis.push_back(double(elapsed.nsecsElapsed()) / 1e6);
+                }
+            }));
+        }
+        // The login rate in the first and in the last second of the window.
+        AttackThread rate([&](const std::atomic<bool> &stop) {
+            QThread::msleep(1000);
+            firstSecond = logins;
+            int before = logins;
+            while (!stop) {
+                QThread::msleep(1000);
+                lastSecond = logins - before;
+                before = logins;
+            }
+        });
+        under = run.measure(kAttackWindowMs, nullptr);
+        descriptors = sampler.max();
+    }
+    run.report("login-storm", under,
+               QStringLiteral("(%1 logins, %2 failed; %3 in the first second, %4 in the last; answer p50 %5 ms "
+                              "p99 %6 ms; at most %7 descriptors)")
+                   .arg(int(logins))
+                   .arg(int(failed))
+                   .arg(firstSecond)
+                   .arg(lastSecond)
+                   .arg(bench_kit::percentile(answerMillis, 0.5), 0, 'f', 1)
+                   .arg(bench_kit::percentile(answerMillis, 0.99), 0, 'f', 1)
+                   .arg(descriptors));
+}
+
+// Four clients each send a chunked body past the login's limit, read the 413
+// and open a new connection at once, leaving the refused one to the server.
+void refusedChurn()
+{
+    Run run;
+    if (!run.ok) {
+        return;
+    }
+    const quint16 port = run.server.port();
+    const QByteArray request = "POST /api/v1/login HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n"
+                               "Content-Type: application/json\r\n\r\n"
+        + ("8000\r\n" + QByteArray(0x8000, ' ') + "\r\n").repeated(3);
+    std::atomic<int> refused{0};
+    std::atomic<int> other{0};
+    Figures under;
+    int descriptors = 0;
+    {
+        DescriptorSampler sampler(run.server.pid());
+        std::vector<std::unique_ptr<AttackThread>> churners;
+        std::vector<std::unique_ptr<TlsStream>> left;
+        std::mutex leftLock;
+        for (int i = 0; i < 4; ++i) {
+            churners.push_back(std::make_unique<AttackThread>([&](const std::atomic<bool> &stop) {
+                while (!stop) {
+                    auto stream = std::make_unique<TlsStream>();
+                    const QDeadlineTimer deadline(kTimeoutMs);
+                    if (!stream->connectTcp(port) || !stream->handshake(deadline)) {
+                        ++other;
+                        continue;
+                    }
+                    stream->writeAll(request, deadline, &stop);
+                    QByteArray answer;
+                    while (!answer.contains("\r\n\r\n") && stream->readSome(&answer, deadline) == IoResult::Done) { }
+                    (answer.startsWith("HTTP/1.1 413") ? refused : other) += 1;
+                    // Kept open, as an attacker that never closes: the server decides.
+                    const std::lock_guard<std::mutex> lock(leftLock);
+                    left.push_back(std::move(stream));
+                    if (left.size() > 2000) {
+                        left.erase(left.begin(), left.begin() + 1000);
+                    }
+                }
+            }));
+        }
+        under = run.measure(kAttackWindowMs, nullptr);
+        descriptors = sampler.max();
+    }
+    run.report("refused-churn", under,
+               QStringLiteral("(%1 connections refused 413, %2 otherwise; at most %3 descriptors)")
+                   .arg(int(refused))
+                   .arg(int(other))
+                   .arg(descriptors));
+}
+
+// Four streams send pings of 125 bytes as fast as the server takes them.
+void pingFlood()
+{
+    Run run;
+    if (!run.ok) {
+        return;
+    }
+    const quint16 port = run.server.port();
+    const QByteArray cookie = webLoginCookie(port, QStringLiteral("bob"), QStringLiteral("qzx"));
+    const QByteArray frames = maskedFrame(0x89, QByteArray(125, 'p')).repeated(1000);
+    std::atomic<qint64> sentBytes{0};
+    std::atomic<int> closedWith1008{0};
+    std::atomic<int> reset{0};
+    Figures under;
+    {
+        std::vector<std::unique_ptr<AttackThread>> flooders;
+        for (int i = 0; i < 4; ++i) {
+            flooders.push_back(std::make_unique<AttackThread>([&](const std::atomic<bool> &stop) {
+                EventStreamClient stream;
+                if (!stream.open(port, cookie, QDeadlineTimer(30000))) {
+                    return;
+                }
+                while (!stop && stream.stream().writeAll(frames, QDeadlineTimer(kTimeoutMs), &stop)) {
+                    sentBytes += frames.size();
+                    QByteArray pongs;
+                    if (stream.stream().readSome(&pongs, QDeadlineTimer(0)) == IoResult::Closed) {
+                        break;
+                    }
+                }
+                // The server closes with 1008; a flooder that reads none of
+                // its pongs is cut off (a reset) when its close times out.
+                const int code = stream.awaitClose(QDeadlineTimer(10000), 5000);
+                if (code == 1008) {
+                    ++closedWith1008;
+                } else if (code == 0) {
+                    ++reset;
+                }
+            }));
+        }
+        under = run.measure(kAttackWindowMs, nullptr);
+    }
+    run.report("ping-flood", under,
+               QStringLiteral("(%1 MB of pings written before the end; of 4 streams %2 closed with 1008, %3 ended "
+                              "by a reset)")
+                   .arg(double(sentBytes) / 1e6, 0, 'f', 1)
+                   .arg(int(closedWith1008))
+                   .arg(int(reset)));
+}
+
 namespace big_texts {
 
 // Texts of 3.94 MiB, inside the 4 MiB a text may take.
@@ -450,9 +635,12 @@ int main(int argc, char **argv)
     using namespace web_hostile_clients_bench;
     kestro_server_app_test::raiseOwnDescriptorLimit();
     const std::vector<std::pair<const char *, void (*)()>> attacks = {
-        {"wide-json", wideJson},
-        {"stream-count", streamCount},
-        {"stream-flood", streamFlood},
+        {"wide-json", wideJson},              // bodies of many values
+        {"stream-count", streamCount},        // event streams by the thousand
+        {"stream-flood", streamFlood},        // streams flooded with data frames
+        {"login-storm", loginStorm},          // one user logging in without end
+        {"refused-churn", refusedChurn},      // connections refused one after another
+        {"ping-flood", pingFlood},            // streams flooded with pings
         {"big-text-list", bigTextList},       // a web list of large texts
         {"latest-big-texts", latestBigTexts}, // the latest of large texts
     };

@@ -2,8 +2,9 @@
 // byte chooses the size of the pieces the rest arrives in (low six bits) and
 // the body's cap (top two bits). Reading whole and in pieces must agree with
 // each other and with a plain decoder of the whole input written here: the
-// same body, the same bytes left for the next request, the same refusal; no
-// body passes its cap.
+// same body, the same bytes left for the next request, the same refusal (the
+// bounds on extensions and on the number of chunks included); no body passes
+// its cap.
 #include "web_server_kit/http_server_core/impl/http_content_chunked_body_reader.h"
 
 #include "feed_device.h"
@@ -88,6 +89,8 @@ Outcome decodeWhole(const QByteArray &in, qint64 cap)
         pos = end + 1;
         return line->endsWith("\r\n") ? 1 : -1;
     };
+    qint64 extensionBytes = 0;
+    qint64 chunkCount = 0;
     for (;;) {
         QByteArray line;
         const int got = takeLine(&line);
@@ -107,9 +110,19 @@ Outcome decodeWhole(const QByteArray &in, qint64 cap)
             }
             size = size * 16 + hexValue(line.at(i++));
         }
+        if (digits > 0)
+            extensionBytes += line.size() - 2 - i;
         while (i < line.size() - 2 && (line.at(i) == ' ' || line.at(i) == '\t'))
             ++i;
-        if (digits == 0 || (i < line.size() - 2 && line.at(i) != ';') || size > cap - outcome.body.size()) {
+        if (digits == 0 || extensionBytes > HttpContentChunkedBodyReader::kMaxExtensionBytesPerBody
+            || (i < line.size() - 2 && line.at(i) != ';') || size > cap - outcome.body.size()) {
+            outcome.state = State::Refused;
+            return outcome;
+        }
+        // Past the free chunks, chunks must carry their average of data.
+        if (size > 0
+            && ++chunkCount > HttpContentChunkedBodyReader::kFreeChunkCount
+                    + outcome.body.size() / HttpContentChunkedBodyReader::kMinAverageChunkBytes) {
             outcome.state = State::Refused;
             return outcome;
         }

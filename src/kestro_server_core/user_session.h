@@ -56,6 +56,9 @@ public:
     // The first 16 bytes of the SHA-1 of the id: the session's public name.
     const QByteArray &userSessionIdHash() const { return m_userSessionIdHash; }
     qint64 createdUtcMillis() const { return m_createdUtcMillis; }
+    // The pool's count of sessions made when this one was added (from 1): a
+    // session made later has a larger one.
+    quint64 creationSerial() const { return m_creationSerial; }
     const ClientType &clientType() const { return m_clientType; }
     bool isClientSignedByProductionCertificate() const { return m_isClientSignedByProductionCertificate; }
     KestroServer *server() const { return m_server; }
@@ -126,6 +129,8 @@ signals:
     void pushNotificationEncryptionKeyChanged(UserSession *userSession);
 
 private:
+    friend class UserSessionPool;
+
     // Replaces the UDP key, arms the next renewal in an hour, announces it.
     void regenerateUdpCryptKey();
 
@@ -133,6 +138,8 @@ private:
     const QByteArray m_userSessionId;
     const QByteArray m_userSessionIdHash;
     const qint64 m_createdUtcMillis;
+    // Set by the pool before anybody hears of the session.
+    quint64 m_creationSerial = 0;
     const ClientType m_clientType;
     const bool m_isClientSignedByProductionCertificate;
     KestroServer *const m_server;

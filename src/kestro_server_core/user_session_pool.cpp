@@ -8,7 +8,9 @@
 #include "tcp_connection/tcp_connection.h"
 #include "tcp_connection/tcp_connection_pool.h"
 
+#include <QtCore/QDebug>
 #include <QtCore/QSet>
+#include <QtCore/QTimer>
 
 UserSessionPool::UserSessionPool(KestroServer *server)
     : QObject(server)
@@ -95,8 +97,54 @@ QList<UserSession *> UserSessionPool::allUserSessions() const
     return m_userSessionsByUserSessionId.values();
 }
 
+int UserSessionPool::webUserSessionCount(qint64 userId) const
+{
+    const auto it = m_webUserSessionsByUserId.constFind(userId);
+    return it == m_webUserSessionsByUserId.constEnd() ? 0 : int(it.value().size());
+}
+
+QList<UserSession *> UserSessionPool::userSessionsCreatedAfter(quint64 creationSerial) const
+{
+    QList<UserSession *> result;
+    for (auto it = m_userSessionsByCreationSerial.upperBound(creationSerial);
+         it != m_userSessionsByCreationSerial.end(); ++it) {
+        result.append(it.value());
+    }
+    return result;
+}
+
+void UserSessionPool::endWebUserSessionsPastBound(qint64 userId)
+{
+    QList<UserSession *> &sessions = m_webUserSessionsByUserId[userId];
+    while (sessions.size() >= kMaxWebUserSessionsPerUser) {
+        // Oldest first, so a tie goes to the session made first.
+        qsizetype leastRecent = 0;
+        for (qsizetype i = 1; i < sessions.size(); ++i) {
+            if (sessions.at(i)->userSessionExpirer()->lastAccessedByClientUtcMillis()
+                < sessions.at(leastRecent)->userSessionExpirer()->lastAccessedByClientUtcMillis()) {
+                leastRecent = i;
+            }
+        }
+        UserSession *ending = sessions.takeAt(leastRecent);
+        qDebug() << "The least recently used Web UserSession of user" << userId
+                 << "ends: a new one would pass the bound of" << kMaxWebUserSessionsPerUser;
+        // As a logout: after the current pass, so that what it committed still
+        // reaches the session's clients before the session goes.
+        auto *timer = new QTimer(ending);
+        timer->setSingleShot(true);
+        connect(timer, &QTimer::timeout, ending, &QObject::deleteLater);
+        timer->start(0);
+    }
+}
+
 UserSession *UserSessionPool::addUserSession(UserSession *userSession)
 {
+    if (userSession->clientType() == ClientType::Web) {
+        endWebUserSessionsPastBound(userSession->userId());
+        m_webUserSessionsByUserId[userSession->userId()].append(userSession);
+    }
+    userSession->m_creationSerial = ++m_lastCreationSerial;
+    m_userSessionsByCreationSerial.insert(userSession->m_creationSerial, userSession);
     m_userSessionsByUserSessionId.insert(userSession->userSessionId(), userSession);
     m_userSessionsByUserSessionIdHash.insert(userSession->userSessionIdHash(), userSession);
     m_userSessionsByUserId.insert(userSession->userId(), userSession);
@@ -126,6 +174,16 @@ void UserSessionPool::onUserSessionIsAboutToBeDestroyed(UserSession *userSession
     m_userSessionsByUserSessionId.remove(userSession->userSessionId());
     m_userSessionsByUserSessionIdHash.remove(userSession->userSessionIdHash());
     m_userSessionsByUserId.remove(userSession->userId(), userSession);
+    m_userSessionsByCreationSerial.remove(userSession->creationSerial());
+    if (userSession->clientType() == ClientType::Web) {
+        const auto it = m_webUserSessionsByUserId.find(userSession->userId());
+        if (it != m_webUserSessionsByUserId.end()) {
+            it.value().removeOne(userSession);
+            if (it.value().isEmpty()) {
+                m_webUserSessionsByUserId.erase(it);
+            }
+        }
+    }
 }
 
 void UserSessionPool::onUserSessionIdleStateChanged()

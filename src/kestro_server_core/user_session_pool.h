@@ -5,6 +5,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QHash>
 #include <QtCore/QList>
+#include <QtCore/QMap>
 #include <QtCore/QMultiHash>
 #include <QtCore/QObject>
 #include <QtCore/QString>
@@ -22,12 +23,22 @@ class UserSession;
 // destructor. Shut-down: the pool's Qt teardown disconnects its listeners
 // before it deletes its sessions, so sessions destroyed then reach nobody.
 //
-// Main thread only; lookups by id and by hash are hash lookups.
+// A user holds at most kMaxWebUserSessionsPerUser Web sessions: making one
+// more first ends the one its client used least recently (the first made of
+// those used at the same time), as a logout would, on the next event-loop
+// turn. Its snapshot and event streams go with it.
+//
+// Main thread only; lookups by id and by hash are hash lookups, and nothing a
+// login does here visits other users' sessions or more than the bound of the
+// user's Web sessions.
 class UserSessionPool : public QObject
 {
     Q_OBJECT
 
 public:
+    // Several browsers and devices of one person stay logged in together.
+    static constexpr int kMaxWebUserSessionsPerUser = 32;
+
     // The server is the parent; the server's connection pool must exist.
     explicit UserSessionPool(KestroServer *server);
     ~UserSessionPool() override;
@@ -69,6 +80,13 @@ public:
     // of its sessions, once.
     QList<UserSession *> userSessionsByRoomIds(const QList<qint64> &roomIds) const;
     int userSessionCount() const { return int(m_userSessionsByUserSessionId.size()); }
+    // The user's Web sessions not yet ended by a newer one.
+    int webUserSessionCount(qint64 userId) const;
+    // UserSession::creationSerial of the newest session made so far (0 before the first).
+    quint64 lastCreationSerial() const { return m_lastCreationSerial; }
+    // The sessions made after the one of that serial, oldest first; visits
+    // only them.
+    QList<UserSession *> userSessionsCreatedAfter(quint64 creationSerial) const;
     // Every session; no order is promised.
     QList<UserSession *> allUserSessions() const;
 
@@ -94,6 +112,9 @@ private slots:
 
 private:
     UserSession *addUserSession(UserSession *userSession);
+    // Makes room for one more Web session of the user: ends the least
+    // recently used of those at the bound.
+    void endWebUserSessionsPastBound(qint64 userId);
 
     KestroServer *m_server;
     QHash<QByteArray, UserSession *> m_userSessionsByUserSessionId;
@@ -101,4 +122,9 @@ private:
     // Values of one key newest first (QMultiHash yields the most recently
     // inserted first).
     QMultiHash<qint64, UserSession *> m_userSessionsByUserId;
+    // Each user's live Web sessions, oldest first; one that is ending has left.
+    QHash<qint64, QList<UserSession *>> m_webUserSessionsByUserId;
+    // Every session by UserSession::creationSerial.
+    QMap<quint64, UserSession *> m_userSessionsByCreationSerial;
+    quint64 m_lastCreationSerial = 0;
 };

@@ -208,6 +208,9 @@ TEST_F(WebEventStreamBacklogTest, StreamsThatNeverReadAgainAreCutOffAndReleased)
     // Should the pings stop arriving before their answers pass the limit (the
     // system's own buffers take megabytes first), the stall ends the stream.
     limits.sendStallTimeoutMs = 10000;
+    // Pings draw on the inbound allowance, which would end the pinger first:
+    // here it is wide, so that what waits for the pinger is what ends it.
+    limits.incomingDataBurstBytes = qint64(1) << 40;
     webSocketServer()->setLimits(limits);
 
     // Bob's stream falls behind on events; alice's, which gets none of them,

@@ -250,6 +250,83 @@ TEST_F(WebEventStreamProtocolTest, ClientFramesAreCheckedAndControlFramesAnswere
     }
 }
 
+// Pings draw on the same allowance as data: a client's keep-alive pings are
+// answered, a flood of them ends the stream with 1008 long before their pongs
+// pile up.
+TEST_F(WebEventStreamProtocolTest, PingsDrawOnTheInboundAllowance)
+{
+    m_bobCookie = bobCookie();
+    const auto framesBack = [&](const QByteArray &frames) {
+        QSslSocket *client = openRawStream();
+        QByteArray back = answerUntilClosed(client, frames);
+        QList<ServerFrame> seen;
+        ServerFrame frame;
+        while (takeServerFrame(&back, &frame))
+            seen.append(frame);
+        EXPECT_TRUE(back.isEmpty());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return webSocketServerConnections() == 0; }, 30000));
+        return seen;
+    };
+
+    // Far more at once than any keep-alive sends in the time its allowance refills.
+    const int keepAlivePings = 200;
+    const QList<ServerFrame> answered =
+        framesBack(clientFrame(0x89, "alive").repeated(keepAlivePings) + clientFrame(0x88, closePayload(1000)));
+    ASSERT_EQ(answered.size(), keepAlivePings + 1);
+    for (int i = 0; i < keepAlivePings; ++i) {
+        EXPECT_EQ(answered.at(i).opcode, 0xA);
+        EXPECT_EQ(answered.at(i).payload, "alive");
+    }
+    EXPECT_EQ(answered.last().opcode, 0x8);
+    EXPECT_EQ(answered.last().closeCode(), 1000);
+
+    // A flood that reads its answers: batches of frames, each closed by a
+    // marked ping, the next sent when the mark's pong is back, so that the
+    // server has read everything sent when it closes (a socket closed with
+    // bytes unread resets, and the close could be lost).
+    const struct
+    {
+        const char *name;
+        QByteArray frame;
+    } floods[] = {
+        {"largest pings", clientFrame(0x89, QByteArray(125, 'p'))},
+        {"empty pings", clientFrame(0x89, {})},
+        {"unasked pongs", clientFrame(0x8A, QByteArray(125, 'q'))},
+    };
+    const int batchFrames = 100;
+    const int maxBatches = 100;
+    for (const auto &flood : floods) {
+        SCOPED_TRACE(flood.name);
+        LogCapture logs;
+        QSslSocket *client = openRawStream();
+        QByteArray bytes;
+        QList<ServerFrame> back;
+        int marks = 0;
+        int batches = 0;
+        const auto ended = [&] { return !back.isEmpty() && back.last().opcode == 0x8; };
+        while (batches < maxBatches && !ended()) {
+            client->write(flood.frame.repeated(batchFrames - 1) + clientFrame(0x89, "mark"));
+            ++batches;
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    bytes += client->readAll();
+                    ServerFrame frame;
+                    while (takeServerFrame(&bytes, &frame)) {
+                        back.append(frame);
+                        marks += frame.opcode == 0xA && frame.payload == "mark" ? 1 : 0;
+                    }
+                    return marks == batches || ended();
+                },
+                30000));
+        }
+        ASSERT_TRUE(ended());
+        EXPECT_EQ(back.last().closeCode(), 1008);
+        // A part of the flood was answered, never the whole of it.
+        EXPECT_LT(batches, maxBatches);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return webSocketServerConnections() == 0; }, 30000));
+    }
+}
+
 // A session and a user hold a bounded number of streams; past either, the
 // upgrade is refused with 429 and its text, and a stream that ends frees its place.
 TEST_F(WebEventStreamProtocolTest, StreamsPerSessionAndUserAreBounded)

@@ -10,6 +10,9 @@
 #include "engine/attachment_engine.h"
 #include "tcp_connection/commit_gate.h"
 #include "engine/user_engine.h"
+#include "engine/user_session_snapshot_engine.h"
+#include "kestro_server_core/user_session_pool.h"
+#include "persistent_data_entities/session/user_session_snapshot.h"
 #include "http_request_processor/impl/websockets/web_socket_server.h"
 #include "persistent_data_entities/attachment/attachment.h"
 #include "persistent_data_entities/text_message/text_message.h"
@@ -246,6 +249,46 @@ TEST_F(WebEventStreamTest, AStreamEndsWithItsSession)
     postFromBob(m_adminBobRoomId, QStringLiteral("after logout"));
     EXPECT_EQ(other->waitForMessages(2).size(), 2) << other->diagnostics().toStdString();
     EXPECT_EQ(stream->messages(), QStringList());
+}
+
+// One user logging in again and again keeps a bounded number of sessions:
+// each login past the bound ends the session used least recently, with its
+// stream and its stored snapshot, as a logout would; the newest ones work.
+TEST_F(WebEventStreamTest, LoginsPastTheBoundEndTheOldestSessionWithItsStream)
+{
+    const int bound = UserSessionPool::kMaxWebUserSessionsPerUser;
+    UserSessionPool *pool = m_server->userSessionPool();
+    const auto sessionOf = [](const QString &cookie) {
+        return QByteArray::fromHex(cookie.section(QLatin1Char('='), 1).toLatin1());
+    };
+    const QString oldest = bobCookie();
+    EventStreamClient *stream = openAcceptedStream(oldest);
+    QStringList cookies{oldest};
+    while (cookies.size() < bound + 3)
+        cookies.append(bobCookie());
+    EXPECT_EQ(stream->waitForClose(), kAuthenticationFailed) << stream->diagnostics().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return webSocketServer()->connectionCount() == 0; }, 30000));
+    EXPECT_EQ(pool->webUserSessionCount(m_bobId), bound);
+
+    for (int i = 0; i < cookies.size(); ++i) {
+        SCOPED_TRACE(i);
+        const bool isLive = i >= 3;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return (pool->findUserSessionByUserSessionId(sessionOf(cookies.at(i))) != nullptr) == isLive; },
+            30000));
+    }
+    EXPECT_EQ(get(QStringLiteral("/api/v1/status"), oldest).statusCode, 401);
+    EXPECT_EQ(get(QStringLiteral("/api/v1/status"), cookies.at(3)).statusCode, 200);
+    EXPECT_EQ(get(QStringLiteral("/api/v1/status"), cookies.last()).statusCode, 200);
+    EXPECT_TRUE(openStream(cookies.last())->waitForOpen());
+
+    // The ended sessions left no snapshot behind to come back after a restart.
+    int bobSnapshots = 0;
+    for (const UserSessionSnapshot &snapshot : m_engine->userSessionSnapshotEngine()->takeAllUserSessionSnapshots()) {
+        bobSnapshots += snapshot.userId() == m_bobId ? 1 : 0;
+        EXPECT_NE(pool->findUserSessionByUserSessionId(snapshot.userSessionId()), nullptr);
+    }
+    EXPECT_EQ(bobSnapshots, bound);
 }
 
 TEST_F(WebEventStreamTest, EventsOfLostWritesNeverLeaveAndCloseTheStream)

@@ -18,10 +18,10 @@ bool isConnectionBound(const TcpConnection *connectionOrNullptr)
     return connectionOrNullptr && !connectionOrNullptr->userSessionId().isEmpty();
 }
 
-void discardUnusedNewUserSession(KestroServer *server, UserSession *userSession,
-                                 const QList<UserSession *> &sessionsBefore)
+void discardUnusedNewUserSession(KestroServer *server, UserSession *userSession, quint64 creationSerialBefore)
 {
-    if (!userSession || sessionsBefore.contains(userSession) || isUserSessionDeletionScheduled(userSession)) {
+    if (!userSession || userSession->creationSerial() <= creationSerialBefore
+        || isUserSessionDeletionScheduled(userSession)) {
         return;
     }
     TcpConnectionPool *connectionPool = server ? server->tcpConnectionPool() : nullptr;

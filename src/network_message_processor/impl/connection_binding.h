@@ -19,10 +19,10 @@ QString connectionAlreadyBoundText();
 // True when the connection exists and is bound to a session.
 bool isConnectionBound(const TcpConnection *connectionOrNullptr);
 
-// Ends a session that a login made but no client can use: one that was not
-// there before the login (sessionsBefore) and that no connection is bound to.
-// A session that existed before, or that another connection uses, stays.
-void discardUnusedNewUserSession(KestroServer *server, UserSession *userSession,
-                                 const QList<UserSession *> &sessionsBefore);
+// Ends a session that a login made but no client can use: one made after
+// the pool's lastCreationSerial() read before the login (creationSerialBefore)
+// and that no connection is bound to. A session that existed before, or that
+// another connection uses, stays.
+void discardUnusedNewUserSession(KestroServer *server, UserSession *userSession, quint64 creationSerialBefore);
 
 } // namespace network_message_processor_impl

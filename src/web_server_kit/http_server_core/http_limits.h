@@ -41,6 +41,13 @@ struct HttpLimits
     // it: the rest stays unread (TCP holds the client back) until the lingering
     // time ends, instead of being dropped at full speed.
     qint64 lingeringDropBytes = 256 * 1024;
+    // Connections lingering so at once, from one client address and in all: a
+    // lingering TLS connection holds its session's buffers, and a client that
+    // opens refused requests one after another would otherwise hold a
+    // thousand. Past either bound a refused connection closes as soon as its
+    // answer is handed to the system, and risks losing it to a reset.
+    int maxLingeringClosesPerClient = 8;
+    int maxLingeringCloses = 128;
 };
 
 // The most a connection's socket buffers of what the client sent; beyond it TCP

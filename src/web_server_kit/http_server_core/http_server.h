@@ -2,7 +2,9 @@
 
 #include "web_server_kit/http_server_core/http_limits.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QObject>
+#include <QtNetwork/QHostAddress>
 
 class HttpRequest;
 class HttpRequestContext;
@@ -32,6 +34,15 @@ public:
     void setLimits(const HttpLimits &limits) { m_limits = limits; }
     const HttpLimits &limits() const { return m_limits; }
 
+    // A connection asks before it lingers after a refusal: true, and counted,
+    // while the client's address (an IPv6 /64 counts as one) and the server
+    // are under the limits' bounds; every true is matched by one
+    // endLingeringClose for the same address.
+    bool beginLingeringClose(const QHostAddress &client);
+    void endLingeringClose(const QHostAddress &client);
+    int lingeringCloseCount() const { return m_lingeringCloseCount; }
+    int lingeringCloseCount(const QHostAddress &client) const;
+
 signals:
     // A request's head is in and none of its body has been read. The
     // receiver may, before it returns, limit the body
@@ -58,6 +69,12 @@ public slots:
     void handleIncomingConnection(QTcpSocket *socket);
 
 private:
+    // The key a client's lingering connections are counted under.
+    static QHostAddress lingeringSourceOf(const QHostAddress &client);
+
     HttpSessionPool *m_sessionPool;
     HttpLimits m_limits;
+    // Connections lingering now, by client address (none of 0) and in all.
+    QHash<QHostAddress, int> m_lingeringClosesByClient;
+    int m_lingeringCloseCount = 0;
 };

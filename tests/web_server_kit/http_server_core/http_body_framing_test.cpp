@@ -3,6 +3,9 @@
 #include "http_test_server.h"
 #include "log_capture.h"
 
+#include "web_server_kit/http_server_core/impl/http_content_chunked_body_reader.h"
+
+#include <QtCore/QBuffer>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
@@ -117,12 +120,26 @@ QList<FramingCase> framingCases()
     };
 }
 
+// A chunked body whose framing costs more than its bounds, with the same limits.
+QList<FramingCase> costlyFramingCases()
+{
+    const QByteArray next = "GET /next HTTP/1.1\r\nHost: h\r\n\r\n";
+    const QByteArray oneByteWithExtension = "1;" + QByteArray(1000, 'e') + "\r\nx\r\n";
+    return {
+        {"extensions past their bound in all",
+         chunkedHead("POST") + oneByteWithExtension.repeated(5) + "0\r\n\r\n" + next,
+         FramingOutcome::Answered,
+         {},
+         413},
+    };
+}
+
 // Every framing is either decoded exactly, or answered with the connection
 // closed; its bytes never become a request, nor does what follows a refused one.
 TEST(HttpBodyFramingTest, BodiesAreDecodedOrAnswered)
 {
     for (const bool slowly : {false, true}) {
-        for (const FramingCase &row : framingCases()) {
+        for (const FramingCase &row : framingCases() + costlyFramingCases()) {
             SCOPED_TRACE(std::string(row.name) + (slowly ? ", one byte at a time" : ""));
             LogCapture logs;
             TestServer server(echo);
@@ -174,6 +191,57 @@ TEST(HttpBodyFramingTest, BodiesAreDecodedOrAnswered)
                 break;
             }
             }
+        }
+    }
+}
+
+// What a chunked body's framing may cost beside its data, at the edges of its
+// bounds: extensions in all, and the number of chunks against the data they carry.
+TEST(HttpBodyFramingTest, ChunkFramingIsBoundedByTheData)
+{
+    using Reader = http_server_core_impl::HttpContentChunkedBodyReader;
+    const auto chunks = [](qint64 count, qint64 size, const QByteArray &extension = {}) {
+        return (QByteArray::number(size, 16) + extension + "\r\n" + QByteArray(size, 'd') + "\r\n").repeated(count);
+    };
+    const QByteArray end = "0\r\n\r\n";
+    // Extensions of 1000 bytes each, ";" included.
+    const QByteArray extension = ';' + QByteArray(999, 'e');
+    // The last one-byte chunk allowed: 1024 free, one more per 64 bytes before it.
+    const qint64 oneByteChunks = 1040;
+    const struct
+    {
+        const char *name;
+        QByteArray body;
+        HttpContentReadResult result;
+        qint64 decodedSize;
+    } cases[] = {
+        {"extensions up to their bound", chunks(4, 1, extension) + chunks(1, 1, ';' + QByteArray(95, 'e')) + end,
+         HttpContentReadResult::Continue, 5},
+        {"one extension byte past it", chunks(4, 1, extension) + chunks(1, 1, ';' + QByteArray(96, 'e')) + end,
+         HttpContentReadResult::TooLarge, 0},
+        {"white space after the size counts", chunks(4, 1, extension) + chunks(1, 1, QByteArray(97, ' ')) + end,
+         HttpContentReadResult::TooLarge, 0},
+        {"extensions on the last chunk count", chunks(4, 1, extension) + "0;" + QByteArray(96, 'e') + "\r\n\r\n",
+         HttpContentReadResult::TooLarge, 0},
+        {"one-byte chunks up to their bound", chunks(oneByteChunks, 1) + end, HttpContentReadResult::Continue,
+         oneByteChunks},
+        {"one more one-byte chunk", chunks(oneByteChunks + 1, 1) + end, HttpContentReadResult::TooLarge, 0},
+        {"many chunks carrying their average", chunks(5000, Reader::kMinAverageChunkBytes) + end,
+         HttpContentReadResult::Continue, 5000 * Reader::kMinAverageChunkBytes},
+        {"a few large chunks, then small ones", chunks(2, 32 * 1024) + chunks(2000, 1) + end,
+         HttpContentReadResult::Continue, 64 * 1024 + 2000},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        QBuffer device;
+        device.setData(row.body);
+        ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+        Reader reader(1024 * 1024);
+        const HttpContentReadResult result = reader.readFrom(&device);
+        EXPECT_EQ(result, row.result);
+        if (row.result == HttpContentReadResult::Continue) {
+            EXPECT_TRUE(reader.isFinished());
+            EXPECT_EQ(reader.body().size(), row.decodedSize);
         }
     }
 }

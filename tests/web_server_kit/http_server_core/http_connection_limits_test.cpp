@@ -237,6 +237,84 @@ TEST(HttpConnectionLimitsTest, ClientThatKeepsSendingAnUnreadBodyIsHeldBack)
     EXPECT_TRUE(received.contains("\r\nConnection: close\r\n"));
 }
 
+// Refused connections linger only up to a bound per client address and in
+// all; past it they close at once, their answer still delivered when the
+// client sent nothing more. A place freed by a client that leaves serves the next.
+TEST(HttpConnectionLimitsTest, RefusedConnectionsLingerWithinBounds)
+{
+    TestServer server;
+    HttpLimits limits = shortHttpLimits();
+    // Longer than the test: whatever closes, closes for the bound.
+    limits.lingeringCloseMs = 120000;
+    limits.maxLingeringClosesPerClient = 2;
+    limits.maxLingeringCloses = 3;
+    server.server()->setLimits(limits);
+    server.setHeadHandler([](HttpRequestContext *context) { answerHttp(context, 401, "denied"); });
+
+    // Plain descriptors: they keep their side open after the server's end of sending.
+    QList<int> clients;
+    const auto refusedClient = [&](const char *from) {
+        const int client = ::socket(AF_INET, SOCK_STREAM, 0);
+        EXPECT_GE(client, 0);
+        clients.append(client);
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        ::inet_pton(AF_INET, from, &local.sin_addr);
+        EXPECT_EQ(::bind(client, reinterpret_cast<sockaddr *>(&local), sizeof(local)), 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(server.port());
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(::connect(client, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
+        EXPECT_EQ(::fcntl(client, F_SETFL, ::fcntl(client, F_GETFL) | O_NONBLOCK), 0);
+        const QByteArray head = "POST /up HTTP/1.1\r\nHost: h\r\nContent-Length: 1000000000\r\n\r\n";
+        EXPECT_EQ(::send(client, head.constData(), size_t(head.size()), MSG_NOSIGNAL), head.size());
+        QByteArray received;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                char buffer[4096];
+                ssize_t count;
+                while ((count = ::recv(client, buffer, sizeof(buffer), 0)) > 0)
+                    received.append(buffer, count);
+                return received.endsWith("denied");
+            },
+            http_test::kWaitMs))
+            << from << ": " << received.toStdString();
+        EXPECT_TRUE(received.startsWith("HTTP/1.1 401")) << received.toStdString();
+    };
+    const QHostAddress first(QStringLiteral("127.0.0.1"));
+    const QHostAddress second(QStringLiteral("127.0.0.2"));
+    const auto settlesAt = [&](int open, int lingering) {
+        return QTest::qWaitFor(
+            [&] { return server.openSockets() == open && server.server()->lingeringCloseCount() == lingering; },
+            http_test::kWaitMs);
+    };
+
+    for (int i = 0; i < 4; ++i)
+        refusedClient("127.0.0.1");
+    EXPECT_TRUE(settlesAt(2, 2)) << server.openSockets();
+    EXPECT_EQ(server.server()->lingeringCloseCount(first), 2);
+
+    // Another client lingers until the bound of all is reached.
+    refusedClient("127.0.0.2");
+    refusedClient("127.0.0.2");
+    EXPECT_TRUE(settlesAt(3, 3)) << server.openSockets();
+    EXPECT_EQ(server.server()->lingeringCloseCount(second), 1);
+
+    // A lingering client that leaves gives its place back.
+    ::close(clients.takeFirst());
+    EXPECT_TRUE(settlesAt(2, 2)) << server.openSockets();
+    refusedClient("127.0.0.2");
+    EXPECT_TRUE(settlesAt(3, 3)) << server.openSockets();
+    EXPECT_EQ(server.server()->lingeringCloseCount(first), 1);
+    EXPECT_EQ(server.server()->lingeringCloseCount(second), 2);
+    EXPECT_EQ(server.connections(), 7);
+
+    for (const int client : clients)
+        ::close(client);
+    EXPECT_TRUE(settlesAt(0, 0)) << server.openSockets();
+}
+
 // A body announced over its limit is answered 413 before a byte of it is read
 // (a small one is then dropped, and the connection may go on); one that turns
 // out larger than its limit closes the connection. The head handler's limit

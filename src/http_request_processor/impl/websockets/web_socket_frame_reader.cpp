@@ -110,6 +110,11 @@ void WebSocketFrameReader::parseHeader(QList<Frame> *frames)
         m_mask[i] = m_header.at(2 + lengthBytes + i);
     }
     m_header.clear();
+    // Pings and pongs are read and pings answered at full speed: they draw on
+    // the same allowance as data, so a flood of them ends like a data flood.
+    if ((m_opcode == kPing || m_opcode == kPong) && !chargeData(length + quint64(kIncomingWebSocketDataFrameCost))) {
+        return fail(frames, 1008, "Too much data for a one-way stream");
+    }
     if (m_opcode < kClose) {
         m_inMessage = !m_fin;
         m_messageSize = (m_opcode == kContinuation ? m_messageSize : 0) + length;

@@ -14,9 +14,10 @@ namespace http_request_processor_impl {
 // control frame fragmented or over 125 bytes, a continuation out of place, a
 // close frame with a bad code) ends reading with 1002, a message over the
 // size limit with 1009, a text message that is not UTF-8 with 1007 (as soon
-// as a byte shows it), and data frames beyond the allowance with 1008: each
-// costs its payload and kIncomingWebSocketDataFrameCost, charged when its
-// header is read, from an allowance of burstBytes refilled at bytesPerSecond.
+// as a byte shows it), and data, ping and pong frames beyond the allowance
+// with 1008: each costs its payload and kIncomingWebSocketDataFrameCost,
+// charged when its header is read, from an allowance of burstBytes refilled at
+// bytesPerSecond. A close frame costs nothing: it ends the reading.
 // Incremental: the bytes may come in any pieces.
 class WebSocketFrameReader
 {

@@ -21,8 +21,9 @@ constexpr int kWebSocketCloseTimeoutMs = 5000;
 constexpr quint64 kMaxIncomingWebSocketMessageSize = 64 * 1024;
 // Read ahead of an accepted client: one largest frame, so pongs grow little between two checks.
 constexpr qint64 kWebSocketReadBufferBytes = qint64(kMaxIncomingWebSocketMessageSize) + 1024;
-// Data frames the stream reads and drops: a client may send two of the largest messages at once and a few small ones
-// a second (a keep-alive text of its own); one that sends more is closed (1008) instead of being read at full speed.
+// Data frames the stream reads and drops, and pings and pongs: a client may send two of the largest messages at once
+// and a few small ones a second (a keep-alive text or ping of its own); one that sends more is closed (1008) instead of
+// being read, and its pings answered, at full speed.
 constexpr qint64 kIncomingWebSocketDataBurstBytes = 2 * qint64(kMaxIncomingWebSocketMessageSize);
 constexpr qint64 kIncomingWebSocketDataBytesPerSecond = 4 * 1024;
 // What a data frame costs of the allowance beyond its payload, so that a flood of empty frames ends too.

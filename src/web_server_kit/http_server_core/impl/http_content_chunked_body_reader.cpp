@@ -69,11 +69,16 @@ HttpContentReadResult HttpContentChunkedBodyReader::readSizeLine(const QByteArra
     }
     if (pos == 0)
         return HttpContentReadResult::Malformed;
+    m_extensionBytes += end - pos;
+    if (m_extensionBytes > kMaxExtensionBytesPerBody)
+        return HttpContentReadResult::TooLarge;
     while (pos < end && (line.at(pos) == ' ' || line.at(pos) == '\t'))
         ++pos;
     if (pos < end && line.at(pos) != ';')
         return HttpContentReadResult::Malformed;
     if (size > m_maxBodySize - m_body.size())
+        return HttpContentReadResult::TooLarge;
+    if (size > 0 && ++m_chunkCount > kFreeChunkCount + m_body.size() / kMinAverageChunkBytes)
         return HttpContentReadResult::TooLarge;
     m_chunkLeft = size;
     m_state = size == 0 ? State::Trailers : State::Data;

@@ -48,7 +48,10 @@ ServerSocketHandler::ServerSocketHandler(HttpServer *server, QTcpSocket *socket)
     watchIdle();
 }
 
-ServerSocketHandler::~ServerSocketHandler() = default;
+ServerSocketHandler::~ServerSocketHandler()
+{
+    endLingering();
+}
 
 ServerSocketHandler::PendingResponse *ServerSocketHandler::findPending(const HttpRequestContext *context)
 {
@@ -220,6 +223,19 @@ void ServerSocketHandler::lingerAndClose()
         ::shutdown(int(m_socket->socketDescriptor()), SHUT_WR);
     // What came before the answer is dropped without counting.
     m_socket->skip(m_socket->bytesAvailable());
+    const QHostAddress client = m_socket->peerAddress();
+    if (!m_server || !m_server->beginLingeringClose(client)) {
+        qDebug() << "Closing a refused HTTP connection at once: too many linger";
+        // The answer has been handed over; what the system still holds of it
+        // leaves before the close unless the client does not read.
+        m_socket->flush();
+        if (m_socket->bytesToWrite() > 0)
+            m_socket->abort();
+        closeSocket();
+        return;
+    }
+    m_isLingering = true;
+    m_lingeringClient = client;
     auto dropped = std::make_shared<qint64>(0);
     m_lingerDrop = connect(m_socket, &QIODevice::readyRead, this, [this, dropped] {
         if (!m_socket)
@@ -234,10 +250,20 @@ void ServerSocketHandler::lingerAndClose()
         disconnect(m_lingerDrop);
     });
     QTimer::singleShot(m_limits.lingeringCloseMs, this, [this] {
+        endLingering();
         if (m_socket)
             m_socket->abort();
         closeSocket();
     });
+}
+
+void ServerSocketHandler::endLingering()
+{
+    if (!m_isLingering)
+        return;
+    m_isLingering = false;
+    if (m_server)
+        m_server->endLingeringClose(m_lingeringClient);
 }
 
 void ServerSocketHandler::onHttpRequestStreamReaderError()

@@ -6,6 +6,7 @@
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
+#include <QtNetwork/QHostAddress>
 
 class HttpRequest;
 class HttpRequestContext;
@@ -67,8 +68,12 @@ private:
     void onIdleTimeout();
     // Ends sending, drops what the client still sends for a while (closing at
     // once when it sends more than the limits allow), then closes:
-    // for a connection whose last request body was left unread.
+    // for a connection whose last request body was left unread. When its
+    // client or the server has as many lingering as the limits allow, it
+    // closes at once instead.
     void lingerAndClose();
+    // Gives the lingering place back to the server, once.
+    void endLingering();
     void closeSocket();
     // Answers a request head the reader refused, after the responses before it.
     void answerRefusedHead(int status);
@@ -86,6 +91,9 @@ private:
     bool m_closing = false;
     // Drops what the client sends while lingering, up to the limits' bound.
     QMetaObject::Connection m_lingerDrop;
+    // Set while the connection holds one of the server's lingering places.
+    bool m_isLingering = false;
+    QHostAddress m_lingeringClient;
 };
 
 } // namespace http_server_core_impl

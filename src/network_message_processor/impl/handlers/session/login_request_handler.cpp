@@ -37,7 +37,9 @@ void LoginRequestHandler::login()
     std::optional<client_server_protocol::LoginResponse> response;
     UserSession *session = nullptr;
     UserSessionPool *pool = server()->userSessionPool();
-    const QList<UserSession *> sessionsBefore = pool ? pool->allUserSessions() : QList<UserSession *>();
+    // Which sessions this login makes is told by their serial, so that a
+    // login's cost does not grow with the sessions that exist.
+    const quint64 creationSerialBefore = pool ? pool->lastCreationSerial() : 0;
     bool isDirectoryLogin = false;
     const bool completed = runEngineOperation([&] {
         Engine *engine = server()->engine();
@@ -63,46 +65,42 @@ void LoginRequestHandler::login()
     if (!completed || !response) {
         // A session made before the failure is one that no client knows of.
         if (pool) {
-            const QList<UserSession *> sessionsAfter = pool->allUserSessions();
-            for (UserSession *created : sessionsAfter) {
-                if (!sessionsBefore.contains(created)) {
-                    scheduleUserSessionDeletion(created);
-                }
+            for (UserSession *created : pool->userSessionsCreatedAfter(creationSerialBefore)) {
+                scheduleUserSessionDeletion(created);
             }
         }
         answerStorageFailure();
         return;
     }
-    completeUnlessGone(*response, session, sessionsBefore);
+    completeUnlessGone(*response, session, creationSerialBefore);
 }
 
 void LoginRequestHandler::loginViaDirectoryServer()
 {
     UserSessionPool *pool = server()->userSessionPool();
-    const QList<UserSession *> sessionsBefore = pool ? pool->allUserSessions() : QList<UserSession *>();
+    const quint64 creationSerialBefore = pool ? pool->lastCreationSerial() : 0;
     auto *routine = new LoginViaDirectoryServerRoutine(m_request, server());
     connect(routine, &LoginViaDirectoryServerRoutine::done, this,
-            [this, sessionsBefore](const client_server_protocol::LoginResponse &loginResponse,
-                                   UserSession *userSession) {
-                completeUnlessGone(loginResponse, userSession, sessionsBefore);
+            [this, creationSerialBefore](const client_server_protocol::LoginResponse &loginResponse,
+                                         UserSession *userSession) {
+                completeUnlessGone(loginResponse, userSession, creationSerialBefore);
             });
     connect(routine, &LoginViaDirectoryServerRoutine::storageFailed, this, [this] { answerStorageFailure(); });
     routine->start();
 }
 
 void LoginRequestHandler::completeUnlessGone(const client_server_protocol::LoginResponse &loginResponse,
-                                             UserSession *userSessionOrNullptr,
-                                             const QList<UserSession *> &sessionsBefore)
+                                             UserSession *userSessionOrNullptr, quint64 creationSerialBefore)
 {
     // A client whose connection went away meanwhile never learns of a new
     // session: nobody could use it.
     if (userSessionOrNullptr && !connectionId().isEmpty() && !tcpConnection()) {
-        discardUnusedNewUserSession(server(), userSessionOrNullptr, sessionsBefore);
+        discardUnusedNewUserSession(server(), userSessionOrNullptr, creationSerialBefore);
         userSessionOrNullptr = nullptr;
     }
     // Another login or a re-attach bound the connection while this one ran.
     if (userSessionOrNullptr && isConnectionBound(tcpConnection())) {
-        discardUnusedNewUserSession(server(), userSessionOrNullptr, sessionsBefore);
+        discardUnusedNewUserSession(server(), userSessionOrNullptr, creationSerialBefore);
         refuseOnBoundConnection();
         return;
     }

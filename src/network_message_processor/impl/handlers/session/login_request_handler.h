@@ -33,7 +33,7 @@ private:
     void login();
     void loginViaDirectoryServer();
     void completeUnlessGone(const client_server_protocol::LoginResponse &loginResponse,
-                            UserSession *userSessionOrNullptr, const QList<UserSession *> &sessionsBefore);
+                            UserSession *userSessionOrNullptr, quint64 creationSerialBefore);
     void complete(const client_server_protocol::LoginResponse &loginResponse, UserSession *userSessionOrNullptr);
     void refuseOnBoundConnection();
 };
