@@ -2,9 +2,9 @@
 // wide JSON bodies, one session opening event streams by the thousand,
 // streams whose client floods them with data frames or pings, one user logging
 // in without end, connections refused one after another, and readers of rooms
-// of large texts. Beside each attack two well-behaved victims run: a protocol client that pings and a web client that
-// asks for its rooms. Each attack runs on a fresh server, which first measures
-// its idle figures.
+// of large texts. Beside each attack two well-behaved victims run: a protocol
+// client that pings and a web client that asks for its rooms. Each attack runs
+// on a fresh server, which first measures its idle figures.
 //
 // Printed per attack: each victim's p50 and p99 idle and under the attack (an
 // unanswered request counts as its 5 s time-out), the server's resident memory
