@@ -66,9 +66,8 @@ protected:
     QList<qint32> storedPosts(qint64 userId)
     {
         QList<qint32> ids;
-        const TextMessageSet messages =
-            m_engine->textMessageEngine()->selectLatestTextMessagesInRoom(
-                m_roomId, 0, 1000000, TextMessageWindowBudget::kUnbounded);
+        const TextMessageSet messages = m_engine->textMessageEngine()->selectLatestTextMessagesInRoom(
+            m_roomId, 0, 1000000, TextMessageWindowBudget::kUnbounded);
         for (const TextMessage &message : messages) {
             if (message.userId() == userId && message.text().startsWith(QStringLiteral("post "))) {
                 ids.append(message.text().mid(5).toInt());
