@@ -385,7 +385,11 @@ TEST_F(AttachmentFileStorageTest, DirectoriesAreTheServersUsersAlone)
     ASSERT_EQ(m_storage->appendAttachmentFileChunk(uploaded, 0, content, content.size()),
               AppendAttachmentChunkError::Ok);
     ASSERT_TRUE(m_storage->writeAttachmentFile(7, "whole"));
-    ASSERT_TRUE(m_storage->copyFileToAttachmentFile(8, QSharedPointer<QFile>::create(QStringLiteral(__FILE__))));
+    QTemporaryFile source;
+    ASSERT_TRUE(source.open());
+    source.write("copied");
+    source.flush();
+    ASSERT_TRUE(m_storage->copyFileToAttachmentFile(8, QSharedPointer<QFile>::create(source.fileName())));
     ASSERT_TRUE(m_storage->writeAttachmentThumbnail(9, "png"));
 
     int directories = 0;
