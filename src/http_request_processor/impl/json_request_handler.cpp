@@ -2,6 +2,7 @@
 
 #include "client_server_protocol/core/request.h"
 #include "client_server_protocol/core/response.h"
+#include "http_request_processor/impl/json_reply_task.h"
 #include "http_request_processor/impl/missing_request_target.h"
 #include "http_request_processor/impl/response_error_reply.h"
 #include "kestro_server_core/kestro_server.h"
@@ -12,8 +13,10 @@
 #include "web_server_kit/http_server_core/http_request_context.h"
 
 #include <QtCore/QDebug>
+#include <QtCore/QThreadPool>
 
 #include <memory>
+#include <utility>
 
 namespace http_request_processor_impl {
 
@@ -53,7 +56,7 @@ void JsonRequestHandler::process()
     // A protocol handler that ends without a response still gets its client an answer.
     const QString typeName = request->type().name();
     connect(requestHandler, &QObject::destroyed, this, [this, typeName] {
-        if (!m_isReplied) {
+        if (!m_isReplied && !m_isReplyPooled) {
             qCritical() << "No response was created for" << typeName;
             finish(JsonResponse::internalServerError(QStringLiteral("No response was created for ") + typeName));
         }
@@ -104,9 +107,19 @@ JsonResponse JsonRequestHandler::refusedRequestReply(const client_server_protoco
 
 void JsonRequestHandler::onResponseCreated(client_server_protocol::Response *response)
 {
-    const std::unique_ptr<client_server_protocol::Response> owned(response);
+    std::unique_ptr<client_server_protocol::Response> owned(response);
     if (m_isReplied) {
         return;
+    }
+    if (owned && owned->error().errorCode() == client_server_protocol::ResponseErrorCode::NoError) {
+        PooledReply pooled = pooledReply(*owned);
+        if (pooled.build) {
+            if (std::shared_ptr<PooledAnswerBudget::Share> share = PooledAnswerBudget::take(pooled.bytes)) {
+                replyFromPool(std::shared_ptr<const client_server_protocol::Response>(owned.release()),
+                              std::move(pooled), std::move(share));
+                return;
+            }
+        }
     }
     JsonResponse reply = JsonResponse::internalServerError(QStringLiteral("No response"));
     if (owned) {
@@ -119,6 +132,23 @@ void JsonRequestHandler::onResponseCreated(client_server_protocol::Response *res
         }
     }
     finish(reply);
+}
+
+JsonRequestHandler::PooledReply JsonRequestHandler::pooledReply(const client_server_protocol::Response &) const
+{
+    return {};
+}
+
+void JsonRequestHandler::replyFromPool(std::shared_ptr<const client_server_protocol::Response> response,
+                                       PooledReply pooled, std::shared_ptr<PooledAnswerBudget::Share> share)
+{
+    m_isReplyPooled = true;
+    auto *task = new JsonReplyTask([response, build = std::move(pooled.build), share] {
+        return JsonResponse(build(*response));
+    });
+    // A handler gone meanwhile (its client left) drops the reply.
+    connect(task, &JsonReplyTask::done, this, [this](const JsonResponse &reply) { finish(reply); });
+    QThreadPool::globalInstance()->start(task, 0);
 }
 
 RequestHandler *JsonRequestHandler::tryCreateRequestHandler(const client_server_protocol::Request &request,

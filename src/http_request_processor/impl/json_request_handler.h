@@ -1,11 +1,15 @@
 #pragma once
 
 #include "http_request_processor/impl/json_response.h"
+#include "network_message_processor/pooled_answer_budget.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QJsonObject>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+
+#include <functional>
+#include <memory>
 
 class Engine;
 class HttpRequestContext;
@@ -47,7 +51,20 @@ public:
     // success.
     virtual JsonResponse createJsonResponse(const client_server_protocol::Response &response);
     // Takes the response over: writes createJsonResponse and ends the handler.
+    // A response without error whose pooledReply has a build is built and
+    // written on the global thread pool instead, within PooledAnswerBudget.
     virtual void onResponseCreated(client_server_protocol::Response *response);
+
+    // A reply too large to build on the main thread (megabytes of texts):
+    // how to build it from the response alone, on any thread, and a lower
+    // bound of its size in bytes.
+    struct PooledReply
+    {
+        std::function<QJsonObject(const client_server_protocol::Response &)> build;
+        qint64 bytes = 0;
+    };
+    // None by default: the reply is responseToJson, built here.
+    virtual PooledReply pooledReply(const client_server_protocol::Response &response) const;
 
     // A protocol handler for the request (pre-login for user id -1, else
     // post-login after the permission check); null, with a critical log, when
@@ -86,7 +103,13 @@ protected:
     NetworkMessageProcessor *m_networkMessageProcessor = nullptr;
 
 private:
+    // Builds the reply of the response on the pool, then finishes with it.
+    void replyFromPool(std::shared_ptr<const client_server_protocol::Response> response, PooledReply pooled,
+                       std::shared_ptr<PooledAnswerBudget::Share> share);
+
     bool m_isReplied = false;
+    // The reply is being built on the pool.
+    bool m_isReplyPooled = false;
 };
 
 } // namespace http_request_processor_impl

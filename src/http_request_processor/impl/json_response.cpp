@@ -54,11 +54,23 @@ QJsonObject JsonResponse::toJsonObject() const
     return json;
 }
 
+JsonResponse JsonResponse::written() const
+{
+    JsonResponse reply(m_statusCode, m_errorText);
+    reply.m_body = body();
+    return reply;
+}
+
+QByteArray JsonResponse::body() const
+{
+    return QJsonDocument(toJsonObject()).toJson(QJsonDocument::Indented);
+}
+
 void JsonResponse::writeTo(HttpResponse *response) const
 {
     (void)kJsonResponseMetaTypeId;
     response->setStatusCode(m_statusCode);
-    response->send(QJsonDocument(toJsonObject()).toJson(QJsonDocument::Indented));
+    response->send(m_body.isNull() ? body() : m_body);
 }
 
 } // namespace http_request_processor_impl

@@ -2,6 +2,7 @@
 
 #include "web_server_kit/http_server_core/http_response_status_code.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QJsonObject>
 #include <QtCore/QJsonParseError>
 #include <QtCore/QMetaType>
@@ -38,14 +39,24 @@ public:
     // member of that name) and "errorText" when not empty.
     QJsonObject toJsonObject() const;
 
+    // The same reply with its body written out, so that sending it costs no
+    // more than the copy: a large body is written on a pool thread. Its json()
+    // is empty: the body alone holds the members. Any thread.
+    JsonResponse written() const;
+
     // Sets the status and sends the body as indented UTF-8 JSON, releasing the
     // response. The content type is the caller's.
     void writeTo(HttpResponse *response) const;
 
 private:
+    // toJsonObject() as indented UTF-8 JSON.
+    QByteArray body() const;
+
     HttpResponseStatusCode m_statusCode;
     QJsonObject m_json;
     QString m_errorText;
+    // The body, once written() has written it.
+    QByteArray m_body;
 };
 
 } // namespace http_request_processor_impl

@@ -2,7 +2,6 @@
 
 #include "client_server_protocol/core/response.h"
 #include "execution_monitor/execution_monitor.h"
-#include "network_message_processor/impl/compressed_record_cache.h"
 
 #include <utility>
 
@@ -12,13 +11,9 @@
 
 namespace network_message_processor_impl {
 
-FrameFittingTask::FrameFittingTask(qsizetype entryCount, FrameFittedAnswer::Build build,
-                                   FrameFittedAnswer::Records records, std::shared_ptr<CompressedRecordCache> cache)
+FrameFittingTask::FrameFittingTask(Fit fit)
     : QObject(nullptr)
-    , m_entryCount(entryCount)
-    , m_build(std::move(build))
-    , m_records(std::move(records))
-    , m_cache(std::move(cache))
+    , m_fit(std::move(fit))
 {
     setAutoDelete(true);
 }
@@ -32,9 +27,7 @@ void FrameFittingTask::run()
     malloc_trim(0);
 #endif
     // An exception is logged by the monitor; the handler then still answers.
-    ExecutionMonitor::execute([this, &answer] {
-        answer = FrameFittedAnswer::buildCompressed(m_entryCount, m_build, m_records, m_cache.get());
-    });
+    ExecutionMonitor::execute([this, &answer] { answer = m_fit(); });
 #if defined(__GLIBC__)
     // The fitting went through some tens of MiB in buffers of a few MiB. The
     // allocator keeps such buffers, once freed, in the arena of the pool

@@ -11,6 +11,26 @@
 
 namespace http_request_processor_impl {
 
+namespace get_comments_json_request_handler {
+
+QJsonObject commentsPageReply(const client_server_protocol::Response &response, const TextMessageQuery &query)
+{
+    const auto *page = dynamic_cast<const client_server_protocol::TextMessagesInRoomResponse *>(&response);
+    if (!page) {
+        return QJsonObject{{QStringLiteral("roomId"), 0},
+                           {QStringLiteral("parentMessageId"), 0},
+                           {QStringLiteral("messages"), QJsonArray()}};
+    }
+    const TextMessagesPageJson pageJson(*page, query);
+    QJsonObject reply{{QStringLiteral("roomId"), page->roomId()},
+                      {QStringLiteral("parentMessageId"), page->parentMessageId()},
+                      {QStringLiteral("messages"), pageJson.messages(true)}};
+    pageJson.addNextCursor(&reply);
+    return reply;
+}
+
+} // namespace get_comments_json_request_handler
+
 client_server_protocol::Request *GetCommentsJsonRequestHandler::createRequest()
 {
     qint64 textMessageId = 0;
@@ -28,18 +48,17 @@ client_server_protocol::Request *GetCommentsJsonRequestHandler::createRequest()
 
 QJsonObject GetCommentsJsonRequestHandler::responseToJson(const client_server_protocol::Response &response)
 {
+    return get_comments_json_request_handler::commentsPageReply(response, m_query);
+}
+
+JsonRequestHandler::PooledReply GetCommentsJsonRequestHandler::pooledReply(const client_server_protocol::Response &response) const
+{
     const auto *page = dynamic_cast<const client_server_protocol::TextMessagesInRoomResponse *>(&response);
     if (!page) {
-        return QJsonObject{{QStringLiteral("roomId"), 0},
-                           {QStringLiteral("parentMessageId"), 0},
-                           {QStringLiteral("messages"), QJsonArray()}};
+        return {};
     }
-    const TextMessagesPageJson pageJson(*page, m_query);
-    QJsonObject reply{{QStringLiteral("roomId"), page->roomId()},
-                      {QStringLiteral("parentMessageId"), page->parentMessageId()},
-                      {QStringLiteral("messages"), pageJson.messages(true)}};
-    pageJson.addNextCursor(&reply);
-    return reply;
+    return {[query = m_query](const client_server_protocol::Response &pooled) { return get_comments_json_request_handler::commentsPageReply(pooled, query); },
+            TextMessagesPageJson(*page, m_query).textBytes()};
 }
 
 } // namespace http_request_processor_impl

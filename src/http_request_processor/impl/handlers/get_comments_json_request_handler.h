@@ -13,6 +13,8 @@ class GetCommentsJsonRequestHandler : public JsonRequestHandler
 public:
     client_server_protocol::Request *createRequest() override;
     QJsonObject responseToJson(const client_server_protocol::Response &response) override;
+    // A page of megabytes of texts is built on the pool.
+    PooledReply pooledReply(const client_server_protocol::Response &response) const override;
 
 private:
     TextMessageQuery m_query;

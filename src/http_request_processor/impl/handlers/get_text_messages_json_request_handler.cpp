@@ -7,6 +7,23 @@
 
 namespace http_request_processor_impl {
 
+namespace get_text_messages_json_request_handler {
+
+QJsonObject messagesPageReply(const client_server_protocol::Response &response, const TextMessageQuery &query)
+{
+    const auto *page = dynamic_cast<const client_server_protocol::TextMessagesInRoomResponse *>(&response);
+    if (!page) {
+        return QJsonObject{{QStringLiteral("roomId"), 0}, {QStringLiteral("messages"), QJsonArray()}};
+    }
+    const TextMessagesPageJson pageJson(*page, query);
+    QJsonObject reply{{QStringLiteral("roomId"), page->roomId()},
+                      {QStringLiteral("messages"), pageJson.messages(false)}};
+    pageJson.addNextCursor(&reply);
+    return reply;
+}
+
+} // namespace get_text_messages_json_request_handler
+
 client_server_protocol::Request *GetTextMessagesJsonRequestHandler::createRequest()
 {
     qint64 roomId = 0;
@@ -20,15 +37,17 @@ client_server_protocol::Request *GetTextMessagesJsonRequestHandler::createReques
 
 QJsonObject GetTextMessagesJsonRequestHandler::responseToJson(const client_server_protocol::Response &response)
 {
+    return get_text_messages_json_request_handler::messagesPageReply(response, m_query);
+}
+
+JsonRequestHandler::PooledReply GetTextMessagesJsonRequestHandler::pooledReply(const client_server_protocol::Response &response) const
+{
     const auto *page = dynamic_cast<const client_server_protocol::TextMessagesInRoomResponse *>(&response);
     if (!page) {
-        return QJsonObject{{QStringLiteral("roomId"), 0}, {QStringLiteral("messages"), QJsonArray()}};
+        return {};
     }
-    const TextMessagesPageJson pageJson(*page, m_query);
-    QJsonObject reply{{QStringLiteral("roomId"), page->roomId()},
-                      {QStringLiteral("messages"), pageJson.messages(false)}};
-    pageJson.addNextCursor(&reply);
-    return reply;
+    return {[query = m_query](const client_server_protocol::Response &pooled) { return get_text_messages_json_request_handler::messagesPageReply(pooled, query); },
+            TextMessagesPageJson(*page, m_query).textBytes()};
 }
 
 } // namespace http_request_processor_impl

@@ -63,4 +63,13 @@ void TextMessagesPageJson::addNextCursor(QJsonObject *reply) const
     }
 }
 
+qint64 TextMessagesPageJson::textBytes() const
+{
+    const TextMessageSet &textMessages = m_page.textMessages();
+    qint64 bytes = 0;
+    for (qsizetype i = m_first; i < m_first + m_count; ++i)
+        bytes += textMessages.at(i).text().size();
+    return bytes;
+}
+
 } // namespace http_request_processor_impl

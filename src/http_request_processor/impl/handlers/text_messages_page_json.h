@@ -34,6 +34,9 @@ public:
     // message alone passes the byte budget has it too, and the page after it
     // may be empty.
     void addNextCursor(QJsonObject *reply) const;
+    // The UTF-16 code units of the listed messages' texts: fewer than the
+    // bytes their reply takes.
+    qint64 textBytes() const;
 
 private:
     const client_server_protocol::TextMessagesInRoomResponse &m_page;

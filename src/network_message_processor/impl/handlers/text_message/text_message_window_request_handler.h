@@ -7,7 +7,9 @@
 #include "network_message_processor/impl/frame_fitted_answer.h"
 #include "network_message_processor/impl/frame_fitting_task.h"
 #include "network_message_processor/impl/handlers/text_message/text_message_window.h"
+#include "network_message_processor/impl/pooled_answer_line.h"
 #include "network_message_processor/impl/typed_request_handler.h"
+#include "network_message_processor/pooled_answer_budget.h"
 #include "network_message_processor/text_message_window_limits.h"
 
 #include "engine/engine.h"
@@ -15,16 +17,23 @@
 
 #include <QtCore/QThreadPool>
 
+#include <memory>
+#include <utility>
+
 namespace network_message_processor_impl {
 
 // The shared course of the handlers that answer a window of a room's messages.
 // The window is read on the main thread and its answer cut to one frame. A
-// window that fits plainly, or a client that takes plain messages, is answered
-// at once. A window that only its compressed form can carry is measured and
-// compressed on the global thread pool, and answered when that comes back and
-// the window is still the same, so an answer never carries messages older than
-// the events its client received before it; a changed window is fitted anew
-// (at most kMaxCompressedFittingRounds times, then cut to what fits plainly).
+// window of little text is measured and answered at once, plainly when its
+// client takes plain messages or it fits plainly. A larger one (megabytes of
+// text: writing and measuring it would hold the main thread) is measured,
+// cut and, for a client that takes compressed messages and when it fits only
+// so, compressed on the global thread pool, within PooledAnswerBudget and one
+// at a time per connection (PooledAnswerLine). It is answered when that comes
+// back and the window is still the same, so an answer never carries messages
+// older than the events its client received before it; a changed window is
+// fitted anew (at most kMaxCompressedFittingRounds times, then cut in place
+// to what fits plainly).
 // Every change the engine makes is announced, so a window is read again only
 // when some change (or lost writes) came meanwhile: reading megabytes of texts
 // a second time to compare them would double the main thread's part of the
@@ -36,11 +45,26 @@ class TextMessageWindowRequestHandler : public TypedRequestHandler<RequestClass>
 public:
     using TypedRequestHandler<RequestClass>::TypedRequestHandler;
 
+    ~TextMessageWindowRequestHandler() override
+    {
+        if (m_isInLine)
+            PooledAnswerLine::leave(this->connectionId());
+        else if (!this->connectionId().isEmpty())
+            PooledAnswerLine::passOn(this->connectionId());
+    }
+
     void start() override
     {
+        const QByteArray &connectionId = this->connectionId();
+        if (!connectionId.isEmpty() && PooledAnswerLine::isBusy(connectionId)) {
+            PooledAnswerLine::wait(connectionId, this, [this] { start(); });
+            return;
+        }
         TextMessageWindow window;
         if (readWindow(&window))
             answer(window);
+        if (!m_isInLine && !connectionId.isEmpty())
+            PooledAnswerLine::passOn(connectionId);
     }
 
 protected:
@@ -87,20 +111,53 @@ private:
             this->finalize(build(window.size()));
             return;
         }
+        const qsizetype entryCount = window.size();
         const bool compressed = this->isAnswerCompressed();
-        const bool mayCompress = compressed && m_compressedRounds < answer_size_limits::kMaxCompressedFittingRounds;
-        // Texts longer than a frame need no measuring here to go to the pool.
-        if (!mayCompress || window.textByteLowerBound() <= answer_size_limits::kMaxFramePayloadSize) {
-            const qsizetype plainCount = FrameFittedAnswer::plainFitCount(window.size(), build, records, compressed);
-            if (!mayCompress || plainCount >= window.size()) {
-                this->finalize(FrameFittedAnswer::buildPlain(window.size(), plainCount, build, compressed));
+        const bool mayUsePool = m_pooledRounds < answer_size_limits::kMaxCompressedFittingRounds;
+        // A window's records are at least as large as its texts.
+        const qsizetype textBytes = window.textByteLowerBound();
+        if (mayUsePool && textBytes >= PooledAnswerBudget::kMinPooledBytes) {
+            if (std::shared_ptr<PooledAnswerBudget::Share> share = PooledAnswerBudget::take(textBytes)) {
+                const std::shared_ptr<CompressedRecordCache> cache = CompressedRecordCache::of(this->server());
+                fitOnPool(window, [entryCount, build, records, compressed, textBytes, cache, share] {
+                    // As below, at whatever cost.
+                    if (!compressed || textBytes <= answer_size_limits::kMaxFramePayloadSize) {
+                        const qsizetype plainCount =
+                            FrameFittedAnswer::plainFitCount(entryCount, build, records, compressed);
+                        if (!compressed || plainCount >= entryCount)
+                            return FrameFittedAnswer::buildPlain(entryCount, plainCount, build, compressed);
+                    }
+                    return FrameFittedAnswer::buildCompressed(entryCount, build, records, cache.get());
+                });
                 return;
             }
         }
-        ++m_compressedRounds;
+        // Little text, or more than the pool may take now: measured here.
+        const bool mayCompress =
+            compressed && mayUsePool && textBytes < PooledAnswerBudget::kMinPooledBytes;
+        const qsizetype plainCount = FrameFittedAnswer::plainFitCount(entryCount, build, records, compressed);
+        if (!mayCompress || plainCount >= entryCount) {
+            this->finalize(FrameFittedAnswer::buildPlain(entryCount, plainCount, build, compressed));
+            return;
+        }
+        // Many small records that only a compressed frame holds together.
+        const std::shared_ptr<CompressedRecordCache> cache = CompressedRecordCache::of(this->server());
+        fitOnPool(window, [entryCount, build, records, cache] {
+            return FrameFittedAnswer::buildCompressed(entryCount, build, records, cache.get());
+        });
+    }
+
+    // Fits the window's answer on the pool and answers when it is back.
+    void fitOnPool(const TextMessageWindow &window, FrameFittingTask::Fit fit)
+    {
+        ++m_pooledRounds;
         watchChanges();
-        auto *task = new FrameFittingTask(window.size(), build, records, CompressedRecordCache::of(this->server()));
+        auto *task = new FrameFittingTask(std::move(fit));
+        PooledAnswerLine::enter(this->connectionId());
+        m_isInLine = true;
         QObject::connect(task, &FrameFittingTask::done, this, [this, window](client_server_protocol::Response *fitted) {
+            m_isInLine = false;
+            PooledAnswerLine::leave(this->connectionId());
             if (!stopWatchingChanges() && fitted) {
                 this->finalize(fitted);
                 return;
@@ -115,7 +172,7 @@ private:
                 return;
             }
             if (!fitted)
-                m_compressedRounds = answer_size_limits::kMaxCompressedFittingRounds;
+                m_pooledRounds = answer_size_limits::kMaxCompressedFittingRounds;
             delete fitted;
             answer(now);
         });
@@ -139,7 +196,8 @@ private:
         return m_mayHaveChanged;
     }
 
-    int m_compressedRounds = 0;
+    int m_pooledRounds = 0;
+    bool m_isInLine = false;
     bool m_mayHaveChanged = false;
     QMetaObject::Connection m_changeWatches[2];
 };
