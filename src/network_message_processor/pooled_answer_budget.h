@@ -8,9 +8,11 @@
 // Large answers (a window of long texts, a web page of them) are built on the
 // global thread pool, so that writing megabytes never holds the main thread.
 // While one waits for the pool it holds its records and, once built, its
-// bytes: the bytes of all such answers together are bounded here. An answer
-// that would pass the bound is built where it was asked, as a small one is,
-// so the pool never holds more than the bound, however many clients ask.
+// bytes: the answers on the pool together are bounded here, each counted by
+// the code units of its texts (a few times that in memory, while it is
+// built). An answer that would pass the bound is built where it was asked, as
+// a small one is, so the pool never holds more than the bound, however many
+// clients ask.
 //
 // Thread-safe.
 class PooledAnswerBudget
@@ -19,9 +21,9 @@ public:
     // Answers with fewer bytes of text are built in place: cheaper than the
     // trip to the pool and back.
     static constexpr qint64 kMinPooledBytes = 256 * 1024;
-    // About four of the largest answers (a compressed window reads up to two
-    // frames of records).
-    static constexpr qint64 kMaxBytes = 96 * 1024 * 1024;
+    // Two of the largest windows (a compressed one reads 16 MiB of texts and
+    // one message more), or five web pages of 8 MiB.
+    static constexpr qint64 kMaxBytes = 48 * 1024 * 1024;
 
     // What one answer takes of the budget, given back when the last copy goes.
     class Share

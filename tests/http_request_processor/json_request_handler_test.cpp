@@ -1,16 +1,20 @@
 // The handler frame of the web API driven directly on a request context: the
-// refused permission, and replies held by the commit gate until the writes
-// they may report are committed.
+// refused permission, replies held by the commit gate until the writes they
+// may report are committed, and large replies built on the thread pool.
 
 #include "http_request_processor/impl/handlers/get_status_json_request_handler.h"
 #include "http_request_processor/impl/json_request_handler.h"
 
 #include "web_test_support.h"
 
+#include "held_thread_pool.h"
+
 #include "log_capture.h"
 #include "qstring_printer.h"
 
 #include "client_server_protocol/administration_and_options/server_health_request.h"
+#include "client_server_protocol/user/users_by_user_ids_request.h"
+#include "network_message_processor/pooled_answer_budget.h"
 #include "web_server_kit/http_server_core/http_request_context.h"
 
 #include <QtTest/QSignalSpy>
@@ -26,6 +30,27 @@ public:
     client_server_protocol::Request *createRequest() override
     {
         return new client_server_protocol::ServerHealthRequest(client_server_protocol::Request::nextRequestId());
+    }
+};
+
+// Asks for the user's own record; the reply counts as large: built on the
+// pool from the response alone.
+class LargeUsersJsonRequestHandler : public web::JsonRequestHandler
+{
+public:
+    client_server_protocol::Request *createRequest() override
+    {
+        return new client_server_protocol::UsersByUserIdsRequest(client_server_protocol::Request::nextRequestId(),
+                                                                 FlatSet<qint64>{11});
+    }
+    QJsonObject responseToJson(const client_server_protocol::Response &) override
+    {
+        return QJsonObject{{"builtInPlace", true}};
+    }
+    PooledReply pooledReply(const client_server_protocol::Response &) const override
+    {
+        return {[](const client_server_protocol::Response &) { return QJsonObject{{"builtOnThePool", true}}; },
+                PooledAnswerBudget::kMinPooledBytes};
     }
 };
 
@@ -100,6 +125,55 @@ TEST_F(JsonRequestHandlerTest, ReplyWaitsForTheCommitAndIsDroppedWithItsContext)
     goneHandler->process();
     delete goneContext;
     EXPECT_TRUE(QTest::qWaitFor([&] { return goneHandler.isNull(); }, 30000));
+}
+
+TEST_F(JsonRequestHandlerTest, LargeRepliesAreBuiltOnThePoolWithinItsBudget)
+{
+    createUser(11, QStringLiteral("alice"), QStringLiteral("pw"));
+    ASSERT_TRUE(waitUntilPassEnds(m_engine.get())) << "the user's writes are committed";
+    ASSERT_EQ(PooledAnswerBudget::takenBytes(), 0);
+    LogCapture logs;
+    const auto process = [this](HttpRequestContext *context) {
+        QPointer<web::JsonRequestHandler> handler = new LargeUsersJsonRequestHandler;
+        handler->init(11, QByteArray(), context, m_processor);
+        handler->process();
+        return handler;
+    };
+
+    {
+        // The reply waits for the pool, with its protocol handler long gone,
+        // and is written once built.
+        HeldThreadPool pool;
+        ASSERT_TRUE(pool.waitUntilHeld());
+        HttpRequestContext *context = newContext();
+        QSignalSpy ready(context->response(), &HttpResponse::responseReady);
+        const QPointer<web::JsonRequestHandler> handler = process(context);
+        QTest::qWait(100);
+        EXPECT_EQ(ready.count(), 0);
+        EXPECT_FALSE(handler.isNull());
+        EXPECT_EQ(PooledAnswerBudget::takenBytes(), PooledAnswerBudget::kMinPooledBytes);
+
+        // A client gone while its reply is built: dropped, nothing crashes.
+        HttpRequestContext *goneContext = newContext();
+        const QPointer<web::JsonRequestHandler> goneHandler = process(goneContext);
+        delete goneContext;
+        pool.release();
+        ASSERT_TRUE(ready.count() == 1 || ready.wait(30000));
+        EXPECT_EQ(context->response()->statusCode().value(), 200);
+        EXPECT_EQ(bodyOf(context), (QJsonObject{{"httpStatusCode", 200}, {"builtOnThePool", true}}));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return handler.isNull() && goneHandler.isNull(); }, 30000));
+    }
+    EXPECT_TRUE(QTest::qWaitFor([] { return PooledAnswerBudget::takenBytes() == 0; }, 30000));
+
+    // With the budget spent, the reply is built in place.
+    const std::shared_ptr<PooledAnswerBudget::Share> all = PooledAnswerBudget::take(PooledAnswerBudget::kMaxBytes);
+    ASSERT_TRUE(all);
+    HttpRequestContext *context = newContext();
+    QSignalSpy ready(context->response(), &HttpResponse::responseReady);
+    process(context);
+    ASSERT_TRUE(ready.count() == 1 || ready.wait(30000));
+    EXPECT_EQ(bodyOf(context), (QJsonObject{{"httpStatusCode", 200}, {"builtInPlace", true}}));
+    EXPECT_FALSE(logs.contains(QtCriticalMsg, QString()));
 }
 
 } // namespace

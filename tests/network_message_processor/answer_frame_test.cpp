@@ -7,6 +7,8 @@
 
 #include "room_message_test_support.h"
 
+#include "held_thread_pool.h"
+
 #include "log_capture.h"
 
 #include "client_server_protocol/attachment/attachments_request.h"
@@ -40,12 +42,12 @@
 #include "persistent_data_entities/entity_ids/entity_id_to_last_modified_map.h"
 #include "network_message_processor/impl/frame_fitted_answer.h"
 #include "network_message_processor/impl/handlers/text_message/text_message_window.h"
+#include "network_message_processor/impl/pooled_answer_line.h"
+#include "network_message_processor/pooled_answer_budget.h"
 #include "network_message_processor/impl/segmented_compression.h"
 #include "persistent_data_entities/user/user_set.h"
 
 #include <QtCore/QRandomGenerator>
-#include <QtCore/QSemaphore>
-#include <QtCore/QThreadPool>
 
 #include <limits>
 
@@ -53,6 +55,7 @@ namespace answer_frame_test {
 
 using namespace client_server_protocol;
 using network_message_processor_impl::FrameFittedAnswer;
+using network_message_processor_impl::PooledAnswerLine;
 using network_message_processor_impl::SegmentedCompression;
 using network_message_processor_impl::TextMessageWindow;
 using processor_test::ProtocolClient;
@@ -91,8 +94,6 @@ QList<qint64> idsOf(const TextMessageSet &set)
     }
     return ids;
 }
-
-class HeldThreadPool;
 
 class AnswerFrameTest : public room_message_test::RoomMessageFixture
 {
@@ -623,40 +624,6 @@ TEST(TextMessageWindow, AnswersWrittenFromTheKeptRecordFormsAreThoseSerialisedAf
     }
 }
 
-// Keeps every thread of the global pool busy until released (at the latest
-// when it goes), so that work handed to the pool waits.
-class HeldThreadPool
-{
-public:
-    HeldThreadPool()
-        : m_threads(QThreadPool::globalInstance()->maxThreadCount())
-    {
-        for (int i = 0; i < m_threads; ++i) {
-            QThreadPool::globalInstance()->start([this] {
-                m_started.release();
-                m_release.acquire();
-            });
-        }
-    }
-    ~HeldThreadPool() { release(); }
-
-    bool waitUntilHeld()
-    {
-        return QTest::qWaitFor([this] { return m_started.available() == m_threads; }, 60000);
-    }
-    void release()
-    {
-        m_release.release(m_threads - m_released);
-        m_released = m_threads;
-    }
-
-private:
-    const int m_threads;
-    int m_released = 0;
-    QSemaphore m_started;
-    QSemaphore m_release;
-};
-
 // Alice asks for the latest window of four large messages while every pool
 // thread is held, so her window waits to be fitted until the pool is released.
 void AnswerFrameTest::askForAWindowThatWaits(ProtocolClient *client, HeldThreadPool &pool)
@@ -668,30 +635,67 @@ void AnswerFrameTest::askForAWindowThatWaits(ProtocolClient *client, HeldThreadP
     EXPECT_FALSE(client->pendingTypes().contains(NetworkMessageType::LatestTextMessagesInRoomResponse));
 }
 
-TEST_F(AnswerFrameTest, AWindowChangedWhileItIsCompressedIsAnsweredAsItIsNow)
+// Plain or compressed, a window of megabytes of text is fitted on the pool.
+TEST_F(AnswerFrameTest, AWindowChangedWhileItIsFittedIsAnsweredAsItIsNow)
+{
+    for (const bool compressed : {false, true}) {
+        SCOPED_TRACE(compressed ? "compressed" : "plain");
+        m_roomId = createPublicRoom(compressed ? QStringLiteral("compressed") : QStringLiteral("plain"),
+                                    {kAlice, kBob});
+        const QList<qint64> m = postLargeMessages(64, 3000 * 1000);
+        ProtocolClient *client = alice(compressed);
+        HeldThreadPool pool;
+        ASSERT_NO_FATAL_FAILURE(askForAWindowThatWaits(client, pool));
+
+        // The newest message shrinks and the oldest goes meanwhile.
+        TextMessage changed = storedMessage(m.at(3));
+        changed.setText(QStringLiteral("short now"));
+        changed.touch(kAlice);
+        m_engine->textMessageEngine()->updateTextMessage(changed);
+        m_engine->textMessageEngine()->deleteTextMessage(m.at(0));
+        pool.release();
+
+        const auto latest = client->take<LatestTextMessagesInRoomResponse>(
+            NetworkMessageType::LatestTextMessagesInRoomResponse, kLargeAnswerWaitMs);
+        ASSERT_TRUE(latest);
+        EXPECT_EQ(idsOf(latest->textMessages()), (QList<qint64>{m.at(1), m.at(2), m.at(3)}));
+        EXPECT_EQ(latest->textMessages().at(2).text(), QStringLiteral("short now"));
+    }
+    EXPECT_TRUE(QTest::qWaitFor([] { return PooledAnswerBudget::takenBytes() == 0; }, kLargeAnswerWaitMs));
+}
+
+// One client's large windows go to the pool one after the other: the second
+// is read only once the first is back, so one client never fills the pool
+// and its budget alone. Its other requests are answered meanwhile, and
+// nothing is left taken once both are answered.
+TEST_F(AnswerFrameTest, OneClientsLargeWindowsAreFittedOneAtATime)
 {
     const QList<qint64> m = postLargeMessages(64, 3000 * 1000);
-    ProtocolClient *client = alice(true);
+    ProtocolClient *client = alice(false);
     HeldThreadPool pool;
     ASSERT_NO_FATAL_FAILURE(askForAWindowThatWaits(client, pool));
+    const qint64 oneWindow = PooledAnswerBudget::takenBytes();
+    EXPECT_GE(oneWindow, 2 * 3000 * 1000);
 
-    // The newest message shrinks and the oldest goes meanwhile.
-    TextMessage changed = storedMessage(m.at(3));
-    changed.setText(QStringLiteral("short now"));
-    changed.touch(kAlice);
-    m_engine->textMessageEngine()->updateTextMessage(changed);
-    m_engine->textMessageEngine()->deleteTextMessage(m.at(0));
+    const qint32 second = nextRequestId();
+    client->send(TextMessagesInRoomRequest(second, m_roomId, 0, 0, 10, Direction::Next));
+    ASSERT_TRUE(client->ask<PingResponse>(PingRequest(nextRequestId(), 1, 0), NetworkMessageType::PingResponse));
+    EXPECT_EQ(PooledAnswerBudget::takenBytes(), oneWindow);
     pool.release();
 
     const auto latest = client->take<LatestTextMessagesInRoomResponse>(
         NetworkMessageType::LatestTextMessagesInRoomResponse, kLargeAnswerWaitMs);
     ASSERT_TRUE(latest);
-    EXPECT_EQ(idsOf(latest->textMessages()), (QList<qint64>{m.at(1), m.at(2), m.at(3)}));
-    EXPECT_EQ(latest->textMessages().at(2).text(), QStringLiteral("short now"));
+    EXPECT_EQ(idsOf(latest->textMessages()), m.mid(2));
+    const auto page =
+        client->take<TextMessagesInRoomResponse>(NetworkMessageType::TextMessagesInRoomResponse, kLargeAnswerWaitMs);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->requestId(), second);
+    EXPECT_EQ(idsOf(page->textMessages()), m.mid(0, 2));
+    EXPECT_TRUE(QTest::qWaitFor([] { return PooledAnswerBudget::takenBytes() == 0; }, kLargeAnswerWaitMs));
+    EXPECT_EQ(PooledAnswerLine::connectionCount(), 0);
 }
 
-// A change that leaves the messages' texts and times alone (a read mark) still
-// reaches a window fitted meanwhile.
 TEST_F(AnswerFrameTest, AWindowMarkedReadWhileItIsCompressedCarriesTheMarks)
 {
     const QList<qint64> m = postLargeMessages(64, 3000 * 1000);
