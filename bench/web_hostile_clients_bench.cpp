@@ -23,6 +23,9 @@
 #include "client_server_protocol/session/login_response.h"
 #include "client_server_protocol/text_message/latest_text_messages_in_room_request.h"
 #include "client_server_protocol/text_message/latest_text_messages_in_room_response.h"
+#include "client_server_protocol/text_message/text_messages_request.h"
+#include "client_server_protocol/text_message/text_messages_response.h"
+#include "persistent_data_entities/entity_ids/flat_set.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTemporaryDir>
@@ -30,6 +33,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <mutex>
 
 namespace web_hostile_clients_bench {
@@ -567,12 +571,15 @@ void bigTextList()
                    .arg(int(withNextCursor)));
 }
 
-// In a room of 40 texts of 3.94 MiB, a protocol client asks for the latest 40
-// again and again.
-void latestBigTexts()
+namespace big_texts {
+
+// In a room of texts of 3.94 MiB, a protocol client logged in as bob asks
+// again and again; ask sends one request and waits for its answer, giving the
+// number of messages it carried, or -1 when none came.
+void protocolReads(const char *name, int texts,
+                   const std::function<int(ProtocolClient *client, qint64 roomId, const QDeadlineTimer &deadline)> &ask)
 {
     namespace csp = client_server_protocol;
-    constexpr int kTexts = 40;
     Run run;
     if (!run.ok) {
         return;
@@ -580,8 +587,8 @@ void latestBigTexts()
     const quint16 port = run.server.port();
     const QByteArray cookie = webLoginCookie(port, QStringLiteral("bob"), QStringLiteral("qzx"));
     const qint64 roomId = publicRoomId(port, cookie);
-    const int posted = big_texts::post(port, cookie, roomId, kTexts);
-    big_texts::rebase(&run);
+    const int posted = post(port, cookie, roomId, texts);
+    rebase(&run);
     std::vector<double> answerMillis;
     std::atomic<int> kept{-1};
     Figures under;
@@ -597,34 +604,75 @@ void latestBigTexts()
                 return;
             }
             while (!stop) {
-                const qint32 requestId = client.nextRequestId();
                 QElapsedTimer elapsed;
                 elapsed.start();
-                const QDeadlineTimer deadline(60000);
-                if (!client.send(csp::LatestTextMessagesInRoomRequest(requestId, roomId, 0, kTexts), deadline)) {
-                    return;
-                }
-                const auto answer =
-                    client.awaitMessage(csp::NetworkMessageType::LatestTextMessagesInRoomResponse, deadline,
-                                        [requestId](const csp::NetworkMessage &message) {
-                                            return static_cast<const csp::Response &>(message).requestId() == requestId;
-                                        });
-                if (!answer) {
+                const int count = ask(&client, roomId, QDeadlineTimer(60000));
+                if (count < 0) {
                     return;
                 }
                 answerMillis.push_back(double(elapsed.nsecsElapsed()) / 1e6);
-                kept = int(static_cast<const csp::LatestTextMessagesInRoomResponse &>(*answer).textMessages().size());
+                kept = count;
             }
         });
         under = run.measure(kAttackWindowMs, nullptr);
     }
-    run.report("latest-big-texts", under,
+    run.report(name, under,
                QStringLiteral("(%1 of %2 texts posted; %3 answers of %4 messages, p50 %5 ms)")
                    .arg(posted)
-                   .arg(kTexts)
+                   .arg(texts)
                    .arg(answerMillis.size())
                    .arg(int(kept))
                    .arg(bench_kit::percentile(answerMillis, 0.5), 0, 'f', 1));
+}
+
+// Sends the request and waits for the answer of its id and type.
+template<typename ResponseClass>
+int countAnswered(ProtocolClient *client, const client_server_protocol::Request &request,
+                  client_server_protocol::NetworkMessageType type, const QDeadlineTimer &deadline)
+{
+    namespace csp = client_server_protocol;
+    if (!client->send(request, deadline)) {
+        return -1;
+    }
+    const qint32 requestId = request.requestId();
+    const auto answer = client->awaitMessage(type, deadline, [requestId](const csp::NetworkMessage &message) {
+        return static_cast<const csp::Response &>(message).requestId() == requestId;
+    });
+    return answer ? int(static_cast<const ResponseClass &>(*answer).textMessages().size()) : -1;
+}
+
+} // namespace big_texts
+
+// In a room of 40 texts of 3.94 MiB, a protocol client asks for the latest 40
+// again and again.
+void latestBigTexts()
+{
+    namespace csp = client_server_protocol;
+    constexpr int kTexts = 40;
+    big_texts::protocolReads("latest-big-texts", kTexts,
+                             [](ProtocolClient *client, qint64 roomId, const QDeadlineTimer &deadline) {
+                                 return big_texts::countAnswered<csp::LatestTextMessagesInRoomResponse>(
+                                     client, csp::LatestTextMessagesInRoomRequest(client->nextRequestId(), roomId, 0,
+                                                                                  kTexts),
+                                     csp::NetworkMessageType::LatestTextMessagesInRoomResponse, deadline);
+                             });
+}
+
+// In a room of 40 texts of 3.94 MiB, a protocol client asks for the messages
+// of the first thousand ids (those of every text among them) again and again.
+void bigTextsById()
+{
+    namespace csp = client_server_protocol;
+    FlatSet<qint64> ids;
+    for (qint64 id = 1; id <= 1000; ++id) {
+        ids.insert(id);
+    }
+    big_texts::protocolReads("big-texts-by-id", 40,
+                             [&ids](ProtocolClient *client, qint64, const QDeadlineTimer &deadline) {
+                                 return big_texts::countAnswered<csp::TextMessagesResponse>(
+                                     client, csp::TextMessagesRequest(client->nextRequestId(), ids),
+                                     csp::NetworkMessageType::TextMessagesResponse, deadline);
+                             });
 }
 
 } // namespace web_hostile_clients_bench
@@ -643,6 +691,7 @@ int main(int argc, char **argv)
         {"ping-flood", pingFlood},            // streams flooded with pings
         {"big-text-list", bigTextList},       // a web list of large texts
         {"latest-big-texts", latestBigTexts}, // the latest of large texts
+        {"big-texts-by-id", bigTextsById},    // large texts asked for by id
     };
     const QStringList chosen = QCoreApplication::arguments().mid(1);
     std::printf("load average at start: %.2f\n", kestro_server_app_test::loadAverage());

@@ -65,9 +65,11 @@ public:
     virtual TextMessage lastTopLevelTextMessageInRoom(qint64 roomId) = 0;
     virtual TextMessage lastTopLevelTextMessageByUserIdAndRoomId(qint64 userId, qint64 roomId) = 0;
     virtual TextMessage lastTextMessageByUserIdInDiscussion(qint64 userId, qint64 topLevelTextMessageId) = 0;
-    // The messages among the ids that lie in rooms the user belongs to.
+    // The messages among the ids that lie in rooms the user belongs to, in
+    // ascending id, read within maxBytes as the storage's
+    // selectTextMessagesByTextMessageIdsInRooms reads them.
     virtual TextMessageSet selectTextMessagesByTextMessageIdsForUser(const FlatSet<qint64> &textMessageIds,
-                                                                     qint64 userId) = 0;
+                                                                     qint64 userId, qint64 maxBytes) = 0;
     virtual TextMessageSet selectTextMessagesByRoomIdsAndTextMessageType(const FlatSet<qint64> &roomIds,
                                                                          const TextMessageType &textMessageType) = 0;
     virtual IssueChart issueChart(const IssueFilter &issueFilter) = 0;

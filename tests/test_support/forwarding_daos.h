@@ -400,6 +400,12 @@ public:
         enter(QStringLiteral("selectTextMessagesByTextMessageIds"));
         return m_inner->selectTextMessagesByTextMessageIds(textMessageIds);
     }
+    TextMessageSet selectTextMessagesByTextMessageIdsInRooms(const FlatSet<qint64> &textMessageIds,
+                                                             const FlatSet<qint64> &roomIds, qint64 maxBytes) override
+    {
+        enter(QStringLiteral("selectTextMessagesByTextMessageIdsInRooms"));
+        return m_inner->selectTextMessagesByTextMessageIdsInRooms(textMessageIds, roomIds, maxBytes);
+    }
     EntityIdToLastModifiedMap textMessageIdToLastModifiedMap(qint64 roomId) override
     {
         enter(QStringLiteral("textMessageIdToLastModifiedMap"));

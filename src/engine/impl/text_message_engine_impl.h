@@ -62,8 +62,8 @@ public:
     // The user's last message among the discussion messages and the
     // top-level message itself.
     TextMessage lastTextMessageByUserIdInDiscussion(qint64 userId, qint64 topLevelTextMessageId) override;
-    TextMessageSet selectTextMessagesByTextMessageIdsForUser(const FlatSet<qint64> &textMessageIds,
-                                                             qint64 userId) override;
+    TextMessageSet selectTextMessagesByTextMessageIdsForUser(const FlatSet<qint64> &textMessageIds, qint64 userId,
+                                                             qint64 maxBytes) override;
     TextMessageSet selectTextMessagesByRoomIdsAndTextMessageType(const FlatSet<qint64> &roomIds,
                                                                  const TextMessageType &textMessageType) override;
     IssueChart issueChart(const IssueFilter &issueFilter) override;

@@ -127,18 +127,12 @@ TextMessage TextMessageEngineImpl::lastTextMessageByUserIdInDiscussion(qint64 us
 }
 
 TextMessageSet TextMessageEngineImpl::selectTextMessagesByTextMessageIdsForUser(const FlatSet<qint64> &textMessageIds,
-                                                                               qint64 userId)
+                                                                               qint64 userId, qint64 maxBytes)
 {
-    const TextMessageSet textMessages = m_storage->textMessageDao()->selectTextMessagesByTextMessageIds(textMessageIds);
+    // The rooms are checked in the selection: messages of other rooms are
+    // never read, and the budget counts only what the user may see.
     const FlatSet<qint64> roomIds = m_engine->userToRoomRelationEngine()->roomIdsByUserId(userId);
-    QList<TextMessage> visibleTextMessages;
-    visibleTextMessages.reserve(textMessages.size());
-    for (const TextMessage &textMessage : textMessages) {
-        if (roomIds.contains(textMessage.roomId())) {
-            visibleTextMessages.append(textMessage);
-        }
-    }
-    return TextMessageSet(visibleTextMessages);
+    return m_storage->textMessageDao()->selectTextMessagesByTextMessageIdsInRooms(textMessageIds, roomIds, maxBytes);
 }
 
 TextMessageSet TextMessageEngineImpl::selectTextMessagesByRoomIdsAndTextMessageType(

@@ -1,5 +1,7 @@
 #include "message_engine_fixture.h"
 
+#include "storage/storage_interface/dao/text_message_window_budget.h"
+
 #include "engine/local_data_item_engine.h"
 #include "persistent_data_entities/discussion_chart/discussion_chart.h"
 #include "persistent_data_entities/local_data/local_data_item.h"
@@ -136,10 +138,12 @@ TEST_F(TextMessageLookupsTest, DiscussionLookups)
 TEST_F(TextMessageLookupsTest, MessagesVisibleToAUser)
 {
     const FlatSet<qint64> ids{100, 104, 105, 106, 999};
-    EXPECT_EQ(idList(messages()->selectTextMessagesByTextMessageIdsForUser(ids, 1)), (QList<qint64>{100, 104, 105}));
-    EXPECT_EQ(idList(messages()->selectTextMessagesByTextMessageIdsForUser(ids, 2)), (QList<qint64>{100, 104}));
-    EXPECT_EQ(idList(messages()->selectTextMessagesByTextMessageIdsForUser(ids, 3)), (QList<qint64>{105, 106}));
-    EXPECT_TRUE(messages()->selectTextMessagesByTextMessageIdsForUser(ids, 9).isEmpty());
+    constexpr qint64 kAll = TextMessageWindowBudget::kUnbounded;
+    EXPECT_EQ(idList(messages()->selectTextMessagesByTextMessageIdsForUser(ids, 1, kAll)),
+              (QList<qint64>{100, 104, 105}));
+    EXPECT_EQ(idList(messages()->selectTextMessagesByTextMessageIdsForUser(ids, 2, kAll)), (QList<qint64>{100, 104}));
+    EXPECT_EQ(idList(messages()->selectTextMessagesByTextMessageIdsForUser(ids, 3, kAll)), (QList<qint64>{105, 106}));
+    EXPECT_TRUE(messages()->selectTextMessagesByTextMessageIdsForUser(ids, 9, kAll).isEmpty());
 }
 
 TEST_F(TextMessageLookupsTest, PagesTakeANegativeLimitAsNothing)

@@ -152,6 +152,12 @@ TextMessageSet TextMessageCache::selectTextMessagesByTextMessageIds(const FlatSe
     return m_textMessageHash.selectTextMessagesByTextMessageIds(textMessageIds);
 }
 
+TextMessageSet TextMessageCache::selectTextMessagesByTextMessageIdsInRooms(const FlatSet<qint64> &textMessageIds,
+                                                                       const FlatSet<qint64> &roomIds, qint64 maxBytes)
+{
+    return m_textMessageDao->selectTextMessagesByTextMessageIdsInRooms(textMessageIds, roomIds, maxBytes);
+}
+
 EntityIdToLastModifiedMap TextMessageCache::textMessageIdToLastModifiedMap(qint64 roomId)
 {
     return m_textMessageIdToLastModifiedCache.entityIdToLastModifiedMap(roomId);

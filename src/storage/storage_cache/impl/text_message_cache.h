@@ -72,6 +72,8 @@ public:
     FlatSet<qint64> selectTextMessageIdsByUserId(qint64 userId) override;
     FlatSet<qint64> selectTextMessageIdsByUserIdAndRoomId(qint64 userId, qint64 roomId) override;
     TextMessageSet selectTextMessagesByTextMessageIds(const FlatSet<qint64> &textMessageIds) override;
+    TextMessageSet selectTextMessagesByTextMessageIdsInRooms(const FlatSet<qint64> &textMessageIds,
+                                                             const FlatSet<qint64> &roomIds, qint64 maxBytes) override;
     EntityIdToLastModifiedMap textMessageIdToLastModifiedMap(qint64 roomId) override;
     EntityIdToLastModifiedMap textMessageIdToLastModifiedMap(qint64 roomId,
                                                              const EntityIdRange &textMessageIdRange) override;

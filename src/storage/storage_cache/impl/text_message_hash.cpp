@@ -2,6 +2,7 @@
 
 #include "persistent_data_entities/text_message/text_message_set.h"
 #include "storage/storage_interface/dao/text_message_dao.h"
+#include "storage/storage_interface/dao/text_message_window_budget.h"
 
 #include <QtCore/QList>
 
@@ -9,7 +10,7 @@ namespace storage_cache_impl {
 
 TextMessageHash::TextMessageHash(TextMessageDao *dao)
     : m_dao(dao)
-    , m_records(MaxSize)
+    , m_records(MaxSize, MaxBytes)
 {
 }
 
@@ -20,7 +21,7 @@ TextMessage TextMessageHash::findTextMessageByTextMessageId(qint64 textMessageId
 
     const TextMessage textMessage = m_dao->findTextMessageByTextMessageId(textMessageId);
     if (!textMessage.isNull())
-        m_records.store(textMessageId, textMessage);
+        m_records.store(textMessageId, textMessage, TextMessageWindowBudget::bytesOf(textMessage));
     return textMessage;
 }
 

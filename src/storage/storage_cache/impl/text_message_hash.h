@@ -12,17 +12,20 @@ class TextMessageSet;
 
 namespace storage_cache_impl {
 
-// Whole text messages by id, at most MaxSize of them, the least recently used
-// forgotten first. Filled only by lookups: a write never stores a message, it
-// drops the message's entry so that the next read loads it again. Messages the
-// database does not hold are not remembered, so each lookup of such an id
-// asks the DAO.
+// Whole text messages by id, at most MaxSize of them and MaxBytes of their
+// texts, the least recently used forgotten first. Filled only by lookups: a
+// write never stores a message, it drops the message's entry so that the next
+// read loads it again. Messages the database does not hold are not
+// remembered, so each lookup of such an id asks the DAO.
 //
 // Main thread only; the access numbers come from one counter of the process.
 class TextMessageHash
 {
 public:
     static constexpr qsizetype MaxSize = 10240;
+    // Texts are up to 4 MiB each: a few lookups of long ones must not hold
+    // hundreds of MiB. Counted as TextMessageWindowBudget counts a message.
+    static constexpr qint64 MaxBytes = 16 * 1024 * 1024;
 
     // dao: the inner DAO; not owned.
     explicit TextMessageHash(TextMessageDao *dao);
@@ -44,6 +47,7 @@ public:
     void clear();
 
     qsizetype size() const { return m_records.size(); }
+    qint64 bytes() const { return m_records.bytes(); }
     bool contains(qint64 textMessageId) const { return m_records.contains(textMessageId); }
 
 private:

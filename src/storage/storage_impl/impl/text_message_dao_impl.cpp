@@ -216,6 +216,22 @@ TextMessageSet TextMessageDaoImpl::selectTextMessagesByTextMessageIds(const Flat
     return selectOneOff(sql, "storage_impl::TextMessageDaoImpl::selectTextMessagesByTextMessageIds");
 }
 
+TextMessageSet TextMessageDaoImpl::selectTextMessagesByTextMessageIdsInRooms(const FlatSet<qint64> &textMessageIds,
+                                                                         const FlatSet<qint64> &roomIds,
+                                                                         qint64 maxBytes)
+{
+    constexpr char whereName[] = "storage_impl::TextMessageDaoImpl::selectTextMessagesByTextMessageIdsInRooms";
+    if (textMessageIds.values().isEmpty() || roomIds.values().isEmpty())
+        return TextMessageSet();
+    // The room is checked on each row before its text is read.
+    const QByteArray sql = "SELECT * FROM TEXT_MESSAGE WHERE TEXT_MESSAGE_ID IN ("
+        + joinEntityIds(textMessageIds, 10).toUtf8() + ") AND ROOM_ID IN (" + joinEntityIds(roomIds, 10).toUtf8()
+        + ") ORDER BY TEXT_MESSAGE_ID ASC";
+    SQLiteStatement statement = m_daoImplNeeds->database()->prepare(sql);
+    const auto finalizer = qScopeGuard([&statement] { statement.finalize(); });
+    return selectWindow(&statement, false, maxBytes, whereName);
+}
+
 TextMessageSet TextMessageDaoImpl::selectLatestTextMessagesInRoom(qint64 roomId, qint64 afterTextMessageId, int limit,
                                                                   qint64 maxBytes)
 {

@@ -62,6 +62,8 @@ public:
     FlatSet<qint64> selectTextMessageIdsByUserIdAndRoomId(qint64 userId, qint64 roomId) override;
     // Ids without a row are missing from the result.
     TextMessageSet selectTextMessagesByTextMessageIds(const FlatSet<qint64> &textMessageIds) override;
+    TextMessageSet selectTextMessagesByTextMessageIdsInRooms(const FlatSet<qint64> &textMessageIds,
+                                                             const FlatSet<qint64> &roomIds, qint64 maxBytes) override;
     EntityIdToLastModifiedMap textMessageIdToLastModifiedMap(qint64 roomId) override;
     // Both ends inclusive; the range's null flag is not consulted.
     EntityIdToLastModifiedMap textMessageIdToLastModifiedMap(qint64 roomId,

@@ -44,6 +44,14 @@ public:
     virtual FlatSet<qint64> selectTextMessageIdsByUserId(qint64 userId) = 0;
     virtual FlatSet<qint64> selectTextMessageIdsByUserIdAndRoomId(qint64 userId, qint64 roomId) = 0;
     virtual TextMessageSet selectTextMessagesByTextMessageIds(const FlatSet<qint64> &textMessageIds) = 0;
+    // The messages among the ids that lie in the rooms, in ascending id, read
+    // from the lowest id within maxBytes as TextMessageWindowBudget counts
+    // them: the message that takes the total past maxBytes is the last one
+    // read and is included. Read straight from the storage: a client's list of
+    // ids never fills the record cache.
+    virtual TextMessageSet selectTextMessagesByTextMessageIdsInRooms(const FlatSet<qint64> &textMessageIds,
+                                                                     const FlatSet<qint64> &roomIds,
+                                                                     qint64 maxBytes) = 0;
     virtual EntityIdToLastModifiedMap textMessageIdToLastModifiedMap(qint64 roomId) = 0;
     virtual EntityIdToLastModifiedMap textMessageIdToLastModifiedMap(qint64 roomId,
                                                                      const EntityIdRange &textMessageIdRange) = 0;

@@ -48,6 +48,37 @@ TEST_F(TextMessageHashTest, KeepsTheMostRecentlyUsedMessagesUpToItsBound)
     EXPECT_TRUE(hash.contains(maxSize + 1));
 }
 
+// Long texts fill the byte bound long before the count bound: the least
+// recently used go first, and the hash never holds more than its bytes.
+TEST_F(TextMessageHashTest, HoldsLongTextsOnlyUpToItsByteBound)
+{
+    constexpr qsizetype kLong = 3 * 1024 * 1024;
+    constexpr qint64 kMessages = 8;
+    ASSERT_GT(kMessages * kLong, TextMessageHash::MaxBytes);
+    for (qint64 id = 1; id <= kMessages; ++id) {
+        TextMessage message = makeMessage(id, 1, 1);
+        message.setText(QString(kLong, QLatin1Char('a' + char(id))));
+        bare()->insertTextMessage(message);
+    }
+    TextMessageHash hash(dao());
+
+    for (qint64 id = 1; id <= kMessages; ++id) {
+        ASSERT_EQ(hash.findTextMessageByTextMessageId(id).text().size(), kLong);
+        EXPECT_LE(hash.bytes(), TextMessageHash::MaxBytes);
+    }
+    const qint64 held = TextMessageHash::MaxBytes / kLong;
+    EXPECT_EQ(hash.size(), held);
+    for (qint64 id = 1; id <= kMessages; ++id)
+        EXPECT_EQ(hash.contains(id), id > kMessages - held) << id;
+
+    // Dropping one gives its bytes back.
+    const qint64 before = hash.bytes();
+    hash.remove(kMessages);
+    EXPECT_LT(hash.bytes(), before - kLong + 1);
+    hash.clear();
+    EXPECT_EQ(hash.bytes(), 0);
+}
+
 TEST_F(TextMessageHashTest, AsksTheDaoForAMissingMessageEveryTime)
 {
     TextMessageHash hash(dao());

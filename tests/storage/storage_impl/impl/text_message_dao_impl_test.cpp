@@ -448,6 +448,43 @@ TEST_F(TextMessageDaoTest, AWindowOfLargeTextsReadsAboutItsBudget)
     }
 }
 
+// Messages by id are read only from the rooms given, and within the budget
+// from the lowest id: a client's list of ids of long texts reads about one
+// answer's worth, and never a message of a room it does not see.
+TEST_F(TextMessageDaoTest, MessagesByIdsAreReadFromTheirRoomsWithinTheBudget)
+{
+    const QString text(3900 * 1024, QLatin1Char('t'));
+    FlatSet<qint64> all;
+    for (qint64 id = 1; id <= 12; ++id) {
+        insert(message(id, 1, id % 3 == 0 ? 2 : 1, 0, text));
+        all.insert(id);
+    }
+    constexpr qint64 kAll = TextMessageWindowBudget::kUnbounded;
+    constexpr qint64 kBudget = 8 * 1024 * 1024;
+    struct Case
+    {
+        const char *name;
+        FlatSet<qint64> ids;
+        FlatSet<qint64> roomIds;
+        qint64 maxBytes;
+        QList<qint64> expected;
+    };
+    const Case cases[] = {
+        {"both rooms, unbounded", all, {1, 2}, kAll, idsOf(m_textMessageDao->selectTextMessagesByTextMessageIds(all))},
+        {"one room, unbounded", all, {1}, kAll, {1, 2, 4, 5, 7, 8, 10, 11}},
+        {"two fit, the third passes the budget", all, {1}, kBudget, {1, 2, 4}},
+        {"only the room's messages count", all, {2}, kBudget, {3, 6, 9}},
+        {"a room that holds none of them", all, {3}, kAll, {}},
+        {"no room", all, {}, kAll, {}},
+        {"ids of nothing", {99, 100}, {1, 2}, kAll, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(idsOf(m_textMessageDao->selectTextMessagesByTextMessageIdsInRooms(c.ids, c.roomIds, c.maxBytes)),
+                  c.expected);
+    }
+}
+
 TEST_F(TextMessageDaoTest, TopLevelIdRangeOfCreationTimes)
 {
     // Top-level messages 1, 2, 4, 5 created at 100, 200, 400, 500; reply 3 at 300.
