@@ -649,13 +649,12 @@ void latestBigTexts()
 {
     namespace csp = client_server_protocol;
     constexpr int kTexts = 40;
-    big_texts::protocolReads("latest-big-texts", kTexts,
-                             [](ProtocolClient *client, qint64 roomId, const QDeadlineTimer &deadline) {
-                                 return big_texts::countAnswered<csp::LatestTextMessagesInRoomResponse>(
-                                     client, csp::LatestTextMessagesInRoomRequest(client->nextRequestId(), roomId, 0,
-                                                                                  kTexts),
-                                     csp::NetworkMessageType::LatestTextMessagesInRoomResponse, deadline);
-                             });
+    big_texts::protocolReads(
+        "latest-big-texts", kTexts, [](ProtocolClient *client, qint64 roomId, const QDeadlineTimer &deadline) {
+            return big_texts::countAnswered<csp::LatestTextMessagesInRoomResponse>(
+                client, csp::LatestTextMessagesInRoomRequest(client->nextRequestId(), roomId, 0, kTexts),
+                csp::NetworkMessageType::LatestTextMessagesInRoomResponse, deadline);
+        });
 }
 
 // In a room of 40 texts of 3.94 MiB, a protocol client asks for the messages

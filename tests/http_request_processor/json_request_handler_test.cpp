@@ -49,7 +49,9 @@ public:
     }
     PooledReply pooledReply(const client_server_protocol::Response &) const override
     {
-        return {[](const client_server_protocol::Response &) { return QJsonObject{{"builtOnThePool", true}}; },
+        return {[](const client_server_protocol::Response &) {
+                    return QJsonObject{{"builtOnThePool", true}};
+                },
                 PooledAnswerBudget::kMinPooledBytes};
     }
 };

@@ -640,8 +640,8 @@ TEST_F(AnswerFrameTest, AWindowChangedWhileItIsFittedIsAnsweredAsItIsNow)
 {
     for (const bool compressed : {false, true}) {
         SCOPED_TRACE(compressed ? "compressed" : "plain");
-        m_roomId = createPublicRoom(compressed ? QStringLiteral("compressed") : QStringLiteral("plain"),
-                                    {kAlice, kBob});
+        m_roomId =
+            createPublicRoom(compressed ? QStringLiteral("compressed") : QStringLiteral("plain"), {kAlice, kBob});
         const QList<qint64> m = postLargeMessages(64, 3000 * 1000);
         ProtocolClient *client = alice(compressed);
         HeldThreadPool pool;

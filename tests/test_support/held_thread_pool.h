@@ -9,8 +9,7 @@
 class HeldThreadPool
 {
 public:
-    HeldThreadPool()
-        : m_threads(QThreadPool::globalInstance()->maxThreadCount())
+    HeldThreadPool() : m_threads(QThreadPool::globalInstance()->maxThreadCount())
     {
         for (int i = 0; i < m_threads; ++i) {
             QThreadPool::globalInstance()->start([this] {

@@ -127,7 +127,7 @@ TextMessage TextMessageEngineImpl::lastTextMessageByUserIdInDiscussion(qint64 us
 }
 
 TextMessageSet TextMessageEngineImpl::selectTextMessagesByTextMessageIdsForUser(const FlatSet<qint64> &textMessageIds,
-                                                                               qint64 userId, qint64 maxBytes)
+                                                                                qint64 userId, qint64 maxBytes)
 {
     // The rooms are checked in the selection: messages of other rooms are
     // never read, and the budget counts only what the user may see.

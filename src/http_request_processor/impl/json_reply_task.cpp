@@ -10,9 +10,7 @@
 
 namespace http_request_processor_impl {
 
-JsonReplyTask::JsonReplyTask(Build build)
-    : QObject(nullptr)
-    , m_build(std::move(build))
+JsonReplyTask::JsonReplyTask(Build build) : QObject(nullptr), m_build(std::move(build))
 {
     setAutoDelete(true);
 }

@@ -143,9 +143,8 @@ void JsonRequestHandler::replyFromPool(std::shared_ptr<const client_server_proto
                                        PooledReply pooled, std::shared_ptr<PooledAnswerBudget::Share> share)
 {
     m_isReplyPooled = true;
-    auto *task = new JsonReplyTask([response, build = std::move(pooled.build), share] {
-        return JsonResponse(build(*response));
-    });
+    auto *task = new JsonReplyTask(
+        [response, build = std::move(pooled.build), share] { return JsonResponse(build(*response)); });
     // A handler gone meanwhile (its client left) drops the reply.
     connect(task, &JsonReplyTask::done, this, [this](const JsonResponse &reply) { finish(reply); });
     QThreadPool::globalInstance()->start(task, 0);

@@ -11,9 +11,7 @@
 
 namespace network_message_processor_impl {
 
-FrameFittingTask::FrameFittingTask(Fit fit)
-    : QObject(nullptr)
-    , m_fit(std::move(fit))
+FrameFittingTask::FrameFittingTask(Fit fit) : QObject(nullptr), m_fit(std::move(fit))
 {
     setAutoDelete(true);
 }

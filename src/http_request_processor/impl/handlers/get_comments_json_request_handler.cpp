@@ -51,13 +51,16 @@ QJsonObject GetCommentsJsonRequestHandler::responseToJson(const client_server_pr
     return get_comments_json_request_handler::commentsPageReply(response, m_query);
 }
 
-JsonRequestHandler::PooledReply GetCommentsJsonRequestHandler::pooledReply(const client_server_protocol::Response &response) const
+JsonRequestHandler::PooledReply
+GetCommentsJsonRequestHandler::pooledReply(const client_server_protocol::Response &response) const
 {
     const auto *page = dynamic_cast<const client_server_protocol::TextMessagesInRoomResponse *>(&response);
     if (!page) {
         return {};
     }
-    return {[query = m_query](const client_server_protocol::Response &pooled) { return get_comments_json_request_handler::commentsPageReply(pooled, query); },
+    return {[query = m_query](const client_server_protocol::Response &pooled) {
+                return get_comments_json_request_handler::commentsPageReply(pooled, query);
+            },
             TextMessagesPageJson(*page, m_query).textBytes()};
 }
 

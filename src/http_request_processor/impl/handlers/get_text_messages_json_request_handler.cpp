@@ -40,13 +40,16 @@ QJsonObject GetTextMessagesJsonRequestHandler::responseToJson(const client_serve
     return get_text_messages_json_request_handler::messagesPageReply(response, m_query);
 }
 
-JsonRequestHandler::PooledReply GetTextMessagesJsonRequestHandler::pooledReply(const client_server_protocol::Response &response) const
+JsonRequestHandler::PooledReply
+GetTextMessagesJsonRequestHandler::pooledReply(const client_server_protocol::Response &response) const
 {
     const auto *page = dynamic_cast<const client_server_protocol::TextMessagesInRoomResponse *>(&response);
     if (!page) {
         return {};
     }
-    return {[query = m_query](const client_server_protocol::Response &pooled) { return get_text_messages_json_request_handler::messagesPageReply(pooled, query); },
+    return {[query = m_query](const client_server_protocol::Response &pooled) {
+                return get_text_messages_json_request_handler::messagesPageReply(pooled, query);
+            },
             TextMessagesPageJson(*page, m_query).textBytes()};
 }
 

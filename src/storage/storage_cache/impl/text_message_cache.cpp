@@ -153,7 +153,8 @@ TextMessageSet TextMessageCache::selectTextMessagesByTextMessageIds(const FlatSe
 }
 
 TextMessageSet TextMessageCache::selectTextMessagesByTextMessageIdsInRooms(const FlatSet<qint64> &textMessageIds,
-                                                                       const FlatSet<qint64> &roomIds, qint64 maxBytes)
+                                                                           const FlatSet<qint64> &roomIds,
+                                                                           qint64 maxBytes)
 {
     return m_textMessageDao->selectTextMessagesByTextMessageIdsInRooms(textMessageIds, roomIds, maxBytes);
 }

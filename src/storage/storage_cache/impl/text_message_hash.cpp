@@ -8,9 +8,7 @@
 
 namespace storage_cache_impl {
 
-TextMessageHash::TextMessageHash(TextMessageDao *dao)
-    : m_dao(dao)
-    , m_records(MaxSize, MaxBytes)
+TextMessageHash::TextMessageHash(TextMessageDao *dao) : m_dao(dao), m_records(MaxSize, MaxBytes)
 {
 }
 

@@ -217,8 +217,8 @@ TextMessageSet TextMessageDaoImpl::selectTextMessagesByTextMessageIds(const Flat
 }
 
 TextMessageSet TextMessageDaoImpl::selectTextMessagesByTextMessageIdsInRooms(const FlatSet<qint64> &textMessageIds,
-                                                                         const FlatSet<qint64> &roomIds,
-                                                                         qint64 maxBytes)
+                                                                             const FlatSet<qint64> &roomIds,
+                                                                             qint64 maxBytes)
 {
     constexpr char whereName[] = "storage_impl::TextMessageDaoImpl::selectTextMessagesByTextMessageIdsInRooms";
     if (textMessageIds.values().isEmpty() || roomIds.values().isEmpty())

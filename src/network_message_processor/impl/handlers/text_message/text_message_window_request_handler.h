@@ -133,8 +133,7 @@ private:
             }
         }
         // Little text, or more than the pool may take now: measured here.
-        const bool mayCompress =
-            compressed && mayUsePool && textBytes < PooledAnswerBudget::kMinPooledBytes;
+        const bool mayCompress = compressed && mayUsePool && textBytes < PooledAnswerBudget::kMinPooledBytes;
         const qsizetype plainCount = FrameFittedAnswer::plainFitCount(entryCount, build, records, compressed);
         if (!mayCompress || plainCount >= entryCount) {
             this->finalize(FrameFittedAnswer::buildPlain(entryCount, plainCount, build, compressed));
