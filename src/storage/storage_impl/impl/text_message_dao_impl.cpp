@@ -223,9 +223,12 @@ TextMessageSet TextMessageDaoImpl::selectTextMessagesByTextMessageIdsInRooms(con
     constexpr char whereName[] = "storage_impl::TextMessageDaoImpl::selectTextMessagesByTextMessageIdsInRooms";
     if (textMessageIds.values().isEmpty() || roomIds.values().isEmpty())
         return TextMessageSet();
-    // The room is checked on each row before its text is read.
+    // Rows are visited by id, so that they come in order and the budget
+    // stops the reading; the room is checked on each before its text is read.
+    // The unary plus keeps the room's index out of the plan: through it, the
+    // rows of several rooms would be sorted, all of them read first.
     const QByteArray sql = "SELECT * FROM TEXT_MESSAGE WHERE TEXT_MESSAGE_ID IN ("
-        + joinEntityIds(textMessageIds, 10).toUtf8() + ") AND ROOM_ID IN (" + joinEntityIds(roomIds, 10).toUtf8()
+        + joinEntityIds(textMessageIds, 10).toUtf8() + ") AND +ROOM_ID IN (" + joinEntityIds(roomIds, 10).toUtf8()
         + ") ORDER BY TEXT_MESSAGE_ID ASC";
     SQLiteStatement statement = m_daoImplNeeds->database()->prepare(sql);
     const auto finalizer = qScopeGuard([&statement] { statement.finalize(); });
