@@ -2,6 +2,7 @@
 
 #include "client_server_protocol/room/create_public_room_request.h"
 #include "client_server_protocol/room/create_public_room_response.h"
+#include "client_server_protocol/text_message/create_text_message_request.h"
 #include "client_server_protocol/session/delete_user_session_request.h"
 #include "client_server_protocol/session/handshake_request.h"
 #include "client_server_protocol/session/handshake_response.h"
@@ -247,6 +248,14 @@ TEST_F(NetworkMessageProcessorTest, LoginGateAndRefusalsAreAnsweredOnTheConnecti
     ASSERT_TRUE(error);
     EXPECT_EQ(error->explanation(),
               QStringLiteral("You need to login first to perform this action: ") + earlyLogout.toString());
+    // A long message is quoted only in part (frames before login are small:
+    // this one is a few dozen KiB).
+    const CreateTextMessageRequest longPost(2, 1, 0, TextMessageType::Regular, TextMarkupType::TextPlain,
+                                            QString(20000, QLatin1Char('x')), QByteArray());
+    error = client->ask<ServerErrorEvent>(longPost, NetworkMessageType::ServerErrorEvent);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->explanation(), QStringLiteral("You need to login first to perform this action: ")
+                                        + longPost.toString().left(1024) + QStringLiteral("…"));
     const PingResponse strayResponse(9, 1, 2);
     error = client->ask<ServerErrorEvent>(strayResponse, NetworkMessageType::ServerErrorEvent);
     ASSERT_TRUE(error);

@@ -143,7 +143,15 @@ bool NetworkMessageProcessorImpl::isSignInValid(const UserSession &session) cons
 
 QString NetworkMessageProcessorImpl::loginFirstText(const client_server_protocol::NetworkMessage &networkMessage)
 {
-    return QStringLiteral("You need to login first to perform this action: ") + networkMessage.toString();
+    // A message's text form quotes its strings whole: a refused post of a
+    // long text would come back as an error of megabytes.
+    constexpr qsizetype kMaxQuotedLength = 1024;
+    QString quoted = networkMessage.toString();
+    if (quoted.size() > kMaxQuotedLength) {
+        quoted.truncate(quoted.at(kMaxQuotedLength - 1).isHighSurrogate() ? kMaxQuotedLength - 1 : kMaxQuotedLength);
+        quoted += QStringLiteral("…");
+    }
+    return QStringLiteral("You need to login first to perform this action: ") + quoted;
 }
 
 Permission NetworkMessageProcessorImpl::checkPermission(const client_server_protocol::NetworkMessage &networkMessage,
