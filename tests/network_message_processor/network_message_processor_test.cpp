@@ -254,8 +254,9 @@ TEST_F(NetworkMessageProcessorTest, LoginGateAndRefusalsAreAnsweredOnTheConnecti
                                             QString(20000, QLatin1Char('x')), QByteArray());
     error = client->ask<ServerErrorEvent>(longPost, NetworkMessageType::ServerErrorEvent);
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->explanation(), QStringLiteral("You need to login first to perform this action: ")
-                                        + longPost.toString().left(1024) + QStringLiteral("…"));
+    EXPECT_EQ(error->explanation(),
+              QStringLiteral("You need to login first to perform this action: ") + longPost.toString().left(1024)
+                  + QStringLiteral("…"));
     const PingResponse strayResponse(9, 1, 2);
     error = client->ask<ServerErrorEvent>(strayResponse, NetworkMessageType::ServerErrorEvent);
     ASSERT_TRUE(error);
