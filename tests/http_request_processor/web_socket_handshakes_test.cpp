@@ -2,6 +2,7 @@
 // never reaches the WebSocket library goes, however its upgrade ends.
 
 #include "http_request_processor/impl/websockets/web_socket_handshakes.h"
+#include "web_server_kit/http_server_core/http_server.h"
 
 #include <QtCore/QPointer>
 #include <QtNetwork/QTcpServer>
@@ -11,8 +12,15 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -102,6 +110,71 @@ TEST_F(WebSocketHandshakesTest, ARefusedSocketGoesWithTheWatch)
     ASSERT_FALSE(m_accepted.isNull());
     m_handshakes.reset();
     EXPECT_TRUE(m_accepted.isNull());
+}
+
+// Refused sockets linger within the HTTP server's bounds: past them, one is
+// answered and closed at once; one that goes gives its place back.
+TEST_F(WebSocketHandshakesTest, RefusedSocketsLingerWithinTheServersBounds)
+{
+    HttpServer bound(nullptr);
+    HttpLimits limits = bound.limits();
+    limits.maxLingeringClosesPerClient = 1;
+    bound.setLimits(limits);
+    m_handshakes->setLingerBound(&bound);
+    const QHostAddress client(QHostAddress::LocalHost);
+
+    // Each refused socket: the accepted end, watched, and its client, which
+    // reads the answer and stays (a plain descriptor: it keeps its side open
+    // after the server's end of sending).
+    std::vector<int> clients;
+    const auto refused = [&] {
+        const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        EXPECT_GE(socket, 0);
+        clients.push_back(socket);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(m_listener.serverPort());
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(::connect(socket, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
+        EXPECT_EQ(::fcntl(socket, F_SETFL, ::fcntl(socket, F_GETFL) | O_NONBLOCK), 0);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return m_listener.hasPendingConnections(); }, kWaitMs));
+        QPointer<QTcpSocket> accepted = m_listener.nextPendingConnection();
+        accepted->setParent(nullptr);
+        m_handshakes->watch(accepted, kMaxHeadBytes, kWaitMs);
+        const QByteArray head = "GET /api/v1/events HTTP/1.1\r\nHost: x\r\n\r\n";
+        EXPECT_EQ(::send(socket, head.constData(), size_t(head.size()), MSG_NOSIGNAL), head.size());
+        QByteArray received;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                char buffer[4096];
+                ssize_t count;
+                while ((count = ::recv(socket, buffer, sizeof(buffer), 0)) > 0)
+                    received.append(buffer, count);
+                return received.contains("\r\n\r\n");
+            },
+            kWaitMs));
+        EXPECT_TRUE(received.startsWith("HTTP/1.1 400 ")) << received.toStdString();
+        return accepted;
+    };
+
+    const QPointer<QTcpSocket> lingering = refused();
+    EXPECT_EQ(bound.lingeringCloseCount(client), 1);
+    const QPointer<QTcpSocket> closedAtOnce = refused();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closedAtOnce.isNull(); }, kWaitMs));
+    EXPECT_FALSE(lingering.isNull());
+    EXPECT_EQ(bound.lingeringCloseCount(), 1);
+
+    // The lingering one's client leaves: the next refused socket lingers.
+    ::close(clients.front());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lingering.isNull(); }, kWaitMs));
+    EXPECT_EQ(bound.lingeringCloseCount(), 0);
+    const QPointer<QTcpSocket> next = refused();
+    EXPECT_EQ(bound.lingeringCloseCount(client), 1);
+    m_handshakes.reset();
+    EXPECT_TRUE(next.isNull());
+    EXPECT_EQ(bound.lingeringCloseCount(), 0);
+    for (std::size_t i = 1; i < clients.size(); ++i)
+        ::close(clients.at(i));
 }
 
 } // namespace

@@ -114,6 +114,7 @@ HttpRequestProcessorImpl::HttpRequestProcessorImpl(KestroServer *server,
     // The WebSocket library reads the handshake, still unread, from the socket.
     connect(m_socketTypeDetector, &SocketTypeDetector::newWebSocketConnection, m_webSocketServer,
             &WebSocketServer::handleConnection, Qt::DirectConnection);
+    m_webSocketServer->setLingerBound(m_httpServer);
 }
 
 void HttpRequestProcessorImpl::handleIncomingConnection(QTcpSocket *socket)

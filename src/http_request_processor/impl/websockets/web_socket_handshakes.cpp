@@ -2,9 +2,11 @@
 
 #include "http_request_processor/impl/websockets/web_socket_limits.h"
 #include "http_request_processor/impl/websockets/web_socket_upgrade_check.h"
+#include "web_server_kit/http_server_core/http_server.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QTimer>
+#include <QtNetwork/QHostAddress>
 #include <QtNetwork/QTcpSocket>
 #include <QtWebSockets/QWebSocket>
 
@@ -93,8 +95,26 @@ void WebSocketHandshakes::refuse(QTcpSocket *socket, int status, const QString &
         }
     };
     connect(socket, &QIODevice::bytesWritten, socket, endSending);
-    QTimer::singleShot(kRefusedUpgradeLingerMs, socket, [socket] { socket->abort(); });
     socket->write(WebSocketUpgradeCheck::refusal(status, errorText));
+    const QHostAddress client = socket->peerAddress();
+    if (m_lingerBound && !m_lingerBound->beginLingeringClose(client)) {
+        qDebug() << "Closing a refused event stream upgrade at once: too many linger";
+        // What the system still holds of the answer leaves before the close
+        // unless the client does not read.
+        socket->flush();
+        if (socket->bytesToWrite() > 0) {
+            socket->abort();
+        } else {
+            socket->disconnectFromHost();
+        }
+        socket->deleteLater();
+        return;
+    }
+    if (m_lingerBound) {
+        connect(socket, &QObject::destroyed, m_lingerBound,
+                [bound = m_lingerBound, client] { bound->endLingeringClose(client); });
+    }
+    QTimer::singleShot(kRefusedUpgradeLingerMs, socket, [socket] { socket->abort(); });
     endSending();
 }
 

@@ -4,6 +4,7 @@
 #include <QtCore/QObject>
 #include <QtCore/QString>
 
+class HttpServer;
 class QTcpSocket;
 class QTimer;
 class QWebSocket;
@@ -42,8 +43,16 @@ public:
     int count() const { return int(m_deadlines.size()); }
 
     // Answers the socket's upgrade request with the status (and the error
-    // text, when given, in the web API's JSON error form) and closes it.
+    // text, when given, in the web API's JSON error form) and closes it: it
+    // lingers for its client to read the answer while the HTTP server's bound
+    // of lingering connections allows (setLingerBound), else it is flushed
+    // and closed at once.
     void refuse(QTcpSocket *socket, int status, const QString &errorText = QString());
+
+    // Refused sockets linger within the bounds of this server's lingering
+    // connections, per client address and in all; without one (alone in a
+    // test), each lingers.
+    void setLingerBound(HttpServer *server) { m_lingerBound = server; }
 
 signals:
     // The socket's upgrade request is whole and good; its bytes are unread.
@@ -54,6 +63,7 @@ private:
     void forget(QTcpSocket *socket);
 
     QHash<QTcpSocket *, QTimer *> m_deadlines; // each timer a child of its socket
+    HttpServer *m_lingerBound = nullptr;
 };
 
 } // namespace http_request_processor_impl

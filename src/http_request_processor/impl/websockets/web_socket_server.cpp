@@ -57,6 +57,11 @@ void WebSocketServer::handleConnection(QTcpSocket *socket)
     m_handshakes->watch(socket, m_limits.maxHandshakeBytes, m_limits.handshakeTimeoutMs);
 }
 
+void WebSocketServer::setLingerBound(HttpServer *server)
+{
+    m_handshakes->setLingerBound(server);
+}
+
 int WebSocketServer::handshakeCount() const
 {
     return m_handshakes->count();

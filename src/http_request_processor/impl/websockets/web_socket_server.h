@@ -9,6 +9,7 @@
 #include <QtWebSockets/QWebSocketServer>
 
 class EngineEvent;
+class HttpServer;
 class KestroServer;
 class QNetworkCookie;
 class QTcpSocket;
@@ -71,6 +72,9 @@ public:
     int connectionCount() const { return int(m_connections.size()); }
     // Sockets whose upgrade request is still awaited.
     int handshakeCount() const;
+    // Refused upgrades linger within the HTTP server's bounds of lingering
+    // connections, shared with its own refusals.
+    void setLingerBound(HttpServer *server);
     const QSet<WebSocketConnection *> &connections() const { return m_connections; }
 
 private:
