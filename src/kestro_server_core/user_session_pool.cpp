@@ -103,6 +103,12 @@ int UserSessionPool::webUserSessionCount(qint64 userId) const
     return it == m_webUserSessionsByUserId.constEnd() ? 0 : int(it.value().size());
 }
 
+int UserSessionPool::mobileUserSessionCount(qint64 userId) const
+{
+    const auto it = m_mobileUserSessionsByUserId.constFind(userId);
+    return it == m_mobileUserSessionsByUserId.constEnd() ? 0 : int(it.value().size());
+}
+
 QList<UserSession *> UserSessionPool::userSessionsCreatedAfter(quint64 creationSerial) const
 {
     QList<UserSession *> result;
@@ -113,10 +119,18 @@ QList<UserSession *> UserSessionPool::userSessionsCreatedAfter(quint64 creationS
     return result;
 }
 
-void UserSessionPool::endWebUserSessionsPastBound(qint64 userId)
+QHash<qint64, QList<UserSession *>> *UserSessionPool::boundedUserSessions(const ClientType &clientType)
 {
-    QList<UserSession *> &sessions = m_webUserSessionsByUserId[userId];
-    while (sessions.size() >= kMaxWebUserSessionsPerUser) {
+    if (clientType == ClientType::Web) {
+        return &m_webUserSessionsByUserId;
+    }
+    return clientType.isMobile() ? &m_mobileUserSessionsByUserId : nullptr;
+}
+
+void UserSessionPool::endUserSessionsPastBound(QList<UserSession *> *list, int bound)
+{
+    QList<UserSession *> &sessions = *list;
+    while (sessions.size() >= bound) {
         // Oldest first, so a tie goes to the session made first.
         qsizetype leastRecent = 0;
         for (qsizetype i = 1; i < sessions.size(); ++i) {
@@ -126,8 +140,8 @@ void UserSessionPool::endWebUserSessionsPastBound(qint64 userId)
             }
         }
         UserSession *ending = sessions.takeAt(leastRecent);
-        qDebug() << "The least recently used Web UserSession of user" << userId
-                 << "ends: a new one would pass the bound of" << kMaxWebUserSessionsPerUser;
+        qDebug() << "The least recently used" << ending->clientType().name() << "UserSession of user"
+                 << ending->userId() << "ends: a new one would pass the bound of" << bound;
         // As a logout: after the current pass, so that what it committed still
         // reaches the session's clients before the session goes.
         auto *timer = new QTimer(ending);
@@ -139,9 +153,12 @@ void UserSessionPool::endWebUserSessionsPastBound(qint64 userId)
 
 UserSession *UserSessionPool::addUserSession(UserSession *userSession)
 {
-    if (userSession->clientType() == ClientType::Web) {
-        endWebUserSessionsPastBound(userSession->userId());
-        m_webUserSessionsByUserId[userSession->userId()].append(userSession);
+    if (QHash<qint64, QList<UserSession *>> *bounded = boundedUserSessions(userSession->clientType())) {
+        QList<UserSession *> &sessions = (*bounded)[userSession->userId()];
+        endUserSessionsPastBound(&sessions,
+                                 userSession->clientType() == ClientType::Web ? kMaxWebUserSessionsPerUser
+                                                                              : kMaxMobileUserSessionsPerUser);
+        sessions.append(userSession);
     }
     userSession->m_creationSerial = ++m_lastCreationSerial;
     m_userSessionsByCreationSerial.insert(userSession->m_creationSerial, userSession);
@@ -175,12 +192,12 @@ void UserSessionPool::onUserSessionIsAboutToBeDestroyed(UserSession *userSession
     m_userSessionsByUserSessionIdHash.remove(userSession->userSessionIdHash());
     m_userSessionsByUserId.remove(userSession->userId(), userSession);
     m_userSessionsByCreationSerial.remove(userSession->creationSerial());
-    if (userSession->clientType() == ClientType::Web) {
-        const auto it = m_webUserSessionsByUserId.find(userSession->userId());
-        if (it != m_webUserSessionsByUserId.end()) {
+    if (QHash<qint64, QList<UserSession *>> *bounded = boundedUserSessions(userSession->clientType())) {
+        const auto it = bounded->find(userSession->userId());
+        if (it != bounded->end()) {
             it.value().removeOne(userSession);
             if (it.value().isEmpty()) {
-                m_webUserSessionsByUserId.erase(it);
+                bounded->erase(it);
             }
         }
     }

@@ -23,10 +23,11 @@ class UserSession;
 // destructor. Shut-down: the pool's Qt teardown disconnects its listeners
 // before it deletes its sessions, so sessions destroyed then reach nobody.
 //
-// A user holds at most kMaxWebUserSessionsPerUser Web sessions: making one
-// more first ends the one its client used least recently (the first made of
-// those used at the same time), as a logout would, on the next event-loop
-// turn. Its snapshot and event streams go with it.
+// A user holds at most kMaxWebUserSessionsPerUser Web sessions, and as many
+// mobile ones (which outlive their connections too): making one more of a kind
+// first ends the one of that kind its client used least recently (the first
+// made of those used at the same time), as a logout would, on the next
+// event-loop turn. Its snapshot and event streams go with it.
 //
 // Main thread only; lookups by id and by hash are hash lookups, and nothing a
 // login does here visits other users' sessions or more than the bound of the
@@ -38,6 +39,7 @@ class UserSessionPool : public QObject
 public:
     // Several browsers and devices of one person stay logged in together.
     static constexpr int kMaxWebUserSessionsPerUser = 32;
+    static constexpr int kMaxMobileUserSessionsPerUser = 32;
 
     // The server is the parent; the server's connection pool must exist.
     explicit UserSessionPool(KestroServer *server);
@@ -82,6 +84,8 @@ public:
     int userSessionCount() const { return int(m_userSessionsByUserSessionId.size()); }
     // The user's Web sessions not yet ended by a newer one.
     int webUserSessionCount(qint64 userId) const;
+    // The user's mobile sessions (iOS, Android) not yet ended by a newer one.
+    int mobileUserSessionCount(qint64 userId) const;
     // UserSession::creationSerial of the newest session made so far (0 before the first).
     quint64 lastCreationSerial() const { return m_lastCreationSerial; }
     // The sessions made after the one of that serial, oldest first; visits
@@ -112,9 +116,12 @@ private slots:
 
 private:
     UserSession *addUserSession(UserSession *userSession);
-    // Makes room for one more Web session of the user: ends the least
-    // recently used of those at the bound.
-    void endWebUserSessionsPastBound(qint64 userId);
+    // The user's live sessions of the kind the client type is bounded in
+    // (Web, mobile), oldest first; null for a kind without a bound.
+    QHash<qint64, QList<UserSession *>> *boundedUserSessions(const ClientType &clientType);
+    // Makes room for one more session in the list: ends the least recently
+    // used of those at the bound.
+    static void endUserSessionsPastBound(QList<UserSession *> *sessions, int bound);
 
     KestroServer *m_server;
     QHash<QByteArray, UserSession *> m_userSessionsByUserSessionId;
@@ -122,8 +129,10 @@ private:
     // Values of one key newest first (QMultiHash yields the most recently
     // inserted first).
     QMultiHash<qint64, UserSession *> m_userSessionsByUserId;
-    // Each user's live Web sessions, oldest first; one that is ending has left.
+    // Each user's live Web and mobile sessions, oldest first; one that is
+    // ending has left.
     QHash<qint64, QList<UserSession *>> m_webUserSessionsByUserId;
+    QHash<qint64, QList<UserSession *>> m_mobileUserSessionsByUserId;
     // Every session by UserSession::creationSerial.
     QMap<quint64, UserSession *> m_userSessionsByCreationSerial;
     quint64 m_lastCreationSerial = 0;

@@ -1,5 +1,5 @@
-// The pool's bound on one user's Web sessions, and what a login's bookkeeping
-// visits: only the user's Web sessions and the sessions it made.
+// The pool's bounds on one user's Web and mobile sessions, and what a login's
+// bookkeeping visits: only the user's bounded sessions and the sessions it made.
 #include "session_test_support.h"
 
 #include "engine/user_session_snapshot_engine.h"
@@ -68,6 +68,30 @@ TEST_F(UserSessionPoolTest, WebSessionsPastTheBoundEndLeastRecentlyUsedFirst)
         EXPECT_NE(pool()->findUserSessionByUserSessionId(snapshot.userSessionId()), nullptr);
     }
     EXPECT_EQ(snapshotsByUser, (QHash<qint64, int>{{kAlice, kBound}, {kBob, kBound}}));
+}
+
+// Mobile sessions (iOS and Android together) outlive their connections as Web
+// sessions do, and are bounded alike: past the bound the oldest unused go.
+TEST_F(UserSessionPoolTest, MobileSessionsPastTheBoundEndLeastRecentlyUsedFirst)
+{
+    constexpr int kBound = UserSessionPool::kMaxMobileUserSessionsPerUser;
+    const UserSession *web = createWebSession(kAlice);
+    const UserSession *desktop = createSession(kAlice, ClientType::Windows);
+    QList<QPointer<UserSession>> mobile;
+    for (int i = 0; i < kBound + 2; ++i)
+        mobile.append(createSession(kAlice, i % 2 == 0 ? ClientType::iOS : ClientType::Android));
+    EXPECT_EQ(pool()->mobileUserSessionCount(kAlice), kBound);
+    pump();
+    EXPECT_FALSE(mobile.at(0));
+    EXPECT_FALSE(mobile.at(1));
+    for (int i = 2; i < mobile.size(); ++i)
+        EXPECT_TRUE(mobile.at(i)) << i;
+    EXPECT_EQ(pool()->webUserSessionCount(kAlice), 1);
+    EXPECT_EQ(pool()->userSessionsByUserId(kAlice).size(), kBound + 2);
+    EXPECT_TRUE(pool()->userSessionsByUserId(kAlice).contains(web));
+    EXPECT_TRUE(pool()->userSessionsByUserId(kAlice).contains(desktop));
+    delete mobile.at(2).data();
+    EXPECT_EQ(pool()->mobileUserSessionCount(kAlice), kBound - 1);
 }
 
 // What a login learns of the sessions it made comes from their serials: the

@@ -18,6 +18,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEventLoop>
 #include <QtCore/QPointer>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QSet>
 #include <QtCore/QTimer>
 #include <QtNetwork/QTcpServer>
@@ -681,7 +682,10 @@ TEST_F(OutboundBoundsTest, ClientsThatDoNotReadPayForTheBudgetOfAllConnections)
         }
         fastConnection->setClientProtocolVersion(10);
         ReceivedStream fastReceived;
-        QObject::connect(fast, &QTcpSocket::readyRead, fast, [&] { fastReceived.take(fast->readAll()); });
+        const QMetaObject::Connection reading =
+            QObject::connect(fast, &QTcpSocket::readyRead, fast, [&] { fastReceived.take(fast->readAll()); });
+        // The socket outlives this case; what it receives later has nowhere to go.
+        const auto stopReading = qScopeGuard([&reading] { QObject::disconnect(reading); });
         const QPointer<TcpConnection> slowAlive(slowConnection);
 
         // About 8 MiB to each: four times the bound.
