@@ -1,11 +1,17 @@
 #pragma once
 
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QSemaphore>
+#include <QtCore/QThread>
 #include <QtCore/QThreadPool>
 #include <QtTest/QTest>
 
+#include <atomic>
+
 // Keeps every thread of the global pool busy until released (at the latest
-// when it goes), so that work handed to the pool waits.
+// when it goes), so that work handed to the pool waits. It goes only once
+// every holding task has left it: a task still returning from its wait would
+// otherwise touch a semaphore that is gone, and could hang the pool.
 class HeldThreadPool
 {
 public:
@@ -15,10 +21,17 @@ public:
             QThreadPool::globalInstance()->start([this] {
                 m_started.release();
                 m_release.acquire();
+                m_left.fetch_add(1);
             });
         }
     }
-    ~HeldThreadPool() { release(); }
+    ~HeldThreadPool()
+    {
+        release();
+        const QDeadlineTimer deadline(60000);
+        while (m_left.load() < m_threads && !deadline.hasExpired())
+            QThread::yieldCurrentThread();
+    }
 
     bool waitUntilHeld()
     {
@@ -35,4 +48,5 @@ private:
     int m_released = 0;
     QSemaphore m_started;
     QSemaphore m_release;
+    std::atomic<int> m_left{0};
 };
