@@ -102,13 +102,14 @@ TEST_F(CallIntercomNudgeHandlersTest, CallRequestsAnswerWithTheManagersOutcome)
     EXPECT_EQ(errorOf<AcceptCallResponse>(AcceptCallRequest(3, "c1"), bobOffline),
               QStringLiteral("Network connection to the caller was lost"));
 
-    // Without a session: start refuses, end and accept answer without error.
+    // Without a session: start and accept refuse (nothing was accepted), end
+    // answers without error (nothing is left to end).
     const QByteArray goneSessionId(32, 'g');
     EXPECT_EQ(run<StartCallResponse>(StartCallRequest(4, "c2", 10, kBob), kAlice, goneSessionId)->error().errorText(),
               QStringLiteral("Session not found"));
     EXPECT_EQ(run<EndCallResponse>(EndCallRequest(5, "c2"), kAlice, goneSessionId)->error().errorText(), QString());
     EXPECT_EQ(run<AcceptCallResponse>(AcceptCallRequest(6, "c2"), kAlice, goneSessionId)->error().errorText(),
-              QString());
+              QStringLiteral("Session not found"));
 
     // A reachable callee; a stranger is refused; the callee accepts.
     UserSession *bob = createSession(kBob);

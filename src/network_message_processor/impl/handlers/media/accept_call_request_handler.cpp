@@ -11,7 +11,10 @@ client_server_protocol::Response *AcceptCallRequestHandler::handle()
 {
     UserSession *session = userSession();
     if (!session) {
-        return new client_server_protocol::AcceptCallResponse(m_request.requestId(), {});
+        // Nothing was accepted: a session that is gone answers no call, and
+        // its client must not take the call for answered.
+        return new client_server_protocol::AcceptCallResponse(
+            m_request.requestId(), client_server_protocol::ResponseError(QStringLiteral("Session not found")));
     }
     switch (server()->callManager()->acceptCall(session, m_request.callId())) {
     case CallManager::AcceptResult::Accepted:
