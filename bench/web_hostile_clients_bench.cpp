@@ -524,6 +524,27 @@ void rebase(Run *run)
     run->maxKb = run->baselineKb;
 }
 
+// Bob's room on the run's server, filled with count such texts; the server's
+// memory afterwards is the baseline the reads grow from.
+struct FilledRoom
+{
+    quint16 port = 0;
+    QByteArray cookie;
+    qint64 roomId = 0;
+    int posted = 0;
+};
+
+FilledRoom fill(Run *run, int count)
+{
+    FilledRoom room;
+    room.port = run->server.port();
+    room.cookie = webLoginCookie(room.port, QStringLiteral("bob"), QStringLiteral("qzx"));
+    room.roomId = publicRoomId(room.port, room.cookie);
+    room.posted = post(room.port, room.cookie, room.roomId, count);
+    rebase(run);
+    return room;
+}
+
 } // namespace big_texts
 
 // In a room of 50 texts of 3.94 MiB, a reader lists the room's messages
@@ -535,11 +556,7 @@ void bigTextList()
     if (!run.ok) {
         return;
     }
-    const quint16 port = run.server.port();
-    const QByteArray cookie = webLoginCookie(port, QStringLiteral("bob"), QStringLiteral("qzx"));
-    const qint64 roomId = publicRoomId(port, cookie);
-    const int posted = big_texts::post(port, cookie, roomId, kTexts);
-    big_texts::rebase(&run);
+    const auto [port, cookie, roomId, posted] = big_texts::fill(&run, kTexts);
     const QByteArray path = "/api/v1/rooms/" + QByteArray::number(roomId) + "/messages";
     std::vector<double> answerMillis;
     std::atomic<qint64> largestAnswer{0};
@@ -584,11 +601,7 @@ void protocolReads(const char *name, int texts,
     if (!run.ok) {
         return;
     }
-    const quint16 port = run.server.port();
-    const QByteArray cookie = webLoginCookie(port, QStringLiteral("bob"), QStringLiteral("qzx"));
-    const qint64 roomId = publicRoomId(port, cookie);
-    const int posted = post(port, cookie, roomId, texts);
-    rebase(&run);
+    const auto [port, cookie, roomId, posted] = fill(&run, texts);
     std::vector<double> answerMillis;
     std::atomic<int> kept{-1};
     Figures under;
