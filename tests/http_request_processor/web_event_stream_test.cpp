@@ -13,6 +13,7 @@
 #include "engine/user_session_snapshot_engine.h"
 #include "kestro_server_core/user_session_pool.h"
 #include "persistent_data_entities/session/user_session_snapshot.h"
+#include "http_request_processor/impl/websockets/web_socket_connection.h"
 #include "http_request_processor/impl/websockets/web_socket_server.h"
 #include "persistent_data_entities/attachment/attachment.h"
 #include "persistent_data_entities/text_message/text_message.h"
@@ -43,6 +44,15 @@ class WebEventStreamTest : public web_test::BuiltInDataWebFixture
 {
 protected:
     http_request_processor_impl::WebSocketServer *webSocketServer() const { return m_webFront->webSocketServer(); }
+
+    // The user's streams whose close has not begun.
+    int openStreamsOf(qint64 userId) const
+    {
+        int open = 0;
+        for (const http_request_processor_impl::WebSocketConnection *connection : webSocketServer()->connections())
+            open += connection->userId() == userId && connection->socket()->state() == QAbstractSocket::ConnectedState;
+        return open;
+    }
 
     int liveWebSockets() const { return int(webSocketServer()->findChildren<QWebSocket *>().size()); }
 
@@ -249,6 +259,39 @@ TEST_F(WebEventStreamTest, AStreamEndsWithItsSession)
     postFromBob(m_adminBobRoomId, QStringLiteral("after logout"));
     EXPECT_EQ(other->waitForMessages(2).size(), 2) << other->diagnostics().toStdString();
     EXPECT_EQ(stream->messages(), QStringList());
+}
+
+// A stream's socket can end inside its close, so closing one stream must not
+// make the others be passed over: every stream of an ended session, and every
+// stream at a stop, gets its close frame.
+TEST_F(WebEventStreamTest, EveryStreamOfAnEndedSessionOrOfAStopIsClosed)
+{
+    constexpr int kStreamsEach = 12;
+    const QString bobSession = bobCookie();
+    std::vector<EventStreamClient *> bobStreams;
+    std::vector<EventStreamClient *> adminStreams;
+    for (int i = 0; i < kStreamsEach; ++i) {
+        bobStreams.push_back(openStream(bobSession));
+        adminStreams.push_back(openStream(adminCookie()));
+    }
+    for (EventStreamClient *stream : bobStreams)
+        ASSERT_TRUE(stream->waitForOpen()) << stream->diagnostics().toStdString();
+    for (EventStreamClient *stream : adminStreams)
+        ASSERT_TRUE(stream->waitForOpen()) << stream->diagnostics().toStdString();
+    ASSERT_EQ(webSocketServer()->connectionCount(), 2 * kStreamsEach);
+
+    ASSERT_EQ(post(QStringLiteral("/api/v1/logout"), {}, bobSession).statusCode, 200);
+    EXPECT_EQ(openStreamsOf(m_bobId), 0);
+    for (EventStreamClient *stream : bobStreams)
+        EXPECT_EQ(stream->waitForClose(), kAuthenticationFailed) << stream->diagnostics().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return webSocketServer()->connectionCount() == kStreamsEach; }, 30000));
+
+    webSocketServer()->closeAllStreams();
+    EXPECT_EQ(openStreamsOf(m_adminId), 0);
+    for (EventStreamClient *stream : adminStreams)
+        EXPECT_EQ(stream->waitForClose(), QStringLiteral("1001 Server is stopping"))
+            << stream->diagnostics().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return webSocketServer()->connectionCount() == 0; }, 30000));
 }
 
 // One user logging in again and again keeps a bounded number of sessions:

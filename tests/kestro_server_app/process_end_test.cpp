@@ -9,6 +9,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QJsonDocument>
@@ -126,13 +127,18 @@ TEST_F(ProcessEndTest, StopClosesEventStreamsWithGoingAwayAndLogsALastLine)
         stream->setProperty("rest", head.mid(head.indexOf("\r\n\r\n") + 4));
     }
 
+    QElapsedTimer sinceStop;
+    sinceStop.start();
     server.sendSignal(SIGTERM);
     for (QSslSocket *stream : std::as_const(streams)) {
         QByteArray bytes = stream->property("rest").toByteArray();
+        QByteArray received = bytes;
         int closeCode = 0;
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
-                bytes += stream->readAll();
+                const QByteArray arrived = stream->readAll();
+                bytes += arrived;
+                received += arrived;
                 int opcode = 0;
                 QByteArray payload;
                 while (takeFrame(&bytes, &opcode, &payload)) {
@@ -150,7 +156,10 @@ TEST_F(ProcessEndTest, StopClosesEventStreamsWithGoingAwayAndLogsALastLine)
                 return closeCode != 0 || stream->state() == QAbstractSocket::UnconnectedState;
             },
             30000));
-        EXPECT_EQ(closeCode, 1001) << "the stream was cut without a close frame";
+        EXPECT_EQ(closeCode, 1001) << "stream " << streams.indexOf(stream) << " was cut without a close frame after "
+                                   << sinceStop.elapsed() << " ms (" << stream->errorString().toStdString()
+                                   << "), having received " << received.left(200).toHex().toStdString() << "\n"
+                                   << server.output().right(4000).toStdString();
     }
     EXPECT_EQ(server.waitForExit(), 0) << server.output().toStdString();
     qDeleteAll(streams);

@@ -204,8 +204,10 @@ void WebSocketServer::onEngineEvent(const EngineEvent &event)
 
 void WebSocketServer::onUserSessionIsAboutToBeDestroyed(UserSession *userSession)
 {
-    for (WebSocketConnection *connection : std::as_const(m_connections)) {
-        if (connection->userSession() == userSession) {
+    // A copy: a socket can end inside its close, which removes its stream.
+    const QList<WebSocketConnection *> connections = m_connections.values();
+    for (WebSocketConnection *connection : connections) {
+        if (m_connections.contains(connection) && connection->userSession() == userSession) {
             connection->onUserSessionEnded();
         }
     }
@@ -213,8 +215,12 @@ void WebSocketServer::onUserSessionIsAboutToBeDestroyed(UserSession *userSession
 
 void WebSocketServer::closeAllStreams()
 {
-    for (WebSocketConnection *connection : std::as_const(m_connections)) {
-        connection->onServerStopping();
+    // A copy: a socket can end inside its close, which removes its stream.
+    const QList<WebSocketConnection *> connections = m_connections.values();
+    for (WebSocketConnection *connection : connections) {
+        if (m_connections.contains(connection)) {
+            connection->onServerStopping();
+        }
     }
 }
 
