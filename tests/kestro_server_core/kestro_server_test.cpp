@@ -6,6 +6,8 @@
 
 #include "qtaux/qtaux_network/tcp_listener.h"
 
+#include <QtCore/QFile>
+#include <QtCore/QRandomGenerator>
 #include <QtCore/QTimer>
 #include <QtNetwork/QTcpServer>
 #include <QtTest/QSignalSpy>
@@ -20,6 +22,26 @@ protected:
     static QByteArray frameOf(const client_server_protocol::NetworkMessage &message)
     {
         return DataFrame(message.toByteArray(false)).toByteArray();
+    }
+
+    // A free loopback port below the kernel's ephemeral range, which it never
+    // gives to a socket that connects without binding.
+    static quint16 portOutsideTheEphemeralRange()
+    {
+        QFile range(QStringLiteral("/proc/sys/net/ipv4/ip_local_port_range"));
+        int ephemeralStart = 32768;
+        if (range.open(QIODevice::ReadOnly))
+            ephemeralStart = QString::fromLatin1(range.readAll()).simplified().section(QLatin1Char(' '), 0, 0).toInt();
+        constexpr int kLowest = 10000;
+        if (ephemeralStart <= kLowest + 1000)
+            return 0;
+        for (int attempt = 0; attempt < 200; ++attempt) {
+            const auto port = quint16(QRandomGenerator::global()->bounded(kLowest, ephemeralStart));
+            QTcpServer probe;
+            if (probe.listen(QHostAddress::LocalHost, port))
+                return port;
+        }
+        return 0;
     }
 };
 
@@ -79,6 +101,10 @@ TEST_F(KestroServerTest, ListenerReturnsOnTheSamePortAfterACertificateChange)
 // with exit code -1 like a start-up that cannot listen.
 TEST_F(KestroServerTest, ListenerThatCannotBeMadeAgainEndsTheEventLoopWithMinusOne)
 {
+    // A port below the ephemeral range: a connection another test opens in
+    // the gap cannot pick it as its own port and take it before the occupant.
+    m_server.reset();
+    startServer(portOutsideTheEphemeralRange());
     const HostPort before = m_server->listeningHostPort();
     auto *listener = m_server->findChild<TcpListener *>();
     ASSERT_NE(listener, nullptr);
@@ -98,7 +124,7 @@ TEST_F(KestroServerTest, ListenerThatCannotBeMadeAgainEndsTheEventLoopWithMinusO
     QObject::connect(&fallback, &QTimer::timeout, [] { QCoreApplication::exit(1000); });
     fallback.start(30000);
 
-    EXPECT_EQ(QCoreApplication::exec(), -1);
+    EXPECT_EQ(QCoreApplication::exec(), -1) << log.messages().join('\n').toStdString();
     EXPECT_TRUE(occupant.isListening());
     EXPECT_TRUE(m_server->listeningHostPort().isNull());
     EXPECT_TRUE(log.contains(QtCriticalMsg, QStringLiteral("Cannot listen on %1").arg(before.toHostPortString())));
