@@ -1,13 +1,12 @@
 #include "server_test_support.h"
 
 #include "client_server_protocol/session/ping_request.h"
+#include "free_server_port.h"
 #include "log_capture.h"
 #include "qtaux/qtaux_core/serialization/data_frame.h"
 
 #include "qtaux/qtaux_network/tcp_listener.h"
 
-#include <QtCore/QFile>
-#include <QtCore/QRandomGenerator>
 #include <QtCore/QTimer>
 #include <QtNetwork/QTcpServer>
 #include <QtTest/QSignalSpy>
@@ -22,26 +21,6 @@ protected:
     static QByteArray frameOf(const client_server_protocol::NetworkMessage &message)
     {
         return DataFrame(message.toByteArray(false)).toByteArray();
-    }
-
-    // A free loopback port below the kernel's ephemeral range, which it never
-    // gives to a socket that connects without binding.
-    static quint16 portOutsideTheEphemeralRange()
-    {
-        QFile range(QStringLiteral("/proc/sys/net/ipv4/ip_local_port_range"));
-        int ephemeralStart = 32768;
-        if (range.open(QIODevice::ReadOnly))
-            ephemeralStart = QString::fromLatin1(range.readAll()).simplified().section(QLatin1Char(' '), 0, 0).toInt();
-        constexpr int kLowest = 10000;
-        if (ephemeralStart <= kLowest + 1000)
-            return 0;
-        for (int attempt = 0; attempt < 200; ++attempt) {
-            const auto port = quint16(QRandomGenerator::global()->bounded(kLowest, ephemeralStart));
-            QTcpServer probe;
-            if (probe.listen(QHostAddress::LocalHost, port))
-                return port;
-        }
-        return 0;
     }
 };
 
@@ -104,7 +83,9 @@ TEST_F(KestroServerTest, ListenerThatCannotBeMadeAgainEndsTheEventLoopWithMinusO
     // A port below the ephemeral range: a connection another test opens in
     // the gap cannot pick it as its own port and take it before the occupant.
     m_server.reset();
-    startServer(portOutsideTheEphemeralRange());
+    const quint16 port = test_support::freeServerPort();
+    ASSERT_NE(port, 0);
+    startServer(port);
     const HostPort before = m_server->listeningHostPort();
     auto *listener = m_server->findChild<TcpListener *>();
     ASSERT_NE(listener, nullptr);
