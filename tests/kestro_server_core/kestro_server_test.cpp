@@ -1,7 +1,6 @@
 #include "server_test_support.h"
 
 #include "client_server_protocol/session/ping_request.h"
-#include "free_server_port.h"
 #include "log_capture.h"
 #include "qtaux/qtaux_core/serialization/data_frame.h"
 
@@ -80,12 +79,6 @@ TEST_F(KestroServerTest, ListenerReturnsOnTheSamePortAfterACertificateChange)
 // with exit code -1 like a start-up that cannot listen.
 TEST_F(KestroServerTest, ListenerThatCannotBeMadeAgainEndsTheEventLoopWithMinusOne)
 {
-    // A port below the ephemeral range: a connection another test opens in
-    // the gap cannot pick it as its own port and take it before the occupant.
-    m_server.reset();
-    const quint16 port = test_support::freeServerPort();
-    ASSERT_NE(port, 0);
-    startServer(port);
     const HostPort before = m_server->listeningHostPort();
     auto *listener = m_server->findChild<TcpListener *>();
     ASSERT_NE(listener, nullptr);

@@ -13,6 +13,7 @@
 #include "persistent_data_entities/server_options/self_signed_ssl_certificate_options.h"
 #include "persistent_data_entities/server_options/server_ssl_options.h"
 #include "qtaux/qtaux_core/timers/green_timer.h"
+#include "free_server_port.h"
 #include "pass_wait.h"
 #include "server_test_certificates.h"
 #include "storage/storage_cache/storage_cache.h"
@@ -93,8 +94,13 @@ protected:
         EngineFixture::TearDown();
     }
 
+    // Without a port, one below the ephemeral range: a listener made again
+    // on the same port (a certificate change) finds it free, where another
+    // test's outgoing connection could take an ephemeral one in between.
     void startServer(quint16 port = 0)
     {
+        if (port == 0)
+            port = test_support::freeServerPort();
         m_server = std::make_unique<KestroServer>(
             KestroServerSettings(HostPort("127.0.0.1", port), false, m_dir.filePath("attachments"), 3600, 7200),
             m_engine.get(), nullptr);
