@@ -1,8 +1,9 @@
 // The real program (a child process, over TLS) under the hostile web clients:
 // wide JSON bodies, one session opening event streams by the thousand,
 // streams whose client floods them with data frames or pings, one user logging
-// in without end, connections refused one after another, and readers of rooms
-// of large texts. Beside each attack two well-behaved victims run: a protocol
+// in without end, connections refused one after another, readers of rooms
+// of large texts (plain, or escaped six-fold in JSON), and readers of a list
+// of thousands of rooms with long names, on the web and by id. Beside each attack two well-behaved victims run: a protocol
 // client that pings and a web client that asks for its rooms. Each attack runs
 // on a fresh server, which first measures its idle figures.
 //
@@ -25,16 +26,25 @@
 #include "client_server_protocol/text_message/latest_text_messages_in_room_response.h"
 #include "client_server_protocol/text_message/text_messages_request.h"
 #include "client_server_protocol/text_message/text_messages_response.h"
+#include "client_server_protocol/room/create_public_room_request.h"
+#include "client_server_protocol/room/create_public_room_response.h"
+#include "client_server_protocol/room/rooms_by_room_ids_request.h"
+#include "client_server_protocol/room/rooms_by_room_ids_response.h"
 #include "persistent_data_entities/entity_ids/flat_set.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QtEndian>
 
 #include <atomic>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 namespace web_hostile_clients_bench {
 
@@ -687,6 +697,216 @@ void bigTextsById()
                              });
 }
 
+// In a room of 20 texts of 1,390,000 × U+0001 (each sent as \u0001: 8.3 MB a
+// text in JSON), a reader lists the room's messages without a limit again and
+// again.
+void escapedTextList()
+{
+    constexpr int kTexts = 20;
+    constexpr qsizetype kLength = 1390000;
+    Run run;
+    if (!run.ok) {
+        return;
+    }
+    const quint16 port = run.server.port();
+    const QByteArray cookie = webLoginCookie(port, QStringLiteral("bob"), QStringLiteral("qzx"));
+    const qint64 roomId = publicRoomId(port, cookie);
+    int posted = 0;
+    {
+        HttpsClient client;
+        client.open(port, QDeadlineTimer(30000));
+        const QByteArray path = "/api/v1/rooms/" + QByteArray::number(roomId) + "/messages";
+        const QByteArray body = "{\"content\":\"" + QByteArray("\\u0001").repeated(kLength) + "\"}";
+        for (int i = 0; i < kTexts; ++i) {
+            posted +=
+                client.request("POST", path, body, {cookie, "Content-Type: application/json"}, 60000).status == 200;
+        }
+    }
+    big_texts::rebase(&run);
+    const QByteArray path = "/api/v1/rooms/" + QByteArray::number(roomId) + "/messages";
+    std::vector<double> answerMillis;
+    std::atomic<qint64> largestAnswer{0};
+    Figures under;
+    {
+        std::vector<std::unique_ptr<AttackThread>> listers;
+        std::mutex lock;
+        for (int i = 0; i < 3; ++i) {
+            listers.push_back(std::make_unique<AttackThread>([&](const std::atomic<bool> &stop) {
+                HttpsClient client;
+                client.open(port, QDeadlineTimer(30000));
+                while (!stop) {
+                    QElapsedTimer elapsed;
+                    elapsed.start();
+                    const HttpReply reply = client.request("GET", path, QByteArray(), {cookie}, 60000);
+                    const std::lock_guard<std::mutex> guard(lock);
+                    answerMillis.push_back(double(elapsed.nsecsElapsed()) / 1e6);
+                    largestAnswer = std::max<qint64>(largestAnswer, reply.body.size());
+                }
+            }));
+        }
+        under = run.measure(kAttackWindowMs, nullptr);
+    }
+    run.report("escaped-list", under,
+               QStringLiteral("(%1 of %2 texts posted; 3 readers, %3 lists, answer p50 %4 ms, largest %5 MB)")
+                   .arg(posted)
+                   .arg(kTexts)
+                   .arg(answerMillis.size())
+                   .arg(bench_kit::percentile(answerMillis, 0.5), 0, 'f', 1)
+                   .arg(double(largestAnswer) / 1e6, 0, 'f', 1));
+}
+
+namespace many_rooms {
+
+// Rooms whose names are the longest allowed of U+0001: 24 KiB each as JSON.
+constexpr int kRooms = 5000;
+
+// Bob, logged in over the protocol, creates kRooms public rooms; their ids.
+QList<qint64> create(quint16 port)
+{
+    namespace csp = client_server_protocol;
+    QList<qint64> ids;
+    ProtocolClient client;
+    const QDeadlineTimer setup(30000);
+    if (!client.open(port, setup)
+        || !client.send(csp::LoginRequest(client.nextRequestId(), QStringLiteral("bob"), QStringLiteral("qzx"),
+                                          ClientType::Windows, QString(), false),
+                        setup)
+        || !client.awaitMessage(csp::NetworkMessageType::LoginResponse, setup)) {
+        return ids;
+    }
+    const QString name(4096, QChar(char16_t(1)));
+    for (int i = 0; i < kRooms; ++i) {
+        const QDeadlineTimer deadline(30000);
+        const qint32 requestId = client.nextRequestId();
+        if (!client.send(csp::CreatePublicRoomRequest(requestId, name), deadline)) {
+            break;
+        }
+        const auto answer =
+            client.awaitMessage(csp::NetworkMessageType::CreatePublicRoomResponse, deadline,
+                                [requestId](const csp::NetworkMessage &message) {
+                                    return static_cast<const csp::Response &>(message).requestId() == requestId;
+                                });
+        if (!answer) {
+            break;
+        }
+        ids.append(static_cast<const csp::CreatePublicRoomResponse &>(*answer).createdRoomId());
+    }
+    return ids;
+}
+
+} // namespace many_rooms
+
+// Bob is in 5,000 rooms named with 4,096 × U+0001; a web reader walks his
+// whole room list again and again, following nextCursor.
+void roomList()
+{
+    Run run;
+    if (!run.ok) {
+        return;
+    }
+    const quint16 port = run.server.port();
+    const QList<qint64> ids = many_rooms::create(port);
+    big_texts::rebase(&run);
+    const QByteArray cookie = webLoginCookie(port, QStringLiteral("bob"), QStringLiteral("qzx"));
+    std::vector<double> pageMillis;
+    std::atomic<qint64> largestPage{0};
+    std::atomic<int> walks{0};
+    std::atomic<int> lastWalkRooms{0};
+    Figures under;
+    {
+        AttackThread lister([&](const std::atomic<bool> &stop) {
+            HttpsClient client;
+            client.open(port, QDeadlineTimer(30000));
+            while (!stop) {
+                QByteArray path = "/api/v1/rooms";
+                int rooms = 0;
+                while (!stop) {
+                    QElapsedTimer elapsed;
+                    elapsed.start();
+                    const HttpReply reply = client.request("GET", path, QByteArray(), {cookie}, 60000);
+                    pageMillis.push_back(double(elapsed.nsecsElapsed()) / 1e6);
+                    largestPage = std::max<qint64>(largestPage, reply.body.size());
+                    const QJsonObject json = QJsonDocument::fromJson(reply.body).object();
+                    rooms += int(json.value(QStringLiteral("rooms")).toArray().size());
+                    if (reply.status != 200 || !json.contains(QStringLiteral("nextCursor"))) {
+                        break;
+                    }
+                    path = "/api/v1/rooms?cursor="
+                        + QByteArray::number(json.value(QStringLiteral("nextCursor")).toInteger());
+                }
+                lastWalkRooms = rooms;
+                ++walks;
+            }
+        });
+        under = run.measure(kAttackWindowMs, nullptr);
+    }
+    run.report("room-list", under,
+               QStringLiteral("(%1 rooms created; %2 whole walks of %3 rooms, %4 pages, page p50 %5 ms, largest %6 MB)")
+                   .arg(ids.size())
+                   .arg(int(walks))
+                   .arg(int(lastWalkRooms))
+                   .arg(pageMillis.size())
+                   .arg(bench_kit::percentile(pageMillis, 0.5), 0, 'f', 1)
+                   .arg(double(largestPage) / 1e6, 0, 'f', 1));
+}
+
+// Bob is in 5,000 rooms named with 4,096 × U+0001; a protocol client asks
+// for all of them by id again and again.
+void roomsById()
+{
+    namespace csp = client_server_protocol;
+    Run run;
+    if (!run.ok) {
+        return;
+    }
+    const quint16 port = run.server.port();
+    const QList<qint64> ids = many_rooms::create(port);
+    big_texts::rebase(&run);
+    std::vector<double> answerMillis;
+    std::atomic<int> kept{-1};
+    Figures under;
+    {
+        AttackThread reader([&](const std::atomic<bool> &stop) {
+            ProtocolClient client;
+            const QDeadlineTimer setup(30000);
+            if (!client.open(port, setup)
+                || !client.send(csp::LoginRequest(client.nextRequestId(), QStringLiteral("bob"), QStringLiteral("qzx"),
+                                                  ClientType::Windows, QString(), false),
+                                setup)
+                || !client.awaitMessage(csp::NetworkMessageType::LoginResponse, setup)) {
+                return;
+            }
+            const FlatSet<qint64> roomIds(ids);
+            while (!stop) {
+                QElapsedTimer elapsed;
+                elapsed.start();
+                const QDeadlineTimer deadline(60000);
+                const qint32 requestId = client.nextRequestId();
+                if (!client.send(csp::RoomsByRoomIdsRequest(requestId, roomIds), deadline)) {
+                    return;
+                }
+                const auto answer =
+                    client.awaitMessage(csp::NetworkMessageType::RoomsByRoomIdsResponse, deadline,
+                                        [requestId](const csp::NetworkMessage &message) {
+                                            return static_cast<const csp::Response &>(message).requestId() == requestId;
+                                        });
+                if (!answer) {
+                    return;
+                }
+                answerMillis.push_back(double(elapsed.nsecsElapsed()) / 1e6);
+                kept = int(static_cast<const csp::RoomsByRoomIdsResponse &>(*answer).rooms().size());
+            }
+        });
+        under = run.measure(kAttackWindowMs, nullptr);
+    }
+    run.report("rooms-by-id", under,
+               QStringLiteral("(%1 rooms created; %2 answers of %3 rooms, p50 %4 ms)")
+                   .arg(ids.size())
+                   .arg(answerMillis.size())
+                   .arg(int(kept))
+                   .arg(bench_kit::percentile(answerMillis, 0.5), 0, 'f', 1));
+}
+
 } // namespace web_hostile_clients_bench
 
 int main(int argc, char **argv)
@@ -704,6 +924,9 @@ int main(int argc, char **argv)
         {"big-text-list", bigTextList},       // a web list of large texts
         {"latest-big-texts", latestBigTexts}, // the latest of large texts
         {"big-texts-by-id", bigTextsById},    // large texts asked for by id
+        {"escaped-list", escapedTextList},    // web lists of texts JSON escapes six-fold
+        {"room-list", roomList},              // a web list of 5,000 rooms of long names
+        {"rooms-by-id", roomsById},           // the same rooms asked for by id
     };
     const QStringList chosen = QCoreApplication::arguments().mid(1);
     std::printf("load average at start: %.2f\n", kestro_server_app_test::loadAverage());

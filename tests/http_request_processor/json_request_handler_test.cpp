@@ -17,6 +17,8 @@
 #include "network_message_processor/pooled_answer_budget.h"
 #include "web_server_kit/http_server_core/http_request_context.h"
 
+#include <QtCore/QBuffer>
+#include <QtCore/QJsonDocument>
 #include <QtTest/QSignalSpy>
 
 namespace {
@@ -167,15 +169,44 @@ TEST_F(JsonRequestHandlerTest, LargeRepliesAreBuiltOnThePoolWithinItsBudget)
     }
     EXPECT_TRUE(QTest::qWaitFor([] { return PooledAnswerBudget::takenBytes() == 0; }, 30000));
 
-    // With the budget spent, the reply is built in place.
-    const std::shared_ptr<PooledAnswerBudget::Share> all = PooledAnswerBudget::take(PooledAnswerBudget::kMaxBytes);
+    // With the budget spent, the reply waits for its share instead of being
+    // built on the main thread, and is built on the pool once there is one.
+    std::shared_ptr<PooledAnswerBudget::Share> all = PooledAnswerBudget::take(PooledAnswerBudget::kMaxBytes);
     ASSERT_TRUE(all);
     HttpRequestContext *context = newContext();
     QSignalSpy ready(context->response(), &HttpResponse::responseReady);
-    process(context);
+    const QPointer<web::JsonRequestHandler> waiting = process(context);
+    // One that waits when its client goes away is dropped.
+    HttpRequestContext *goneContext = newContext();
+    const QPointer<web::JsonRequestHandler> goneWaiting = process(goneContext);
+    QTest::qWait(200);
+    EXPECT_EQ(ready.count(), 0);
+    delete goneContext;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return goneWaiting.isNull(); }, 30000));
+    all.reset();
     ASSERT_TRUE(ready.count() == 1 || ready.wait(30000));
-    EXPECT_EQ(bodyOf(context), (QJsonObject{{"httpStatusCode", 200}, {"builtInPlace", true}}));
+    EXPECT_EQ(bodyOf(context), (QJsonObject{{"httpStatusCode", 200}, {"builtOnThePool", true}}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return waiting.isNull(); }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return PooledAnswerBudget::takenBytes() == 0; }, 30000));
     EXPECT_FALSE(logs.contains(QtCriticalMsg, QString()));
+}
+
+TEST_F(JsonRequestHandlerTest, APooledReplyReachesTheResponseWithoutACopyOfItsBody)
+{
+    const web::JsonResponse written =
+        web::JsonResponse(QJsonObject{{"text", QString(1024 * 1024, QLatin1Char('x'))}}).written();
+    HttpResponse first;
+    HttpResponse second;
+    written.writeTo(&first);
+    written.writeTo(&second);
+    auto *firstBody = qobject_cast<QBuffer *>(first.messageBody());
+    auto *secondBody = qobject_cast<QBuffer *>(second.messageBody());
+    ASSERT_NE(firstBody, nullptr);
+    ASSERT_NE(secondBody, nullptr);
+    // Both responses hold the one body the pool wrote.
+    EXPECT_EQ(firstBody->data().constData(), secondBody->data().constData());
+    EXPECT_EQ(QJsonDocument::fromJson(firstBody->data()).object().value("text").toString().size(), 1024 * 1024);
+    EXPECT_EQ(QJsonDocument::fromJson(firstBody->data()).object().value("httpStatusCode").toInt(), 200);
 }
 
 } // namespace

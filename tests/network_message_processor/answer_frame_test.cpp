@@ -391,6 +391,35 @@ TEST_F(AnswerFrameTest, ListsOfLargeRecordsKeepTheirLowestIdsAndPageOnToAll)
     EXPECT_EQ(lastAttachments->attachments().attachmentIds(), FlatSet<qint64>{attachmentIds.at(2)});
 }
 
+TEST_F(AnswerFrameTest, ThousandsOfRoomsAskedByIdComeFromTheLowestIdsOneFrameAtATime)
+{
+    // 1,200 rooms with names of the longest allowed: more than one frame.
+    QList<qint64> roomIds{m_roomId};
+    for (int i = 0; i < 1200; ++i) {
+        roomIds.append(createPublicRoom(randomText(4096, 64, quint32(i + 1)), {kAlice, kBob}));
+    }
+    for (const bool compressed : {false, true}) {
+        SCOPED_TRACE(compressed ? "compressed" : "plain");
+        ProtocolClient *client = alice(compressed);
+        QList<qint64> remaining = roomIds;
+        int answers = 0;
+        while (!remaining.isEmpty() && answers < 10) {
+            const auto rooms =
+                client->ask<RoomsByRoomIdsResponse>(RoomsByRoomIdsRequest(nextRequestId(), FlatSet<qint64>(remaining)),
+                                                    NetworkMessageType::RoomsByRoomIdsResponse);
+            ASSERT_TRUE(rooms) << "no answer in one frame";
+            ++answers;
+            const QList<qint64> got = rooms->rooms().roomIds().values();
+            ASSERT_FALSE(got.isEmpty());
+            EXPECT_EQ(got, remaining.mid(0, got.size()));
+            EXPECT_EQ(rooms->userToRoomRelations().relations().size(), 2 * got.size());
+            remaining = remaining.mid(got.size());
+        }
+        EXPECT_TRUE(remaining.isEmpty());
+        EXPECT_GE(answers, 2);
+    }
+}
+
 TEST_F(AnswerFrameTest, RecordsTooLargeForTheirAnswersAreRefusedAndNothingIsStored)
 {
     ProtocolClient *client = alice(false);

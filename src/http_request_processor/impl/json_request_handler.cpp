@@ -14,7 +14,9 @@
 
 #include <QtCore/QDebug>
 #include <QtCore/QThreadPool>
+#include <QtCore/QTimer>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -113,12 +115,10 @@ void JsonRequestHandler::onResponseCreated(client_server_protocol::Response *res
     }
     if (owned && owned->error().errorCode() == client_server_protocol::ResponseErrorCode::NoError) {
         PooledReply pooled = pooledReply(*owned);
-        if (pooled.build) {
-            if (std::shared_ptr<PooledAnswerBudget::Share> share = PooledAnswerBudget::take(pooled.bytes)) {
-                replyFromPool(std::shared_ptr<const client_server_protocol::Response>(owned.release()),
-                              std::move(pooled), std::move(share));
-                return;
-            }
+        if (pooled.build && pooled.bytes >= PooledAnswerBudget::kMinPooledBytes) {
+            m_isReplyPooled = true;
+            waitForPool(std::shared_ptr<const client_server_protocol::Response>(owned.release()), std::move(pooled));
+            return;
         }
     }
     JsonResponse reply = JsonResponse::internalServerError(QStringLiteral("No response"));
@@ -139,10 +139,30 @@ JsonRequestHandler::PooledReply JsonRequestHandler::pooledReply(const client_ser
     return {};
 }
 
+void JsonRequestHandler::waitForPool(std::shared_ptr<const client_server_protocol::Response> response,
+                                     PooledReply pooled)
+{
+    if (!m_httpRequestContext) {
+        // Its client went away while it waited: nothing to build.
+        finish(JsonResponse());
+        return;
+    }
+    // A reply larger than the whole budget takes all of it.
+    if (std::shared_ptr<PooledAnswerBudget::Share> share =
+            PooledAnswerBudget::take(std::min(pooled.bytes, PooledAnswerBudget::kMaxBytes))) {
+        replyFromPool(std::move(response), std::move(pooled), std::move(share));
+        return;
+    }
+    // Built here it would hold every other client for as long as it takes:
+    // it waits for the budget instead.
+    QTimer::singleShot(kPoolRetryMillis, this, [this, response = std::move(response), pooled = std::move(pooled)] {
+        waitForPool(response, pooled);
+    });
+}
+
 void JsonRequestHandler::replyFromPool(std::shared_ptr<const client_server_protocol::Response> response,
                                        PooledReply pooled, std::shared_ptr<PooledAnswerBudget::Share> share)
 {
-    m_isReplyPooled = true;
     auto *task = new JsonReplyTask(
         [response, build = std::move(pooled.build), share] { return JsonResponse(build(*response)); });
     // A handler gone meanwhile (its client left) drops the reply.

@@ -51,13 +51,15 @@ public:
     // success.
     virtual JsonResponse createJsonResponse(const client_server_protocol::Response &response);
     // Takes the response over: writes createJsonResponse and ends the handler.
-    // A response without error whose pooledReply has a build is built and
-    // written on the global thread pool instead, within PooledAnswerBudget.
+    // A response without error whose pooledReply has a build and at least
+    // PooledAnswerBudget::kMinPooledBytes is built and written on the global
+    // thread pool instead, within PooledAnswerBudget: while the budget is
+    // spent it waits for its share, never built on the main thread.
     virtual void onResponseCreated(client_server_protocol::Response *response);
 
     // A reply too large to build on the main thread (megabytes of texts):
-    // how to build it from the response alone, on any thread, and a lower
-    // bound of its size in bytes.
+    // how to build it from the response alone, on any thread, and the bytes
+    // it sends (its texts as written, escaped).
     struct PooledReply
     {
         std::function<QJsonObject(const client_server_protocol::Response &)> build;
@@ -103,12 +105,18 @@ protected:
     NetworkMessageProcessor *m_networkMessageProcessor = nullptr;
 
 private:
+    // How often a reply waiting for its share of the pool's budget asks again.
+    static constexpr int kPoolRetryMillis = 10;
+
+    // Takes the reply's share of the budget and builds it on the pool, or
+    // asks again a little later while the budget is spent.
+    void waitForPool(std::shared_ptr<const client_server_protocol::Response> response, PooledReply pooled);
     // Builds the reply of the response on the pool, then finishes with it.
     void replyFromPool(std::shared_ptr<const client_server_protocol::Response> response, PooledReply pooled,
                        std::shared_ptr<PooledAnswerBudget::Share> share);
 
     bool m_isReplied = false;
-    // The reply is being built on the pool.
+    // The reply waits for the pool or is being built there.
     bool m_isReplyPooled = false;
 };
 

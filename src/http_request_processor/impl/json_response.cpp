@@ -4,6 +4,8 @@
 
 #include <QtCore/QJsonDocument>
 
+#include <utility>
+
 namespace http_request_processor_impl {
 
 namespace {
@@ -44,20 +46,35 @@ JsonResponse JsonResponse::jsonParseError(const QJsonParseError &error)
     return badRequest(QStringLiteral("JSON Parse Error: ") + error.errorString());
 }
 
-QJsonObject JsonResponse::toJsonObject() const
+QJsonObject JsonResponse::withStatus(QJsonObject json, HttpResponseStatusCode statusCode, const QString &errorText)
 {
-    QJsonObject json = m_json;
-    json.insert(QStringLiteral("httpStatusCode"), m_statusCode.value());
-    if (!m_errorText.isEmpty()) {
-        json.insert(QStringLiteral("errorText"), m_errorText);
+    json.insert(QStringLiteral("httpStatusCode"), statusCode.value());
+    if (!errorText.isEmpty()) {
+        json.insert(QStringLiteral("errorText"), errorText);
     }
     return json;
 }
 
-JsonResponse JsonResponse::written() const
+QJsonObject JsonResponse::toJsonObject() const
+{
+    return withStatus(m_json, m_statusCode, m_errorText);
+}
+
+JsonResponse JsonResponse::written() const &
 {
     JsonResponse reply(m_statusCode, m_errorText);
     reply.m_body = body();
+    return reply;
+}
+
+JsonResponse JsonResponse::written() &&
+{
+    JsonResponse reply(m_statusCode, m_errorText);
+    // Inserting into members shared with this reply would copy them all
+    // (megabytes of texts) first.
+    reply.m_body =
+        QJsonDocument(withStatus(std::move(m_json), m_statusCode, m_errorText)).toJson(QJsonDocument::Indented);
+    m_json = QJsonObject();
     return reply;
 }
 

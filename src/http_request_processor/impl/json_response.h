@@ -42,13 +42,17 @@ public:
     // The same reply with its body written out, so that sending it costs no
     // more than the copy: a large body is written on a pool thread. Its json()
     // is empty: the body alone holds the members. Any thread.
-    JsonResponse written() const;
+    JsonResponse written() const &;
+    // The same, taking the members over instead of copying them first.
+    JsonResponse written() &&;
 
     // Sets the status and sends the body as indented UTF-8 JSON, releasing the
     // response. The content type is the caller's.
     void writeTo(HttpResponse *response) const;
 
 private:
+    // The members with the status and error text added.
+    static QJsonObject withStatus(QJsonObject json, HttpResponseStatusCode statusCode, const QString &errorText);
     // toJsonObject() as indented UTF-8 JSON.
     QByteArray body() const;
 

@@ -36,14 +36,15 @@ void HttpResponse::setMessageBody(const QByteArray &bytes)
 {
     dropMessageBody();
     auto *buffer = new QBuffer(this);
-    if (!buffer->open(QIODevice::ReadWrite)) {
+    // The buffer shares the bytes instead of copying them: a body of
+    // megabytes costs the calling thread nothing more here.
+    buffer->setData(bytes);
+    if (!buffer->open(QIODevice::ReadOnly)) {
         qCritical() << "Failed to open QBuffer for Read/Write";
         buffer->close();
         buffer->deleteLater();
         return;
     }
-    buffer->write(bytes);
-    buffer->seek(0);
     m_messageBody = buffer;
 }
 

@@ -32,7 +32,8 @@ public:
     // The body (owned, a child of the response); null when there is none.
     QIODevice *messageBody() const { return m_messageBody; }
 
-    // Replaces the body by an in-memory copy of the bytes; does not release
+    // Replaces the body by the bytes, shared with the caller (no copy is
+    // made; writing to the caller's array later detaches it); does not release
     // the response. Logs "Failed to open QBuffer for Read/Write" and leaves no
     // body when the buffer cannot be opened.
     void setMessageBody(const QByteArray &bytes);

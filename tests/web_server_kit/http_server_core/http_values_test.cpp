@@ -227,3 +227,16 @@ TEST(HttpResponseTest, ReleasingTheResponse)
     EXPECT_EQ(ready.count(), 2);
     EXPECT_EQ(response.messageBody()->readAll(), "{}");
 }
+
+TEST(HttpResponseTest, TheBodySharesTheBytesItIsGivenInsteadOfCopyingThem)
+{
+    HttpResponse response;
+    const QByteArray bytes(4 * 1024 * 1024, 'x');
+    response.send(bytes);
+    auto *buffer = qobject_cast<QBuffer *>(response.messageBody());
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(buffer->data().constData(), bytes.constData());
+    EXPECT_EQ(buffer->size(), bytes.size());
+    EXPECT_EQ(buffer->pos(), 0);
+    EXPECT_EQ(buffer->readAll(), bytes);
+}

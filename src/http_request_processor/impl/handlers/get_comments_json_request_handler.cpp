@@ -61,7 +61,7 @@ GetCommentsJsonRequestHandler::pooledReply(const client_server_protocol::Respons
     return {[query = m_query](const client_server_protocol::Response &pooled) {
                 return get_comments_json_request_handler::commentsPageReply(pooled, query);
             },
-            TextMessagesPageJson(*page, m_query).textBytes()};
+            TextMessagesPageJson(*page, m_query).bytes()};
 }
 
 } // namespace http_request_processor_impl

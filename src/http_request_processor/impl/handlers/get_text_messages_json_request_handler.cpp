@@ -50,7 +50,7 @@ GetTextMessagesJsonRequestHandler::pooledReply(const client_server_protocol::Res
     return {[query = m_query](const client_server_protocol::Response &pooled) {
                 return get_text_messages_json_request_handler::messagesPageReply(pooled, query);
             },
-            TextMessagesPageJson(*page, m_query).textBytes()};
+            TextMessagesPageJson(*page, m_query).bytes()};
 }
 
 } // namespace http_request_processor_impl

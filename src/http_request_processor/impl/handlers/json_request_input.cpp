@@ -36,6 +36,15 @@ bool jsonRequestContentText(const QByteArray &body, QString *text)
     return true;
 }
 
+qint64 jsonRequestListCursor(const HttpRequest &request)
+{
+    if (!request.hasQueryItem(QStringLiteral("cursor"))) {
+        return 0;
+    }
+    const qint64 cursor = request.queryItem(QStringLiteral("cursor")).value().toLongLong(nullptr, 10);
+    return cursor == -1 ? 0 : cursor;
+}
+
 TextMessageQuery TextMessageQuery::fromRequest(const HttpRequest &request, bool readsParent)
 {
     using Direction = client_server_protocol::TextMessagesInRoomRequest::Direction;

@@ -21,6 +21,10 @@ bool jsonRequestPathId(const HttpRequest &request, qint64 *id);
 // (an empty body included), whatever its Content-Type says.
 bool jsonRequestContentText(const QByteArray &body, QString *text);
 
+// The "cursor" of the rooms and users lists: they list the ids above it.
+// Absent or -1: from the start (0); a value that is not a number counts as 0.
+qint64 jsonRequestListCursor(const HttpRequest &request);
+
 // The paging of the message and comment routes, from the query parameters
 // "cursor", "limit", "direction" and (messages only) "parent". Without
 // parameters: the first page of top-level messages from the oldest.

@@ -2,6 +2,7 @@
 
 #include "client_server_protocol/text_message/text_messages_in_room_response.h"
 #include "http_request_processor/impl/json_forms.h"
+#include "http_request_processor/impl/json_written_size.h"
 #include "network_message_processor/text_message_window_limits.h"
 #include "persistent_data_entities/text_message/text_message.h"
 #include "persistent_data_entities/text_message/text_message_set.h"
@@ -16,21 +17,27 @@ TextMessagesPageJson::TextMessagesPageJson(const client_server_protocol::TextMes
     const TextMessageSet &textMessages = page.textMessages();
     const qsizetype size = textMessages.size();
     const bool isForward = query.direction == client_server_protocol::TextMessagesInRoomRequest::Next;
-    // The same count as the selection made, from the same end.
-    TextMessageWindowBudget budget(text_message_window_limits::kMaxInProcessBytes);
+    // The same count as the selection made, from the same end, so that the
+    // message that ended the selection is never listed as if it were the last.
+    TextMessageWindowBudget selectionBudget(text_message_window_limits::kMaxInProcessBytes);
     while (m_count < size) {
         if (m_count >= query.limit) {
             m_goesOn = true;
             break;
         }
         const TextMessage &next = textMessages.at(isForward ? m_count : size - 1 - m_count);
-        if (!budget.take(next)) {
+        const qint64 nextBytes = writtenBytes(next);
+        if (!selectionBudget.take(next) || (m_count > 0 && nextBytes > kMaxPageBytes - m_bytes)) {
             m_goesOn = true;
             // The first message is listed whatever its size, so that the
             // listing can always pass it.
-            m_count += m_count == 0 ? 1 : 0;
+            if (m_count == 0) {
+                m_count = 1;
+                m_bytes = nextBytes;
+            }
             break;
         }
+        m_bytes += nextBytes;
         ++m_count;
     }
     m_first = isForward ? 0 : size - m_count;
@@ -63,13 +70,15 @@ void TextMessagesPageJson::addNextCursor(QJsonObject *reply) const
     }
 }
 
-qint64 TextMessagesPageJson::textBytes() const
+qint64 TextMessagesPageJson::writtenBytes(const TextMessage &textMessage) const
 {
-    const TextMessageSet &textMessages = m_page.textMessages();
-    qint64 bytes = 0;
-    for (qsizetype i = m_first; i < m_first + m_count; ++i)
-        bytes += textMessages.at(i).text().size();
-    return bytes;
+    // The text is counted where it lies, not copied into a JSON value: the
+    // rest of the form is small.
+    TextMessage withoutText = textMessage;
+    withoutText.setText(QString());
+    const QJsonObject form = textMessageToJson(withoutText, m_page.attachments(),
+                                               m_page.commentCountByMessageId().value(textMessage.textMessageId(), 0));
+    return JsonWrittenSize::ofArrayElement(form, kMessagesDepth) + JsonWrittenSize::ofStringContent(textMessage.text());
 }
 
 } // namespace http_request_processor_impl

@@ -5,6 +5,8 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
 
+class TextMessage;
+
 namespace client_server_protocol {
 class TextMessagesInRoomResponse;
 } // namespace client_server_protocol
@@ -13,15 +15,19 @@ namespace http_request_processor_impl {
 
 // One page of the message and comment routes, cut from the messages the room
 // gave for the query: from the end next to the cursor, at most query.limit
-// messages and, after the first, no more bytes of texts and properties than
-// the room's selection for a web page reads (TextMessageWindowBudget with
+// messages and, after the first, no more than kMaxPageBytes of messages as
+// the reply writes them (escaped UTF-8), nor more than the room's selection
+// for a web page reads (TextMessageWindowBudget with
 // text_message_window_limits::kMaxInProcessBytes). The selection asks for one
-// message more than the page lists and includes the one that passes the
+// message more than the page lists and includes the one that passes its
 // byte budget, so whatever it gave beyond the page shows that the listing
 // goes on.
 class TextMessagesPageJson
 {
 public:
+    // The bytes a page sends for its messages after the first.
+    static constexpr qint64 kMaxPageBytes = 8 * 1024 * 1024;
+
     TextMessagesPageJson(const client_server_protocol::TextMessagesInRoomResponse &page, const TextMessageQuery &query);
 
     // The page's messages in ascending id, each with its ready attachments
@@ -34,17 +40,23 @@ public:
     // message alone passes the byte budget has it too, and the page after it
     // may be empty.
     void addNextCursor(QJsonObject *reply) const;
-    // The UTF-16 code units of the listed messages' texts: fewer than the
-    // bytes their reply takes.
-    qint64 textBytes() const;
+    // The bytes the listed messages take in the reply as it is sent.
+    qint64 bytes() const { return m_bytes; }
 
 private:
+    // The depth of the "messages" array in the reply.
+    static constexpr int kMessagesDepth = 1;
+
+    // The bytes the message adds to the reply's "messages", written.
+    qint64 writtenBytes(const TextMessage &textMessage) const;
+
     const client_server_protocol::TextMessagesInRoomResponse &m_page;
     // The listed messages: indexes [m_first, m_first + m_count) of the page's set.
     qsizetype m_first = 0;
     qsizetype m_count = 0;
     bool m_goesOn = false;
     qint64 m_nextCursor = 0;
+    qint64 m_bytes = 0;
 };
 
 } // namespace http_request_processor_impl
