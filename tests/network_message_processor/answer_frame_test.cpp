@@ -393,10 +393,11 @@ TEST_F(AnswerFrameTest, ListsOfLargeRecordsKeepTheirLowestIdsAndPageOnToAll)
 
 TEST_F(AnswerFrameTest, ThousandsOfRoomsAskedByIdComeFromTheLowestIdsOneFrameAtATime)
 {
-    // 1,200 rooms with names of the longest allowed: more than one frame.
+    // 1,200 rooms with names of the longest allowed, 12 KB each in UTF-8:
+    // about two frames.
     QList<qint64> roomIds{m_roomId};
     for (int i = 0; i < 1200; ++i) {
-        roomIds.append(createPublicRoom(randomText(4096, 64, quint32(i + 1)), {kAlice, kBob}));
+        roomIds.append(createPublicRoom(QString(4090, QChar(char16_t(0x20ac))) + QString::number(i), {kAlice, kBob}));
     }
     for (const bool compressed : {false, true}) {
         SCOPED_TRACE(compressed ? "compressed" : "plain");
