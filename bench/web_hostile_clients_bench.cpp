@@ -761,8 +761,10 @@ namespace many_rooms {
 constexpr int kRooms = 5000;
 
 // Bob, logged in over the protocol, creates kRooms public rooms; their ids.
-QList<qint64> create(quint16 port)
+// The run's pinger keeps taking the events meanwhile, as a client does.
+QList<qint64> create(Run *run)
 {
+    const quint16 port = run->server.port();
     namespace csp = client_server_protocol;
     QList<qint64> ids;
     ProtocolClient client;
@@ -790,6 +792,9 @@ QList<qint64> create(quint16 port)
             break;
         }
         ids.append(static_cast<const csp::CreatePublicRoomResponse &>(*answer).createdRoomId());
+        if (i % 50 == 0) {
+            run->pinger.ping(kTimeoutMs);
+        }
     }
     return ids;
 }
@@ -805,7 +810,7 @@ void roomList()
         return;
     }
     const quint16 port = run.server.port();
-    const QList<qint64> ids = many_rooms::create(port);
+    const QList<qint64> ids = many_rooms::create(&run);
     big_texts::rebase(&run);
     const QByteArray cookie = webLoginCookie(port, QStringLiteral("bob"), QStringLiteral("qzx"));
     std::vector<double> pageMillis;
@@ -834,8 +839,10 @@ void roomList()
                     path = "/api/v1/rooms?cursor="
                         + QByteArray::number(json.value(QStringLiteral("nextCursor")).toInteger());
                 }
-                lastWalkRooms = rooms;
-                ++walks;
+                if (!stop) {
+                    lastWalkRooms = rooms;
+                    ++walks;
+                }
             }
         });
         under = run.measure(kAttackWindowMs, nullptr);
@@ -860,7 +867,7 @@ void roomsById()
         return;
     }
     const quint16 port = run.server.port();
-    const QList<qint64> ids = many_rooms::create(port);
+    const QList<qint64> ids = many_rooms::create(&run);
     big_texts::rebase(&run);
     std::vector<double> answerMillis;
     std::atomic<int> kept{-1};
