@@ -94,7 +94,8 @@ TEST(HttpConnectionLimitsTest, IdleConnectionsCloseAfterTheIdleTime)
     EXPECT_TRUE(waiting.staysOpen(1500));
 }
 
-// Neither a head nor a body can be kept open by sending a byte now and then.
+// Neither a head nor a body can be kept open by sending a byte now and then;
+// what ends them is logged as a warning.
 TEST(HttpConnectionLimitsTest, TrickledHeadAndBodyCloseAtTheirDeadlines)
 {
     const QByteArray form =
@@ -127,6 +128,8 @@ TEST(HttpConnectionLimitsTest, TrickledHeadAndBodyCloseAtTheirDeadlines)
         EXPECT_TRUE(client.buffer().isEmpty());
         EXPECT_EQ(logs.count(row.warning), 1);
         EXPECT_EQ(logs.count(kLimitsReaderError), 1);
+        // A slow client is no fault of the server's.
+        EXPECT_FALSE(logs.contains(QtCriticalMsg, QString()));
         EXPECT_TRUE(server.contexts().isEmpty());
     }
 }

@@ -4,8 +4,7 @@
 
 namespace http_server_core_impl {
 
-BoundedReadDevice::BoundedReadDevice(qint64 size)
-    : m_unreadInSource(qMax<qint64>(0, size))
+BoundedReadDevice::BoundedReadDevice(qint64 size) : m_unreadInSource(qMax<qint64>(0, size))
 {
     open(QIODevice::ReadOnly | QIODevice::Unbuffered);
 }
