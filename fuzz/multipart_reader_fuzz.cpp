@@ -5,8 +5,9 @@
 // head's Content-Length covers the others. Reading the stream whole and in
 // pieces must give the same requests, parts and contents; the bytes after the
 // body must give, after the form, exactly the requests they give alone, so
-// that no byte of the body is read as a request and none after it is lost;
-// and no temporary file may outlive its request or a refused body, named or open.
+// that no byte of the body is read as a request and none after it is lost; a
+// form whose bytes are all there is never waited on; and no temporary file
+// may outlive its request or a refused body, named or open.
 // The reader's line limit is lowered (kLimits), so that short inputs reach
 // the refusals of overlong part headers and delimiter lines.
 #include "web_server_kit/http_server_core/http_request.h"
@@ -209,6 +210,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const Outcome whole = readAll(stream, stream.size() + 1);
     const Outcome pieces = readAll(stream, pieceSize);
     if (!(whole == pieces))
+        std::abort();
+    // Every byte of the form is there: it is handed over or refused, never waited on.
+    if (whole.requests.isEmpty() && !whole.refused)
         std::abort();
     // The form, when it was read, is the first request; the rest are those of
     // the bytes after it.
