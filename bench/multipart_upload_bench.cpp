@@ -61,7 +61,7 @@ struct UploadBytes
         formEnd = "\r\n--" + kBoundary + "--\r\n";
         contentSize = kBodyLimit - formStart.size() - formEnd.size();
         head = "POST /upload HTTP/1.1\r\nHost: bench\r\nContent-Type: multipart/form-data; boundary=" + kBoundary
-               + "\r\n\r\n";
+            + "\r\nContent-Length: " + QByteArray::number(kBodyLimit) + "\r\n\r\n";
         // Random bytes: a CR every 256 bytes on average, as in binary files.
         block.resize(kBlockSize);
         std::mt19937 random(53);

@@ -1,8 +1,13 @@
 // A multipart/form-data body from a client, read by the HTTP kit behind a fixed
 // request head (boundary "XyZ") through an in-memory device. The first input
-// byte chooses the size of the pieces the rest arrives in; reading the stream
-// whole and in pieces must give the same requests, parts and contents, and no
-// temporary file may outlive its request or a refused body, named or open.
+// byte chooses the size of the pieces the rest arrives in, the second how many
+// of the last input bytes follow the body instead of belonging to it: the
+// head's Content-Length covers the others. Reading the stream whole and in
+// pieces must give the same requests, parts and contents; the bytes after the
+// body must give, after the form, exactly the requests they give alone, so
+// that no byte of the body is read as a request and none after it is lost; a
+// form whose bytes are all there is never waited on; and no temporary file
+// may outlive its request or a refused body, named or open.
 // The reader's line limit is lowered (kLimits), so that short inputs reach
 // the refusals of overlong part headers and delimiter lines.
 #include "web_server_kit/http_server_core/http_request.h"
@@ -32,7 +37,11 @@
 
 namespace {
 
-const QByteArray kHead = "POST /upload HTTP/1.1\r\nHost: h\r\nContent-Type: multipart/form-data; boundary=XyZ\r\n\r\n";
+QByteArray head(qsizetype bodySize)
+{
+    return "POST /upload HTTP/1.1\r\nHost: h\r\nContent-Type: multipart/form-data; boundary=XyZ\r\nContent-Length: "
+        + QByteArray::number(bodySize) + "\r\n\r\n";
+}
 
 void silence(QtMsgType, const QMessageLogContext &, const QString &) {}
 
@@ -189,16 +198,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static const QString temporaryPath = QFile::decodeName(temporaryPathBytes);
     static const int temporaryDirectory = ::open(temporaryPathBytes.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     (void)app;
-    if (size == 0)
+    if (size < 2)
         return 0;
 
     const qsizetype pieceSize = 1 + data[0] % 64;
-    const QByteArray stream = kHead + QByteArray(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
+    const QByteArray input(reinterpret_cast<const char *>(data + 2), qsizetype(size - 2));
+    const QByteArray after = input.right(qMin<qsizetype>(data[1], input.size()));
+    const QByteArray body = input.chopped(after.size());
+    const QByteArray stream = head(body.size()) + body + after;
     static int freeDescriptor = -1;
     const Outcome whole = readAll(stream, stream.size() + 1);
     const Outcome pieces = readAll(stream, pieceSize);
     if (!(whole == pieces))
         std::abort();
+    // Every byte of the form is there: it is handed over or refused, never waited on.
+    if (whole.requests.isEmpty() && !whole.refused)
+        std::abort();
+    // The form, when it was read, is the first request; the rest are those of
+    // the bytes after it.
+    if (!whole.requests.isEmpty()) {
+        if (whole.requests.first().uri != QStringLiteral("/upload"))
+            std::abort();
+        Outcome rest = readAll(after, after.size() + 1);
+        rest.requests.prepend(whole.requests.first());
+        if (!(rest == whole))
+            std::abort();
+    }
     if (temporaryFilesLeft(temporaryDirectory) != 0)
         std::abort();
     // The fuzzer and the libraries open files of their own now and then.

@@ -240,7 +240,7 @@ TEST_F(WebApiBodyLimitsTest, RefusalEndsTheTlsStreamCleanly)
     EXPECT_FALSE(trace.contains("unexpected eof")) << trace.toStdString();
 }
 
-// A body whose size is not announced and that turns out unreadable as it
+// A body that turns out unreadable as it
 // arrives is answered with the reason, as JSON, and the connection closes.
 TEST_F(WebApiBodyLimitsTest, BodyThatCannotBeReadIsAnsweredWithItsReason)
 {
@@ -263,7 +263,7 @@ TEST_F(WebApiBodyLimitsTest, BodyThatCannotBeReadIsAnsweredWithItsReason)
          400, malformed},
         {"form without parts",
          "POST /api/v1/share-files?roomId=1 HTTP/1.1\r\nHost: x\r\n" + basicAlice()
-             + "Content-Type: multipart/form-data; boundary=B\r\n\r\n--B--\r\n",
+             + "Content-Type: multipart/form-data; boundary=B\r\nContent-Length: 7\r\n\r\n--B--\r\n",
          400, malformed},
     };
     for (const auto &row : rows) {

@@ -45,6 +45,7 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QDirIterator>
 #include <QtCore/QRandomGenerator>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUrl>
 #include <QtGui/QImage>
@@ -900,17 +901,113 @@ TEST_F(WebFilesTest, UploadThatFailsVerificationOrStorageLeavesNothing)
     EXPECT_EQ(storedFile(attachments.first().attachmentId()), bytes);
 }
 
+namespace {
+
+// A share-files request of alice's over a kept-alive connection, its form
+// framed by its Content-Length.
+QByteArray shareRequest(qint64 roomId, const QByteArray &form)
+{
+    return "POST /api/v1/share-files?roomId=" + QByteArray::number(roomId)
+        + " HTTP/1.1\r\nHost: x\r\nConnection: keep-alive\r\nAuthorization: Basic "
+        + QByteArray("alice:alice-pw").toBase64()
+        + "\r\nContent-Type: multipart/form-data; boundary=XyZ\r\nContent-Length: " + QByteArray::number(form.size())
+        + "\r\n\r\n" + form;
+}
+
+// A form with the message text and one file, up to its close delimiter, then `end`.
+QByteArray shareForm(const QString &text, const QByteArray &file, const QByteArray &end)
+{
+    return "--XyZ\r\nContent-Disposition: form-data; name=\"message\"\r\nContent-Type: application/json\r\n\r\n"
+        + QJsonDocument(QJsonObject{{QStringLiteral("content"), text}}).toJson(QJsonDocument::Compact)
+        + "\r\n--XyZ\r\nContent-Disposition: form-data; name=\"f\"; filename=\"f.bin\"\r\nContent-SHA1: "
+        + sha1Hex(file) + "\r\n\r\n" + file + "\r\n--XyZ--" + end;
+}
+
+// The statuses of the next `count` replies on the connection; fewer when they
+// do not come in time.
+QList<int> readReplies(QSslSocket *socket, int count, int timeoutMs)
+{
+    QByteArray received;
+    QList<int> statuses;
+    (void)QTest::qWaitFor(
+        [&] {
+            received += socket->readAll();
+            for (;;) {
+                const qsizetype headEnd = received.indexOf("\r\n\r\n");
+                if (headEnd < 0) {
+                    break;
+                }
+                const QRegularExpressionMatch length =
+                    QRegularExpression(QStringLiteral("\r\nContent-Length: (\\d+)\r\n"))
+                        .match(QString::fromLatin1(received.left(headEnd + 2)));
+                const qsizetype end = headEnd + 4 + (length.hasMatch() ? length.captured(1).toLongLong() : 0);
+                if (received.size() < end) {
+                    break;
+                }
+                statuses.append(received.mid(9, 3).toInt());
+                received.remove(0, end);
+            }
+            return statuses.size() >= count;
+        },
+        timeoutMs);
+    return statuses;
+}
+
+} // namespace
+
+// A form is framed by its Content-Length, as every body: one whose close
+// delimiter has no line end after it is answered at once, and what follows
+// the delimiter within the length (an epilogue) is dropped, so a request
+// placed there is never carried out. The requests after the form on the same
+// connection are.
+TEST_F(WebFilesTest, FormIsFramedByItsContentLength)
+{
+    LogCapture logs;
+    const QByteArray first = trickyBytes(3000, 11);
+    const QByteArray second = trickyBytes(5000, 12);
+    const QByteArray third = "third file";
+    QSslSocket *socket = connectTlsClient();
+
+    // Well within the time a body that is still coming is waited for.
+    socket->write(shareRequest(m_roomA, shareForm(QStringLiteral("no line end"), first, QByteArray())));
+    EXPECT_EQ(readReplies(socket, 1, 20000), QList<int>{200});
+
+    const QByteArray smuggled = shareRequest(m_roomB, shareForm(QStringLiteral("smuggled"), "smuggled file", "\r\n"));
+    socket->write(shareRequest(m_roomA, shareForm(QStringLiteral("epilogue"), second, "\r\n" + smuggled))
+                  + shareRequest(m_roomA, shareForm(QStringLiteral("after"), third, "\r\n")));
+    EXPECT_EQ(readReplies(socket, 2, 30000), (QList<int>{200, 200}));
+    EXPECT_EQ(socket->state(), QAbstractSocket::ConnectedState);
+
+    EXPECT_TRUE(messagesIn(m_roomB).isEmpty());
+    const QList<TextMessage> messages = messagesIn(m_roomA);
+    QStringList texts;
+    QList<QByteArray> files;
+    for (const TextMessage &message : messages) {
+        texts.append(message.text());
+        for (const Attachment &attachment : attachmentsOf(message.textMessageId())) {
+            files.append(storedFile(attachment.attachmentId()));
+        }
+    }
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("no line end"), QStringLiteral("epilogue"), QStringLiteral("after")}));
+    EXPECT_TRUE(files == (QList<QByteArray>{first, second, third}));
+    expectNoTemporaryFiles();
+    EXPECT_FALSE(logs.contains(QtCriticalMsg, QString()));
+}
+
 // Raw uploads that never complete: the connection is closed without a reply
-// and nothing of them stays in the temporary directory.
+// and nothing of them stays in the temporary directory. A client that ends
+// its upload early is no fault of the server's, and is not logged as one.
 TEST_F(WebFilesTest, BrokenUploadsLeaveNoTemporaryFile)
 {
+    LogCapture logs;
     const QByteArray credentials = "Authorization: Basic " + QByteArray("alice:alice-pw").toBase64() + "\r\n";
     const QByteArray head = "POST /api/v1/share-files?roomId=" + QByteArray::number(m_roomA)
-                            + " HTTP/1.1\r\nHost: x\r\n" + credentials
-                            + "Content-Type: multipart/form-data; boundary=XyZ\r\n\r\n";
+        + " HTTP/1.1\r\nHost: x\r\n" + credentials
+        + "Content-Type: multipart/form-data; boundary=XyZ\r\nContent-Length: ";
     const QByteArray part = "--XyZ\r\nContent-Disposition: form-data; name=\"f\"; filename=\"f.bin\"\r\n"
                             "Content-SHA1: 00\r\n\r\n"
                             + trickyBytes(200000, 5);
+    const QByteArray broken = part + "\r\n--XyZ\r\nNoColon\r\n\r\nx\r\n--XyZ--\r\n";
     struct Case
     {
         const char *name;
@@ -918,8 +1015,8 @@ TEST_F(WebFilesTest, BrokenUploadsLeaveNoTemporaryFile)
         bool clientCloses;
     };
     const QList<Case> cases{
-        {"closed midway", head + part, true},
-        {"malformed part header", head + part + "\r\n--XyZ\r\nNoColon\r\n\r\nx\r\n--XyZ--\r\n", false},
+        {"closed midway", head + QByteArray::number(2 * part.size()) + "\r\n\r\n" + part, true},
+        {"malformed part header", head + QByteArray::number(broken.size()) + "\r\n\r\n" + broken, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -948,6 +1045,7 @@ TEST_F(WebFilesTest, BrokenUploadsLeaveNoTemporaryFile)
         expectNoTemporaryFiles();
     }
     EXPECT_TRUE(messagesIn(m_roomA).isEmpty());
+    EXPECT_FALSE(logs.contains(QtCriticalMsg, QString()));
 }
 
 // An upload whose sender fails authentication is answered from its head: no
@@ -963,7 +1061,8 @@ TEST_F(WebFilesTest, UnauthenticatedUploadWritesNothing)
 
     QSslSocket *socket = connectTlsClient();
     socket->write("POST /api/v1/share-files?roomId=" + QByteArray::number(m_roomA)
-                  + " HTTP/1.1\r\nHost: x\r\nContent-Type: multipart/form-data; boundary=XyZ\r\n\r\n"
+                  + " HTTP/1.1\r\nHost: x\r\nContent-Type: multipart/form-data; boundary=XyZ\r\n"
+                    "Content-Length: 3000000\r\n\r\n"
                     "--XyZ\r\nContent-Disposition: form-data; name=\"f\"; filename=\"f.bin\"\r\n\r\n"
                   + bytes.left(500000));
     QByteArray received;

@@ -94,9 +94,12 @@ TEST(HttpConnectionLimitsTest, IdleConnectionsCloseAfterTheIdleTime)
     EXPECT_TRUE(waiting.staysOpen(1500));
 }
 
-// Neither a head nor a body can be kept open by sending a byte now and then.
+// Neither a head nor a body can be kept open by sending a byte now and then;
+// what ends them is logged as a warning.
 TEST(HttpConnectionLimitsTest, TrickledHeadAndBodyCloseAtTheirDeadlines)
 {
+    const QByteArray form =
+        "--B\r\nContent-Disposition: form-data; name=\"f\"\r\n\r\n" + QByteArray(200, 'b') + "\r\n--B--\r\n";
     const struct
     {
         const char *name;
@@ -108,9 +111,10 @@ TEST(HttpConnectionLimitsTest, TrickledHeadAndBodyCloseAtTheirDeadlines)
          "Closing an HTTP connection whose request head was not complete in time"},
         {"body", "POST / HTTP/1.1\r\nHost: h\r\nContent-Length: 200\r\n\r\n", QByteArray(200, 'b'),
          "Closing an HTTP connection whose request body was not complete in time"},
-        {"multipart body", "POST / HTTP/1.1\r\nHost: h\r\nContent-Type: multipart/form-data; boundary=B\r\n\r\n",
-         "--B\r\nContent-Disposition: form-data; name=\"f\"\r\n\r\n" + QByteArray(200, 'b') + "\r\n--B--\r\n",
-         "Closing an HTTP connection whose request body was not complete in time"},
+        {"multipart body",
+         "POST / HTTP/1.1\r\nHost: h\r\nContent-Type: multipart/form-data; boundary=B\r\nContent-Length: "
+             + QByteArray::number(form.size()) + "\r\n\r\n",
+         form, "Closing an HTTP connection whose request body was not complete in time"},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
@@ -124,6 +128,8 @@ TEST(HttpConnectionLimitsTest, TrickledHeadAndBodyCloseAtTheirDeadlines)
         EXPECT_TRUE(client.buffer().isEmpty());
         EXPECT_EQ(logs.count(row.warning), 1);
         EXPECT_EQ(logs.count(kLimitsReaderError), 1);
+        // A slow client is no fault of the server's.
+        EXPECT_FALSE(logs.contains(QtCriticalMsg, QString()));
         EXPECT_TRUE(server.contexts().isEmpty());
     }
 }
@@ -151,10 +157,12 @@ TEST(HttpConnectionLimitsTest, AnswerFromTheHeadLeavesTheBodyUnread)
         const char *name;
         QByteArray head;
     } unread[] = {
-        {"announced length", "POST /up HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\nX-Deny: 1\r\n"
-                             "Content-Length: 100000000\r\n\r\n"},
-        {"multipart without length", "POST /up HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\nX-Deny: 1\r\n"
-                                     "Content-Type: multipart/form-data; boundary=B\r\n\r\n"},
+        {"announced length",
+         "POST /up HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\nX-Deny: 1\r\n"
+         "Content-Length: 100000000\r\n\r\n"},
+        {"multipart form",
+         "POST /up HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\nX-Deny: 1\r\n"
+         "Content-Type: multipart/form-data; boundary=B\r\nContent-Length: 100000000\r\n\r\n"},
     };
     for (const auto &row : unread) {
         SCOPED_TRACE(row.name);
@@ -372,14 +380,14 @@ TEST(HttpConnectionLimitsTest, BodyOverItsLimitIsRefused)
     EXPECT_EQ(response.status, 200);
     EXPECT_EQ(response.body, "0123456789");
 
-    // A multipart form says nothing of its size; it is cut off and answered
-    // once it passes the limit, and what follows it is never read.
+    // A multipart form that does not say its size is refused from its head,
+    // and neither it nor what follows it is read.
     RawClient form(server.port());
     form.send("POST /small HTTP/1.1\r\nHost: h\r\nContent-Type: multipart/form-data; boundary=B\r\n\r\n"
               "--B\r\nContent-Disposition: form-data; name=\"f\"; filename=\"f\"\r\n\r\n"
               + QByteArray(1000, 'x') + "\r\n--B--\r\nGET /after HTTP/1.1\r\nHost: h\r\n\r\n");
     ASSERT_TRUE(form.readResponse(&response));
-    EXPECT_EQ(response.status, 413);
+    EXPECT_EQ(response.status, 411);
     EXPECT_EQ(response.header("Connection"), "close");
     QByteArray rest;
     EXPECT_TRUE(form.waitForClose(&rest));

@@ -62,18 +62,26 @@ struct BodyRun
     QStringList parts;
 };
 
+// The request that follows a body on the connection: the reader must leave it.
+const QByteArray kNextRequest = "GET /next HTTP/1.1\r\nHost: h\r\n\r\n";
+
 // Reads the body with the multipart reader, offered whole or in small pieces
-// (one byte per read, or about 2048 reads for long bodies).
-BodyRun readBody(const QByteArray &body, bool inPieces, qint64 maxLineLength = HttpLimits().maxLineSize)
+// (one byte per read, or about 2048 reads for long bodies), with the next
+// request behind it. The body's length is its size plus `missing` bytes that
+// never come.
+BodyRun readBody(const QByteArray &body, bool inPieces, qint64 maxLineLength = HttpLimits().maxLineSize,
+                 qint64 missing = 0)
 {
     FeedDevice device;
     FeedDevice unused;
     HttpRequestStreamReader sink(&unused, nullptr);
-    HttpContentMultipartFormBodyReader reader{MultipartBoundaryMarkers(kBoundary, maxLineLength)};
+    HttpContentMultipartFormBodyReader reader{MultipartBoundaryMarkers(kBoundary, maxLineLength),
+                                              body.size() + missing};
     BodyRun run;
-    const qsizetype step = inPieces ? qMax<qsizetype>(1, body.size() / 2048) : body.size();
-    for (qsizetype pos = 0; pos < body.size(); pos += step) {
-        device.feed(body.mid(pos, step));
+    const QByteArray stream = missing == 0 ? body + kNextRequest : body;
+    const qsizetype step = inPieces ? qMax<qsizetype>(1, stream.size() / 2048) : stream.size();
+    for (qsizetype pos = 0; pos < stream.size(); pos += step) {
+        device.feed(stream.mid(pos, step));
         const HttpContentReadResult result = reader.readFrom(&device);
         if (result == HttpContentReadResult::Malformed)
             run.outcome = BodyOutcome::Malformed;
@@ -82,12 +90,15 @@ BodyRun readBody(const QByteArray &body, bool inPieces, qint64 maxLineLength = H
         if (result != HttpContentReadResult::Continue)
             return run;
     }
+    if (missing == 0) {
+        const QByteArray left = device.peek(device.bytesAvailable());
+        EXPECT_EQ(left, kNextRequest) << "the reader took bytes past the body or left some of it";
+    }
     if (reader.isFinished()) {
         EXPECT_TRUE(reader.finish(&sink));
         run.outcome = BodyOutcome::Parts;
         run.parts = describeParts(sink.requestData()->multipartFormParts);
         EXPECT_EQ(sink.requestData()->multipartFormBoundary, QString::fromLatin1(kBoundary));
-        EXPECT_EQ(device.bytesAvailable(), 0) << "bytes after the close marker";
     }
     return run;
 }
@@ -118,6 +129,8 @@ struct BodyCase
     QByteArray body;
     BodyOutcome outcome;
     QStringList parts;
+    // Bytes of the body still to come.
+    qint64 missing = 0;
 };
 
 QList<BodyCase> bodyCases()
@@ -160,7 +173,8 @@ QList<BodyCase> bodyCases()
         {"part that ends after its head, close marker without its line feed",
          "--XyZ\r\n\r\n--XyZ--\r",
          BodyOutcome::Waits,
-         {}},
+         {},
+         1},
         {"parameters split by the simple rule",
          formBody({partBytes("Content-Disposition: form-data; name=\"a;b\"; filename=\"x=y.txt\"\r\n", "v")}),
          BodyOutcome::Parts,
@@ -168,7 +182,7 @@ QList<BodyCase> bodyCases()
         {"form without parts", "--XyZ--\r\n", BodyOutcome::Malformed, {}},
         {"form without parts, before its line end", "--XyZ--", BodyOutcome::Malformed, {}},
         {"preamble, before its line end", "hello", BodyOutcome::Malformed, {}},
-        {"first line, before its line end", "--XyZ \t\r", BodyOutcome::Waits, {}},
+        {"first line, before its line end", "--XyZ \t\r", BodyOutcome::Waits, {}, 1},
         {"preamble before the first line",
          "hello\r\n" + formBody({partBytes(kFieldHeaders, "v")}),
          BodyOutcome::Malformed,
@@ -194,10 +208,55 @@ QList<BodyCase> bodyCases()
         {"close marker without its line feed",
          formBody({partBytes(kFieldHeaders, "v")}).chopped(1),
          BodyOutcome::Waits,
-         {}},
+         {},
+         1},
         {"boundary and padding, then nothing yet",
          "--XyZ\r\n" + kFieldHeaders + "\r\nv\r\n--XyZ-- ",
          BodyOutcome::Waits,
+         {},
+         1},
+        // The body's length says where it ends; the close delimiter needs no
+        // line end there, and what follows the line end is dropped.
+        {"close delimiter ending the body without a line end",
+         formBody({partBytes(kFieldHeaders, "v")}).chopped(2),
+         BodyOutcome::Parts,
+         {"{Content-Disposition: form-data; name=\"field\"} [name=field] v"}},
+        {"close delimiter and padding ending the body",
+         "--XyZ\r\n" + kFieldHeaders + "\r\nv\r\n--XyZ-- \t",
+         BodyOutcome::Parts,
+         {"{Content-Disposition: form-data; name=\"field\"} [name=field] v"}},
+        {"part that ends after its head, close delimiter ending the body",
+         "--XyZ\r\n\r\n--XyZ--",
+         BodyOutcome::Parts,
+         {"{} [] "}},
+        {"epilogue holding a request",
+         formBody({partBytes(kFieldHeaders, "v")}) + "POST /smuggled HTTP/1.1\r\nHost: h\r\n\r\n",
+         BodyOutcome::Parts,
+         {"{Content-Disposition: form-data; name=\"field\"} [name=field] v"}},
+        {"epilogue holding delimiters, after padding",
+         "--XyZ\r\n" + kFieldHeaders + "\r\nv\r\n--XyZ-- \r\n\r\n--XyZ\r\nX: y\r\n\r\nw\r\n--XyZ--\r\n",
+         BodyOutcome::Parts,
+         {"{Content-Disposition: form-data; name=\"field\"} [name=field] v"}},
+        {"epilogue of a part that ends after its head", "--XyZ\r\n\r\n--XyZ--\r\nbye", BodyOutcome::Parts, {"{} [] "}},
+        {"body ending inside the first line", "--XyZ", BodyOutcome::Malformed, {}},
+        {"body ending inside a part's head", "--XyZ\r\n" + kFieldHeaders, BodyOutcome::Malformed, {}},
+        {"body ending right after a part's head", "--XyZ\r\n" + kFieldHeaders + "\r\n", BodyOutcome::Malformed, {}},
+        {"body ending inside content", "--XyZ\r\n" + kFieldHeaders + "\r\nval", BodyOutcome::Malformed, {}},
+        {"body ending after a part separator",
+         "--XyZ\r\n" + kFieldHeaders + "\r\nv\r\n--XyZ\r\n",
+         BodyOutcome::Malformed,
+         {}},
+        {"body ending with a delimiter that does not close",
+         "--XyZ\r\n" + kFieldHeaders + "\r\nv\r\n--XyZ \t",
+         BodyOutcome::Malformed,
+         {}},
+        {"body ending with a lone CR after the close delimiter",
+         formBody({partBytes(kFieldHeaders, "v")}).chopped(1),
+         BodyOutcome::Malformed,
+         {}},
+        {"body ending with text after the close delimiter",
+         "--XyZ\r\n" + kFieldHeaders + "\r\nv\r\n--XyZ--x",
+         BodyOutcome::Malformed,
          {}},
     };
 }
@@ -211,7 +270,7 @@ TEST(HttpMultipartBodyTest, BodyCasesWholeAndInPieces)
     for (const BodyCase &row : bodyCases()) {
         for (const bool inPieces : {false, true}) {
             SCOPED_TRACE(std::string(row.name) + (inPieces ? " (in pieces)" : " (whole)"));
-            const BodyRun run = readBody(row.body, inPieces);
+            const BodyRun run = readBody(row.body, inPieces, HttpLimits().maxLineSize, row.missing);
             EXPECT_EQ(run.outcome, row.outcome);
             EXPECT_EQ(run.parts, row.parts);
             EXPECT_EQ(temp.files(), QStringList()) << "temporary files left behind";
@@ -278,9 +337,13 @@ struct StreamRun
     HttpRequestStreamReader reader{&device, nullptr};
     std::vector<std::unique_ptr<HttpRequest>> requests;
     int errors = 0;
+    // The status a head was refused with, when its body is not read.
+    int refusal = 0;
 
     StreamRun()
     {
+        QObject::connect(&reader, &HttpRequestStreamReader::requestHeadReady,
+                         [this](HttpRequest *) { refusal = reader.refusalStatus(); });
         QObject::connect(&reader, &HttpRequestStreamReader::httpRequestReady,
                          [this](HttpRequest *request) { requests.emplace_back(request); });
         QObject::connect(&reader, &HttpRequestStreamReader::error, [this] { ++errors; });
@@ -296,52 +359,66 @@ struct StreamRun
     }
 };
 
-QByteArray multipartHead(const QByteArray &boundary)
+QByteArray multipartHead(const QByteArray &boundary, qint64 bodySize)
 {
-    return "POST /upload HTTP/1.1\r\nHost: h\r\nContent-Type: multipart/form-data; boundary=" + boundary + "\r\n\r\n";
+    return "POST /upload HTTP/1.1\r\nHost: h\r\nContent-Type: multipart/form-data; boundary=" + boundary
+        + "\r\nContent-Length: " + QByteArray::number(bodySize) + "\r\n\r\n";
 }
 
 } // namespace
 
 // Split into two reads at every position, the stream still gives the form and
-// then the request after it: the close marker ends the form wherever it is cut.
+// then the request after it: the body's length ends the form wherever it is
+// cut, whether its close delimiter has a line end, and with an epilogue that
+// holds a request, which is dropped with the body.
 TEST(HttpMultipartBodyTest, SplitAtEveryByteStillEndsTheForm)
 {
     PrivateTempDir temp;
-    const QByteArray body = formBody({partBytes(kFieldHeaders, "va\r\nlue"), partBytes(kFileHeaders, "\r\n--X\r")});
-    const QByteArray stream = multipartHead(kBoundary) + body + "GET /next HTTP/1.1\r\nHost: h\r\n\r\n";
+    const QByteArray form = formBody({partBytes(kFieldHeaders, "va\r\nlue"), partBytes(kFileHeaders, "\r\n--X\r")});
     const QStringList expectedParts = {
         "{Content-Disposition: form-data; name=\"field\"} [name=field] va%0D%0Alue",
         "{Content-Disposition: form-data; name=\"file\"; filename=\"a b.txt\" | Content-Type: text/plain} "
         "[name=file, filename=a b.txt] %0D%0A--X%0D"};
-
-    for (qsizetype split = 1; split < stream.size(); ++split) {
-        SCOPED_TRACE("split at " + std::to_string(split));
-        StreamRun run;
-        run.feedAndSettle(stream.left(split));
-        run.feedAndSettle(stream.mid(split));
-        ASSERT_EQ(run.requests.size(), 2u);
-        EXPECT_EQ(run.errors, 0);
-        const HttpRequest &form = *run.requests.at(0);
-        EXPECT_EQ(form.method().value(), HttpRequestMethod::Post);
-        EXPECT_EQ(form.multipartFormBoundary(), QStringLiteral("XyZ"));
-        EXPECT_TRUE(form.body().isEmpty());
-        EXPECT_EQ(describeParts(form.multipartFormParts()), expectedParts);
-        EXPECT_EQ(run.requests.at(1)->path(), QStringLiteral("/next"));
-        EXPECT_EQ(temp.files().size(), 2);
-        run.requests.clear();
-        EXPECT_EQ(temp.files(), QStringList()) << "the request's files outlive it";
+    const struct
+    {
+        const char *name;
+        QByteArray body;
+    } bodies[] = {
+        {"close delimiter with its line end", form},
+        {"close delimiter without a line end", form.chopped(2)},
+        {"epilogue holding a request", form + "GET /smuggled HTTP/1.1\r\nHost: h\r\n\r\n"},
+    };
+    for (const auto &body : bodies) {
+        const QByteArray stream = multipartHead(kBoundary, body.body.size()) + body.body + kNextRequest;
+        for (qsizetype split = 1; split < stream.size(); ++split) {
+            SCOPED_TRACE(std::string(body.name) + ", split at " + std::to_string(split));
+            StreamRun run;
+            run.feedAndSettle(stream.left(split));
+            run.feedAndSettle(stream.mid(split));
+            ASSERT_EQ(run.requests.size(), 2u);
+            EXPECT_EQ(run.errors, 0);
+            const HttpRequest &request = *run.requests.at(0);
+            EXPECT_EQ(request.method().value(), HttpRequestMethod::Post);
+            EXPECT_EQ(request.multipartFormBoundary(), QStringLiteral("XyZ"));
+            EXPECT_TRUE(request.body().isEmpty());
+            EXPECT_EQ(describeParts(request.multipartFormParts()), expectedParts);
+            EXPECT_EQ(run.requests.at(1)->path(), QStringLiteral("/next"));
+            EXPECT_EQ(temp.files().size(), 2);
+            run.requests.clear();
+            EXPECT_EQ(temp.files(), QStringList()) << "the request's files outlive it";
+        }
     }
 }
 
 // A form head whose body holds no part is settled from what the head and the
 // first bytes say: a body announced empty or a form that is no form goes on
 // as a request without parts (its route answers it), a body that cannot start
-// a form is answered 400, and only a body still to come is waited for.
+// a form is answered 400, and a form whose length the head does not give
+// plainly is refused from its head and not read.
 TEST(HttpMultipartBodyTest, FormsWithoutAPartAreSettledAtOnce)
 {
     PrivateTempDir temp;
-    enum class Outcome { RequestWithoutParts, Refused, Waits };
+    enum class Outcome { RequestWithoutParts, Refused, NotRead };
     const QByteArray formType = "Content-Type: multipart/form-data; boundary=XyZ\r\n";
     const struct
     {
@@ -349,20 +426,23 @@ TEST(HttpMultipartBodyTest, FormsWithoutAPartAreSettledAtOnce)
         QByteArray headers;
         QByteArray body;
         Outcome outcome;
+        int status;
     } cases[] = {
-        {"empty body", formType + "Content-Length: 0\r\n", "", Outcome::RequestWithoutParts},
-        {"CR LF only", formType + "Content-Length: 2\r\n", "\r\n", Outcome::Refused},
-        {"lone closing delimiter", formType + "Content-Length: 9\r\n", "--XyZ--\r\n", Outcome::Refused},
+        {"empty body", formType + "Content-Length: 0\r\n", "", Outcome::RequestWithoutParts, 0},
+        {"CR LF only", formType + "Content-Length: 2\r\n", "\r\n", Outcome::Refused, 400},
+        {"lone closing delimiter", formType + "Content-Length: 9\r\n", "--XyZ--\r\n", Outcome::Refused, 400},
         {"missing boundary", "Content-Type: multipart/form-data\r\nContent-Length: 9\r\n", "--XyZ--\r\n",
-         Outcome::RequestWithoutParts},
-        {"empty body not announced", formType, "", Outcome::Waits},
+         Outcome::RequestWithoutParts, 0},
+        {"no Content-Length", formType, "--XyZ\r\n\r\n--XyZ--\r\n", Outcome::NotRead, 411},
+        {"Content-Length not a number", formType + "Content-Length: 2x\r\n", "--XyZ\r\n\r\n--XyZ--\r\n",
+         Outcome::NotRead, 400},
+        {"two Content-Lengths", formType + "Content-Length: 18\r\nContent-Length: 19\r\n", "--XyZ\r\n\r\n--XyZ--\r\n",
+         Outcome::NotRead, 400},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         StreamRun run;
-        // A request after the body, where the body's end is known.
-        const QByteArray next = c.outcome == Outcome::Waits ? QByteArray() : "GET /next HTTP/1.1\r\nHost: h\r\n\r\n";
-        run.feedAndSettle("POST /upload HTTP/1.1\r\nHost: h\r\n" + c.headers + "\r\n" + c.body + next);
+        run.feedAndSettle("POST /upload HTTP/1.1\r\nHost: h\r\n" + c.headers + "\r\n" + c.body + kNextRequest);
         switch (c.outcome) {
         case Outcome::RequestWithoutParts:
             EXPECT_EQ(run.errors, 0);
@@ -374,11 +454,13 @@ TEST(HttpMultipartBodyTest, FormsWithoutAPartAreSettledAtOnce)
         case Outcome::Refused:
             EXPECT_EQ(run.errors, 1);
             EXPECT_TRUE(run.requests.empty());
-            EXPECT_EQ(run.reader.failureStatus(), 400);
+            EXPECT_EQ(run.reader.failureStatus(), c.status);
             break;
-        case Outcome::Waits:
+        case Outcome::NotRead:
             EXPECT_EQ(run.errors, 0);
+            EXPECT_EQ(run.refusal, c.status);
             EXPECT_TRUE(run.requests.empty());
+            EXPECT_TRUE(run.reader.isStopped());
             break;
         }
         EXPECT_EQ(temp.files(), QStringList());
@@ -390,7 +472,7 @@ TEST(HttpMultipartBodyTest, FailedFormLeavesNoFileBehind)
 {
     PrivateTempDir temp;
     StreamRun run;
-    run.feedAndSettle(multipartHead(kBoundary) + "--XyZ\r\n" + kFileHeaders + "\r\n" + QByteArray(100000, 'x'));
+    run.feedAndSettle(multipartHead(kBoundary, 200000) + "--XyZ\r\n" + kFileHeaders + "\r\n" + QByteArray(100000, 'x'));
     EXPECT_EQ(temp.files().size(), 1);
     run.feedAndSettle("\r\n--XyZ\r\nNoColon\r\n\r\n");
     EXPECT_EQ(run.errors, 1);
@@ -405,7 +487,7 @@ BodyRun readGenerated(GeneratedDevice *device)
     FeedDevice unused;
     HttpRequestStreamReader sink(&unused, nullptr);
     BodyRun run;
-    HttpContentMultipartFormBodyReader reader{MultipartBoundaryMarkers(kBoundary)};
+    HttpContentMultipartFormBodyReader reader{MultipartBoundaryMarkers(kBoundary), device->total()};
     const HttpContentReadResult result = reader.readFrom(device);
     if (result == HttpContentReadResult::TooLarge)
         run.outcome = BodyOutcome::TooLarge;
@@ -532,7 +614,8 @@ TEST(HttpMultipartBodyTest, UploadsCutShortOverTcpLeaveNoFiles)
     PrivateTempDir temp;
     LogCapture logs;
     http_test::TestServer server;
-    const QByteArray start = multipartHead(kBoundary) + "--XyZ\r\n" + kFileHeaders + "\r\n" + QByteArray(300000, 'x');
+    const QByteArray start =
+        multipartHead(kBoundary, 1000000) + "--XyZ\r\n" + kFileHeaders + "\r\n" + QByteArray(300000, 'x');
 
     {
         http_test::RawClient client(server.port());

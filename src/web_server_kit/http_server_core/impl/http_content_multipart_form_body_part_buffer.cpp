@@ -1,5 +1,7 @@
 #include "web_server_kit/http_server_core/impl/http_content_multipart_form_body_part_buffer.h"
 
+#include "web_server_kit/http_server_core/impl/bounded_read_device.h"
+
 #include <QtCore/QIODevice>
 
 #include <cstring>
@@ -8,10 +10,12 @@ namespace http_server_core_impl {
 
 HttpContentMultipartFormBodyPartBuffer::HttpContentMultipartFormBodyPartBuffer(const MultipartBoundaryMarkers &markers,
                                                                                qint64 *bytesLeft,
-                                                                               ReadAheadWindow *window)
+                                                                               ReadAheadWindow *window,
+                                                                               const BoundedReadDevice *body)
     : m_markers(markers)
     , m_bytesLeft(bytesLeft)
     , m_window(*window)
+    , m_body(*body)
 {
 }
 
@@ -41,6 +45,17 @@ HttpContentReadResult HttpContentMultipartFormBodyPartBuffer::endPart(QIODevice 
     return HttpContentReadResult::Continue;
 }
 
+HttpContentReadResult HttpContentMultipartFormBodyPartBuffer::endAtBodyEnd(QIODevice *device, qint64 held)
+{
+    qint64 markerLength = 0;
+    if (held > 0
+        && m_markers.matchAtBodyEnd(m_window.data(), held, m_atContentStart, &markerLength)
+            == MultipartBoundaryMarkers::Match::CloseMarker)
+        return endPart(device, MultipartBoundaryMarkers::Match::CloseMarker, markerLength);
+    // The body ends inside a part or after a part separator.
+    return HttpContentReadResult::Malformed;
+}
+
 HttpContentReadResult HttpContentMultipartFormBodyPartBuffer::readFrom(QIODevice *device)
 {
     if (m_finished)
@@ -53,8 +68,12 @@ HttpContentReadResult HttpContentMultipartFormBodyPartBuffer::readFrom(QIODevice
         const qint64 held = m_window.fill(device, wanted);
         if (held < 0)
             return HttpContentReadResult::Malformed;
-        if (held < wanted)
-            return HttpContentReadResult::Continue;
+        if (held < wanted) {
+            // More of the body is still to come, or none: then these bytes are its last.
+            if (m_window.copied() < m_body.bytesLeft())
+                return HttpContentReadResult::Continue;
+            return endAtBodyEnd(device, held);
+        }
         wanted = 1;
 
         const char *bytes = m_window.data();

@@ -10,10 +10,12 @@ namespace http_server_core_impl {
 
 HttpContentMultipartFormBodyPartReader::HttpContentMultipartFormBodyPartReader(const MultipartBoundaryMarkers &markers,
                                                                                qint64 *bytesLeft,
-                                                                               ReadAheadWindow *window)
+                                                                               ReadAheadWindow *window,
+                                                                               const BoundedReadDevice *body)
     : m_markers(markers)
     , m_bytesLeft(bytesLeft)
     , m_window(window)
+    , m_body(body)
 {
     reset();
 }
@@ -46,7 +48,7 @@ HttpContentReadResult HttpContentMultipartFormBodyPartReader::readFrom(QIODevice
             return HttpContentReadResult::TooLarge;
         m_headers = m_headersReader->takeHeaders();
         m_headersReader.reset();
-        m_buffer = std::make_unique<HttpContentMultipartFormBodyPartBuffer>(m_markers, m_bytesLeft, m_window);
+        m_buffer = std::make_unique<HttpContentMultipartFormBodyPartBuffer>(m_markers, m_bytesLeft, m_window, m_body);
     }
     const HttpContentReadResult result = m_buffer->readFrom(device);
     if (result != HttpContentReadResult::Continue || !m_buffer->isFinished())

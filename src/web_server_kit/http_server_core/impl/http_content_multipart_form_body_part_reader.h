@@ -8,6 +8,7 @@
 
 namespace http_server_core_impl {
 
+class BoundedReadDevice;
 class HttpContentHeadersReader;
 class HttpContentMultipartFormBodyPartBuffer;
 struct MultipartBoundaryMarkers;
@@ -19,9 +20,10 @@ class ReadAheadWindow;
 class HttpContentMultipartFormBodyPartReader : public HttpContentAbstractReader
 {
 public:
-    // The markers, the body's byte budget and its read-ahead window outlive the reader.
+    // The markers, the body's byte budget, its read-ahead window and the body
+    // itself outlive the reader.
     HttpContentMultipartFormBodyPartReader(const MultipartBoundaryMarkers &markers, qint64 *bytesLeft,
-                                           ReadAheadWindow *window);
+                                           ReadAheadWindow *window, const BoundedReadDevice *body);
     ~HttpContentMultipartFormBodyPartReader() override;
 
     HttpContentStage stage() const override { return HttpContentStage::Body; }
@@ -47,6 +49,7 @@ private:
     const MultipartBoundaryMarkers &m_markers;
     qint64 *m_bytesLeft;
     ReadAheadWindow *m_window;
+    const BoundedReadDevice *m_body;
     HttpHeaders m_headers;
     bool m_finished = false;
     bool m_lastPart = false;

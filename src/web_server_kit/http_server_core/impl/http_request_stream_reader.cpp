@@ -288,19 +288,12 @@ void HttpRequestStreamReader::readBodyFraming()
     }
 
     const HttpHeaders &headers = m_data->headers;
-    // A multipart form is read up to its close marker, whatever its
-    // Content-Length says; a plain number there is only taken as the size
-    // announced, and 0 as no body at all.
-    if (bodyMethod && headers.isMultipartForm()) {
-        m_bodyKind = BodyKind::Multipart;
-        const QString length = headers.header(QStringLiteral("Content-Length"));
-        m_announcedBodySize = http_request_stream_reader_util::isDecimalDigits(length) ? headers.contentLength() : -1;
-        return;
-    }
+    const bool form = bodyMethod && headers.isMultipartForm();
     const QString lengthName = QStringLiteral("Content-Length");
     if (!headers.hasHeader(lengthName)) {
-        // A typed body without a length has no end the reader could find.
-        if (bodyMethod && !headers.contentType().isEmpty()) {
+        // A typed body without a length has no end the reader could find; a
+        // form's close delimiter is no end either, as an epilogue may follow it.
+        if (form || (bodyMethod && !headers.contentType().isEmpty())) {
             m_announcedBodySize = -1;
             m_refusalStatus = 411;
         }
@@ -322,7 +315,7 @@ void HttpRequestStreamReader::readBodyFraming()
         lengthText = header.value();
     }
     const qint64 length = headers.contentLength();
-    m_bodyKind = BodyKind::DefinedSize;
+    m_bodyKind = form ? BodyKind::Multipart : BodyKind::DefinedSize;
     // Digits past any size are a body past every limit.
     m_announcedBodySize = length >= 0 ? length : std::numeric_limits<qint64>::max();
 }
@@ -394,8 +387,7 @@ std::unique_ptr<HttpContentAbstractBodyReader> HttpRequestStreamReader::createBo
     case BodyKind::Chunked:
         return std::make_unique<HttpContentChunkedBodyReader>(m_maxBodySize);
     case BodyKind::Multipart:
-        // Content-Length 0 says no body follows: a form reader would wait for
-        // a first line that never comes. The request goes on without parts.
+        // No body: the request goes on without parts.
         if (m_announcedBodySize == 0)
             return std::make_unique<HttpContentDefinedSizeBodyReader>(0);
         break;
@@ -405,7 +397,8 @@ std::unique_ptr<HttpContentAbstractBodyReader> HttpRequestStreamReader::createBo
     if (auto *socket = qobject_cast<QAbstractSocket *>(m_device.data()))
         socket->setReadBufferSize(kMultipartReadBufferSize);
     return std::make_unique<HttpContentMultipartFormBodyReader>(
-        MultipartBoundaryMarkers(m_data->headers.multipartFormBoundary(), m_limits.maxLineSize), m_maxBodySize);
+        MultipartBoundaryMarkers(m_data->headers.multipartFormBoundary(), m_limits.maxLineSize), m_announcedBodySize,
+        m_maxBodySize);
 }
 
 } // namespace http_server_core_impl

@@ -22,15 +22,16 @@ struct HttpRequestData;
 // request line, header block, body. Each request is announced with its head
 // (requestHeadReady), before any of its body is read, and emitted again as
 // soon as its last byte is in (httpRequestReady), without waiting for earlier
-// responses. A body is framed by Content-Length (whatever the method), by
-// chunked transfer coding (decoded), or by its multipart close marker (a
-// multipart form announced with Content-Length 0 has no body); a body
-// whose end cannot be found that way is not read (refusalStatus), so its bytes
-// are never taken for a request. After a request that does not keep the
-// connection alive no further request is read. A request head that breaks
-// the syntax or a limit, or names no single host, ends in error() with the
-// failureStatus it is answered with (400, 414, 431, 501, 505), and so does a
-// chunked or multipart body past its limit or broken (413, 400): reading
+// responses. A body is framed by Content-Length (whatever the method) or by
+// chunked transfer coding (decoded); a multipart form is one such body, read
+// into its parts, and what follows its close delimiter within the length is
+// dropped. A body whose end cannot be found that way is not read
+// (refusalStatus), so its bytes are never taken for a request. After a
+// request that does not keep the connection alive no further request is read.
+// A request head that breaks the syntax or a limit, or names no single host,
+// ends in error() with the failureStatus it is answered with (400, 414, 431,
+// 501, 505), and so does a chunked or multipart body past its limit or broken,
+// or a form that ends before its close delimiter (413, 400): reading
 // stops, and the owner answers before closing. An unreadable device, a
 // request head not complete in time from its first byte, and a body not
 // complete in time from its head discard what the device holds and end in
@@ -61,13 +62,13 @@ public:
     void setMaxBodySize(qint64 bytes);
     qint64 maxBodySize() const { return m_maxBodySize; }
     // The body's size as its head announces it: 0 for none, -1 when unknown
-    // until it is read (a multipart form without Content-Length, a chunked body).
+    // until it is read (a chunked body) or never read (refused).
     qint64 announcedBodySize() const { return m_announcedBodySize; }
     // Non-zero when the head's body framing is one the reader will not read:
-    // the status to answer with (411 for a chunked multipart form or a typed
-    // body without any length, 400 for chunked coding beside a Content-Length
-    // or a Content-Length that is not one plain number, 501 for another
-    // transfer coding). Unless the receiver answers, reading then stops.
+    // the status to answer with (411 for a multipart form that is chunked or
+    // without Content-Length, or a typed body without any length, 400 for
+    // chunked coding beside a Content-Length or a Content-Length that is not
+    // one plain number, 501 for another transfer coding). Unless the receiver answers, reading then stops.
     int refusalStatus() const { return m_refusalStatus; }
     // The request was answered from its head: its body is read and dropped
     // when it is small and the client sends it unasked (true: the connection

@@ -61,6 +61,21 @@ MultipartBoundaryMarkers::Match MultipartBoundaryMarkers::matchAtLineStart(const
     return matchFrom(2, bytes, size, length);
 }
 
+MultipartBoundaryMarkers::Match MultipartBoundaryMarkers::matchAtBodyEnd(const char *bytes, qint64 size,
+                                                                         bool atLineStart, qint64 *length) const
+{
+    // What the line end would have completed: the bytes with one added.
+    const QByteArray ended = QByteArray(bytes, qsizetype(size)) + "\r\n";
+    qint64 endedLength = 0;
+    const Match match = matchFrom(atLineStart ? 2 : 0, ended.constData(), ended.size(), &endedLength);
+    if (match == Match::TooLong)
+        return match;
+    if (match != Match::CloseMarker || endedLength != ended.size())
+        return Match::Content;
+    *length = size;
+    return match;
+}
+
 MultipartBoundaryMarkers::Match MultipartBoundaryMarkers::matchFrom(qint64 taken, const char *bytes, qint64 size,
                                                                     qint64 *length) const
 {

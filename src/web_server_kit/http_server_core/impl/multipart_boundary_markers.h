@@ -38,6 +38,11 @@ struct MultipartBoundaryMarkers
     // the CR LF that ended the part's header block is the marker's own, so
     // the marker here starts with "--" B and *length leaves the CR LF out.
     Match matchAtLineStart(const char *bytes, qint64 size, qint64 *length) const;
+    // The same for the last bytes of a body, starting at a CR (or, at a line
+    // start, with "--" B): the close delimiter and its padding may end the
+    // body without a line end, and then *length is size. A part separator is
+    // no end of a body, and anything else is Content.
+    Match matchAtBodyEnd(const char *bytes, qint64 size, bool atLineStart, qint64 *length) const;
 
     QByteArray boundary;      // B
     QByteArray firstLine;     // "--" B CR LF

@@ -28,6 +28,8 @@ public:
     qint64 fill(QIODevice *device, qint64 wanted);
     const char *data() const { return m_buffer.get() + m_position; }
     qint64 size() const { return m_size - m_position; }
+    // The bytes copied from the device's read position on, consumed ones included.
+    qint64 copied() const { return m_size; }
     void consume(qint64 count) { m_position += qMin(count, size()); }
     // Removes every consumed byte from the device and empties the window;
     // the next look starts small again.

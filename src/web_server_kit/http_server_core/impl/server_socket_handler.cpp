@@ -270,7 +270,8 @@ void ServerSocketHandler::onHttpRequestStreamReaderError()
 {
     const int status = m_reader->failureStatus();
     if (status == 0 || m_closing) {
-        qCritical() << "HttpRequestStreamReader error occurred.";
+        // A client that sends too slowly or goes away: no fault of the server's.
+        qWarning() << "HttpRequestStreamReader error occurred.";
         closeSocket();
         return;
     }
