@@ -163,7 +163,7 @@ void ServerSocketHandler::writeNextResponse()
     disconnect(context, &HttpRequestContext::responseReady, this,
                &ServerSocketHandler::onHttpRequestContextResponseReady);
     if (!m_writer->writeResponse(context)) {
-        qCritical() << "HttpResponseStreamWriter error occured.";
+        qWarning() << "HttpResponseStreamWriter error occured.";
         closeSocket();
     }
 }
@@ -323,7 +323,7 @@ void ServerSocketHandler::answerRefusedHead(int status)
 
 void ServerSocketHandler::onHttpResponseStreamWriterError()
 {
-    qCritical() << "HttpResponseStreamWriter error occured.";
+    qWarning() << "HttpResponseStreamWriter error occured.";
     closeSocket();
 }
 
