@@ -91,6 +91,19 @@ TEST_F(ClientMistakesLogNoCriticalTest,
         const CurlReply reply = post(QStringLiteral("/api/v1/messages/%1/read").arg(id), {}, bobCookieHeader);
         EXPECT_EQ(reply.statusCode, 404) << id << reply.body.toStdString();
     }
+    // Writes against what is gone: the message again (gone either way: 200), a
+    // comment under it, a room that is not there.
+    const qint64 messageCount = m_engine->textMessageEngine()->textMessageCount();
+    const CurlReply deletedAgain =
+        deleteRequest(QStringLiteral("/api/v1/messages/%1").arg(deletedMessage), bobCookieHeader);
+    EXPECT_EQ(deletedAgain.statusCode, 200) << deletedAgain.body.toStdString();
+    for (const CurlReply &reply :
+         {post(QStringLiteral("/api/v1/messages/%1/comments").arg(deletedMessage), content("late"), bobCookieHeader),
+          post(QStringLiteral("/api/v1/rooms/%1/messages").arg(kMissing), content("nowhere"), bobCookieHeader)}) {
+        EXPECT_GE(reply.statusCode, 400) << reply.body.toStdString();
+        EXPECT_LT(reply.statusCode, 500) << reply.body.toStdString();
+    }
+    EXPECT_EQ(m_engine->textMessageEngine()->textMessageCount(), messageCount);
     // Bob is taken out of the room while he reads it.
     m_engine->userToRoomRelationEngine()->deleteUserToRoomRelation(m_bobId, m_welcomeRoomId);
     const CurlReply removed = post(QStringLiteral("/api/v1/messages/%1/read").arg(aliceMessage), {}, bobCookieHeader);
