@@ -2,7 +2,8 @@
 // clients: the whole properties, the read marks alone, the reactions and the
 // meeting time. Each is read, written and read again; the second write must
 // equal the first, and setting reactions on what was read must keep the
-// reactions' order rules.
+// reactions' order rules. The strict readers of what clients send log
+// nothing, and what they accept is what the lenient readers give.
 #include "persistent_data_entities/text_message/date_time_duration.h"
 #include "persistent_data_entities/text_message/text_message_properties.h"
 #include "persistent_data_entities/text_message/text_message_read_timestamps.h"
@@ -17,7 +18,12 @@
 
 namespace {
 
-void silence(QtMsgType, const QMessageLogContext &, const QString &) {}
+int loggedLines = 0;
+
+void silence(QtMsgType, const QMessageLogContext &, const QString &)
+{
+    ++loggedLines;
+}
 
 void check(bool condition)
 {
@@ -55,6 +61,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static const bool quiet = (qInstallMessageHandler(silence), true);
     (void)quiet;
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+
+    const int linesBefore = loggedLines;
+    TextMessageProperties received;
+    received.setLastEditedUtcMillis(-7);
+    const bool isReceived = TextMessageProperties::fromReceivedByteArray(bytes, &received);
+    TextMessageUserReactions receivedReactions;
+    receivedReactions.setUserReaction(1, QStringLiteral("untouched"));
+    const QByteArray untouchedReactions = receivedReactions.toByteArray();
+    const bool areReactionsReceived = TextMessageUserReactions::fromByteArray(bytes, &receivedReactions);
+    check(loggedLines == linesBefore);
+    if (isReceived) {
+        check(received == TextMessageProperties::fromByteArray(bytes));
+    } else {
+        check(received.lastEditedUtcMillis() == -7);
+    }
+    check(loggedLines == linesBefore);
+    if (areReactionsReceived) {
+        check(receivedReactions.toByteArray() == TextMessageUserReactions::fromByteArray(bytes).toByteArray());
+        check(loggedLines == linesBefore);
+    } else {
+        check(receivedReactions.toByteArray() == untouchedReactions);
+    }
 
     const TextMessageProperties properties = TextMessageProperties::fromByteArray(bytes);
     const QByteArray written = properties.toByteArray();

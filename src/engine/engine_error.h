@@ -4,7 +4,9 @@
 #include <QtCore/QtGlobal>
 
 // The standard not-found and already-exists texts of the engine layer. The
-// engines log them at critical level when they refuse an operation; request
+// engines log them when they refuse an operation (as a warning where a
+// caller's stale view or mistake can be the cause, such as an id of something
+// just deleted; at critical level where only a fault of the server can); request
 // handlers, permission watchers and the web API word their own errors with
 // them. Ids are written in decimal (negative ones with their minus sign), and
 // every text ends with a full stop.

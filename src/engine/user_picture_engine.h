@@ -21,7 +21,7 @@ public:
     ~UserPictureEngine() override;
 
     // Stores the picture as passed; UserPictureChangedEngineEvent (also for
-    // a user's first picture). Refused, with a critical log line, when the
+    // a user's first picture). Refused, with a warning, when the
     // user does not exist, or when the image's header announces more pixels
     // than a picture of its kind may have ("The user picture is larger than
     // <bound> pixels."; only the header is read). Bytes that are no image are

@@ -1,9 +1,11 @@
 #include "kestro_server_core/directory_server_user_synchronizer_util.h"
 
 #include "engine/engine.h"
+#include "engine/engine_refusal_watch.h"
 #include "engine/server_property_engine.h"
 #include "engine/user_engine.h"
 #include "engine/user_picture_engine.h"
+#include "kestro_server_core/refused_directory_pictures.h"
 #include "persistent_data_entities/server_options/directory_server_options.h"
 #include "persistent_data_entities/user/user.h"
 #include "persistent_data_entities/user/user_picture.h"
@@ -159,18 +161,32 @@ void DirectoryServerUserSynchronizerUtil::syncUserPicture()
         return;
     }
     UserPictureEngine *pictures = m_engine->userPictureEngine();
+    RefusedDirectoryPictures *refused = RefusedDirectoryPictures::of(m_engine);
     const QByteArray imageData = directoryFirstValueBytes(attribute(name));
     if (imageData.isEmpty()) {
+        refused->forget(user.userId());
         if (!pictures->findUserPictureByUserId(user.userId()).isNull()) {
             pictures->deleteUserPicture(user.userId());
         }
         return;
     }
     if (pictures->findUserPictureByUserId(user.userId()).imageData() == imageData) {
+        refused->forget(user.userId());
+        return;
+    }
+    // The engine logged its refusal (past the pixel bound) the first time;
+    // the same picture is not offered again until the directory changes it.
+    if (refused->isRefused(user.userId(), imageData)) {
         return;
     }
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const EngineRefusalWatch refusals;
     pictures->insertOrReplaceUserPicture(UserPicture(user.userId(), imageData, UserPictureProperties(), now, now));
+    if (refusals.isRefused()) {
+        refused->remember(user.userId(), imageData);
+    } else {
+        refused->forget(user.userId());
+    }
 }
 
 LdapAttribute DirectoryServerUserSynchronizerUtil::attribute(const QString &name) const

@@ -8,6 +8,9 @@
 #include "qstring_printer.h"
 #include "server_test_support.h"
 
+#include <QtCore/QBuffer>
+#include <QtGui/QImage>
+
 namespace directory_server_user_synchronizer_util_test {
 
 LdapAttribute directoryAttribute(const char *name, const QList<QByteArray> &values)
@@ -97,6 +100,72 @@ TEST_F(DirectoryServerUserSynchronizerUtilTest, RefusesNamesTheUserNameRulesRefu
         EXPECT_FALSE(DirectoryServerUserSynchronizerUtil(m_engine.get(), name, QString(), {}).sync());
         EXPECT_TRUE(log.contains(QtWarningMsg, QStringLiteral("unsupported Kestro user name")));
         EXPECT_TRUE(m_engine->userEngine()->findUserByUserName(name).isNull());
+    }
+}
+
+// A PNG whose header claims width by height pixels: the picture engine reads
+// no more than the header.
+QByteArray pngClaiming(quint32 width, quint32 height)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImage image(1, 1, QImage::Format_RGB32);
+    image.fill(0);
+    EXPECT_TRUE(image.save(&buffer, "PNG"));
+    for (int i = 0; i < 4; ++i) {
+        png[16 + i] = char(width >> (24 - 8 * i));
+        png[20 + i] = char(height >> (24 - 8 * i));
+    }
+    // The checksum of the header chunk, over its type and data.
+    quint32 crc = 0xffffffffu;
+    for (int i = 12; i < 29; ++i) {
+        crc ^= quint8(png.at(i));
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+        }
+    }
+    crc ^= 0xffffffffu;
+    for (int i = 0; i < 4; ++i) {
+        png[29 + i] = char(crc >> (24 - 8 * i));
+    }
+    return png;
+}
+
+// A directory picture past the pixel bound is refused once per picture, as a
+// warning: the synchronisations that follow leave it alone until it changes.
+TEST_F(DirectoryServerUserSynchronizerUtilTest, APictureRefusedPastItsBoundIsLoggedOncePerChangeAsAWarning)
+{
+    const QString refusal = QStringLiteral("The user picture is larger than");
+    const QByteArray huge = pngClaiming(6000, 6000);
+    const QByteArray hugeToo = pngClaiming(6000, 6001);
+    struct Step
+    {
+        const char *name;
+        QByteArray picture;
+        int refusals;
+        QByteArray stored;
+    };
+    const QList<Step> steps{
+        {"first sync of a huge picture", huge, 1, QByteArray("kept")},
+        {"the same picture again", huge, 0, QByteArray("kept")},
+        {"and again", huge, 0, QByteArray("kept")},
+        {"another huge picture", hugeToo, 1, QByteArray("kept")},
+        {"a fitting picture", QByteArray("fits"), 0, QByteArray("fits")},
+        {"the first huge picture once more", huge, 1, QByteArray("fits")},
+    };
+    sync(QStringLiteral("gwen"), {directoryAttribute("jpegPhoto", {"kept"})});
+    const qint64 userId = m_engine->userEngine()->findUserByUserName(QStringLiteral("gwen")).userId();
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        const LogCapture log;
+        sync(QStringLiteral("gwen"), {directoryAttribute("jpegPhoto", {step.picture})});
+        EXPECT_EQ(log.count(refusal), step.refusals) << log.messages().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(log.contains(QtWarningMsg, refusal), step.refusals > 0);
+        for (const LogCapture::Entry &entry : log.entries()) {
+            EXPECT_NE(entry.type, QtCriticalMsg) << entry.message.toStdString();
+        }
+        EXPECT_EQ(m_engine->userPictureEngine()->findUserPictureByUserId(userId).imageData(), step.stored);
     }
 }
 

@@ -64,6 +64,7 @@
 #include "persistent_data_entities/text_message/date_time_duration.h"
 #include "persistent_data_entities/user/user_picture_properties.h"
 #include "persistent_data_entities/user/user_properties.h"
+#include "qtaux/qtaux_core/serialization/arg_map.h"
 
 #include <functional>
 
@@ -113,6 +114,8 @@ TEST_F(WriteHandlerRefusalsTest, EveryWriteHandlerAnswersARefusalAsAnErrorAndCha
         std::function<QString()> error;
         // A check that the refused write left no trace beyond the event count.
         std::function<void()> expectNothingStored = [] {};
+        // The handler itself still logs the missing row at critical level.
+        bool handlerLogsCritical = false;
     };
     const auto createText = [this](qint32 r, qint64 roomId, qint64 parentId) {
         return std::make_unique<CreateTextMessageRequest>(r, roomId, parentId, TextMessageType::Regular,
@@ -122,6 +125,14 @@ TEST_F(WriteHandlerRefusalsTest, EveryWriteHandlerAnswersARefusalAsAnErrorAndCha
     const auto noNewMessage = [this] {
         return [this, count = textMessageCount()] { EXPECT_EQ(textMessageCount(), count); };
     };
+    const auto topLevelUnchanged = [this] {
+        return [this, stored = storedMessage(m_topLevel)] { EXPECT_EQ(storedMessage(m_topLevel), stored); };
+    };
+    const auto malformedProperties = [] { return QStringLiteral("The text message properties cannot be read."); };
+    ArgMap priorityMap;
+    ASSERT_TRUE(ArgMap::fromByteArray(TextMessageProperties().toByteArray(), &priorityMap));
+    priorityMap.setInt8(1, 9);
+    const QByteArray priorityPastEnumeration = priorityMap.toByteArray();
     const auto roomNotFound = [] { return QStringLiteral("Room not found by roomId=%1.").arg(kMissing); };
     const auto messageNotFound = [] { return QStringLiteral("TextMessage not found by textMessageId=%1.").arg(kMissing); };
     const auto attachmentNotFound = [] { return QStringLiteral("Attachment not found by attachmentId=%1.").arg(kMissing); };
@@ -139,10 +150,34 @@ TEST_F(WriteHandlerRefusalsTest, EveryWriteHandlerAnswersARefusalAsAnErrorAndCha
         {"comment under a missing message", [&](qint32 r) { return createText(r, m_general, kMissing); },
          messageNotFound, noNewMessage()},
         {"comment under a message of another room", [&](qint32 r) { return createText(r, m_general, m_otherTopLevel); },
-         [this] { return QStringLiteral("Parent TextMessage is in another room, parentTextMessageId=%1.").arg(m_otherTopLevel); },
+         [this] {
+             return QStringLiteral("Parent TextMessage is in another room, parentTextMessageId=%1.")
+                 .arg(m_otherTopLevel);
+         },
          noNewMessage()},
         {"message in a missing room", [&](qint32 r) { return createText(r, kMissing, 0); }, roomNotFound,
          noNewMessage()},
+        {"message with properties that are no properties blob",
+         [this](qint32 r) {
+             return std::make_unique<CreateTextMessageRequest>(r, m_general, 0, TextMessageType::Regular,
+                                                               TextMarkupType::TextPlain, QStringLiteral("refused"),
+                                                               QByteArray("\x01\x02"));
+         },
+         malformedProperties, noNewMessage()},
+        {"edit with an empty properties blob",
+         [this](qint32 r) {
+             return std::make_unique<UpdateTextMessageRequest>(r, m_topLevel, TextMessageType::Regular,
+                                                               TextMarkupType::TextPlain, QStringLiteral("changed"),
+                                                               QByteArray());
+         },
+         malformedProperties, topLevelUnchanged()},
+        {"edit with a priority past its enumeration",
+         [this, &priorityPastEnumeration](qint32 r) {
+             return std::make_unique<UpdateTextMessageRequest>(r, m_topLevel, TextMessageType::Regular,
+                                                               TextMarkupType::TextPlain, QStringLiteral("changed"),
+                                                               priorityPastEnumeration);
+         },
+         malformedProperties, topLevelUnchanged()},
         {"deletion of a missing message",
          [](qint32 r) { return std::make_unique<DeleteTextMessageRequest>(r, kMissing); }, messageNotFound},
         {"update of a missing message",
@@ -161,7 +196,9 @@ TEST_F(WriteHandlerRefusalsTest, EveryWriteHandlerAnswersARefusalAsAnErrorAndCha
          [](qint32 r) { return std::make_unique<SetIssueAssigneesRequest>(r, kMissing, FlatSet<qint64>{1}); },
          messageNotFound},
         {"priority of a missing message",
-         [](qint32 r) { return std::make_unique<SetTextMessagePriorityRequest>(r, kMissing, TextMessagePriority::High); },
+         [](qint32 r) {
+             return std::make_unique<SetTextMessagePriorityRequest>(r, kMissing, TextMessagePriority::High);
+         },
          messageNotFound},
         {"type of a missing message",
          [](qint32 r) { return std::make_unique<SetTextMessageTypeRequest>(r, kMissing, TextMessageType::Issue); },
@@ -189,11 +226,17 @@ TEST_F(WriteHandlerRefusalsTest, EveryWriteHandlerAnswersARefusalAsAnErrorAndCha
                                    "text message with textMessageId=%1.")
                  .arg(m_otherTopLevel);
          },
-         [this] { EXPECT_FALSE(storedMessage(m_otherTopLevel).properties().textMessageReadTimestamps().contains(kBob)); }},
+         [this] {
+             EXPECT_FALSE(storedMessage(m_otherTopLevel).properties().textMessageReadTimestamps().contains(kBob));
+         }},
         // Rooms and memberships.
         {"member added again",
          [this](qint32 r) { return std::make_unique<AddUserToPublicRoomRequest>(r, kBob, m_general); },
-         [this] { return QStringLiteral("UserToRoomRelation already exists with userId=%1 and roomId=%2.").arg(kBob).arg(m_general); }},
+         [this] {
+             return QStringLiteral("UserToRoomRelation already exists with userId=%1 and roomId=%2.")
+                 .arg(kBob)
+                 .arg(m_general);
+         }},
         {"member added to a missing room",
          [](qint32 r) { return std::make_unique<AddUserToPublicRoomRequest>(r, kDave, kMissing); }, roomNotFound},
         {"missing user added to a room",
@@ -208,7 +251,11 @@ TEST_F(WriteHandlerRefusalsTest, EveryWriteHandlerAnswersARefusalAsAnErrorAndCha
          [this](qint32 r) {
              return std::make_unique<AddUserToPublicRoomsRequest>(r, kCarol, FlatSet<qint64>{m_general, m_other});
          },
-         [this] { return QStringLiteral("UserToRoomRelation already exists with userId=%1 and roomId=%2.").arg(kCarol).arg(m_other); },
+         [this] {
+             return QStringLiteral("UserToRoomRelation already exists with userId=%1 and roomId=%2.")
+                 .arg(kCarol)
+                 .arg(m_other);
+         },
          [this] { EXPECT_TRUE(relation(kCarol, m_general).isNull()); }},
         {"non-member removed",
          [this](qint32 r) { return std::make_unique<RemoveUserFromPublicRoomRequest>(r, kDave, m_general); },
@@ -219,12 +266,14 @@ TEST_F(WriteHandlerRefusalsTest, EveryWriteHandlerAnswersARefusalAsAnErrorAndCha
          [](qint32 r) { return std::make_unique<RenamePublicRoomRequest>(r, kMissing, QStringLiteral("n")); },
          roomNotFound},
         {"auto-add flag of a missing room",
-         [](qint32 r) { return std::make_unique<SetAutoAddNewUsersToRoomRequest>(r, kMissing, true); }, roomNotFound},
+         [](qint32 r) { return std::make_unique<SetAutoAddNewUsersToRoomRequest>(r, kMissing, true); }, roomNotFound,
+         [] {}, true},
         {"self-add flag of a missing room",
-         [](qint32 r) { return std::make_unique<SetCanUsersSelfAddToRoomRequest>(r, kMissing, true); }, roomNotFound},
+         [](qint32 r) { return std::make_unique<SetCanUsersSelfAddToRoomRequest>(r, kMissing, true); }, roomNotFound,
+         [] {}, true},
         {"self-remove flag of a missing room",
          [](qint32 r) { return std::make_unique<SetCanUsersSelfRemoveFromRoomRequest>(r, kMissing, true); },
-         roomNotFound},
+         roomNotFound, [] {}, true},
         {"pinning a room one is not in",
          [this](qint32 r) { return std::make_unique<SetRoomPinnedRequest>(r, m_other, true); },
          relationNotFound(kBob, m_other)},
@@ -253,7 +302,9 @@ TEST_F(WriteHandlerRefusalsTest, EveryWriteHandlerAnswersARefusalAsAnErrorAndCha
          [](qint32 r) { return std::make_unique<ClearChatHistoryRequest>(r, kMissing, qint64(1000)); }, roomNotFound},
         // Attachments.
         {"move of a missing attachment",
-         [this](qint32 r) { return std::make_unique<MoveAttachmentToAnotherTextMessageRequest>(r, kMissing, m_topLevel); },
+         [this](qint32 r) {
+             return std::make_unique<MoveAttachmentToAnotherTextMessageRequest>(r, kMissing, m_topLevel);
+         },
          attachmentNotFound},
         {"move into a missing message",
          [this](qint32 r) {
@@ -269,7 +320,7 @@ TEST_F(WriteHandlerRefusalsTest, EveryWriteHandlerAnswersARefusalAsAnErrorAndCha
          [] { return QStringLiteral("Attachment not found by attachmentId=%1.").arg(kMissing); }},
         {"thumbnail of a missing attachment",
          [](qint32 r) { return std::make_unique<SetAttachmentThumbnailRequest>(r, kMissing, QByteArray("jpeg")); },
-         attachmentNotFound},
+         attachmentNotFound, [] {}, true},
         {"deletion of a missing attachment",
          [](qint32 r) { return std::make_unique<DeleteAttachmentRequest>(r, kMissing); }, attachmentNotFound},
         {"checksum of a missing attachment",
@@ -303,7 +354,9 @@ TEST_F(WriteHandlerRefusalsTest, EveryWriteHandlerAnswersARefusalAsAnErrorAndCha
         {"password reset of a missing user",
          [](qint32 r) { return std::make_unique<ForceUserToChangeItsPasswordRequest>(r, kMissing); }, userNotFound},
         {"global permissions of a missing user",
-         [](qint32 r) { return std::make_unique<SetPersonalGlobalPermissionsRequest>(r, kMissing, GlobalPermissions()); },
+         [](qint32 r) {
+             return std::make_unique<SetPersonalGlobalPermissionsRequest>(r, kMissing, GlobalPermissions());
+         },
          userNotFound},
         {"room permissions of a non-member",
          [this](qint32 r) {
@@ -324,6 +377,10 @@ TEST_F(WriteHandlerRefusalsTest, EveryWriteHandlerAnswersARefusalAsAnErrorAndCha
         EXPECT_EQ(response->error().errorCode(), ResponseErrorCode::CommonError);
         EXPECT_EQ(response->error().errorText(), c.error());
         c.expectNothingStored();
+        // A client's mistake or stale view is no fault of the server.
+        for (const LogCapture::Entry &entry : log.entries()) {
+            EXPECT_TRUE(entry.type != QtCriticalMsg || c.handlerLogsCritical) << entry.message.toStdString();
+        }
         // Whatever the engine would announce to the clients.
         EXPECT_TRUE(waitUntilPassEnds(m_engine.get()));
         EXPECT_EQ(m_engineEventCount, 0);

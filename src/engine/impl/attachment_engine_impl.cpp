@@ -53,7 +53,7 @@ Attachment AttachmentEngineImpl::createNewAttachment(qint64 textMessageId, const
     return EngineOperationScope::run(m_storage, [&] {
         const TextMessage textMessage = m_storage->textMessageDao()->findTextMessageByTextMessageId(textMessageId);
         if (textMessage.isNull()) {
-            engineCritical() << "TextMessage not found by textMessageId=" << textMessageId;
+            engineWarning() << "TextMessage not found by textMessageId=" << textMessageId;
             EngineRefusalWatch::hear(EngineError::textMessageNotFound(textMessageId));
             return Attachment();
         }
@@ -73,7 +73,7 @@ void AttachmentEngineImpl::updateAttachment(const Attachment &attachment)
         const Attachment storedAttachment =
             m_storage->attachmentDao()->findAttachmentByAttachmentId(attachment.attachmentId());
         if (storedAttachment.isNull()) {
-            engineCritical() << "Attachment not found by attachmentId=" << attachment.attachmentId();
+            engineWarning() << "Attachment not found by attachmentId=" << attachment.attachmentId();
             EngineRefusalWatch::hear(EngineError::attachmentNotFound(attachment.attachmentId()));
             return;
         }
@@ -98,7 +98,7 @@ void AttachmentEngineImpl::setAttachmentState(qint64 attachmentId, const Attachm
     EngineOperationScope::run(m_storage, [&] {
         const Attachment storedAttachment = findAttachmentByAttachmentId(attachmentId);
         if (storedAttachment.isNull()) {
-            engineCritical() << "Attachment not found by attachmentId=" << attachmentId;
+            engineWarning() << "Attachment not found by attachmentId=" << attachmentId;
             EngineRefusalWatch::hear(EngineError::attachmentNotFound(attachmentId));
             return;
         }
@@ -133,7 +133,7 @@ void AttachmentEngineImpl::deleteAttachment(qint64 attachmentId)
     EngineOperationScope::run(m_storage, [&] {
         const Attachment storedAttachment = m_storage->attachmentDao()->findAttachmentByAttachmentId(attachmentId);
         if (storedAttachment.isNull()) {
-            engineCritical() << "Attachment not found by attachmentId=" << attachmentId;
+            engineWarning() << "Attachment not found by attachmentId=" << attachmentId;
             EngineRefusalWatch::hear(EngineError::attachmentNotFound(attachmentId));
             return;
         }
@@ -162,12 +162,12 @@ void AttachmentEngineImpl::moveAttachmentToAnotherTextMessage(qint64 attachmentI
     EngineOperationScope::run(m_storage, [&] {
         const Attachment storedAttachment = m_storage->attachmentDao()->findAttachmentByAttachmentId(attachmentId);
         if (storedAttachment.isNull()) {
-            engineRefusal(EngineError::attachmentNotFound(attachmentId));
+            engineRequestRefusal(EngineError::attachmentNotFound(attachmentId));
             return;
         }
         const TextMessage textMessage = m_storage->textMessageDao()->findTextMessageByTextMessageId(textMessageId);
         if (textMessage.isNull()) {
-            engineRefusal(EngineError::textMessageNotFound(textMessageId));
+            engineRequestRefusal(EngineError::textMessageNotFound(textMessageId));
             return;
         }
         const Attachment movedAttachment(storedAttachment.attachmentId(), textMessage.textMessageId(),
@@ -226,7 +226,7 @@ bool AttachmentEngineImpl::belongsToStoredTextMessage(const Attachment &attachme
     const TextMessage textMessage =
         m_storage->textMessageDao()->findTextMessageByTextMessageId(attachment.textMessageId());
     if (textMessage.isNull()) {
-        engineRefusal(EngineError::textMessageNotFound(attachment.textMessageId()));
+        engineRequestRefusal(EngineError::textMessageNotFound(attachment.textMessageId()));
         return false;
     }
     if (textMessage.roomId() != attachment.roomId()) {

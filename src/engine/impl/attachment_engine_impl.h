@@ -52,7 +52,7 @@ signals:
 
 private:
     // True when the record's text message is stored and lies in the record's
-    // room; logs the failure at critical level otherwise.
+    // room; logs the failure otherwise (a missing message as a warning).
     bool belongsToStoredTextMessage(const Attachment &attachment);
 
     Storage *m_storage;

@@ -29,17 +29,21 @@ inline QDebug engineDebug()
     return engineLogger().debug();
 }
 
-// An operation refuses: the reason goes to the log at critical level (as a
-// quoted string, as the engine has always written its standard texts) and to
-// the callers watching for refusals.
+// An operation refuses what only a fault of the server can bring about (an
+// id the server handed out that is taken already, a cascade that left a row
+// behind): the reason goes to the log at critical level (as a quoted string,
+// as the engine has always written its standard texts) and to the callers
+// watching for refusals.
 inline void engineRefusal(const QString &reason)
 {
     engineCritical() << reason;
     EngineRefusalWatch::hear(reason);
 }
 
-// The same for a refusal that only a client's request can cause (a comment
-// on a comment): the server is not at fault, so the line is a warning.
+// The same for a refusal that a caller's request can cause: an id of
+// something that was just deleted or never there (a client acting on a stale
+// view), a comment on a comment. The server is not at fault, so the line is a
+// warning.
 inline void engineRequestRefusal(const QString &reason)
 {
     engineWarning() << reason;

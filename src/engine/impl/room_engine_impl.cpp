@@ -94,7 +94,7 @@ void RoomEngineImpl::doCreateRoom(const Room &room, const QList<UserToRoomRelati
     UserDao *userDao = m_storage->userDao();
     for (const UserToRoomRelation &relation : userToRoomRelations) {
         if (userDao->findUserByUserId(relation.userId()).isNull()) {
-            engineCritical() << "Wrong UserToRoomRelation: user not found by userId:" << relation.userId();
+            engineWarning() << "Wrong UserToRoomRelation: user not found by userId:" << relation.userId();
             EngineRefusalWatch::hear(EngineError::userNotFound(relation.userId()));
             return;
         }
@@ -118,20 +118,20 @@ void RoomEngineImpl::doCreatePrivateRoom(qint64 userId1, qint64 userId2)
     // Two memberships of one user would make a room that no lookup of a
     // private room ever finds again.
     if (userId1 == userId2) {
-        engineCritical() << "Private room needs two users, userId=" << userId1;
+        engineWarning() << "Private room needs two users, userId=" << userId1;
         EngineRefusalWatch::hear(QStringLiteral("A private room needs two different users, userId=%1.").arg(userId1));
         return;
     }
     // The first user is checked by createRoom with the memberships.
     if (m_storage->userDao()->findUserByUserId(userId2).isNull()) {
-        engineCritical() << QStringLiteral("User not found by user-id=") + QString::number(userId2);
+        engineWarning() << QStringLiteral("User not found by user-id=") + QString::number(userId2);
         EngineRefusalWatch::hear(EngineError::userNotFound(userId2));
         return;
     }
     // Own operations are called virtually, as through the interface.
     RoomEngine *roomEngine = this;
     if (!roomEngine->findPrivateRoom(userId1, userId2).isNull()) {
-        engineCritical() << "Private room already exists";
+        engineWarning() << "Private room already exists";
         EngineRefusalWatch::hear(QStringLiteral("Private room already exists."));
         return;
     }
@@ -149,7 +149,7 @@ void RoomEngineImpl::doUpdateRoom(const Room &room)
 {
     RoomDao *roomDao = m_storage->roomDao();
     if (roomDao->findRoomByRoomId(room.roomId()).isNull()) {
-        engineRefusal(EngineError::roomNotFound(room.roomId()));
+        engineRequestRefusal(EngineError::roomNotFound(room.roomId()));
         return;
     }
     roomDao->insertOrReplaceRoom(room);
@@ -161,7 +161,7 @@ void RoomEngineImpl::doDeleteRoom(qint64 roomId)
     RoomDao *roomDao = m_storage->roomDao();
     const Room room = roomDao->findRoomByRoomId(roomId);
     if (room.isNull()) {
-        engineRefusal(EngineError::roomNotFound(roomId));
+        engineRequestRefusal(EngineError::roomNotFound(roomId));
         return;
     }
     engineDebug() << "Start deleting the room:" << room.toString();
@@ -190,7 +190,7 @@ void RoomEngineImpl::doClearChatHistory(qint64 roomId, const TimeRange &timeRang
 {
     const Room room = m_storage->roomDao()->findRoomByRoomId(roomId);
     if (room.isNull()) {
-        engineRefusal(EngineError::roomNotFound(roomId));
+        engineRequestRefusal(EngineError::roomNotFound(roomId));
         return;
     }
     engineDebug() << "Start clearing chat history in:" << room.toString();

@@ -161,7 +161,7 @@ void TextMessageEngineImpl::deleteTextMessage(qint64 textMessageId)
         TextMessageDao *textMessageDao = m_storage->textMessageDao();
         const TextMessage textMessage = textMessageDao->findTextMessageByTextMessageId(textMessageId);
         if (textMessage.isNull()) {
-            engineRefusal(EngineError::textMessageNotFound(textMessageId));
+            engineRequestRefusal(EngineError::textMessageNotFound(textMessageId));
             return;
         }
         const DeletionInProgress deletionInProgress(&m_textMessageIdsBeingDeleted, textMessageId);
@@ -229,11 +229,11 @@ bool TextMessageEngineImpl::isAcceptableNewTextMessage(const TextMessage &textMe
         return false;
     }
     if (m_storage->userDao()->findUserByUserId(textMessage.userId()).isNull()) {
-        engineRefusal(EngineError::userNotFound(textMessage.userId()));
+        engineRequestRefusal(EngineError::userNotFound(textMessage.userId()));
         return false;
     }
     if (m_storage->roomDao()->findRoomByRoomId(textMessage.roomId()).isNull()) {
-        engineRefusal(EngineError::roomNotFound(textMessage.roomId()));
+        engineRequestRefusal(EngineError::roomNotFound(textMessage.roomId()));
         return false;
     }
 
@@ -283,17 +283,17 @@ bool TextMessageEngineImpl::doUpdateTextMessage(const TextMessage &newTextMessag
     const TextMessage storedTextMessage =
         m_storage->textMessageDao()->findTextMessageByTextMessageId(newTextMessage.textMessageId());
     if (storedTextMessage.isNull()) {
-        engineRefusal(EngineError::textMessageNotFound(newTextMessage.textMessageId()));
+        engineRequestRefusal(EngineError::textMessageNotFound(newTextMessage.textMessageId()));
         return false;
     }
 
     if (newTextMessage.hasSameIds(storedTextMessage)) {
         if (m_storage->userDao()->findUserByUserId(newTextMessage.userId()).isNull()) {
-            engineRefusal(EngineError::userNotFound(newTextMessage.userId()));
+            engineRequestRefusal(EngineError::userNotFound(newTextMessage.userId()));
             return false;
         }
         if (m_storage->roomDao()->findRoomByRoomId(newTextMessage.roomId()).isNull()) {
-            engineRefusal(EngineError::roomNotFound(newTextMessage.roomId()));
+            engineRequestRefusal(EngineError::roomNotFound(newTextMessage.roomId()));
             return false;
         }
         // The caller brings every time stamp.

@@ -102,7 +102,8 @@ signals:
 private:
     // Checks a new record against the stored rows: the id is free (when
     // checkIdIsFree), the author and the room exist and the parent is
-    // acceptable. Logs the first failure at critical level.
+    // acceptable. Logs the first failure: a taken id at critical level, what
+    // a caller can get wrong (a missing author, room or parent) as a warning.
     bool isAcceptableNewTextMessage(const TextMessage &textMessage, bool checkIdIsFree);
     // Inserts an acceptable message; false, with nothing written, otherwise.
     bool doCreateTextMessage(const TextMessage &textMessage);

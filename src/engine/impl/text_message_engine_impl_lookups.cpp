@@ -40,8 +40,8 @@ int nonNegativeLimit(int limit)
 
 void logReaderNotInRoom()
 {
-    engineCritical() << "Cannot set read timestamp because the reader is not related to the room in "
-                                   "which the text message is located.";
+    engineWarning() << "Cannot set read timestamp because the reader is not related to the room in "
+                       "which the text message is located.";
 }
 
 void refuseReaderNotInRoom(qint64 textMessageId)
@@ -251,7 +251,7 @@ void TextMessageEngineImpl::setTextMessagesReadTimestamps(qint64 readerUserId,
             const qint64 textMessageId = it.key();
             const TextMessage textMessage = textMessageDao->findTextMessageByTextMessageId(textMessageId);
             if (textMessage.isNull()) {
-                engineRefusal(EngineError::textMessageNotFound(textMessageId));
+                engineRequestRefusal(EngineError::textMessageNotFound(textMessageId));
                 continue;
             }
             if (!roomIds.contains(textMessage.roomId())) {

@@ -86,7 +86,7 @@ void UserEngineImpl::doUpdateUser(const User &user)
 {
     const User oldUser = findUserByUserId(user.userId());
     if (oldUser.isNull()) {
-        engineRefusal(EngineError::userNotFound(user.userId()));
+        engineRequestRefusal(EngineError::userNotFound(user.userId()));
         return;
     }
     if (isUserNameTakenByAnotherUser(user)) {
@@ -125,7 +125,7 @@ bool UserEngineImpl::isUserNameTakenByAnotherUser(const User &user)
     if (holder.isNull() || holder.userId() == user.userId()) {
         return false;
     }
-    engineCritical() << "Username is already taken by userId=" << holder.userId();
+    engineWarning() << "Username is already taken by userId=" << holder.userId();
     EngineRefusalWatch::hear(QStringLiteral("Username is already taken."));
     return true;
 }
@@ -134,7 +134,7 @@ void UserEngineImpl::doDeleteUser(qint64 userId)
 {
     const User user = findUserByUserId(userId);
     if (user.isNull()) {
-        engineRefusal(EngineError::userNotFound(userId));
+        engineRequestRefusal(EngineError::userNotFound(userId));
         return;
     }
     engineDebug() << "Starting to delete a user:" << user.toString();

@@ -47,13 +47,13 @@ void UserPictureEngineImpl::insertOrReplaceUserPicture(const UserPicture &userPi
 {
     forgetThumbnail(userPicture.userId());
     if (m_storage->userDao()->findUserByUserId(userPicture.userId()).isNull()) {
-        engineRefusal(EngineError::userNotFound(userPicture.userId()));
+        engineRequestRefusal(EngineError::userNotFound(userPicture.userId()));
         return;
     }
     // Only the header is read here; bytes that are no image pass.
     const UserThumbnailMaker::Header header = UserThumbnailMaker::readHeader(userPicture.imageData());
     if (header.isOversized()) {
-        engineRefusal(header.oversizedText());
+        engineRequestRefusal(header.oversizedText());
         return;
     }
     m_storage->userPictureDao()->insertOrReplaceUserPicture(userPicture);
@@ -65,7 +65,7 @@ void UserPictureEngineImpl::setUserPicture(qint64 userId, const QByteArray &imag
 {
     forgetThumbnail(userId);
     if (m_storage->userDao()->findUserByUserId(userId).isNull()) {
-        engineRefusal(EngineError::userNotFound(userId));
+        engineRequestRefusal(EngineError::userNotFound(userId));
         return;
     }
     const UserPicture oldPicture = m_storage->userPictureDao()->findUserPictureByUserId(userId);

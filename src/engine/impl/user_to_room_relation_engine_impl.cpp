@@ -64,18 +64,18 @@ void UserToRoomRelationEngineImpl::doCreateUserToRoomRelation(const UserToRoomRe
     const qint64 roomId = userToRoomRelation.roomId();
     UserToRoomRelationDao *dao = m_storage->userToRoomRelationDao();
     if (!dao->findUserToRoomRelationByUserIdAndRoomId(userId, roomId).isNull()) {
-        engineCritical() << "UserToRoomRelation already exists";
+        engineWarning() << "UserToRoomRelation already exists";
         EngineRefusalWatch::hear(EngineError::userToRoomRelationAlreadyExists(userId, roomId));
         return;
     }
     // The foreign keys would refuse these with an exception; a caller's bad
     // ids are a refused rule, not a storage failure.
     if (m_storage->userDao()->findUserByUserId(userId).isNull()) {
-        engineRefusal(EngineError::userNotFound(userId));
+        engineRequestRefusal(EngineError::userNotFound(userId));
         return;
     }
     if (m_storage->roomDao()->findRoomByRoomId(roomId).isNull()) {
-        engineRefusal(EngineError::roomNotFound(roomId));
+        engineRequestRefusal(EngineError::roomNotFound(roomId));
         return;
     }
     dao->insertOrReplaceUserToRoomRelation(userToRoomRelation);
@@ -107,7 +107,7 @@ void UserToRoomRelationEngineImpl::doUpdateUserToRoomRelation(const UserToRoomRe
     const qint64 roomId = userToRoomRelation.roomId();
     UserToRoomRelationDao *dao = m_storage->userToRoomRelationDao();
     if (dao->findUserToRoomRelationByUserIdAndRoomId(userId, roomId).isNull()) {
-        engineRefusal(EngineError::userToRoomRelationNotFound(userId, roomId));
+        engineRequestRefusal(EngineError::userToRoomRelationNotFound(userId, roomId));
         return;
     }
     dao->insertOrReplaceUserToRoomRelation(userToRoomRelation);
@@ -140,7 +140,7 @@ void UserToRoomRelationEngineImpl::doDeleteUserToRoomRelation(qint64 userId, qin
 {
     UserToRoomRelationDao *dao = m_storage->userToRoomRelationDao();
     if (dao->findUserToRoomRelationByUserIdAndRoomId(userId, roomId).isNull()) {
-        engineRefusal(EngineError::userToRoomRelationNotFound(userId, roomId));
+        engineRequestRefusal(EngineError::userToRoomRelationNotFound(userId, roomId));
         return;
     }
     // Taken before the deletion, so that the other members of the room hear

@@ -34,6 +34,11 @@ DateTimeDuration DateTimeDuration::fromByteArray(const QByteArray &serializedFor
     return DateTimeDuration(dateTimeUtcMillis, durationMillis);
 }
 
+bool DateTimeDuration::isSerializedForm(const QByteArray &bytes)
+{
+    return bytes.isEmpty() || bytes.size() == kSerializedLength;
+}
+
 QByteArray DateTimeDuration::toByteArray() const
 {
     QByteArray bytes;

@@ -22,6 +22,8 @@ public:
     // length, each a signed 64-bit little-endian integer. Any other length logs
     // "Wrong serializedForm.length()" at critical level and gives the null value.
     [[nodiscard]] static DateTimeDuration fromByteArray(const QByteArray &serializedForm);
+    // Whether fromByteArray reads the bytes without a complaint: empty or 16 bytes.
+    static bool isSerializedForm(const QByteArray &bytes);
     // The inverse: empty for the null value, otherwise 16 bytes.
     QByteArray toByteArray() const;
 

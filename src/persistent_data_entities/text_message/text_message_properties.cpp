@@ -3,6 +3,9 @@
 #include "qtaux/qtaux_core/serialization/arg_map.h"
 #include "qtaux/qtaux_core/text/debug_string_builder.h"
 #include "qtaux/qtaux_core/text/string_util.h"
+#include "qtaux/qtaux_core/values/closed_set_table.h"
+
+#include <cstddef>
 
 namespace {
 
@@ -23,6 +26,18 @@ enum TextMessagePropertyKey : qint16 {
 // What an absent enumeration key is read as: a number outside every
 // enumeration, so fromInt() logs it and gives its fallback.
 constexpr qint8 kAbsentEnumValue = -1;
+
+constexpr qtaux::ClosedSetTable kPriorities{{KESTRO_TEXT_MESSAGE_PRIORITY_MEMBERS(QTAUX_CLOSED_SET_MEMBER)}};
+constexpr qtaux::ClosedSetTable kIssueTypes{{KESTRO_ISSUE_TYPE_MEMBERS(QTAUX_CLOSED_SET_MEMBER)}};
+constexpr qtaux::ClosedSetTable kIssueStatuses{{KESTRO_ISSUE_STATUS_MEMBERS(QTAUX_CLOSED_SET_MEMBER)}};
+
+// Whether the key holds an Int8 that is a member of the table.
+template<std::size_t N>
+bool holdsMember(const ArgMap &map, qint16 key, const qtaux::ClosedSetTable<N> &members)
+{
+    qint8 value = 0;
+    return map.getInt8(key, &value) && members.contains(value);
+}
 
 } // namespace
 
@@ -46,6 +61,29 @@ TextMessageProperties TextMessageProperties::fromByteArray(const QByteArray &blo
     properties.m_textMessageUserReactions =
         TextMessageUserReactions::fromByteArray(map.byteArrayValue(UserReactionsKey, QByteArray()));
     return properties;
+}
+
+bool TextMessageProperties::fromReceivedByteArray(const QByteArray &blob, TextMessageProperties *properties)
+{
+    ArgMap map;
+    if (!ArgMap::fromByteArray(blob, &map)) {
+        return false;
+    }
+    if (!holdsMember(map, PriorityKey, kPriorities) || !holdsMember(map, IssueTypeKey, kIssueTypes)
+        || !holdsMember(map, IssueStatusKey, kIssueStatuses)) {
+        return false;
+    }
+    QByteArray bytes;
+    if (map.getByteArray(DateTimeDurationKey, &bytes) && !DateTimeDuration::isSerializedForm(bytes)) {
+        return false;
+    }
+    TextMessageUserReactions reactions;
+    if (map.getByteArray(UserReactionsKey, &bytes) && !TextMessageUserReactions::fromByteArray(bytes, &reactions)) {
+        return false;
+    }
+    // Checked: the lenient reader has nothing left to complain about.
+    *properties = fromByteArray(blob);
+    return true;
 }
 
 QByteArray TextMessageProperties::toByteArray() const

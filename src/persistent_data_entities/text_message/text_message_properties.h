@@ -69,6 +69,12 @@ public:
     // empty blob gives the default properties after three such lines. Keys
     // other than 1 to 9 are ignored.
     [[nodiscard]] static TextMessageProperties fromByteArray(const QByteArray &blob);
+    // Reads a blob that a client sent, which must not reach the lenient reader
+    // above unchecked: false, logging nothing and leaving *properties
+    // untouched, unless the bytes are an ArgMap whose priority, issue type and
+    // issue status are numbers of their enumerations and whose meeting time
+    // and reactions, where given, can be read. The empty blob is refused too.
+    [[nodiscard]] static bool fromReceivedByteArray(const QByteArray &blob, TextMessageProperties *properties);
     QByteArray toByteArray() const;
 
     // Decodes only the read timestamps (key 3) of a blob, for scans over many

@@ -20,8 +20,29 @@ bool isEarlier(const TextMessageUserReaction &a, const TextMessageUserReaction &
 TextMessageUserReactions TextMessageUserReactions::fromByteArray(const QByteArray &bytes)
 {
     TextMessageUserReactions result;
+    QString errorText;
+    if (!read(bytes, &result, &errorText)) {
+        qCritical() << errorText;
+        return TextMessageUserReactions();
+    }
+    return result;
+}
+
+bool TextMessageUserReactions::fromByteArray(const QByteArray &bytes, TextMessageUserReactions *reactions)
+{
+    TextMessageUserReactions result;
+    QString errorText;
+    if (!read(bytes, &result, &errorText)) {
+        return false;
+    }
+    *reactions = result;
+    return true;
+}
+
+bool TextMessageUserReactions::read(const QByteArray &bytes, TextMessageUserReactions *result, QString *errorText)
+{
     if (bytes.isEmpty()) {
-        return result;
+        return true;
     }
     ArgReader reader(bytes);
     const qint32 groupCount = reader.readInt32();
@@ -46,13 +67,13 @@ TextMessageUserReactions TextMessageUserReactions::fromByteArray(const QByteArra
         }
         group.removeIf([](const TextMessageUserReaction &r) { return r.isNull(); });
         std::stable_sort(group.begin(), group.end(), isEarlier);
-        result.m_groups.append(group);
+        result->m_groups.append(group);
     }
     if (reader.hasError()) {
-        qCritical() << reader.errorText();
-        return TextMessageUserReactions();
+        *errorText = reader.errorText();
+        return false;
     }
-    return result;
+    return true;
 }
 
 QByteArray TextMessageUserReactions::toByteArray() const

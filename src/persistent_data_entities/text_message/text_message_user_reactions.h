@@ -29,6 +29,9 @@ public:
     // stored order, an empty one included. Bytes that cannot be read log the
     // reader's error text at critical level and give no groups.
     [[nodiscard]] static TextMessageUserReactions fromByteArray(const QByteArray &bytes);
+    // The same for bytes a client sent: false, logging nothing and leaving
+    // *reactions untouched, when they cannot be read.
+    [[nodiscard]] static bool fromByteArray(const QByteArray &bytes, TextMessageUserReactions *reactions);
     // The byte form above; empty when there are no groups.
     QByteArray toByteArray() const;
 
@@ -47,6 +50,9 @@ public:
     }
 
 private:
+    // Reads the byte form into *result (which starts empty); false with the
+    // reader's error text when the bytes cannot be read.
+    static bool read(const QByteArray &bytes, TextMessageUserReactions *result, QString *errorText);
     // Removes every reaction of the user and returns the first one found
     // (groups in order, each group in order), or the null reaction.
     TextMessageUserReaction takeUserReactions(qint64 userId);

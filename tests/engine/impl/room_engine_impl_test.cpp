@@ -123,7 +123,8 @@ TEST_F(RoomEngineTest, CreatePrivateRoom)
         LogCapture log;
         m_events->clear();
         rooms()->createPrivateRoom(c.userId1, c.userId2);
-        EXPECT_TRUE(log.contains(QtCriticalMsg, c.logged)) << c.logged.toStdString();
+        // A client asks for these rooms: a refusal is no fault of the server.
+        EXPECT_TRUE(log.contains(QtWarningMsg, c.logged)) << c.logged.toStdString();
         EXPECT_TRUE(m_events->texts().isEmpty());
     }
     EXPECT_EQ(rooms()->selectAllRooms().size(), 2);
@@ -180,7 +181,7 @@ TEST_F(RoomEngineTest, UpdateRoom)
     LogCapture log;
     m_events->clear();
     rooms()->updateRoom(publicRoom(11));
-    EXPECT_TRUE(log.contains(QtCriticalMsg, "\"Room not found by roomId=11.\""));
+    EXPECT_TRUE(log.contains(QtWarningMsg, "\"Room not found by roomId=11.\""));
     EXPECT_TRUE(rooms()->findRoomByRoomId(11).isNull());
     EXPECT_TRUE(m_events->texts().isEmpty());
 }
@@ -266,7 +267,7 @@ TEST_F(RoomDeletionTest, DeleteMissingRoomIsRefused)
 {
     LogCapture log;
     rooms()->deleteRoom(12);
-    EXPECT_TRUE(log.contains(QtCriticalMsg, "\"Room not found by roomId=12.\""));
+    EXPECT_TRUE(log.contains(QtWarningMsg, "\"Room not found by roomId=12.\""));
     EXPECT_TRUE(m_events->texts().isEmpty());
 }
 
@@ -314,7 +315,7 @@ TEST_F(RoomDeletionTest, ClearChatHistoryOfAnEmptyRangeDoesNothing)
 
     LogCapture log;
     rooms()->clearChatHistory(12, TimeRange(0, 5000));
-    EXPECT_TRUE(log.contains(QtCriticalMsg, "\"Room not found by roomId=12.\""));
+    EXPECT_TRUE(log.contains(QtWarningMsg, "\"Room not found by roomId=12.\""));
 }
 
 TEST_F(RoomDeletionTest, FailedClearChatHistoryKeepsTheDiscussion)

@@ -199,6 +199,10 @@ TEST_F(TextMessageLookupsTest, SetReadTimestampsClampsTheTimesAndSkipsForeignRoo
     const qint64 after = now();
 
     EXPECT_EQ(log.messages(), (QStringList{notRelatedToRoom, "\"TextMessage not found by textMessageId=999.\""}));
+    // A reader's stale view (a message gone, a room left) is no fault of the server.
+    for (const LogCapture::Entry &entry : log.entries()) {
+        EXPECT_EQ(entry.type, QtWarningMsg) << entry.message.toStdString();
+    }
     EXPECT_GE(readTimestamp(100, 2), before);
     EXPECT_LE(readTimestamp(100, 2), after);
     EXPECT_EQ(readTimestamp(101, 2), 0);
@@ -278,6 +282,7 @@ TEST_F(TextMessageLookupsTest, MarkAllTextMessagesInRoomAsRead)
     LogCapture log;
     messages()->markAllTextMessagesInRoomAsRead(10, 3);
     EXPECT_EQ(log.messages(), QStringList{notRelatedToRoom});
+    EXPECT_TRUE(log.contains(QtWarningMsg, notRelatedToRoom));
     EXPECT_TRUE(m_trail.isEmpty());
     EXPECT_EQ(readTimestamp(100, 3), -1);
 }

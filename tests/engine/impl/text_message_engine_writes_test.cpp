@@ -72,23 +72,21 @@ TEST_F(TextMessageWritesTest, CreateTextMessageRefusesWhatBreaksARule)
         const char *name;
         TextMessage textMessage;
         QString logged;
-        // A parent the client chose badly is its mistake, not the server's fault.
-        QtMsgType level = QtCriticalMsg;
+        // A missing author, room or parent is a caller's stale view or
+        // mistake, not the server's fault: only a taken id is.
+        QtMsgType level = QtWarningMsg;
     };
     const QList<Case> cases{
-        {"id taken", message(101, 1, 10), "\"TextMessage already exists with textMessageId=101.\""},
+        {"id taken", message(101, 1, 10), "\"TextMessage already exists with textMessageId=101.\"", QtCriticalMsg},
         {"author missing", message(200, 9, 10), "\"User not found by userId=9.\""},
         {"room missing", message(200, 1, 19), "\"Room not found by roomId=19.\""},
-        {"parent missing", message(200, 1, 10, 199), "Parent TextMessage not found by parentTextMessageId= 199",
-         QtWarningMsg},
-        {"negative parent", message(200, 1, 10, -100), "Parent TextMessage not found by parentTextMessageId= -100",
-         QtWarningMsg},
-        {"own parent", message(200, 1, 10, 200), "TextMessage cannot be its own parent, textMessageId= 200",
-         QtWarningMsg},
-        {"parent in a discussion", message(200, 1, 10, 101), "\"Top level TextMessage expected by textMessageId=101.\"",
-         QtWarningMsg},
+        {"parent missing", message(200, 1, 10, 199), "Parent TextMessage not found by parentTextMessageId= 199"},
+        {"negative parent", message(200, 1, 10, -100), "Parent TextMessage not found by parentTextMessageId= -100"},
+        {"own parent", message(200, 1, 10, 200), "TextMessage cannot be its own parent, textMessageId= 200"},
+        {"parent in a discussion", message(200, 1, 10, 101),
+         "\"Top level TextMessage expected by textMessageId=101.\""},
         {"parent in another room", message(200, 1, 10, 110),
-         "Parent TextMessage is in another room, parentTextMessageId= 110", QtWarningMsg},
+         "Parent TextMessage is in another room, parentTextMessageId= 110"},
     };
     for (const Case &c : cases) {
         LogCapture log;
@@ -141,7 +139,7 @@ TEST_F(TextMessageWritesTest, RefusedNewTextMessageStillUsesUpItsId)
     LogCapture log;
     const qint64 id = messages()->createNewTextMessage(1, 19, 0, TextMessageType::Regular, TextMarkupType::TextPlain,
                                                        QStringLiteral("lost"), TextMessageProperties());
-    EXPECT_TRUE(log.contains(QtCriticalMsg, "\"Room not found by roomId=19.\""));
+    EXPECT_TRUE(log.contains(QtWarningMsg, "\"Room not found by roomId=19.\""));
     EXPECT_TRUE(log.contains(QtDebugMsg, "doCreateTextMessage failed"));
     EXPECT_TRUE(stored(id).isNull());
     EXPECT_TRUE(m_trail.isEmpty());
@@ -265,8 +263,8 @@ TEST_F(TextMessageWritesTest, CreateOrUpdateTextMessagesWithNothingToDo)
     LogCapture log;
     messages()->createOrUpdateTextMessages({message(200, 9, 10), message(101, 2, 19, 100), message(199, 1, 10, 198)});
     EXPECT_TRUE(m_trail.isEmpty());
-    EXPECT_TRUE(log.contains(QtCriticalMsg, "\"User not found by userId=9.\""));
-    EXPECT_TRUE(log.contains(QtCriticalMsg, "\"Room not found by roomId=19.\""));
+    EXPECT_TRUE(log.contains(QtWarningMsg, "\"User not found by userId=9.\""));
+    EXPECT_TRUE(log.contains(QtWarningMsg, "\"Room not found by roomId=19.\""));
     EXPECT_TRUE(log.contains(QtWarningMsg, "Parent TextMessage not found by parentTextMessageId= 198"));
     EXPECT_FALSE(log.contains(QStringLiteral("doCreateTextMessage failed")));
     expectSceneUntouched();

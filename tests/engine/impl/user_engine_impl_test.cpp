@@ -102,7 +102,7 @@ TEST_F(UserEngineTest, UpdateUserAnnouncesNewAndOldAndRefusesMissing)
 
     LogCapture log;
     users()->updateUser(user(9, "nobody"));
-    EXPECT_TRUE(log.contains(QtCriticalMsg, "\"User not found by userId=9.\""));
+    EXPECT_TRUE(log.contains(QtWarningMsg, "\"User not found by userId=9.\""));
     EXPECT_TRUE(storedUser(9).isNull());
     EXPECT_EQ(seen.size(), 2);
 }
@@ -139,7 +139,7 @@ TEST_F(UserEngineTest, ScheduledDeletionIsDroppedWhenTheUserIsPutBackOrAlreadyGo
     EXPECT_EQ(m_events->texts().count(QStringLiteral("UserDeletedEngineEvent[m_userId=2, "
                                                      "m_deletedAttachmentIds.size()=0, m_usersToNotify={2}]")),
               1);
-    EXPECT_FALSE(log.contains(QtCriticalMsg, "User not found"));
+    EXPECT_FALSE(log.contains("User not found"));
 }
 
 TEST_F(UserEngineTest, DeletingAUserWithNothingStillAnnouncesThePicture)
@@ -155,7 +155,7 @@ TEST_F(UserEngineTest, DeletingAUserWithNothingStillAnnouncesThePicture)
     LogCapture log;
     m_events->clear();
     users()->deleteUser(1);
-    EXPECT_TRUE(log.contains(QtCriticalMsg, "\"User not found by userId=1.\""));
+    EXPECT_TRUE(log.contains(QtWarningMsg, "\"User not found by userId=1.\""));
     EXPECT_TRUE(m_events->texts().isEmpty());
 }
 

@@ -209,7 +209,7 @@ TEST_F(UserPictureEngineTest, MissingUserIsRefusedWithALogLineAndDropsTheRemembe
         LogCapture log;
         c.call();
         ASSERT_EQ(log.entries().size(), 1);
-        EXPECT_EQ(log.entries().at(0).type, QtCriticalMsg);
+        EXPECT_EQ(log.entries().at(0).type, QtWarningMsg);
         EXPECT_EQ(log.entries().at(0).category, QStringLiteral("default"));
         EXPECT_EQ(log.entries().at(0).message, QStringLiteral("\"User not found by userId=1.\""));
     }
@@ -272,7 +272,7 @@ TEST_F(UserPictureEngineTest, PictureOverThePixelBoundOfItsKindIsRefusedAndTheOl
                 pictures()->insertOrReplaceUserPicture(UserPicture(1, c.bytes, UserPictureProperties(), 1, 1));
             }
             ASSERT_EQ(log.entries().size(), 1);
-            EXPECT_EQ(log.entries().at(0).type, QtCriticalMsg);
+            EXPECT_EQ(log.entries().at(0).type, QtWarningMsg);
             EXPECT_EQ(log.entries().at(0).message, QString::fromLatin1(c.logLine));
         }
     }

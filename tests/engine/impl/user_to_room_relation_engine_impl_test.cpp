@@ -35,7 +35,7 @@ TEST_F(UserToRoomRelationEngineTest, CreateStoresAndAnnouncesOnce)
     LogCapture log;
     m_events->clear();
     relations()->createUserToRoomRelation(relation(1, 10, true));
-    EXPECT_TRUE(log.contains(QtCriticalMsg, "UserToRoomRelation already exists"));
+    EXPECT_TRUE(log.contains(QtWarningMsg, "UserToRoomRelation already exists"));
     EXPECT_FALSE(relations()->findUserToRoomRelationByUserIdAndRoomId(1, 10).properties().isModerator());
     EXPECT_TRUE(m_events->texts().isEmpty());
 }
@@ -59,7 +59,7 @@ TEST_F(UserToRoomRelationEngineTest, CreateForMissingUserOrRoomIsRefusedWithoutE
     for (const Case &c : cases) {
         LogCapture log;
         EXPECT_NO_THROW(relations()->createUserToRoomRelation(relation(c.userId, c.roomId)));
-        EXPECT_TRUE(log.contains(QtCriticalMsg, c.logged)) << c.logged.toStdString();
+        EXPECT_TRUE(log.contains(QtWarningMsg, c.logged)) << c.logged.toStdString();
         EXPECT_FALSE(isMember(c.userId, c.roomId));
     }
     EXPECT_TRUE(m_events->texts().isEmpty());
@@ -80,7 +80,7 @@ TEST_F(UserToRoomRelationEngineTest, UpdateReplacesExistingAndRefusesMissing)
     LogCapture log;
     m_events->clear();
     relations()->updateUserToRoomRelation(relation(1, 11, true));
-    EXPECT_TRUE(log.contains(QtCriticalMsg, "\"UserToRoomRelation not found by userId=1 and roomId=11.\""));
+    EXPECT_TRUE(log.contains(QtWarningMsg, "\"UserToRoomRelation not found by userId=1 and roomId=11.\""));
     EXPECT_FALSE(isMember(1, 11));
     EXPECT_TRUE(m_events->texts().isEmpty());
 }
@@ -101,7 +101,7 @@ TEST_F(UserToRoomRelationEngineTest, DeleteOneNamesEveryoneWhoSharedARoomBefore)
     LogCapture log;
     m_events->clear();
     relations()->deleteUserToRoomRelation(1, 10);
-    EXPECT_TRUE(log.contains(QtCriticalMsg, EngineError::userToRoomRelationNotFound(1, 10)));
+    EXPECT_TRUE(log.contains(QtWarningMsg, EngineError::userToRoomRelationNotFound(1, 10)));
     EXPECT_TRUE(m_events->texts().isEmpty());
 }
 

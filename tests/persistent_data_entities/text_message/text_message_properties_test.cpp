@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 TextMessageProperties fullProperties()
@@ -131,6 +133,65 @@ TEST(TextMessageProperties, AbsentOrMistypedKeys)
     EXPECT_TRUE(read.textMessageUserReactions().isEmpty());
     EXPECT_EQ(log.messages(), (QStringList{QStringLiteral("Unexpected value: -1"), QStringLiteral("Unexpected value: 6"),
                                            QStringLiteral("Wrong serializedForm.length() 8")}));
+}
+
+// A client's blob is read whole or refused, and never logs: the lenient
+// reader's complaints are critical, which nothing a client sends may be.
+TEST(TextMessageProperties, ReceivedBlobIsReadWholeOrRefusedSilently)
+{
+    const TextMessageProperties full = fullProperties();
+    const auto withKey = [&full](qint16 key, const std::function<void(ArgMap *, qint16)> &set) {
+        ArgMap map;
+        EXPECT_TRUE(ArgMap::fromByteArray(full.toByteArray(), &map));
+        set(&map, key);
+        return map.toByteArray();
+    };
+    const auto int8 = [](qint8 value) { return [value](ArgMap *map, qint16 key) { map->setInt8(key, value); }; };
+    const auto bytes = [](const QByteArray &value) {
+        return [value](ArgMap *map, qint16 key) { map->setByteArray(key, value); };
+    };
+    const auto int64 = [](qint64 value) { return [value](ArgMap *map, qint16 key) { map->setInt64(key, value); }; };
+    // Only the three enumerations are required; the writer always writes the rest.
+    ArgMap enumerationsOnly;
+    enumerationsOnly.setInt8(1, 2);
+    enumerationsOnly.setInt8(4, 3);
+    enumerationsOnly.setInt8(5, 1);
+
+    struct Case
+    {
+        const char *name;
+        QByteArray blob;
+        bool isRead;
+    };
+    const QList<Case> cases{
+        {"every member", full.toByteArray(), true},
+        {"the defaults", TextMessageProperties().toByteArray(), true},
+        {"the enumerations alone", enumerationsOnly.toByteArray(), true},
+        {"an unknown key besides", withKey(40, int64(1)), true},
+        {"empty", QByteArray(), false},
+        {"not an ArgMap", QByteArray("\x01\x02\x03"), false},
+        {"priority past the enumeration", withKey(1, int8(6)), false},
+        {"priority negative", withKey(1, int8(-1)), false},
+        {"priority of another type", withKey(1, int64(3)), false},
+        {"issue type 0", withKey(4, int8(0)), false},
+        {"issue status past the enumeration", withKey(5, int8(100)), false},
+        {"meeting time of 5 bytes", withKey(7, bytes(QByteArray(5, 'm'))), false},
+        {"reactions that are no ArgList", withKey(9, bytes(QByteArray("\x00\x01", 2))), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const LogCapture log;
+        TextMessageProperties read = fullProperties();
+        read.setLastEditedUtcMillis(42);
+        const TextMessageProperties before = read;
+        EXPECT_EQ(TextMessageProperties::fromReceivedByteArray(c.blob, &read), c.isRead);
+        if (c.isRead) {
+            EXPECT_EQ(read, TextMessageProperties::fromByteArray(c.blob));
+        } else {
+            EXPECT_EQ(read, before);
+        }
+        EXPECT_TRUE(log.entries().isEmpty()) << log.messages().join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 TEST(TextMessageProperties, ReadTimestampsAloneFromABlob)

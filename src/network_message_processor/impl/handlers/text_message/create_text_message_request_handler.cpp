@@ -4,6 +4,7 @@
 #include "engine/engine_refusal_watch.h"
 #include "engine/text_message_engine.h"
 #include "kestro_server_core/kestro_server.h"
+#include "network_message_processor/impl/handlers/text_message/malformed_text_message_properties.h"
 #include "network_message_processor/impl/watched_permission.h"
 #include "permission_watchers/attachments/create_attachment_with_new_text_message_permission_watcher.h"
 #include "permission_watchers/room_content/create_text_message_permission_watcher.h"
@@ -27,11 +28,14 @@ Permission CreateTextMessageRequestHandler::checkPermission(const client_server_
 
 client_server_protocol::Response *CreateTextMessageRequestHandler::handle()
 {
-    // No properties at all (as web clients send) means the defaults; reading an
-    // empty map would report every absent field as an unexpected value.
-    const TextMessageProperties properties = m_request.properties().isEmpty()
-                                                 ? TextMessageProperties()
-                                                 : TextMessageProperties::fromByteArray(m_request.properties());
+    // No properties at all (as web clients send) means the defaults; any other
+    // blob must be read whole, or the message is refused.
+    TextMessageProperties properties;
+    if (!m_request.properties().isEmpty()
+        && !TextMessageProperties::fromReceivedByteArray(m_request.properties(), &properties)) {
+        return new client_server_protocol::CreateTextMessageResponse(
+            m_request.requestId(), client_server_protocol::ResponseError(malformedTextMessagePropertiesText()));
+    }
     // A refused message (its parent gone, itself a comment, or in another
     // room) is neither stored nor announced, though it used up its id.
     const EngineRefusalWatch refusals;

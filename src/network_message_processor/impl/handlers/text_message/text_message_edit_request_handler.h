@@ -10,12 +10,14 @@
 #include "persistent_data_entities/text_message/text_message.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QString>
 
 namespace network_message_processor_impl {
 
 // The shape of the handlers that change one stored text message by its id:
 // the message is looked up, changed by applyChange, stamped and stored. An
-// unknown id is answered with the engine's not-found text and changes nothing.
+// unknown id is answered with the engine's not-found text and changes nothing,
+// and so is whatever refusalOfRequest names.
 //
 // Stamping marks the message as modified by the requester: its last-modified
 // time becomes now and its read marks hold only the requester, so the change
@@ -37,6 +39,10 @@ public:
             return new ResponseClass(this->m_request.requestId(),
                                      client_server_protocol::ResponseError(EngineError::textMessageNotFound(textMessageId)));
         }
+        const QString refusal = refusalOfRequest();
+        if (!refusal.isEmpty()) {
+            return new ResponseClass(this->m_request.requestId(), client_server_protocol::ResponseError(refusal));
+        }
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
         applyChange(&textMessage, now);
         textMessage.setLastModifiedUtcMillis(now);
@@ -55,6 +61,9 @@ public:
     }
 
 protected:
+    // Why the request cannot be carried out once its message is found (what
+    // it carries cannot be read); empty when it can.
+    virtual QString refusalOfRequest() { return QString(); }
     // Changes the record found; now is the handler's one current time.
     virtual void applyChange(TextMessage *textMessage, qint64 now) = 0;
     virtual bool keepsReadMarks() const { return false; }

@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/engine_error.h"
 #include "engine/text_message_engine.h"
+#include "network_message_processor/impl/handlers/text_message/malformed_text_message_properties.h"
 #include "network_message_processor/impl/watched_permission.h"
 #include "permission_watchers/room_content/update_text_message_permission_watcher.h"
 #include "persistent_data_entities/text_message/text_message.h"
@@ -21,12 +22,22 @@ Permission UpdateTextMessageRequestHandler::checkPermission(const client_server_
                                                                  userId, engine);
 }
 
+QString UpdateTextMessageRequestHandler::refusalOfRequest()
+{
+    // An edit replaces every client-editable property: a blob that says
+    // nothing of them (an empty one) would reset them all.
+    if (!TextMessageProperties::fromReceivedByteArray(m_request.properties(), &m_givenProperties)) {
+        return malformedTextMessagePropertiesText();
+    }
+    return QString();
+}
+
 void UpdateTextMessageRequestHandler::applyChange(TextMessage *textMessage, qint64 now)
 {
     textMessage->setTextMessageType(m_request.textMessageType());
     textMessage->setTextMarkupType(m_request.textMarkupType());
     textMessage->setText(m_request.text());
-    const TextMessageProperties given = TextMessageProperties::fromByteArray(m_request.properties());
+    const TextMessageProperties &given = m_givenProperties;
     TextMessageProperties &stored = textMessage->properties();
     stored.setLastEditedUtcMillis(now);
     stored.setPriority(given.priority());
