@@ -114,8 +114,6 @@ TEST_F(WriteHandlerRefusalsTest, EveryWriteHandlerAnswersARefusalAsAnErrorAndCha
         std::function<QString()> error;
         // A check that the refused write left no trace beyond the event count.
         std::function<void()> expectNothingStored = [] {};
-        // The handler itself still logs the missing row at critical level.
-        bool handlerLogsCritical = false;
     };
     const auto createText = [this](qint32 r, qint64 roomId, qint64 parentId) {
         return std::make_unique<CreateTextMessageRequest>(r, roomId, parentId, TextMessageType::Regular,
@@ -266,14 +264,12 @@ TEST_F(WriteHandlerRefusalsTest, EveryWriteHandlerAnswersARefusalAsAnErrorAndCha
          [](qint32 r) { return std::make_unique<RenamePublicRoomRequest>(r, kMissing, QStringLiteral("n")); },
          roomNotFound},
         {"auto-add flag of a missing room",
-         [](qint32 r) { return std::make_unique<SetAutoAddNewUsersToRoomRequest>(r, kMissing, true); }, roomNotFound,
-         [] {}, true},
+         [](qint32 r) { return std::make_unique<SetAutoAddNewUsersToRoomRequest>(r, kMissing, true); }, roomNotFound},
         {"self-add flag of a missing room",
-         [](qint32 r) { return std::make_unique<SetCanUsersSelfAddToRoomRequest>(r, kMissing, true); }, roomNotFound,
-         [] {}, true},
+         [](qint32 r) { return std::make_unique<SetCanUsersSelfAddToRoomRequest>(r, kMissing, true); }, roomNotFound},
         {"self-remove flag of a missing room",
          [](qint32 r) { return std::make_unique<SetCanUsersSelfRemoveFromRoomRequest>(r, kMissing, true); },
-         roomNotFound, [] {}, true},
+         roomNotFound},
         {"pinning a room one is not in",
          [this](qint32 r) { return std::make_unique<SetRoomPinnedRequest>(r, m_other, true); },
          relationNotFound(kBob, m_other)},
@@ -320,7 +316,7 @@ TEST_F(WriteHandlerRefusalsTest, EveryWriteHandlerAnswersARefusalAsAnErrorAndCha
          [] { return QStringLiteral("Attachment not found by attachmentId=%1.").arg(kMissing); }},
         {"thumbnail of a missing attachment",
          [](qint32 r) { return std::make_unique<SetAttachmentThumbnailRequest>(r, kMissing, QByteArray("jpeg")); },
-         attachmentNotFound, [] {}, true},
+         attachmentNotFound},
         {"deletion of a missing attachment",
          [](qint32 r) { return std::make_unique<DeleteAttachmentRequest>(r, kMissing); }, attachmentNotFound},
         {"checksum of a missing attachment",
@@ -379,7 +375,7 @@ TEST_F(WriteHandlerRefusalsTest, EveryWriteHandlerAnswersARefusalAsAnErrorAndCha
         c.expectNothingStored();
         // A client's mistake or stale view is no fault of the server.
         for (const LogCapture::Entry &entry : log.entries()) {
-            EXPECT_TRUE(entry.type != QtCriticalMsg || c.handlerLogsCritical) << entry.message.toStdString();
+            EXPECT_NE(entry.type, QtCriticalMsg) << entry.message.toStdString();
         }
         // Whatever the engine would announce to the clients.
         EXPECT_TRUE(waitUntilPassEnds(m_engine.get()));

@@ -22,7 +22,7 @@ client_server_protocol::Response *SetAttachmentThumbnailRequestHandler::handle()
     const Attachment attachment = attachments->findAttachmentByAttachmentId(attachmentId);
     if (attachment.isNull()) {
         const QString text = EngineError::attachmentNotFound(attachmentId);
-        qCritical().noquote() << text;
+        qWarning().noquote() << text;
         return new SetAttachmentThumbnailResponse(m_request.requestId(), ResponseError(text));
     }
     if (!AttachmentFileStorage::instance(server())->writeAttachmentThumbnail(attachmentId,

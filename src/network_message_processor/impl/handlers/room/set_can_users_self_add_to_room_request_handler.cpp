@@ -25,7 +25,7 @@ client_server_protocol::Response *SetCanUsersSelfAddToRoomRequestHandler::handle
     const Room room = rooms->findRoomByRoomId(m_request.roomId());
     if (room.isNull()) {
         const QString text = EngineError::roomNotFound(m_request.roomId());
-        qCritical().noquote() << text;
+        qWarning().noquote() << text;
         return new client_server_protocol::SetCanUsersSelfAddToRoomResponse(m_request.requestId(),
                                                    client_server_protocol::ResponseError(text));
     }
