@@ -236,6 +236,16 @@ CommandLineArgs::CommandLineArgs(QCoreApplication &application)
             impl::refuse(QStringLiteral("The ") + impl::quoted(impl::kPassword)
                          + QStringLiteral(" option is required to update user password."));
         }
+    } else if (parser.isSet(impl::kUserName) || parser.isSet(impl::kPassword)) {
+        // Ignoring them would start a server that carried out nothing, with the
+        // password in the process list.
+        const QString given = parser.isSet(impl::kUserName) && parser.isSet(impl::kPassword)
+            ? QStringLiteral("The options ") + impl::quoted(impl::kUserName) + QStringLiteral(" and ")
+                + impl::quoted(impl::kPassword) + QStringLiteral(" are")
+            : QStringLiteral("The ") + impl::quoted(parser.isSet(impl::kUserName) ? impl::kUserName : impl::kPassword)
+                + QStringLiteral(" option is");
+        impl::refuse(given + QStringLiteral(" used only with ") + impl::quoted(impl::kCreateAdmin)
+                     + QStringLiteral(" or ") + impl::quoted(impl::kChangePassword) + QStringLiteral("."));
     }
 
     if (m_isCloudModeEnabled) {
