@@ -192,12 +192,13 @@ CommandLineArgs::CommandLineArgs(QCoreApplication &application)
                              {impl::kChangePassword, QString()},
                              {impl::kUserName, QStringLiteral("admin")},
                              {impl::kPassword, QStringLiteral("plomev")}})
-        + QStringLiteral("\r\n\r\nExit codes:\r\n"
-                         "  0    normal stop, --help, --version\r\n"
-                         "  1    refused command line, refused account command (--create-admin, --change-password) "
-                         "or failed start\r\n"
-                         "  21   crash (a fault signal such as SIGSEGV); a crash report was written\r\n"
-                         "  255  the listen address cannot be listened on"));
+        + QStringLiteral(
+            "\r\n\r\nExit codes:\r\n"
+            "  0    normal stop, --help, --version\r\n"
+            "  1    refused command line, refused account command (--create-admin, --change-password) "
+            "or failed start\r\n"
+            "  21   crash (a fault signal such as SIGSEGV, or SIGABRT: an abort); a crash report was written\r\n"
+            "  255  the listen address cannot be listened on"));
 
     if (arguments.size() < 2) {
         parser.showHelp(1);

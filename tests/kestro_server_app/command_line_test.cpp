@@ -229,7 +229,7 @@ TEST(CommandLineHelpTest, ShowsTheFourExamplesAndHidesTheTestDataOption)
           "names both directories.",
           "Exit codes:", "0 normal stop, --help, --version",
           "1 refused command line, refused account command (--create-admin, --change-password) or failed start",
-          "21 crash (a fault signal such as SIGSEGV); a crash report was written",
+          "21 crash (a fault signal such as SIGSEGV, or SIGABRT: an abort); a crash report was written",
           "255 the listen address cannot be listened on",
           "When it is refused, the program ends with exit code 1 before it listens.",
           "contain printable ASCII characters only, without spaces.",
