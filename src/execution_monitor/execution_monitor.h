@@ -7,7 +7,8 @@ class QString;
 // Runs thread bodies so that nothing that goes wrong in them passes unseen.
 // An exception that escapes a body is logged at critical level and the body's
 // runner returns 1. A processor fault of a monitored thread (SIGSEGV, SIGBUS,
-// SIGFPE, SIGILL, SIGTRAP) becomes a crash report with the kind of fault, the
+// SIGFPE, SIGILL, SIGTRAP), and a SIGABRT there (abort(), a failed assertion,
+// std::terminate), becomes a crash report with the kind of fault, the
 // thread's name and its call stack, handed to the crash-report handler, after
 // which the process ends at once with kCrashExitCode. A fault of a thread that
 // never ran execute() takes its ordinary course.

@@ -192,12 +192,13 @@ CommandLineArgs::CommandLineArgs(QCoreApplication &application)
                              {impl::kChangePassword, QString()},
                              {impl::kUserName, QStringLiteral("admin")},
                              {impl::kPassword, QStringLiteral("plomev")}})
-        + QStringLiteral("\r\n\r\nExit codes:\r\n"
-                         "  0    normal stop, --help, --version\r\n"
-                         "  1    refused command line, refused account command (--create-admin, --change-password) "
-                         "or failed start\r\n"
-                         "  21   crash (a fault signal such as SIGSEGV); a crash report was written\r\n"
-                         "  255  the listen address cannot be listened on"));
+        + QStringLiteral(
+            "\r\n\r\nExit codes:\r\n"
+            "  0    normal stop, --help, --version\r\n"
+            "  1    refused command line, refused account command (--create-admin, --change-password) "
+            "or failed start\r\n"
+            "  21   crash (a fault signal such as SIGSEGV, or SIGABRT: an abort); a crash report was written\r\n"
+            "  255  the listen address cannot be listened on"));
 
     if (arguments.size() < 2) {
         parser.showHelp(1);
@@ -236,6 +237,16 @@ CommandLineArgs::CommandLineArgs(QCoreApplication &application)
             impl::refuse(QStringLiteral("The ") + impl::quoted(impl::kPassword)
                          + QStringLiteral(" option is required to update user password."));
         }
+    } else if (parser.isSet(impl::kUserName) || parser.isSet(impl::kPassword)) {
+        // Ignoring them would start a server that carried out nothing, with the
+        // password in the process list.
+        const QString given = parser.isSet(impl::kUserName) && parser.isSet(impl::kPassword)
+            ? QStringLiteral("The options ") + impl::quoted(impl::kUserName) + QStringLiteral(" and ")
+                + impl::quoted(impl::kPassword) + QStringLiteral(" are")
+            : QStringLiteral("The ") + impl::quoted(parser.isSet(impl::kUserName) ? impl::kUserName : impl::kPassword)
+                + QStringLiteral(" option is");
+        impl::refuse(given + QStringLiteral(" used only with ") + impl::quoted(impl::kCreateAdmin)
+                     + QStringLiteral(" or ") + impl::quoted(impl::kChangePassword) + QStringLiteral("."));
     }
 
     if (m_isCloudModeEnabled) {

@@ -15,6 +15,11 @@ CommandLineArgsHandler::CommandLineArgsHandler(const CommandLineArgs &commandLin
 {
 }
 
+bool CommandLineArgsHandler::hasCommand() const
+{
+    return m_commandLineArgs.m_createAdmin || m_commandLineArgs.m_changePassword;
+}
+
 bool CommandLineArgsHandler::execute(Engine *engine) const
 {
     if (m_commandLineArgs.m_createAdmin) {

@@ -15,6 +15,9 @@ class CommandLineArgsHandler
 public:
     explicit CommandLineArgsHandler(const CommandLineArgs &commandLineArgs);
 
+    // True when the command line gives an account command.
+    bool hasCommand() const;
+
     // Runs the command that was given, if any. False when it was refused.
     bool execute(Engine *engine) const;
 

@@ -24,6 +24,7 @@
 #include "qtaux/qtaux_core/values/version.h"
 #include "qtaux/qtaux_network/ca_certificate_loader.h"
 #include "storage/storage_cache/storage_cache.h"
+#include "storage/storage_interface/storage.h"
 #include "storage/storage_interface/storage_exception.h"
 #include "storage/storage_impl/storage_impl.h"
 #include "tcp_connection/impl/tcp_socket_worker_thread.h"
@@ -171,16 +172,16 @@ KestroServerApp::KestroServerApp(int &argc, char **argv)
     // a failing write ends the start-up like any other failure, with the lock
     // released.
     try {
-        StorageImpl *storage = new StorageImpl(databaseFilePath, nullptr);
-        StorageCache *storageCache = StorageCache::create(storage, this);
-        m_engine = new engine_impl::EngineImpl(storageCache, this);
-
-        // A refused account command ends the start: whoever gave it must
-        // not find the server running as if it had been carried out.
-        if (!commandLineArgsHandler.execute(m_engine)) {
+        // A refused account command ends the start: whoever gave it must not
+        // find the server running as if it had been carried out.
+        if (commandLineArgsHandler.hasCommand() && !runAccountCommand(commandLineArgsHandler, databaseFilePath)) {
             failStart(1);
             return;
         }
+
+        StorageImpl *storage = new StorageImpl(databaseFilePath, nullptr);
+        StorageCache *storageCache = StorageCache::create(storage, this);
+        m_engine = new engine_impl::EngineImpl(storageCache, this);
 
         const QString attachmentsDir = QFileInfo(databaseFilePath).absolutePath() + QStringLiteral("/attachments");
         // An older server made its attachment directories readable by everyone.
@@ -252,6 +253,28 @@ bool KestroServerApp::ensureStorageDir(const QString &storageDir)
     }
     qCritical().noquote() << QStringLiteral("Cannot create storage folder:") << parentPath;
     return false;
+}
+
+bool KestroServerApp::runAccountCommand(const CommandLineArgsHandler &handler, const QString &databaseFilePath)
+{
+    // On an engine of its own over the bare storage, closed before the
+    // server's storage opens: the storage cache would delete its snapshot on
+    // opening and save a new one (with a new id) on closing, so a refused
+    // command, which writes nothing itself, leaves the database file byte for
+    // byte as it was. A carried-out one is committed when its storage closes.
+    bool carriedOut = false;
+    bool writesLost = false;
+    {
+        auto *storage = new StorageImpl(databaseFilePath, nullptr);
+        connect(storage, &Storage::writesLost, [&writesLost] { writesLost = true; });
+        engine_impl::EngineImpl engine(storage, nullptr);
+        carriedOut = handler.execute(&engine);
+    }
+    if (carriedOut && writesLost) {
+        qCritical() << "The account command could not be written to the database.";
+        return false;
+    }
+    return carriedOut;
 }
 
 void KestroServerApp::failStart(int exitCode)

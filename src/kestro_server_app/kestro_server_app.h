@@ -4,6 +4,7 @@
 
 #include <QtCore/QCoreApplication>
 
+class CommandLineArgsHandler;
 class Engine;
 class QLockFile;
 class KestroServer;
@@ -14,8 +15,8 @@ class HttpRequestProcessorImpl;
 
 // The application object of the server. Its constructor runs the whole
 // start-up in the main thread before the event loop starts: command line,
-// logger, storage directory and its lock, storage, cache and engine, the
-// administrator command, the server object with its request processing and
+// logger, storage directory and its lock, the administrator command, storage,
+// cache and engine, the server object with its request processing and
 // listener, and the first data of a new database.
 // A start-up failure is logged at critical level and queues its exit code (1,
 // or -1 when the port cannot be listened on), so the event loop ends in its
@@ -41,6 +42,10 @@ private:
     // directory; on failure logs "Cannot create storage folder:" with the
     // folder and returns false.
     bool ensureStorageDir(const QString &storageDir);
+    // Runs the account command of the command line on the database, before
+    // the server's storage opens; false when it was refused (a refused one
+    // leaves the file as it was) or its change could not be written.
+    static bool runAccountCommand(const CommandLineArgsHandler &handler, const QString &databaseFilePath);
     // Ends a start that failed before the server listens: releases what was
     // built, removes what the start created in the storage directory and
     // queues the exit code.

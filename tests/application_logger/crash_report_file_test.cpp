@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "file_mode.h"
 #include "qstring_printer.h"
 
 #include <csignal>
@@ -101,4 +102,35 @@ TEST(CrashReportFileTest, TheLoggerSaysWhenACrashReportCouldNotBeWritten)
     EXPECT_FALSE(added.contains(QStringLiteral("Wrote new Crash Report by path:")));
     // The message itself is still logged.
     EXPECT_TRUE(added.contains(QStringLiteral("a report with no room")));
+}
+
+// A crash report holds a call stack and what the server logged: it is its
+// user's alone (0600), and so are the directories made for it, whether the
+// report comes from ordinary code or from the fault handler, and when the
+// ordinary one replaces the fault handler's.
+TEST(CrashReportFileTest, ReportsAndTheirDirectoriesAreOwnerOnly)
+{
+    const test_support::ScopedUmask umask(022);
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+
+    const QDir ordinary(root.filePath(QStringLiteral("made/reports")));
+    const QString path = CrashReportFile::write(ordinary, QStringLiteral("crash-a.log"), QStringLiteral("text"));
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_EQ(test_support::fileMode(path), 0600);
+    EXPECT_EQ(test_support::fileMode(ordinary.absolutePath()), 0700);
+    EXPECT_EQ(test_support::fileMode(root.filePath(QStringLiteral("made"))), 0700);
+
+    const QDir fromHandler(root.filePath(QStringLiteral("fault/reports")));
+    CrashReportFile::prepare(fromHandler);
+    ASSERT_TRUE(CrashReportFile::writeFromFaultHandler("short", 5));
+    const QStringList written = fromHandler.entryList(QDir::Files);
+    ASSERT_EQ(written.size(), 1);
+    EXPECT_EQ(test_support::fileMode(fromHandler.filePath(written.first())), 0600);
+    EXPECT_EQ(test_support::fileMode(fromHandler.absolutePath()), 0700);
+
+    // The full report takes the place of the fault handler's.
+    const QString replaced = CrashReportFile::write(fromHandler, QStringLiteral("crash-b.log"), QStringLiteral("full"));
+    EXPECT_EQ(replaced, QDir::toNativeSeparators(fromHandler.filePath(written.first())));
+    EXPECT_EQ(test_support::fileMode(replaced), 0600);
 }

@@ -3,6 +3,7 @@
 #include "application_logger/application_logger.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStandardPaths>
@@ -11,10 +12,12 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include "file_mode.h"
 #include "qstring_printer.h"
 
 #include <cstdio>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -202,5 +205,38 @@ TEST(ApplicationLoggerFiles, AChangedDirectoryTakesEffectWithTheNextFile)
         EXPECT_TRUE(firstText.contains(" - into the first\r\n"));
         EXPECT_TRUE(firstText.contains(" - still the first\r\n"));
         EXPECT_TRUE(readFile(second.filePath(secondFiles.first())).endsWith(" - into the second\r\n"));
+    });
+}
+
+// Log files tell what users did: each is its user's alone (0600), and so are
+// the directories the logger makes for them, whatever the umask lets through.
+// A directory that exists keeps its mode.
+TEST(ApplicationLoggerFiles, FilesAndTheDirectoriesMadeForThemAreOwnerOnly)
+{
+    expectPassesInFreshProcess([] {
+        const test_support::ScopedUmask umask(022);
+        QTemporaryDir root;
+        ASSERT_TRUE(QDir(root.path()).mkdir(QStringLiteral("shared")));
+        ASSERT_EQ(::chmod(QFile::encodeName(root.filePath(QStringLiteral("shared"))).constData(), 0755), 0);
+        const QString logsDir = root.filePath(QStringLiteral("shared/new/logs"));
+        ApplicationLogger *logger = ApplicationLogger::instance();
+        logger->setSettings(filesInto(logsDir, 0, 10));
+        qInfo().noquote() << "a line";
+
+        const QFileInfoList files = logger->logFiles();
+        ASSERT_EQ(files.size(), 1);
+        EXPECT_EQ(test_support::fileMode(files.first().absoluteFilePath()), 0600);
+        EXPECT_EQ(test_support::fileMode(logsDir), 0700);
+        EXPECT_EQ(test_support::fileMode(root.filePath(QStringLiteral("shared/new"))), 0700);
+        EXPECT_EQ(test_support::fileMode(root.filePath(QStringLiteral("shared"))), 0755);
+
+        // The next file of a rotation too.
+        logger->setSettings(filesInto(logsDir, 1024 * 1024, 10));
+        qInfo().noquote() << QString(1024 * 1024 + 1, QLatin1Char('x'));
+        qInfo().noquote() << "the next file";
+        const QFileInfoList rotated = logger->logFiles();
+        ASSERT_EQ(rotated.size(), 2);
+        for (const QFileInfo &file : rotated)
+            EXPECT_EQ(test_support::fileMode(file.absoluteFilePath()), 0600) << qPrintable(file.fileName());
     });
 }

@@ -16,7 +16,11 @@
 
 #include "qstring_printer.h"
 
+#include <cstdlib>
+#include <exception>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <thread>
 
 #include <signal.h>
@@ -328,6 +332,73 @@ TEST_F(CrashReportTest, ASentSignalIsNamedInTheReport)
     EXPECT_EQ(parse(reports.first()).description,
               QStringLiteral("Signal SIGSEGV (Segmentation fault) sent by a process."));
 }
+
+// What a failed assert() calls (glibc); declared here since <cassert> leaves
+// it out where assertions are not checked.
+extern "C" [[noreturn]] void __assert_fail(const char *assertion, const char *file, unsigned int line,
+                                           const char *function) noexcept;
+
+namespace {
+
+struct AbortKind
+{
+    const char *name;
+    void (*abort)();
+    const char *description;
+};
+
+const char kAbortedItself[] =
+    "Signal SIGABRT (Aborted): the process aborted itself (abort(), a failed assertion or std::terminate).";
+
+__attribute__((noinline)) void throwTheLastStraw()
+{
+    throw std::runtime_error("the last straw");
+}
+
+void throwThroughNoexcept() noexcept
+{
+    void (*volatile thrower)() = &throwTheLastStraw;
+    thrower();
+}
+
+// Every way the program ends itself through SIGABRT leaves a report, as a
+// fault does, and the documented exit code instead of death by the signal.
+const AbortKind kAbortKinds[] = {
+    {"Abort", [] { std::abort(); }, kAbortedItself},
+    // What a failed assert() calls, whether or not this build checks assertions.
+    {"FailedAssertion", [] { __assert_fail("1 == 2", __FILE__, __LINE__, __func__); }, kAbortedItself},
+    {"QtFatal", [] { qFatal("A fatal condition"); }, kAbortedItself},
+    {"UncaughtException", [] { throwThroughNoexcept(); },
+     "std::terminate was called after an exception escaped: the last straw"},
+    {"TerminateWithoutException", [] { std::terminate(); }, "std::terminate was called without an exception."},
+};
+
+class CrashReportAbortTest : public CrashReportTest, public ::testing::WithParamInterface<AbortKind>
+{
+};
+
+} // namespace
+
+TEST_P(CrashReportAbortTest, LeavesAReportAndALastLine)
+{
+    const AbortKind kind = GetParam();
+    EXPECT_EXIT(
+        {
+            prepareChild();
+            ExecutionMonitor::execute(kind.abort);
+        },
+        ::testing::ExitedWithCode(kCrashStatus),
+        "CRITICAL [^\n]* - Unable to continue because of a hardware or system error:");
+    const QStringList reports = crashReports();
+    ASSERT_EQ(reports.size(), 1);
+    const Report report = parse(reports.first());
+    EXPECT_EQ(report.description, QString::fromUtf8(kind.description));
+    EXPECT_EQ(report.thread, QStringLiteral("Main Thread"));
+    EXPECT_FALSE(report.frames.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CrashReportAbortTest, ::testing::ValuesIn(kAbortKinds),
+                         [](const ::testing::TestParamInfo<AbortKind> &info) { return std::string(info.param.name); });
 
 TEST_F(CrashReportTest, WithoutAHandlerTheReportIsOnlyLogged)
 {

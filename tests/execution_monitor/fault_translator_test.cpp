@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include <pthread.h>
 #include <signal.h>
+#include <unistd.h>
 
 using execution_monitor_impl::FaultRecord;
 using execution_monitor_impl::FaultTranslator;
@@ -76,13 +78,30 @@ TEST(FaultTranslator, DescribesFaultKinds)
         {SIGFPE, 99, "Signal SIGFPE (Floating-point exception)."},
         {SIGILL, 99, "Signal SIGILL (Illegal instruction)."},
         {SIGTRAP, 99, "Signal SIGTRAP (Trace/breakpoint trap)."},
+        {SIGABRT, SI_USER, "Signal SIGABRT (Aborted) sent by a process."},
+        {SIGABRT, 99, "Signal SIGABRT (Aborted)."},
         // Never handed over: no fault signal.
-        {SIGABRT, 1, unknown},
+        {SIGUSR1, 1, unknown},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "signal " << c.signalNumber << " code " << c.code);
         EXPECT_EQ(describe(c.signalNumber, c.code), c.text);
     }
+}
+
+// abort() raises SIGABRT in the process itself; another process's kill does not.
+TEST(FaultTranslator, ASIGABRTOfTheProcessItselfSaysItAborted)
+{
+    siginfo_t info;
+    std::memset(&info, 0, sizeof info);
+    info.si_signo = SIGABRT;
+    info.si_code = SI_TKILL;
+    info.si_pid = ::getpid();
+    EXPECT_EQ(std::string(FaultTranslator::describe(SIGABRT, &info, nullptr)),
+              "Signal SIGABRT (Aborted): the process aborted itself (abort(), a failed assertion or std::terminate).");
+    info.si_pid = ::getpid() + 1;
+    EXPECT_EQ(std::string(FaultTranslator::describe(SIGABRT, &info, nullptr)),
+              "Signal SIGABRT (Aborted) sent by a process.");
 }
 
 TEST(FaultTranslator, AFaultBelowTheStackIsAUsedUpStack)

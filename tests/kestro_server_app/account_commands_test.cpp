@@ -1,7 +1,8 @@
 // The account commands of the command line, run by the real program: a
 // refused one ends the program before it listens, with its reason on standard
-// error and exit code 1, and changes nothing; a password change ends what the
-// user could still get in with, across restarts.
+// error and exit code 1, and leaves the database file as it was, byte for
+// byte; a password change ends what the user could still get in with, across
+// restarts.
 
 #include "kestro_server_process.h"
 #include "socket_ask.h"
@@ -18,6 +19,7 @@
 #include "qtaux/qtaux_core/serialization/data_frame.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
@@ -127,6 +129,13 @@ protected:
 
     QStringList query(const QString &sql) const { return sqliteToolQuery(m_databasePath, sql); }
 
+    static QByteArray fileBytes(const QString &path)
+    {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        return file.readAll();
+    }
+
     QStringList storageEntries() const
     {
         return QDir(m_dir.filePath(QStringLiteral("data"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
@@ -158,6 +167,11 @@ TEST_F(AccountCommandsTest, RefusedCommandEndsBeforeListeningWithItsReasonAndCha
     }
     const QStringList usersBefore = query(QStringLiteral("SELECT USER_ID, USER_NAME, PASSWORD_HASH FROM USER"));
     const QStringList entriesBefore = storageEntries();
+    // The stop left a snapshot of the message cache, which a start reads and
+    // deletes: a refused command must not even do that.
+    ASSERT_EQ(query(QStringLiteral("SELECT count(*) FROM LOCAL_DATA_ITEM WHERE DATA_TYPE = 2")),
+              QStringList{QStringLiteral("1")});
+    const QByteArray databaseBefore = fileBytes(m_databasePath);
     ASSERT_EQ(usersBefore.size(), 3);
 
     struct Case
@@ -188,6 +202,7 @@ TEST_F(AccountCommandsTest, RefusedCommandEndsBeforeListeningWithItsReasonAndCha
         EXPECT_TRUE(errors.contains(c.reason)) << errors.toStdString();
         EXPECT_FALSE(server.output().contains(boundLine())) << c.reason.toStdString();
         EXPECT_EQ(storageEntries(), entriesBefore) << c.reason.toStdString();
+        EXPECT_TRUE(fileBytes(m_databasePath) == databaseBefore) << "database changed: " << c.reason.toStdString();
     }
     EXPECT_EQ(query(QStringLiteral("SELECT USER_ID, USER_NAME, PASSWORD_HASH FROM USER")), usersBefore);
 }

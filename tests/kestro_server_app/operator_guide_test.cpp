@@ -17,6 +17,7 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 
@@ -394,6 +395,73 @@ TEST_F(OperatorGuideTest, GuideBackupAndRestoreWorkAsWritten)
         const QString path = restoredDirectories.next();
         EXPECT_EQ(test_support::fileMode(path), 0700) << path.toStdString();
     }
+}
+
+// The guide's three steps for an account command with a service, taken in
+// order as written: the service stops, the command run by hand applies the
+// change and serves until Ctrl-C, and the service then starts with it.
+TEST_F(OperatorGuideTest, GuideAccountCommandStepsWorkInOrder)
+{
+    const QString service = section(readDocument(KESTRO_OPERATIONS_GUIDE), QStringLiteral("## Running as a service"));
+    const qsizetype from = service.indexOf(QStringLiteral("Account commands ("));
+    const qsizetype to = service.indexOf(QStringLiteral("A password change ends"), from);
+    ASSERT_GE(from, 0);
+    ASSERT_GT(to, from);
+    const QString text = service.mid(from, to - from);
+    QStringList steps;
+    for (QString block : codeBlocks(text)) {
+        block.replace(QRegularExpression(QStringLiteral("\\\\\\s*\\n\\s*")), QStringLiteral(" "));
+        steps.append(block.trimmed());
+    }
+    ASSERT_EQ(steps.size(), 3) << steps.join(QStringLiteral("\n----\n")).toStdString();
+    ASSERT_EQ(steps[0], QStringLiteral("systemctl stop kestro"));
+    ASSERT_TRUE(steps[1].startsWith(QStringLiteral("runuser -u kestro -- /opt/kestro/kestro_server ")))
+        << steps[1].toStdString();
+    ASSERT_EQ(steps[2], QStringLiteral("systemctl start kestro"));
+    // How the guide says the second step ends, which the replay below does.
+    ASSERT_TRUE(text.contains(QStringLiteral("stop it with Ctrl-C once the line is there")));
+
+    // The service runs on its storage directory.
+    KestroServerProcess running(m_dir.path());
+    start(running);
+    ASSERT_TRUE(running.waitForOutput(kBuiltInAccountsLine));
+
+    // 1. Stopped as systemd stops it (the unit's KillSignal).
+    stop(running);
+
+    // 2. The command by hand, as the test's own user, on the test's address and storage.
+    QString command = steps[1];
+    command.remove(QStringLiteral("runuser -u kestro -- "));
+    command.replace(kDocumentedAddress, m_address);
+    command.replace(QStringLiteral("/var/lib/kestro/storage"), m_dir.filePath(QStringLiteral("data")));
+    QStringList words = shellWords(command);
+    ASSERT_EQ(words.takeFirst(), QStringLiteral("/opt/kestro/kestro_server"));
+    const QString userName = words.value(words.indexOf(QStringLiteral("--username")) + 1);
+    const QString password = words.value(words.indexOf(QStringLiteral("--password")) + 1);
+    ASSERT_EQ(userName, QStringLiteral("admin"));
+    {
+        KestroServerProcess byHand(m_dir.path());
+        byHand.start(words);
+        ASSERT_TRUE(byHand.waitForOutput(QStringLiteral("Successfully updated password of user: admin")))
+            << byHand.output().toStdString();
+        ASSERT_TRUE(byHand.waitForOutput(QStringLiteral("Successfully bound to ") + m_address))
+            << byHand.output().toStdString();
+        byHand.sendSignal(SIGINT);
+        EXPECT_EQ(byHand.waitForExit(), 0) << byHand.output().toStdString();
+        EXPECT_TRUE(byHand.output().trimmed().endsWith(QStringLiteral("Storage closed. Kestro Server stopped.")))
+            << byHand.output().right(2000).toStdString();
+    }
+
+    // 3. The service again, with the new password and without the old one.
+    KestroServerProcess restarted(m_dir.path());
+    start(restarted);
+    const ShellResult changed = curl(
+        QStringLiteral("curl -k -sS -u '%1:%2' https://%3/api/v1/status").arg(userName, password, kDocumentedAddress));
+    EXPECT_TRUE(changed.output.contains("\"httpStatusCode\": 200")) << changed.output.toStdString();
+    const ShellResult old =
+        curl(QStringLiteral("curl -k -sS -u admin:pomsu https://%1/api/v1/status").arg(kDocumentedAddress));
+    EXPECT_TRUE(old.output.contains("\"httpStatusCode\": 401")) << old.output.toStdString();
+    stop(restarted);
 }
 
 // The guide's service unit passes systemd's own check, does not restart a

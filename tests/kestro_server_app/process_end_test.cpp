@@ -1,7 +1,9 @@
 // How the real program ends and what it tells on the way: a stop closes the
 // web event streams with 1001 and logs a last line once the storage is
-// closed; a crash names its signal and ends with the documented code; a log
-// directory that takes no file is said once, on standard error.
+// closed; every signal that would end it by default stops it cleanly or is
+// ignored with a line; a crash or an abort names its signal and ends with the
+// documented code; a log directory that takes no file is said once, on
+// standard error.
 
 #include "kestro_server_process.h"
 
@@ -171,6 +173,59 @@ TEST_F(ProcessEndTest, StopClosesEventStreamsWithGoingAwayAndLogsALastLine)
     EXPECT_EQ(server.output().count(QStringLiteral("Kestro Server stopped.")), 1);
 }
 
+// The signals that end a program by default: those that ask it to stop stop
+// it as SIGTERM does (a last line, the lock file released), the user signals
+// are ignored with a line, and a server that nohup started outlives its
+// terminal's SIGHUP.
+TEST_F(ProcessEndTest, EveryEndingSignalStopsCleanlyOrIsIgnoredWithALine)
+{
+    const QString lockFile = m_dir.filePath(QStringLiteral("data/kestro_server_database_v9.db.lock"));
+    struct Case
+    {
+        const char *name;
+        int signalNumber;
+        QString program; // started through it when not empty
+        QString line;
+        bool stops;
+    };
+    const QList<Case> cases = {
+        {"SIGHUP", SIGHUP, QString(), QStringLiteral("SIGHUP received: stopping."), true},
+        {"SIGQUIT", SIGQUIT, QString(), QStringLiteral("SIGQUIT received: stopping."), true},
+        {"SIGINT", SIGINT, QString(), QStringLiteral("SIGINT received: stopping."), true},
+        {"SIGUSR1", SIGUSR1, QString(), QStringLiteral("SIGUSR1 received: it asks nothing of this server, ignored."),
+         false},
+        {"SIGUSR2", SIGUSR2, QString(), QStringLiteral("SIGUSR2 received: it asks nothing of this server, ignored."),
+         false},
+        {"SIGHUP under nohup", SIGHUP, QStringLiteral("nohup"),
+         QStringLiteral("SIGHUP received: ignored, as the server was started with it ignored (nohup)."), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        KestroServerProcess server(m_dir.path());
+        if (c.program.isEmpty())
+            server.start(serverArguments());
+        else
+            server.startThrough(c.program, {}, serverArguments());
+        ASSERT_TRUE(server.waitForOutput(boundLine())) << server.output().toStdString();
+        ASSERT_TRUE(QFileInfo::exists(lockFile));
+
+        server.sendSignal(c.signalNumber);
+        ASSERT_TRUE(server.waitForOutput(c.line)) << server.output().toStdString();
+        if (!c.stops) {
+            // Still serving: a session can be opened, and SIGTERM then stops it.
+            EXPECT_EQ(logIn().size(), 64) << server.output().toStdString();
+            server.sendSignal(SIGTERM);
+        }
+        EXPECT_EQ(server.waitForExit(), 0) << server.output().toStdString();
+        const QStringList lines =
+            server.output().split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_TRUE(lines.last().contains(QStringLiteral("Storage closed. Kestro Server stopped.")))
+            << server.output().right(2000).toStdString();
+        EXPECT_FALSE(QFileInfo::exists(lockFile));
+    }
+}
+
 // A fault signal ends the program with exit code 21, and its crash report,
 // logged and written as a file, names the signal.
 TEST_F(ProcessEndTest, CrashNamesItsSignalAndEndsWithTheDocumentedCode)
@@ -190,6 +245,40 @@ TEST_F(ProcessEndTest, CrashNamesItsSignalAndEndsWithTheDocumentedCode)
     const QString named = QStringLiteral("Signal SIGSEGV (Segmentation fault) sent by a process.");
     EXPECT_TRUE(server.output().contains(named)) << server.output().right(3000).toStdString();
     EXPECT_FALSE(server.output().contains(QStringLiteral("Unknown exception.")));
+
+    QStringList reports;
+    QDirIterator files(home.path(), {QStringLiteral("crash-*.log")}, QDir::Files | QDir::Hidden,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (file.open(QIODevice::ReadOnly))
+            reports.append(QString::fromUtf8(file.readAll()));
+    }
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports.first().contains(named)) << reports.first().toStdString();
+}
+
+// SIGABRT (what abort(), a failed assertion and std::terminate raise) ends the
+// program like a fault: a crash report written and logged, exit code 21.
+TEST_F(ProcessEndTest, AbortLeavesACrashReportAndALastLine)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.remove(QStringLiteral("XDG_DATA_HOME"));
+    KestroServerProcess server(m_dir.path());
+    server.setEnvironment(environment);
+    server.start(serverArguments());
+    ASSERT_TRUE(server.waitForOutput(boundLine())) << server.output().toStdString();
+
+    server.sendSignal(SIGABRT);
+    EXPECT_EQ(server.waitForExit(), 21) << server.output().toStdString();
+    const QString named = QStringLiteral("Signal SIGABRT (Aborted) sent by a process.");
+    EXPECT_TRUE(server.output().contains(named)) << server.output().right(3000).toStdString();
+    EXPECT_TRUE(
+        server.output().contains(QStringLiteral("Sorry, but this error is unrecoverable, application will be closed.")))
+        << server.output().right(3000).toStdString();
 
     QStringList reports;
     QDirIterator files(home.path(), {QStringLiteral("crash-*.log")}, QDir::Files | QDir::Hidden,

@@ -12,6 +12,7 @@
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
 #include <QtCore/QProcessEnvironment>
 #include <QtCore/QTemporaryDir>
 #include <QtNetwork/QTcpServer>
@@ -110,6 +111,31 @@ TEST_F(StartUpFailuresTest, FailedStartLeavesTheStorageDirectoryAsItFoundIt)
             EXPECT_EQ(tree(m_dir.path()), before) << c.name << (withDatabase ? " over a database" : "");
         }
     }
+}
+
+// A database file of 0 bytes (an interrupted copy or restore) is refused like
+// a damaged one: never taken for a new database with the built-in accounts.
+TEST_F(StartUpFailuresTest, EmptyDatabaseFileIsRefusedAndLeftAsItWas)
+{
+    ASSERT_TRUE(QDir().mkpath(m_storageDir));
+    const QString database = m_storageDir + QStringLiteral("/kestro_server_database_v9.db");
+    {
+        QFile empty(database);
+        ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    }
+    const QStringList before = tree(m_dir.path());
+
+    KestroServerProcess server(m_dir.path(), QProcess::SeparateChannels);
+    server.start(arguments(QStringLiteral("127.0.0.1:%1").arg(kestro_server_app_test::freeLoopbackPort())));
+    EXPECT_EQ(server.waitForExit(), 1) << server.output().toStdString();
+    const QString errors = server.standardError();
+    EXPECT_TRUE(errors.contains(QStringLiteral("The database file %1 is empty (0 bytes)").arg(database)))
+        << errors.toStdString();
+    const QString all = server.output() + errors;
+    EXPECT_FALSE(all.contains(QStringLiteral("This new database has the built-in accounts"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("Successfully bound to"))) << all.toStdString();
+    EXPECT_EQ(QFileInfo(database).size(), 0);
+    EXPECT_EQ(tree(m_dir.path()), before);
 }
 
 class UnwritableStorageTest : public StartUpFailuresTest

@@ -2,6 +2,7 @@
 
 #include "application_logger/impl/crash_report_file.h"
 #include "application_logger/impl/log_file_rotation.h"
+#include "application_logger/impl/owner_only_directory.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>
@@ -61,7 +62,7 @@ QDir applicationDataSubdir(const QString &name, bool create)
     const QString location = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (!location.isEmpty()) {
         const QString path = location + QLatin1Char('/') + name;
-        if (!create || QDir().mkpath(path))
+        if (!create || OwnerOnlyDirectory::makePath(path))
             return QDir(path);
     }
     return QDir(QString());
@@ -98,7 +99,7 @@ QString logsDirProblem(const QString &path, bool create)
         return QString();
     if (info.exists() && !info.isDir())
         return QStringLiteral("it is not a directory");
-    if (!info.exists() && !QDir().mkpath(path)) {
+    if (!info.exists() && !OwnerOnlyDirectory::makePath(path)) {
         // The nearest part that exists tells why nothing could be made below it.
         QFileInfo existing(info.absoluteFilePath());
         while (!existing.exists() && !existing.isRoot())

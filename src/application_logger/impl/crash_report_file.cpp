@@ -1,10 +1,13 @@
 #include "application_logger/impl/crash_report_file.h"
 
+#include "application_logger/impl/owner_only_directory.h"
+
 #include <QtCore/QByteArray>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileDevice>
 #include <QtCore/QMutex>
 #include <QtCore/QSysInfo>
 
@@ -24,6 +27,9 @@ namespace {
 
 constexpr int kMaxCrashReportNameAttempts = 1000;
 constexpr std::size_t kPathCapacity = 4096;
+
+// A report holds a call stack and what the server logged: its user's alone.
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 const char kHeaderFirstLine[] = "Please, send this crash report to application manufacturer.\r\n\r\n";
 
@@ -241,7 +247,7 @@ bool CrashReportFile::writeFromFaultHandler(const char *text, std::size_t size)
         name.append(".log");
         if (name.truncated())
             return false;
-        fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0 && errno != EEXIST && errno != EINTR)
             return false;
     }
@@ -307,7 +313,7 @@ QString CrashReportFile::write(const QDir &directory, const QString &bareName, c
         const QByteArray pendingPath(g_pendingPath);
         const QByteArray temporaryPath = pendingPath + ".tmp";
         QFile file(QFile::decodeName(temporaryPath));
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered, kOwnerOnly)) {
             const bool written = file.write(content) == content.size();
             file.close();
             if (!written || ::rename(temporaryPath.constData(), pendingPath.constData()) != 0)
@@ -319,7 +325,7 @@ QString CrashReportFile::write(const QDir &directory, const QString &bareName, c
 
     // Made with the first report, not before: a server that never crashes
     // leaves no directory behind.
-    QDir().mkpath(directory.absolutePath());
+    OwnerOnlyDirectory::makePath(directory.absolutePath());
     QString base = directory.absolutePath() + QLatin1Char('/') + bareName;
     if (base.endsWith(QLatin1String(".log"), Qt::CaseInsensitive))
         base.chop(4);
@@ -327,7 +333,7 @@ QString CrashReportFile::write(const QDir &directory, const QString &bareName, c
         const QString suffix = attempt == 1 ? QString() : QLatin1Char('-') + QString::number(attempt);
         const QString path = QDir::toNativeSeparators(base + suffix + QLatin1String(".log"));
         QFile file(path);
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered, kOwnerOnly)) {
             const bool written = file.write(content) == content.size();
             file.close();
             if (written)

@@ -48,7 +48,9 @@ bool openNewLogFile(QFile &file, const QDir &dir)
         if (QFile::exists(path))
             continue;
         file.setFileName(path);
-        return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered | QIODevice::NewOnly);
+        // Owner-only, as the database is: the log tells what users did.
+        return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered | QIODevice::NewOnly,
+                         QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
     return false;
 }

@@ -21,7 +21,8 @@ QFileInfoList listLogFiles(const QDir &dir);
 bool isOwnLogFileName(const QString &fileName);
 
 // Opens a new log file named after the local time now in dir, write-only,
-// unbuffered and only when the name is not taken yet; a name taken by a file
+// unbuffered, readable and writable by its owner only (0600) and only when
+// the name is not taken yet; a name taken by a file
 // begun within the same second gets a "-2", "-3" ... suffix. False when no
 // file could be opened.
 [[nodiscard]] bool openNewLogFile(QFile &file, const QDir &dir);

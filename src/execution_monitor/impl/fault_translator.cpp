@@ -4,7 +4,12 @@
 #include "execution_monitor/impl/fault_record.h"
 #include "execution_monitor/impl/stack_walker_impl_linux.h"
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <exception>
+#include <initializer_list>
 #include <mutex>
 
 #include <ucontext.h>
@@ -14,7 +19,9 @@ namespace execution_monitor_impl {
 
 namespace {
 
-constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP};
+// SIGABRT too: abort(), a failed assertion and std::terminate end the process
+// through it, and would otherwise leave neither a report nor a last line.
+constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT};
 constexpr int kSignalCount = sizeof kFaultSignals / sizeof kFaultSignals[0];
 
 // The actions that were in force before ours, by index into kFaultSignals.
@@ -72,7 +79,52 @@ constexpr SignalText kSignalTexts[] = {
      "Signal SIGFPE (Floating-point exception) sent by a process."},
     {SIGILL, "Signal SIGILL (Illegal instruction).", "Signal SIGILL (Illegal instruction) sent by a process."},
     {SIGTRAP, "Signal SIGTRAP (Trace/breakpoint trap).", "Signal SIGTRAP (Trace/breakpoint trap) sent by a process."},
+    {SIGABRT, "Signal SIGABRT (Aborted).", "Signal SIGABRT (Aborted) sent by a process."},
 };
+
+const char kAbortedItself[] =
+    "Signal SIGABRT (Aborted): the process aborted itself (abort(), a failed assertion or std::terminate).";
+
+// What std::terminate was called for, taken by the terminate handler before
+// it aborts; empty until then. Written once, read by the fault handler.
+char g_terminateReason[512];
+std::atomic<bool> g_hasTerminateReason{false};
+std::terminate_handler g_previousTerminateHandler = nullptr;
+
+void copyReason(const char *first, const char *second)
+{
+    std::size_t size = 0;
+    for (const char *part : {first, second}) {
+        for (; part && *part && size < sizeof g_terminateReason - 1; ++part)
+            g_terminateReason[size++] = *part;
+    }
+    g_terminateReason[size] = '\0';
+}
+
+// Names the exception that ended the process, then lets the handler that was
+// there before do what it does (the standard library's prints the exception
+// and aborts).
+[[noreturn]] void onTerminate()
+{
+    if (!g_hasTerminateReason.load(std::memory_order_acquire)) {
+        const std::exception_ptr current = std::current_exception();
+        if (!current) {
+            copyReason("std::terminate was called without an exception.", nullptr);
+        } else {
+            try {
+                std::rethrow_exception(current);
+            } catch (const std::exception &exception) {
+                copyReason("std::terminate was called after an exception escaped: ", exception.what());
+            } catch (...) {
+                copyReason("std::terminate was called after an exception escaped that is no std::exception.", nullptr);
+            }
+        }
+        g_hasTerminateReason.store(true, std::memory_order_release);
+    }
+    if (g_previousTerminateHandler)
+        g_previousTerminateHandler();
+    std::abort();
+}
 
 const char *signalText(int signalNumber, bool sent)
 {
@@ -110,11 +162,17 @@ void FaultTranslator::installOnce()
         sigemptyset(&action.sa_mask);
         for (int i = 0; i < kSignalCount; ++i)
             sigaction(kFaultSignals[i], &action, &g_previousActions[i]);
+        g_previousTerminateHandler = std::set_terminate(&onTerminate);
     });
 }
 
 const char *FaultTranslator::describe(int signalNumber, const siginfo_t *info, const void *context)
 {
+    if (signalNumber == SIGABRT && info && info->si_code <= 0 && info->si_pid == getpid()) {
+        if (g_hasTerminateReason.load(std::memory_order_acquire))
+            return g_terminateReason;
+        return kAbortedItself;
+    }
     // A signal sent by a process (kill, raise) is no processor fault.
     if (!info || info->si_code <= 0)
         return signalText(signalNumber, true);

@@ -4,8 +4,11 @@
 #include <QtCore/QDebug>
 #include <QtCore/QSocketNotifier>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <iterator>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -16,11 +19,40 @@ namespace {
 // Read end [0] and write end [1]; -1 until the watcher made them.
 int quitSignalPipe[2] = {-1, -1};
 
-extern "C" void quitSignalHandler(int)
+// Set when the server was started with SIGHUP ignored, as nohup starts it:
+// whoever did so asked it to outlive its terminal.
+bool hangUpIgnoredAtStart = false;
+
+struct WatchedSignal
+{
+    int number;
+    const char *name;
+    bool stops;
+};
+
+// SIGHUP comes when the terminal or SSH session that runs the server goes
+// away, SIGQUIT from Ctrl-\: both stop it as SIGTERM does, so the clients are
+// told, the database is saved and the lock file released. The user signals
+// ask nothing of this server; by default they would end it on the spot.
+constexpr WatchedSignal kWatchedSignals[] = {
+    {SIGINT, "SIGINT", true},   {SIGTERM, "SIGTERM", true},  {SIGHUP, "SIGHUP", true},
+    {SIGQUIT, "SIGQUIT", true}, {SIGUSR1, "SIGUSR1", false}, {SIGUSR2, "SIGUSR2", false},
+};
+
+// The signals received and not served yet, one bit per index into
+// kWatchedSignals. Lock-free, so the handler may set bits.
+std::atomic<unsigned> pendingSignals{0};
+static_assert(std::atomic<unsigned>::is_always_lock_free);
+
+extern "C" void quitSignalHandler(int signalNumber)
 {
     const int savedErrno = errno;
+    for (unsigned i = 0; i < std::size(kWatchedSignals); ++i) {
+        if (kWatchedSignals[i].number == signalNumber)
+            pendingSignals.fetch_or(1u << i);
+    }
+    // Only wakes the main thread; a full pipe already holds a wake-up.
     const char byte = 1;
-    // A full pipe already holds a pending quit.
     [[maybe_unused]] const ssize_t written = ::write(quitSignalPipe[1], &byte, 1);
     errno = savedErrno;
 }
@@ -39,12 +71,15 @@ QuitSignalWatcher::QuitSignalWatcher(QObject *parent)
     m_notifier = new QSocketNotifier(quitSignalPipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &QuitSignalWatcher::onSignalled);
 
+    struct sigaction current = {};
+    hangUpIgnoredAtStart = ::sigaction(SIGHUP, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+
     struct sigaction action = {};
     action.sa_handler = quitSignalHandler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGINT, &action, nullptr);
-    ::sigaction(SIGTERM, &action, nullptr);
+    for (const WatchedSignal &watched : kWatchedSignals)
+        ::sigaction(watched.number, &action, nullptr);
 }
 
 QuitSignalWatcher::~QuitSignalWatcher() = default;
@@ -54,6 +89,24 @@ void QuitSignalWatcher::onSignalled()
     char buffer[64];
     while (::read(quitSignalPipe[0], buffer, sizeof(buffer)) > 0) {
     }
+    const unsigned pending = pendingSignals.exchange(0);
+    bool stop = false;
+    for (unsigned i = 0; i < std::size(kWatchedSignals); ++i) {
+        if (pending & (1u << i)) {
+            const WatchedSignal *watched = &kWatchedSignals[i];
+            if (watched->number == SIGHUP && hangUpIgnoredAtStart) {
+                qWarning().noquote() << "SIGHUP received: ignored, as the server was started with it ignored (nohup).";
+            } else if (watched->stops) {
+                qInfo().noquote() << QStringLiteral("%1 received: stopping.").arg(QLatin1String(watched->name));
+                stop = true;
+            } else {
+                qWarning().noquote() << QStringLiteral("%1 received: it asks nothing of this server, ignored.")
+                                            .arg(QLatin1String(watched->name));
+            }
+        }
+    }
+    if (!stop)
+        return;
     qDebug() << "Quitting...";
     QCoreApplication::quit();
 }

@@ -47,6 +47,19 @@ StorageImpl::StorageImpl(const QString &databaseFilePathName, QObject *parent)
     if (!QDir().mkpath(folder))
         storage_impl::throwStorageException(whereConstructor, QStringLiteral("Cannot create folder: ") + folder);
 
+    // SQLite takes an empty file for a new database, but an existing file of
+    // 0 bytes is what an interrupted copy or restore leaves: opening it would
+    // serve a fresh database in place of the lost one. A new database is made
+    // only where no file is.
+    const QFileInfo existing(databaseFilePathName);
+    if (existing.exists() && existing.isFile() && existing.size() == 0)
+        storage_impl::throwStorageException(
+            whereConstructor,
+            QStringLiteral("The database file %1 is empty (0 bytes), as an interrupted copy or restore leaves it; it "
+                           "is not taken for a new database. Restore the file from a backup, or remove it to start "
+                           "with a new database.")
+                .arg(QDir::toNativeSeparators(existing.absoluteFilePath())));
+
     DatabaseFilePermissions::warnIfReadableByOthers(databaseFilePathName);
     // When it cannot be made, SQLite fails to open the path below and says why.
     (void)DatabaseFilePermissions::createOwnerOnlyIfMissing(databaseFilePathName);

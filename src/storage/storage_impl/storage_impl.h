@@ -37,9 +37,11 @@ class StorageImpl : public Storage
 
 public:
     // Creates the file's folder (with its missing parents) and the file when
-    // missing. Throws StorageException ("StorageImpl::StorageImpl:<line>")
-    // with "The databaseFilePathName is empty.", "Cannot create folder: " +
-    // folder, "Cannot open database: " + path or SQLite's text of a failed
+    // missing; an existing file of 0 bytes is refused before anything is
+    // opened or written. Throws StorageException ("StorageImpl::StorageImpl:
+    // <line>") with "The databaseFilePathName is empty.", "Cannot create
+    // folder: " + folder, "The database file <path> is empty (0 bytes), ...",
+    // "Cannot open database: " + path or SQLite's text of a failed
     // "PRAGMA foreign_keys = ON", or the exception of the component that
     // failed; whatever was built is released again, the connection included.
     StorageImpl(const QString &databaseFilePathName, QObject *parent);

@@ -130,6 +130,28 @@ TEST_F(StorageImplTest, DatabaseThatCannotBeOpenedAndLaterCan)
     EXPECT_EQ(storage->textMessageDao()->textMessageCount(), 0);
 }
 
+// An existing empty file (an interrupted copy or restore) is no new database:
+// it is refused with its path and left as it was, with nothing beside it.
+TEST_F(StorageImplTest, EmptyExistingFileIsRefusedAndLeftAsItWas)
+{
+    const QString path = m_file.path();
+    {
+        QFile empty(path);
+        ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    }
+    const QString failure = constructorFailure([this, &path] { open(path); });
+    EXPECT_TRUE(failure.startsWith(QStringLiteral("The database file %1 is empty (0 bytes)").arg(path)))
+        << failure.toStdString();
+    EXPECT_EQ(QFileInfo(path).size(), 0);
+    EXPECT_EQ(QDir(m_file.dirPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QFileInfo(path).fileName()});
+
+    // Once it is gone, the path gets a new database.
+    ASSERT_TRUE(QFile::remove(path));
+    std::unique_ptr<StorageImpl> storage = open(path);
+    EXPECT_GT(QFileInfo(path).size(), 0);
+}
+
 TEST_F(StorageImplTest, ReopeningAnExistingFileKeepsItsRows)
 {
     {
