@@ -198,6 +198,8 @@ TEST_F(ProcessEndTest, EveryEndingSignalStopsCleanlyOrIsIgnoredWithALine)
          false},
         {"SIGHUP under nohup", SIGHUP, QStringLiteral("nohup"),
          QStringLiteral("SIGHUP received: ignored, as the server was started with it ignored (nohup)."), false},
+        // What a console pipe whose reader has gone raises: ignored silently.
+        {"SIGPIPE", SIGPIPE, QString(), QString(), false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -210,7 +212,9 @@ TEST_F(ProcessEndTest, EveryEndingSignalStopsCleanlyOrIsIgnoredWithALine)
         ASSERT_TRUE(QFileInfo::exists(lockFile));
 
         server.sendSignal(c.signalNumber);
-        ASSERT_TRUE(server.waitForOutput(c.line)) << server.output().toStdString();
+        if (!c.line.isEmpty()) {
+            ASSERT_TRUE(server.waitForOutput(c.line)) << server.output().toStdString();
+        }
         if (!c.stops) {
             // Still serving: a session can be opened, and SIGTERM then stops it.
             EXPECT_EQ(logIn().size(), 64) << server.output().toStdString();

@@ -80,6 +80,13 @@ QuitSignalWatcher::QuitSignalWatcher(QObject *parent)
     action.sa_flags = SA_RESTART;
     for (const WatchedSignal &watched : kWatchedSignals)
         ::sigaction(watched.number, &action, nullptr);
+
+    // A console whose reader has gone (a pipe into a pager or tee that ended)
+    // must fail the write, not end the server on the spot without a stop.
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGPIPE, &ignore, nullptr);
 }
 
 QuitSignalWatcher::~QuitSignalWatcher() = default;
