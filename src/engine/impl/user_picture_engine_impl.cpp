@@ -5,6 +5,7 @@
 #include "engine/events/user_picture_changed_engine_event.h"
 #include "engine/events/user_picture_deleted_engine_event.h"
 #include "engine/impl/engine_log.h"
+#include "engine/impl/image_header.h"
 #include "engine/impl/user_thumbnail_maker.h"
 #include "engine/impl/user_thumbnail_task.h"
 #include "engine/user_engine.h"
@@ -51,9 +52,9 @@ void UserPictureEngineImpl::insertOrReplaceUserPicture(const UserPicture &userPi
         return;
     }
     // Only the header is read here; bytes that are no image pass.
-    const UserThumbnailMaker::Header header = UserThumbnailMaker::readHeader(userPicture.imageData());
-    if (header.isOversized()) {
-        engineRefusal(header.oversizedText());
+    const QString refusal = UserThumbnailMaker::refusal(userPicture.imageData());
+    if (!refusal.isEmpty()) {
+        engineRefusal(refusal);
         return;
     }
     m_storage->userPictureDao()->insertOrReplaceUserPicture(userPicture);
@@ -172,7 +173,11 @@ void UserPictureEngineImpl::startJob(qint64 userId, const QByteArray &imageData,
     job.waiters = waiters;
     auto *task = new UserThumbnailTask(userId, imageData);
     connect(task, &UserThumbnailTask::made, this, &UserPictureEngineImpl::onThumbnailMade, Qt::QueuedConnection);
-    m_thumbnailPool.start(task);
+    // Small pictures go ahead of the queued large ones: however many large
+    // pictures some accounts keep changing, a small one waits at most for
+    // the decodes already running.
+    const bool isSmall = UserThumbnailMaker::isSmall(ImageHeader::read(imageData));
+    m_thumbnailPool.start(task, isSmall ? 1 : 0);
 }
 
 void UserPictureEngineImpl::onThumbnailMade(qint64 userId, const QByteArray &thumbnail)

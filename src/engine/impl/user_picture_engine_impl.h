@@ -25,8 +25,8 @@ class UserPictureEngineImpl : public UserPictureEngine
     Q_OBJECT
 
 public:
-    // How many thumbnails are made at once: each takes a core for up to a
-    // fraction of a second and, for pictures decoded whole, up to 16 MiB.
+    // How many thumbnails are made at once: each takes a core for up to half
+    // a second and up to 10 MiB (UserThumbnailMaker).
     static constexpr int kThumbnailThreadCount = 2;
 
     // engine is the facade, also the Qt parent; neither pointer is owned.
