@@ -102,21 +102,21 @@ bool isJpegMetadataMarker(quint8 marker)
 // the next marker that is neither a stuffed zero nor a restart.
 qsizetype skipJpegEntropyData(const QByteArray &bytes, qsizetype from)
 {
-    qsizetype at = from;
-    while (true) {
-        at = bytes.indexOf(char(0xff), at);
-        if (at < 0 || at + 1 >= bytes.size()) {
-            return bytes.size();
+    // A plain walk: as fast on data full of stuffed bytes as on a photo's.
+    const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
+    const qsizetype size = bytes.size();
+    for (qsizetype at = from; at + 1 < size; ++at) {
+        if (data[at] != 0xff) {
+            continue;
         }
-        const quint8 next = byteAt(bytes, at + 1);
-        if (next == 0xff) {
-            ++at; // a fill byte before a marker
-        } else if (next == 0x00 || (next >= 0xd0 && next <= 0xd7)) {
-            at += 2;
-        } else {
+        const uchar next = data[at + 1];
+        if (next == 0x00 || (next >= 0xd0 && next <= 0xd7)) {
+            ++at;                  // a stuffed zero or a restart
+        } else if (next != 0xff) { // else a fill byte before a marker
             return at;
         }
     }
+    return size;
 }
 
 // Image formats Qt's readers take beside PNG, JPEG, GIF and BMP, known by
@@ -312,7 +312,9 @@ ImageHeader ImageHeader::readJpeg(const QByteArray &bytes)
     qsizetype at = 2;
     while (at < bytes.size()) {
         if (byteAt(bytes, at) != 0xff) {
-            break; // the reader gives up on bytes where a marker belongs
+            // The reader skips stray bytes up to the next marker, with a warning.
+            at = skipJpegEntropyData(bytes, at);
+            continue;
         }
         while (at < bytes.size() && byteAt(bytes, at) == 0xff) {
             ++at;
@@ -355,8 +357,8 @@ ImageHeader ImageHeader::readJpeg(const QByteArray &bytes)
                 header.m_horizontalSampling[i] = factors >> 4;
                 header.m_verticalSampling[i] = factors & 0x0f;
                 isSamplingValid = isSamplingValid && header.m_horizontalSampling[i] >= 1
-                                  && header.m_horizontalSampling[i] <= 4 && header.m_verticalSampling[i] >= 1
-                                  && header.m_verticalSampling[i] <= 4;
+                    && header.m_horizontalSampling[i] <= 4 && header.m_verticalSampling[i] >= 1
+                    && header.m_verticalSampling[i] <= 4;
                 maxHorizontal = qMax(maxHorizontal, header.m_horizontalSampling[i]);
                 maxVertical = qMax(maxVertical, header.m_verticalSampling[i]);
             }
@@ -510,9 +512,9 @@ ImageHeader ImageHeader::readBmp(const QByteArray &bytes)
     }
     height = qAbs(height); // a negative height stores the rows from the top
     const bool isDepthValid = bitsPerPixel == 1 || bitsPerPixel == 4 || bitsPerPixel == 8 || bitsPerPixel == 16
-                              || bitsPerPixel == 24 || bitsPerPixel == 32;
-    if (width < 1 || height < 1 || width > std::numeric_limits<int>::max()
-        || height > std::numeric_limits<int>::max() || !isDepthValid || compression > 3) {
+        || bitsPerPixel == 24 || bitsPerPixel == 32;
+    if (width < 1 || height < 1 || width > std::numeric_limits<int>::max() || height > std::numeric_limits<int>::max()
+        || !isDepthValid || compression > 3) {
         return header;
     }
     header.m_isReadable = true;
@@ -573,8 +575,8 @@ qint64 ImageHeader::jpegDecodeBytes(int outputSide) const
     // both sides at least the asked size (see QImageReader::setScaledSize).
     int eighths = 8;
     if (width > outputSide || height > outputSide) {
-        const double factor = qMin(double(width) / qMin<qint64>(width, outputSide),
-                                   double(height) / qMin<qint64>(height, outputSide));
+        const double factor =
+            qMin(double(width) / qMin<qint64>(width, outputSide), double(height) / qMin<qint64>(height, outputSide));
         eighths = qBound(1, int(std::ceil(8 / factor)), 8);
     }
     const qint64 outputWidth = (width * eighths + 7) / 8;
@@ -582,7 +584,7 @@ qint64 ImageHeader::jpegDecodeBytes(int outputSide) const
     // The decoded image (grey through a 32-bit copy to scale it) and the
     // reader's rows of each component with their context.
     qint64 bytes = saturatedProduct(outputWidth * outputHeight, m_componentCount == 1 ? 5 : 4)
-                   + outputWidth * 48 * m_componentCount;
+        + outputWidth * 48 * m_componentCount;
     if (!m_isRowDecoded) {
         bytes += m_coefficientBlocks * 64 * 2; // 64 coefficients of 2 bytes a block
     }

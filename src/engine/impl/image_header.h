@@ -16,8 +16,7 @@ namespace engine_impl {
 class ImageHeader
 {
 public:
-    enum class Format
-    {
+    enum class Format {
         // No image format this reader knows: the bytes are no picture.
         None,
         Png,

@@ -200,6 +200,15 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"ProgressiveJpegPastTheBound", [] { return progressiveJpeg(stripes(2100, 2000)); }, kDearer},
         RefusalCase{"ProgressiveJpegOfManyScans", [] { return handMadeJpeg(0xc2, 1024, 1024, 1, QList<int>(200, 1)); },
                     QStringLiteral("The user picture's scans pass over more than 2000000 blocks.")},
+        RefusalCase{"ProgressiveJpegOfScansBehindStrayBytes",
+                    [] {
+                        QByteArray jpeg = handMadeJpeg(0xc2, 1024, 1024, 1, {1});
+                        jpeg.chop(2);
+                        const QByteArray more = handMadeJpeg(0xc2, 1024, 1024, 1, QList<int>(199, 1));
+                        return jpeg + jpegSegment(0xc4, QByteArray(17, '\0')) + "junk"
+                            + more.mid(more.indexOf("\xff\xda"));
+                    },
+                    QStringLiteral("The user picture's scans pass over more than 2000000 blocks.")},
         RefusalCase{"JpegOfAnExtremeAspect", [] { return handMadeJpeg(0xc0, 65000, 40, 3, {3}); }, kDearer},
         RefusalCase{"JpegWithoutAFrameHeader", [] { return QByteArray("\xff\xd8\xff\xd9"); }, unreadable("JPEG")},
         RefusalCase{"GifOfManyFrames", [] { return handMadeGif(64, 32, 300); }, QString()},
