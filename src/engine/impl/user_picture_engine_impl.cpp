@@ -29,6 +29,8 @@ UserPictureEngineImpl::UserPictureEngineImpl(Storage *storage, Engine *engine)
 {
     m_thumbnailPool.setObjectName(QStringLiteral("UserThumbnailPool"));
     m_thumbnailPool.setMaxThreadCount(kThumbnailThreadCount);
+    m_smallThumbnailPool.setObjectName(QStringLiteral("SmallUserThumbnailPool"));
+    m_smallThumbnailPool.setMaxThreadCount(1);
     // A thumbnail may have been made from a picture of a pass that was lost.
     connect(m_storage, &Storage::writesLost, this, [this] {
         m_userThumbnails.clear();
@@ -40,8 +42,11 @@ UserPictureEngineImpl::UserPictureEngineImpl(Storage *storage, Engine *engine)
 
 UserPictureEngineImpl::~UserPictureEngineImpl()
 {
-    m_thumbnailPool.clear();
+    for (QThreadPool *pool : {&m_thumbnailPool, &m_smallThumbnailPool}) {
+        pool->clear();
+    }
     m_thumbnailPool.waitForDone();
+    m_smallThumbnailPool.waitForDone();
 }
 
 void UserPictureEngineImpl::insertOrReplaceUserPicture(const UserPicture &userPicture)
@@ -173,11 +178,10 @@ void UserPictureEngineImpl::startJob(qint64 userId, const QByteArray &imageData,
     job.waiters = waiters;
     auto *task = new UserThumbnailTask(userId, imageData);
     connect(task, &UserThumbnailTask::made, this, &UserPictureEngineImpl::onThumbnailMade, Qt::QueuedConnection);
-    // Small pictures go ahead of the queued large ones: however many large
-    // pictures some accounts keep changing, a small one waits at most for
-    // the decodes already running.
+    // Small pictures have a thread of their own: however many large pictures
+    // some accounts keep changing, a small one waits only for other small ones.
     const bool isSmall = UserThumbnailMaker::isSmall(ImageHeader::read(imageData));
-    m_thumbnailPool.start(task, isSmall ? 1 : 0);
+    (isSmall ? m_smallThumbnailPool : m_thumbnailPool).start(task);
 }
 
 void UserPictureEngineImpl::onThumbnailMade(qint64 userId, const QByteArray &thumbnail)

@@ -54,8 +54,8 @@ public:
     static QString refusal(const QByteArray &imageData);
     static QString refusal(const ImageHeader &header);
 
-    // Cheap to make: a picture whose thumbnail takes a few milliseconds at
-    // most (up to a million pixels, few scans).
+    // Cheap to make: a picture whose thumbnail takes a few tens of
+    // milliseconds at most (up to 1,048,576 pixels, few scans).
     static bool isSmall(const ImageHeader &header);
 
     // The picture decoded by the reader of its format, stretched to kSize by

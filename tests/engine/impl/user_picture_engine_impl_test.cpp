@@ -307,8 +307,8 @@ TEST_F(UserPictureEngineTest, PictureStoredPastTheBoundGivesAnEmptyThumbnail)
 }
 
 // However many large pictures wait for the thumbnail threads, a small one
-// waits only for those already being decoded: it is answered before the
-// large ones queued ahead of it.
+// has a thread of its own: it is answered before the large ones asked for
+// ahead of it.
 TEST_F(UserPictureEngineTest, SmallPictureGoesAheadOfQueuedLargeOnes)
 {
     const QByteArray large = zeroRgbaPng(6000, 4000);
