@@ -179,6 +179,10 @@ qint64 countGifExpansion(const QByteArray &bytes, qsizetype from, qint64 limit)
     // The length of each code's string; codes below clearCode are one pixel.
     std::array<qint64, kTableSize> lengths;
     lengths.fill(1);
+    // With a minimum code size of 12 the codes reach past the table.
+    const auto lengthOf = [&](int code) -> qint64 {
+        return code < clearCode || code >= kTableSize ? 1 : lengths[size_t(code)];
+    };
     bool needFirst = true;
     int oldCode = 0;
     quint32 accumulator = 0;
@@ -210,10 +214,10 @@ qint64 countGifExpansion(const QByteArray &bytes, qsizetype from, qint64 limit)
                     oldCode = code;
                     needFirst = false;
                 } else {
-                    const qint64 oldLength = oldCode < clearCode ? 1 : lengths[oldCode];
-                    pixels += code >= maxCode ? oldLength + 1 : (code < clearCode ? 1 : lengths[code]);
+                    const qint64 oldLength = lengthOf(oldCode);
+                    pixels += code >= maxCode ? oldLength + 1 : lengthOf(code);
                     if (maxCode < kTableSize) {
-                        lengths[maxCode] = qMin<qint64>(oldLength + 1, kTableSize);
+                        lengths[size_t(maxCode)] = qMin<qint64>(oldLength + 1, kTableSize);
                         ++maxCode;
                         if (maxCode >= maxCodeSize && maxCodeSize < kTableSize) {
                             maxCodeSize *= 2;
@@ -599,12 +603,17 @@ QByteArray ImageHeader::decodableBytes(const QByteArray &bytes)
         while (at + 8 <= bytes.size()) {
             const qint64 length = bigEndian32(bytes, at);
             const qint64 end = at + 12 + length;
-            if (length > 0x7fffffff || end > bytes.size()) {
-                kept += bytes.mid(at); // the reader tells the damage
-                return kept;
-            }
             // Bit 5 of a chunk type's first letter marks the ancillary ones.
             const bool isCritical = (byteAt(bytes, at + 4) & 0x20) == 0;
+            if (length > 0x7fffffff || end > bytes.size()) {
+                // Cut short: the reader tells the damage of a critical chunk
+                // as it reads it, but would allocate an ancillary chunk's
+                // announced length whole first.
+                if (isCritical) {
+                    kept += bytes.mid(at);
+                }
+                return kept;
+            }
             if (isCritical || hasAt(bytes, at + 4, "tRNS", 4)) {
                 kept += QByteArrayView(bytes.constData() + at, end - at);
             }

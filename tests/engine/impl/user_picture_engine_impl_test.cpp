@@ -263,7 +263,7 @@ TEST_F(UserPictureEngineTest, PictureOverABoundOrOfAnotherFormatIsRefusedAndTheO
          "\"The user picture needs more than 10485760 bytes to decode.\""},
         {"JPEG of 6000 by 4000 in a scan per component", handMadeJpeg(0xc0, 6000, 4000, 3, {1, 1, 1}),
          "\"The user picture needs more than 10485760 bytes to decode.\""},
-        {"ICO holding a PNG of 5500 by 5500", icoHolding(zeroRgbaPng(5500, 5500)),
+        {"ICO holding a PNG of 5500 by 5500", icoHolding(handMadePng(5500, 5500, 8, 6, 0, QByteArray())),
          "\"The user picture is an ICO image; a user picture is a PNG, JPEG, GIF or BMP image.\""},
         {"PNG of 24000001 by 1", handMadePng(24000001, 1, 8, 2, 0, QByteArray()),
          "\"The user picture is a PNG image whose header cannot be read.\""},
