@@ -215,6 +215,16 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"GifPastTheBound", [] { return expandingGif(1000, 1000, 16); }, kDearer},
         RefusalCase{"GifWhoseDataExpandsFarPastItsSize", [] { return expandingGif(16, 16, 50000000); },
                     QStringLiteral("The user picture's image data expands to more than 66048 pixels.")},
+        RefusalCase{"GifOfTheLargestCodeSize",
+                    [] {
+                        GifCodeWriter codes(12);
+                        for (const int code : {4096, 8191, 8000, 4095, 8191}) {
+                            codes.write(code);
+                        }
+                        return QByteArray("GIF89a\x02\0\x02\0\0\0\0\x2c\0\0\0\0\x02\0\x02\0\0", 23) + codes.finish()
+                            + ";";
+                    },
+                    QString()},
         RefusalCase{"GifWithoutAnImage", [] { return QByteArray("GIF89a\x10\x00\x10\x00\x00\x00\x00;", 14); },
                     unreadable("GIF")},
         RefusalCase{"BmpPastTheBound", [] { return bmpHeader(2100, 2000, 24); }, kDearer},
@@ -237,6 +247,11 @@ TEST(UserThumbnailMakerTest, TextChunksAreLeftOutBeforeTheReader)
     const QByteArray decodable = ImageHeader::decodableBytes(png);
     EXPECT_EQ(decodable.count("zTXt"), 0);
     EXPECT_EQ(decodable, ImageHeader::decodableBytes(encodeImage(stripes(200, 100), "PNG")));
+
+    // A text chunk announcing more than there is: the reader would allocate
+    // its length whole, so it is left out with all after it.
+    const QByteArray cutShort = png.left(33) + bigEndian32(800000000) + "zTXtComment";
+    EXPECT_EQ(ImageHeader::decodableBytes(cutShort), png.left(33));
 
     QByteArray jpeg = encodeImage(stripes(100, 50), "JPEG");
     const QByteArray exif = jpegSegment(0xe1, QByteArray(60000, 'x'));
