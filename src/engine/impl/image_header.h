@@ -79,10 +79,9 @@ private:
     bool m_isReadable = false;
     QSize m_size;
     bool m_isRowDecoded = false;
-    // PNG: colour type, bit depth, interlace, transparency chunk.
+    // PNG: colour type and bit depth.
     int m_pngColorType = 0;
     int m_pngBitDepth = 0;
-    bool m_hasTransparency = false;
     // JPEG: components, their sampling factors, and scans.
     int m_componentCount = 0;
     int m_horizontalSampling[4] = {};

@@ -2,7 +2,9 @@
 
 // Test pictures for thumbnails: encoded images of four vertical stripes, so
 // that a stretched, cropped or padded thumbnail can be told apart; a noisy
-// camera-sized photo; and pictures that are cheap to send but dear to decode.
+// camera-sized photo; and pictures that are cheap to send but dear to decode,
+// made by hand chunk by chunk, marker by marker and code by code (PNG, JPEG,
+// GIF, BMP, ICO), so that every header field a bound reads can be set.
 
 #include <QtCore/QBuffer>
 #include <QtCore/QList>
