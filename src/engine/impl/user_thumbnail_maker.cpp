@@ -64,8 +64,14 @@ QString UserThumbnailMaker::refusal(const ImageHeader &header)
             .arg(withArticle(header.formatName()));
     }
     if (!header.isReadable()) {
-        return QStringLiteral("The user picture is %1 image whose header cannot be read.")
-            .arg(withArticle(header.formatName()));
+        // A JPEG, GIF or BMP cut short or damaged before its size is stored
+        // like bytes that are no image, as directories and clients have long
+        // sent them; a PNG's header is fixed, and one past the PNG reader's
+        // sides is one the README has always called larger than it may be.
+        if (header.format() != ImageHeader::Format::Png) {
+            return QString();
+        }
+        return QStringLiteral("The user picture is a PNG image whose header cannot be read.");
     }
     if (header.isRowDecoded() && qint64(header.size().width()) * header.size().height() > kMaxRowDecodedPixels) {
         return QStringLiteral("The user picture is larger than %1 pixels.").arg(kMaxRowDecodedPixels);

@@ -42,9 +42,10 @@ public:
 
     // Why a picture of these bytes is refused, as the engine tells it; empty
     // when it is accepted: a PNG, JPEG, GIF or BMP within the bounds, or
-    // bytes that are no image at all (stored, they give no thumbnail).
-    // Refused: another image format ("The user picture is an ICO image; a
-    // user picture is a PNG, JPEG, GIF or BMP image."), a header that cannot
+    // bytes that are no image at all, among them a JPEG, GIF or BMP whose
+    // header cannot be read (stored, they give no thumbnail). Refused:
+    // another image format ("The user picture is an ICO image; a user
+    // picture is a PNG, JPEG, GIF or BMP image."), a PNG whose header cannot
     // be read ("The user picture is a PNG image whose header cannot be
     // read."), or a decode past a bound ("The user picture is larger than
     // 24000000 pixels.", "The user picture needs more than 10485760 bytes to

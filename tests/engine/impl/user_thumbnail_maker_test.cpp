@@ -137,10 +137,7 @@ TEST_P(UserThumbnailMakerRefusalTest, HeaderDecidesWhatIsRefused)
 const QString kLarger = QStringLiteral("The user picture is larger than 24000000 pixels.");
 const QString kDearer = QStringLiteral("The user picture needs more than 10485760 bytes to decode.");
 
-QString unreadable(const char *format)
-{
-    return QStringLiteral("The user picture is a %1 image whose header cannot be read.").arg(QLatin1String(format));
-}
+const QString kUnreadablePng = QStringLiteral("The user picture is a PNG image whose header cannot be read.");
 
 QString otherFormat(const char *withArticle)
 {
@@ -154,19 +151,18 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"ZeroRgbaPngBomb", [] { return zeroRgbaPng(5500, 5500); }, kLarger},
         RefusalCase{"PngAtTheRowBound", [] { return zeroRgbaPng(6000, 4000); }, QString()},
         RefusalCase{"PngHeaderOfAHugeSize", [] { return pngHeaderAnnouncing(100000, 100000); }, kLarger},
-        RefusalCase{"PngOf24000001By1", [] { return pngHeaderAnnouncing(24000001, 1); }, unreadable("PNG")},
-        RefusalCase{"PngWiderThanItsReaderTakes", [] { return pngHeaderAnnouncing(1000001, 1); }, unreadable("PNG")},
-        RefusalCase{"PngTallerThanItsReaderTakes", [] { return pngHeaderAnnouncing(1, 1000001); }, unreadable("PNG")},
+        RefusalCase{"PngOf24000001By1", [] { return pngHeaderAnnouncing(24000001, 1); }, kUnreadablePng},
+        RefusalCase{"PngWiderThanItsReaderTakes", [] { return pngHeaderAnnouncing(1000001, 1); }, kUnreadablePng},
+        RefusalCase{"PngTallerThanItsReaderTakes", [] { return pngHeaderAnnouncing(1, 1000001); }, kUnreadablePng},
         RefusalCase{"PngOfLongRows", [] { return pngHeaderAnnouncing(400000, 2); }, kDearer},
-        RefusalCase{"TruncatedPngHeader", [] { return encodeImage(stripes(16, 16), "PNG").left(30); },
-                    unreadable("PNG")},
+        RefusalCase{"TruncatedPngHeader", [] { return encodeImage(stripes(16, 16), "PNG").left(30); }, kUnreadablePng},
         RefusalCase{"PngHeaderOfABadChecksum",
                     [] {
                         QByteArray png = encodeImage(stripes(16, 16), "PNG");
                         png[30] = char(png[30] ^ 1);
                         return png;
                     },
-                    unreadable("PNG")},
+                    kUnreadablePng},
         RefusalCase{"SixteenBitPngOfACameraSize", [] { return pngHeaderAnnouncing(6000, 4000, 16); }, kDearer},
         RefusalCase{"SmallSixteenBitPng", [] { return sixteenBitPng(300, 200, Qt::red); }, QString()},
         RefusalCase{"PalettePngPastTheBound", [] { return pngHeaderAnnouncing(1500, 1500, 8, 3); }, kDearer},
@@ -210,7 +206,9 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     QStringLiteral("The user picture's scans pass over more than 2000000 blocks.")},
         RefusalCase{"JpegOfAnExtremeAspect", [] { return handMadeJpeg(0xc0, 65000, 40, 3, {3}); }, kDearer},
-        RefusalCase{"JpegWithoutAFrameHeader", [] { return QByteArray("\xff\xd8\xff\xd9"); }, unreadable("JPEG")},
+        RefusalCase{"JpegWithoutAFrameHeader", [] { return QByteArray("\xff\xd8\xff\xd9"); }, QString()},
+        RefusalCase{"JpegCutShortBeforeItsFrameHeader",
+                    [] { return QByteArray("\xFF\xD8\xFF\xE0picture-of-alex\x00\x01\xFF\xD9", 23); }, QString()},
         RefusalCase{"GifOfManyFrames", [] { return handMadeGif(64, 32, 300); }, QString()},
         RefusalCase{"GifPastTheBound", [] { return expandingGif(1000, 1000, 16); }, kDearer},
         RefusalCase{"GifWhoseDataExpandsFarPastItsSize", [] { return expandingGif(16, 16, 50000000); },
@@ -226,12 +224,12 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     QString()},
         RefusalCase{"GifWithoutAnImage", [] { return QByteArray("GIF89a\x10\x00\x10\x00\x00\x00\x00;", 14); },
-                    unreadable("GIF")},
+                    QString()},
         RefusalCase{"BmpPastTheBound", [] { return bmpHeader(2100, 2000, 24); }, kDearer},
         RefusalCase{"BmpOfAPalettePastTheBound", [] { return bmpHeader(1500, 1500, 8); }, kDearer},
         RefusalCase{"BmpOfANegativeHeight", [] { return bmpHeader(100, -100, 24); }, QString()},
         RefusalCase{"BmpOfAnUnknownHeader", [] { return QByteArray("BM\x10\x00\x00\x00\x00\x00\x00\x00\x7f\x00"); },
-                    unreadable("BMP")},
+                    QString()},
         RefusalCase{"IcoHidingAHugePng", [] { return icoHolding(handMadePng(5500, 5500, 8, 6, 0, QByteArray())); },
                     otherFormat("an ICO")},
         RefusalCase{"Icns", [] { return QByteArray("icns\x00\x00\x01\x00", 8); }, otherFormat("an ICNS")},
