@@ -32,9 +32,10 @@ QByteArray readerFormat(ImageHeader::Format format)
 
 QString withArticle(const QString &formatName)
 {
-    // "an ICO image", "a TIFF image"
-    const bool isVowel = QStringLiteral("AEIOU").contains(formatName.left(1));
-    return (isVowel ? QStringLiteral("an ") : QStringLiteral("a ")) + formatName;
+    // "an ICO image", "an MNG image", "a TIFF image": the names are spoken
+    // letter by letter, M and X with a vowel first.
+    const bool takesAn = QStringLiteral("AEIOUMX").contains(formatName.left(1));
+    return (takesAn ? QStringLiteral("an ") : QStringLiteral("a ")) + formatName;
 }
 
 void limitReaderAllocations()
