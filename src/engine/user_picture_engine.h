@@ -22,10 +22,12 @@ public:
 
     // Stores the picture as passed; UserPictureChangedEngineEvent (also for
     // a user's first picture). Refused, with a warning, when the
-    // user does not exist, or when the image's header announces more pixels
-    // than a picture of its kind may have ("The user picture is larger than
-    // <bound> pixels."; only the header is read). Bytes that are no image are
-    // stored: they give no thumbnail.
+    // user does not exist, when the image is of another format than PNG,
+    // JPEG, GIF or BMP, when its header cannot be read, or when the header
+    // shows that decoding it would cost more than a thumbnail may (see
+    // UserThumbnailMaker::refusal for the texts; only the header is read, in
+    // a few milliseconds at worst). Bytes that are no image are stored: they
+    // give no thumbnail.
     virtual void insertOrReplaceUserPicture(const UserPicture &userPicture) = 0;
     // Stores the image bytes as the user's picture, keeping the creation time
     // of an earlier picture; see insertOrReplaceUserPicture.
@@ -37,8 +39,8 @@ public:
     virtual UserPicture findUserPictureByUserId(qint64 userId) = 0;
     // The user's picture scaled to 64 by 64 and encoded as JPEG; empty when
     // the user does not exist, has no picture, the picture is no readable
-    // image or it is past the bound of its kind (a picture stored before the
-    // bound was kept). Kept in memory until the user's picture changes. A
+    // PNG, JPEG, GIF or BMP image or it is past a bound (a picture stored
+    // before the bound was kept). Kept in memory until the user's picture changes. A
     // thumbnail not in memory is made in the calling thread: request
     // handlers use requestUserThumbnails.
     virtual QByteArray userThumbnail(qint64 userId) = 0;

@@ -56,6 +56,18 @@ QByteArray userPictureHandlersTestPngBomb()
     return userPictureHandlersTestEncode(image, "PNG");
 }
 
+// An ICO whose one entry announces 256 by 256 and holds png.
+QByteArray userPictureHandlersTestIco(const QByteArray &png)
+{
+    QByteArray ico("\0\0\1\0\1\0\0\0\0\0\1\0\x20\0", 14);
+    for (const quint32 value : {quint32(png.size()), quint32(22)}) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            ico += char(value >> shift);
+        }
+    }
+    return ico + png;
+}
+
 // A 4000 by 3000 camera photo: gradients under noise, a few MB as JPEG.
 QByteArray userPictureHandlersTestPhoto()
 {
@@ -158,7 +170,7 @@ TEST_F(UserPictureHandlersTest, ThumbnailsHaveOneEntryPerUserAndFollowANewPictur
     EXPECT_FALSE(second->userThumbnails().value(7).isEmpty());
 }
 
-TEST_F(UserPictureHandlersTest, PictureOverItsPixelBoundIsRefusedAndTheStoredOneKept)
+TEST_F(UserPictureHandlersTest, PictureOverABoundOrOfAnotherFormatIsRefusedAndTheStoredOneKept)
 {
     const QByteArray red = userPictureHandlersTestPng(Qt::red);
     ASSERT_TRUE(setPicture(2, red).isEmpty());
@@ -174,7 +186,9 @@ TEST_F(UserPictureHandlersTest, PictureOverItsPixelBoundIsRefusedAndTheStoredOne
         {"zero RGBA PNG of 5500 by 5500", userPictureHandlersTestPngBomb(),
          QStringLiteral("The user picture is larger than 24000000 pixels.")},
         {"progressive JPEG of 2100 by 2000", userPictureHandlersTestEncode(wide, "JPEG", true),
-         QStringLiteral("The user picture is larger than 4194304 pixels.")},
+         QStringLiteral("The user picture needs more than 10485760 bytes to decode.")},
+        {"ICO holding the PNG bomb", userPictureHandlersTestIco(userPictureHandlersTestPngBomb()),
+         QStringLiteral("The user picture is an ICO image; a user picture is a PNG, JPEG, GIF or BMP image.")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

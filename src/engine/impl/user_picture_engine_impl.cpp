@@ -5,6 +5,7 @@
 #include "engine/events/user_picture_changed_engine_event.h"
 #include "engine/events/user_picture_deleted_engine_event.h"
 #include "engine/impl/engine_log.h"
+#include "engine/impl/image_header.h"
 #include "engine/impl/user_thumbnail_maker.h"
 #include "engine/impl/user_thumbnail_task.h"
 #include "engine/user_engine.h"
@@ -28,6 +29,8 @@ UserPictureEngineImpl::UserPictureEngineImpl(Storage *storage, Engine *engine)
 {
     m_thumbnailPool.setObjectName(QStringLiteral("UserThumbnailPool"));
     m_thumbnailPool.setMaxThreadCount(kThumbnailThreadCount);
+    m_smallThumbnailPool.setObjectName(QStringLiteral("SmallUserThumbnailPool"));
+    m_smallThumbnailPool.setMaxThreadCount(1);
     // A thumbnail may have been made from a picture of a pass that was lost.
     connect(m_storage, &Storage::writesLost, this, [this] {
         m_userThumbnails.clear();
@@ -39,8 +42,11 @@ UserPictureEngineImpl::UserPictureEngineImpl(Storage *storage, Engine *engine)
 
 UserPictureEngineImpl::~UserPictureEngineImpl()
 {
-    m_thumbnailPool.clear();
+    for (QThreadPool *pool : {&m_thumbnailPool, &m_smallThumbnailPool}) {
+        pool->clear();
+    }
     m_thumbnailPool.waitForDone();
+    m_smallThumbnailPool.waitForDone();
 }
 
 void UserPictureEngineImpl::insertOrReplaceUserPicture(const UserPicture &userPicture)
@@ -51,9 +57,9 @@ void UserPictureEngineImpl::insertOrReplaceUserPicture(const UserPicture &userPi
         return;
     }
     // Only the header is read here; bytes that are no image pass.
-    const UserThumbnailMaker::Header header = UserThumbnailMaker::readHeader(userPicture.imageData());
-    if (header.isOversized()) {
-        engineRequestRefusal(header.oversizedText());
+    const QString refusal = UserThumbnailMaker::refusal(userPicture.imageData());
+    if (!refusal.isEmpty()) {
+        engineRequestRefusal(refusal);
         return;
     }
     m_storage->userPictureDao()->insertOrReplaceUserPicture(userPicture);
@@ -172,7 +178,10 @@ void UserPictureEngineImpl::startJob(qint64 userId, const QByteArray &imageData,
     job.waiters = waiters;
     auto *task = new UserThumbnailTask(userId, imageData);
     connect(task, &UserThumbnailTask::made, this, &UserPictureEngineImpl::onThumbnailMade, Qt::QueuedConnection);
-    m_thumbnailPool.start(task);
+    // Small pictures have a thread of their own: however many large pictures
+    // some accounts keep changing, a small one waits only for other small ones.
+    const bool isSmall = UserThumbnailMaker::isSmall(ImageHeader::read(imageData));
+    (isSmall ? m_smallThumbnailPool : m_thumbnailPool).start(task);
 }
 
 void UserPictureEngineImpl::onThumbnailMade(qint64 userId, const QByteArray &thumbnail)

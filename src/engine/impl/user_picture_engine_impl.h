@@ -18,15 +18,17 @@ class UserPicture;
 namespace engine_impl {
 
 // Keeps the pictures in the storage and their thumbnails in memory; makes
-// thumbnails on a small pool of its own, so that decoding never holds the
-// main thread nor the threads that other work shares.
+// thumbnails on small pools of its own, so that decoding never holds the
+// main thread nor the threads that other work shares, and a small picture
+// never waits for large ones.
 class UserPictureEngineImpl : public UserPictureEngine
 {
     Q_OBJECT
 
 public:
-    // How many thumbnails are made at once: each takes a core for up to a
-    // fraction of a second and, for pictures decoded whole, up to 16 MiB.
+    // How many thumbnails of large pictures are made at once: each takes a
+    // core for up to half a second and up to 10 MiB (UserThumbnailMaker).
+    // Small pictures (UserThumbnailMaker::isSmall) have one more thread.
     static constexpr int kThumbnailThreadCount = 2;
 
     // engine is the facade, also the Qt parent; neither pointer is owned.
@@ -90,6 +92,7 @@ private:
     // The thumbnails being made, by user id: at most one per user.
     QHash<qint64, Job> m_thumbnailJobs;
     QThreadPool m_thumbnailPool;
+    QThreadPool m_smallThumbnailPool;
 };
 
 } // namespace engine_impl

@@ -1,131 +1,128 @@
 #include "engine/impl/user_thumbnail_maker.h"
 
 #include "engine/impl/engine_log.h"
+#include "engine/impl/image_header.h"
 
 #include <QtCore/QBuffer>
 #include <QtGui/QImage>
-#include <QtGui/QImageIOHandler>
 #include <QtGui/QImageReader>
 
 namespace engine_impl {
 
 namespace {
 
-quint8 byteAt(const QByteArray &bytes, qsizetype index)
+// The Qt reader of each format the header reader knows.
+QByteArray readerFormat(ImageHeader::Format format)
 {
-    return quint8(bytes.at(index));
-}
-
-// A PNG whose header says its rows are stored in order (no Adam7 interlace):
-// Qt's reader then scales it as the rows arrive.
-bool isSequentialPng(const QByteArray &bytes)
-{
-    static const QByteArray signature = QByteArrayLiteral("\x89PNG\r\n\x1a\n");
-    // Signature, IHDR length and type, width, height, depth, colour type,
-    // compression, filter, then the interlace method at offset 28.
-    return bytes.size() > 28 && bytes.startsWith(signature) && bytes.mid(12, 4) == "IHDR" && byteAt(bytes, 28) == 0;
-}
-
-// A JPEG whose first frame header is sequential (baseline, extended or
-// arithmetic), which libjpeg decodes scaled without keeping the whole
-// image's coefficients as it must for a progressive one.
-bool isSequentialJpeg(const QByteArray &bytes)
-{
-    if (bytes.size() < 4 || byteAt(bytes, 0) != 0xff || byteAt(bytes, 1) != 0xd8) {
-        return false;
+    switch (format) {
+    case ImageHeader::Format::Png:
+        return QByteArrayLiteral("png");
+    case ImageHeader::Format::Jpeg:
+        return QByteArrayLiteral("jpeg");
+    case ImageHeader::Format::Gif:
+        return QByteArrayLiteral("gif");
+    case ImageHeader::Format::Bmp:
+        return QByteArrayLiteral("bmp");
+    case ImageHeader::Format::None:
+    case ImageHeader::Format::Other:
+        break;
     }
-    qsizetype at = 2;
-    while (at + 4 <= bytes.size()) {
-        if (byteAt(bytes, at) != 0xff) {
-            return false;
-        }
-        const quint8 marker = byteAt(bytes, at + 1);
-        if (marker == 0xff) { // fill byte
-            ++at;
-            continue;
-        }
-        switch (marker) {
-        case 0xc0:
-        case 0xc1:
-        case 0xc9:
-            return true;
-        case 0xc2:
-        case 0xc3:
-        case 0xc5:
-        case 0xc6:
-        case 0xc7:
-        case 0xca:
-        case 0xcb:
-        case 0xcd:
-        case 0xce:
-        case 0xcf:
-        case 0xd9: // end of image
-        case 0xda: // scan data before a frame header
-            return false;
-        default:
-            break;
-        }
-        if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7)) {
-            at += 2; // markers without a length
-            continue;
-        }
-        const int length = (byteAt(bytes, at + 2) << 8) | byteAt(bytes, at + 3);
-        if (length < 2) {
-            return false;
-        }
-        at += 2 + length;
-    }
-    return false;
+    return QByteArray();
 }
 
-// Reads the header through reader, which reads imageData.
-UserThumbnailMaker::Header readHeaderWith(QImageReader &reader, const QByteArray &imageData)
+QString withArticle(const QString &formatName)
 {
-    UserThumbnailMaker::Header header;
-    header.size = reader.size();
-    const bool isRowDecoded = reader.supportsOption(QImageIOHandler::ScaledSize)
-        && (isSequentialPng(imageData) || isSequentialJpeg(imageData));
-    header.maxPixels =
-        isRowDecoded ? UserThumbnailMaker::kMaxRowDecodedPixels : UserThumbnailMaker::kMaxWholeDecodedPixels;
-    return header;
+    // "an ICO image", "an MNG image", "a TIFF image": the names are spoken
+    // letter by letter, M and X with a vowel first.
+    const bool takesAn = QStringLiteral("AEIOUMX").contains(formatName.left(1));
+    return (takesAn ? QStringLiteral("an ") : QStringLiteral("a ")) + formatName;
+}
+
+void limitReaderAllocations()
+{
+    // Set once for the process: the limit is shared by every reader.
+    static const bool isLimited = [] {
+        QImageReader::setAllocationLimit(UserThumbnailMaker::kAllocationLimitMiB);
+        return true;
+    }();
+    Q_UNUSED(isLimited);
 }
 
 } // namespace
 
-QString UserThumbnailMaker::Header::oversizedText() const
+QString UserThumbnailMaker::refusal(const QByteArray &imageData)
 {
-    return QStringLiteral("The user picture is larger than %1 pixels.").arg(maxPixels);
+    return refusal(ImageHeader::read(imageData));
 }
 
-UserThumbnailMaker::Header UserThumbnailMaker::readHeader(const QByteArray &imageData)
+QString UserThumbnailMaker::refusal(const ImageHeader &header)
 {
-    const QByteArray head = QByteArray::fromRawData(imageData.constData(), qMin(imageData.size(), kMaxHeaderBytes));
-    QBuffer buffer;
-    buffer.setData(head);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    return readHeaderWith(reader, head);
+    if (header.isNull()) {
+        return QString();
+    }
+    if (header.format() == ImageHeader::Format::Other) {
+        return QStringLiteral("The user picture is %1 image; a user picture is a PNG, JPEG, GIF or BMP image.")
+            .arg(withArticle(header.formatName()));
+    }
+    if (!header.isReadable()) {
+        // A JPEG, GIF or BMP cut short or damaged before its size is stored
+        // like bytes that are no image, as directories and clients have long
+        // sent them; a PNG's header is fixed, and one past the PNG reader's
+        // sides is one the README has always called larger than it may be.
+        if (header.format() != ImageHeader::Format::Png) {
+            return QString();
+        }
+        return QStringLiteral("The user picture is a PNG image whose header cannot be read.");
+    }
+    if (header.isRowDecoded() && qint64(header.size().width()) * header.size().height() > kMaxRowDecodedPixels) {
+        return QStringLiteral("The user picture is larger than %1 pixels.").arg(kMaxRowDecodedPixels);
+    }
+    if (header.decodeBytes(kDecodedSide) > kMaxDecodeBytes) {
+        return QStringLiteral("The user picture needs more than %1 bytes to decode.").arg(kMaxDecodeBytes);
+    }
+    if (header.format() == ImageHeader::Format::Jpeg && !header.isRowDecoded()
+        && header.blockPasses() > kMaxJpegBlockPasses) {
+        return QStringLiteral("The user picture's scans pass over more than %1 blocks.").arg(kMaxJpegBlockPasses);
+    }
+    if (header.format() == ImageHeader::Format::Gif && header.expandedPixels() > header.expandedPixelLimit()) {
+        return QStringLiteral("The user picture's image data expands to more than %1 pixels.")
+            .arg(header.expandedPixelLimit());
+    }
+    return QString();
+}
+
+bool UserThumbnailMaker::isSmall(const ImageHeader &header)
+{
+    constexpr qint64 kSmallPixels = 1024 * 1024;
+    return qint64(header.size().width()) * header.size().height() <= kSmallPixels
+        && header.blockPasses() <= kMaxJpegBlockPasses / 16;
 }
 
 QByteArray UserThumbnailMaker::makeThumbnail(const QByteArray &imageData)
 {
-    QBuffer buffer;
-    buffer.setData(imageData);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const Header header = readHeaderWith(reader, imageData);
-    if (!header.size.isValid() || header.isOversized()) {
+    const ImageHeader header = ImageHeader::read(imageData);
+    const QByteArray format = readerFormat(header.format());
+    if (format.isEmpty() || !header.isReadable() || !refusal(header).isEmpty()) {
         return QByteArray();
     }
-    // The thumbnail ignores the aspect ratio, so each side shrinks on its own.
-    if (header.size.width() > kDecodedSide || header.size.height() > kDecodedSide) {
-        reader.setScaledSize(header.size.boundedTo(QSize(kDecodedSide, kDecodedSide)));
+    limitReaderAllocations();
+    QByteArray decodable = ImageHeader::decodableBytes(imageData);
+    QBuffer buffer(&decodable);
+    buffer.open(QIODevice::ReadOnly);
+    // The format the header named, never one guessed from the content.
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
+    const QSize size = header.size();
+    if (size.width() > kDecodedSide || size.height() > kDecodedSide) {
+        reader.setScaledSize(size.boundedTo(QSize(kDecodedSide, kDecodedSide)));
     }
     const QImage image = reader.read();
     if (image.isNull()) {
         return QByteArray();
     }
-    const QImage thumbnail = image.scaled(kSize, kSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // 16-bit and palette pictures reach the JPEG writer as plain 32-bit RGB.
+    const QImage thumbnail = image.scaled(kSize, kSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                 .convertToFormat(QImage::Format_RGB32);
     QByteArray bytes;
     QBuffer output(&bytes);
     output.open(QIODevice::WriteOnly);

@@ -1,21 +1,23 @@
 #pragma once
 
 #include <QtCore/QByteArray>
-#include <QtCore/QSize>
 #include <QtCore/QString>
 
 namespace engine_impl {
+
+class ImageHeader;
 
 // Turns the image bytes of a user's picture, as a client uploaded them, into
 // the thumbnail that clients show in lists. Stateless and reentrant: the
 // engine runs it on worker threads.
 //
-// What a picture costs to decode is known from its header before any pixel
-// is read. Baseline JPEG and non-interlaced PNG are decoded row by row,
-// already scaled down, in memory of a few rows; every other kind (progressive
-// JPEG, interlaced PNG, GIF, BMP, TIFF, WebP, ...) is decoded whole and gets
-// a tighter bound. A picture past its bound, or whose header tells no size,
-// is never decoded.
+// Only PNG, JPEG, GIF and BMP pictures are decoded, each by the reader of
+// the format its own header names (ImageHeader), and only when that header
+// shows the decode stays within the bounds below: about half a second of
+// one core and 10 MiB at worst. Baseline JPEG and 8-bit RGB PNG without
+// interlace are scaled row by row as they are decoded; every other picture
+// is decoded whole and bounded by what that holds. Text and other metadata
+// chunks are left out before the reader sees the bytes.
 class UserThumbnailMaker
 {
 public:
@@ -26,40 +28,42 @@ public:
     // The most pixels of a picture decoded row by row (6000 by 4000, a large
     // camera photo): about 0.4 s of one core at worst.
     static constexpr qint64 kMaxRowDecodedPixels = 6000LL * 4000;
-    // The most pixels of a picture decoded whole (2048 by 2048): 16 MiB of
-    // decoded image.
-    static constexpr qint64 kMaxWholeDecodedPixels = 2048LL * 2048;
-    // Pictures wider or taller than this are decoded already scaled down to it.
-    static constexpr int kDecodedSide = 256;
+    // The most bytes a decode may hold at once (ImageHeader::decodeBytes).
+    static constexpr qint64 kMaxDecodeBytes = 10LL * 1024 * 1024;
+    // The most 8 by 8 blocks the scans of a progressive or multi-scan JPEG
+    // may pass over together: about 0.2 s at worst.
+    static constexpr qint64 kMaxJpegBlockPasses = 2000000;
+    // Pictures wider or taller than this are decoded already scaled down
+    // towards it, each side on its own.
+    static constexpr int kDecodedSide = kSize;
+    // The allocation limit of every image reader of the process, in MiB: a
+    // last guard behind the bounds above.
+    static constexpr int kAllocationLimitMiB = 16;
 
-    // What the header of a picture announces, read without decoding it.
-    struct Header
-    {
-        // Invalid when the bytes are no image whose header tells its size.
-        QSize size;
-        // The bound of the picture's kind: kMaxRowDecodedPixels or kMaxWholeDecodedPixels.
-        qint64 maxPixels = 0;
+    // Why a picture of these bytes is refused, as the engine tells it; empty
+    // when it is accepted: a PNG, JPEG, GIF or BMP within the bounds, or
+    // bytes that are no image at all, among them a JPEG, GIF or BMP whose
+    // header cannot be read (stored, they give no thumbnail). Refused:
+    // another image format ("The user picture is an ICO image; a user
+    // picture is a PNG, JPEG, GIF or BMP image."), a PNG whose header cannot
+    // be read ("The user picture is a PNG image whose header cannot be
+    // read."), or a decode past a bound ("The user picture is larger than
+    // 24000000 pixels.", "The user picture needs more than 10485760 bytes to
+    // decode.", "The user picture's scans pass over more than 2000000 blocks.",
+    // "The user picture's image data expands to more than <n> pixels.").
+    // Reads the header only, in a few milliseconds at worst.
+    static QString refusal(const QByteArray &imageData);
+    static QString refusal(const ImageHeader &header);
 
-        bool isOversized() const { return size.isValid() && qint64(size.width()) * size.height() > maxPixels; }
-        // "The user picture is larger than <maxPixels> pixels."
-        QString oversizedText() const;
-    };
+    // Cheap to make: a picture whose thumbnail takes a few tens of
+    // milliseconds at most (up to 1,048,576 pixels, few scans).
+    static bool isSmall(const ImageHeader &header);
 
-    // How much of a picture readHeader reads: enough for the header of a
-    // photo with its metadata, little enough for the main thread (some
-    // readers parse a header number digit by digit).
-    static constexpr qsizetype kMaxHeaderBytes = 128 * 1024;
-
-    // The header of imageData as far as its first kMaxHeaderBytes tell it;
-    // makeThumbnail reads it again from the whole picture.
-    static Header readHeader(const QByteArray &imageData);
-
-    // The picture decoded in whatever format its bytes announce (JPEG, PNG,
-    // BMP, ... as far as Qt's image readers know it), stretched to kSize by
+    // The picture decoded by the reader of its format, stretched to kSize by
     // kSize ignoring the aspect ratio, smoothly scaled, and encoded as JPEG
-    // with the writer's default quality. Empty when the bytes are no readable
-    // image, when the header tells no size, or when the picture is past the
-    // bound of its kind. Never fails otherwise on what a client sent.
+    // with the writer's default quality. Empty when the bytes are no PNG,
+    // JPEG, GIF or BMP, when refusal names a reason, or when the reader
+    // fails. Never fails otherwise on what a client sent.
     static QByteArray makeThumbnail(const QByteArray &imageData);
 };
 

@@ -241,7 +241,7 @@ TEST_F(UserPictureEngineTest, RefusalLogLineCarriesNoSourcePosition)
     EXPECT_EQ(line, 0);
 }
 
-TEST_F(UserPictureEngineTest, PictureOverThePixelBoundOfItsKindIsRefusedAndTheOldOneKept)
+TEST_F(UserPictureEngineTest, PictureOverABoundOrOfAnotherFormatIsRefusedAndTheOldOneKept)
 {
     addUser(1);
     const QByteArray kept = encodeImage(stripes(32, 32), "PNG");
@@ -260,7 +260,13 @@ TEST_F(UserPictureEngineTest, PictureOverThePixelBoundOfItsKindIsRefusedAndTheOl
         {"zero RGBA PNG of 5500 by 5500", zeroRgbaPng(5500, 5500),
          "\"The user picture is larger than 24000000 pixels.\""},
         {"progressive JPEG of 2100 by 2000", progressiveJpeg(stripes(2100, 2000)),
-         "\"The user picture is larger than 4194304 pixels.\""},
+         "\"The user picture needs more than 10485760 bytes to decode.\""},
+        {"JPEG of 6000 by 4000 in a scan per component", handMadeJpeg(0xc0, 6000, 4000, 3, {1, 1, 1}),
+         "\"The user picture needs more than 10485760 bytes to decode.\""},
+        {"ICO holding a PNG of 5500 by 5500", icoHolding(handMadePng(5500, 5500, 8, 6, 0, QByteArray())),
+         "\"The user picture is an ICO image; a user picture is a PNG, JPEG, GIF or BMP image.\""},
+        {"PNG of 24000001 by 1", handMadePng(24000001, 1, 8, 2, 0, QByteArray()),
+         "\"The user picture is a PNG image whose header cannot be read.\""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -298,6 +304,33 @@ TEST_F(UserPictureEngineTest, PictureStoredPastTheBoundGivesAnEmptyThumbnail)
     const auto asked = askThumbnails(FlatSet<qint64>{2}, &receiver);
     ASSERT_TRUE(waitForAnswer(*asked));
     EXPECT_EQ(asked->thumbnails, (QMap<qint64, QByteArray>{{2, QByteArray()}}));
+}
+
+// However many large pictures wait for the thumbnail threads, a small one
+// has a thread of its own: it is answered before the large ones asked for
+// ahead of it.
+TEST_F(UserPictureEngineTest, SmallPictureGoesAheadOfQueuedLargeOnes)
+{
+    const QByteArray large = zeroRgbaPng(6000, 4000);
+    const QList<qint64> largeIds{1, 2, 3, 4, 5, 6, 7, 8};
+    constexpr qint64 kSmallId = 9;
+    for (const qint64 userId : largeIds) {
+        addUser(userId);
+        pictures()->setUserPicture(userId, large, UserPictureProperties());
+    }
+    addUser(kSmallId);
+    pictures()->setUserPicture(kSmallId, encodeImage(stripes(32, 32), "PNG"), UserPictureProperties());
+
+    QObject receiver;
+    auto answered = std::make_shared<QList<qint64>>();
+    QMap<qint64, QByteArray> atOnce;
+    for (const qint64 userId : largeIds + QList<qint64>{kSmallId}) {
+        ASSERT_FALSE(pictures()->requestUserThumbnails(FlatSet<qint64>{userId}, &receiver, &atOnce,
+                                                       [answered, userId](const auto &) { answered->append(userId); }));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered->size() == largeIds.size() + 1; }, 120000));
+    EXPECT_LT(answered->indexOf(kSmallId), largeIds.size() / 2) << "answered in the order of the queue";
+    expectStretchedStripesThumbnail(pictures()->userThumbnail(kSmallId));
 }
 
 TEST_F(UserPictureEngineTest, RequestedThumbnailsAreMadeAfterTheCallAndThenRemembered)
