@@ -255,14 +255,15 @@ void TcpConnection::payForOutboundBudget()
     std::vector<OutboundBudget::Candidate> candidates;
     candidates.reserve(connections.size());
     for (size_t i = 0; i < connections.size(); ++i) {
-        const qint64 bytes = connections[i]->m_outbound->shedWeight().bytes;
-        if (bytes > 0) {
-            candidates.push_back({bytes, int(i)});
+        const tcp_connection_impl::OutboundQueue::ShedWeight weight = connections[i]->m_outbound->shedWeight();
+        if (weight.bytes > 0) {
+            candidates.push_back({weight.bytes, int(i), weight.isBehind});
         }
     }
     const qint64 total = budget.total();
     const std::vector<OutboundBudget::Candidate> victims = OutboundBudget::chooseVictims(
-        candidates, total, budget.target(), tcp_connection_impl::OutboundLimits::current().minPayingBytes);
+        candidates, total, budget.target(), tcp_connection_impl::OutboundLimits::current().minPayingBytes,
+        budget.lastResortTotal());
     if (!victims.empty()) {
         qWarning() << "All connections hold" << total << "bytes for their clients, over the bound of" << budget.bound()
                    << "bytes:" << victims.size() << "of them that hold the most pay";

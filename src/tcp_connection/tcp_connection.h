@@ -41,11 +41,12 @@ class TcpSocketWorker;
 // thread also runs at most one turn of answers ahead of the worker.
 //
 // What all connections hold together is bounded too (outbound_budget.h):
-// when the total passes the bound, the connections holding the most events
-// pay. A client that has shaken hands has its unsent events dropped and is
-// sent a DataSyncRequiredEvent behind its answers; one that was already told
-// and still has not taken the notice, or one without a handshake, is closed.
-// Clients that keep up hold too little to be chosen.
+// when the total passes the bound, the connections behind their clients
+// holding the most events pay (the others only past twice the bound). A
+// client that has shaken hands has its unsent events dropped and is sent a
+// DataSyncRequiredEvent behind its answers; one without a handshake is
+// closed. Answers never make a connection pay. Clients that keep up are not
+// behind, however much a busy room's events make the server hold for them.
 //
 // Main thread only; the worker is reached only through queued connections.
 class TcpConnection : public QObject

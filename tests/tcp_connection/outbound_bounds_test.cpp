@@ -147,6 +147,8 @@ protected:
         m_limits.maxUnsentBytes = 4 * 1024 * 1024;
         m_limits.holdRequestsBytes = 512 * 1024;
         m_limits.resumeRequestsBytes = 128 * 1024;
+        // The clients here that do not read are behind soon.
+        m_limits.behindMs = 200;
         OutboundLimits::setCurrent(m_limits);
         m_answerFrameBytes = frameOf(bigAnswer()).size();
         PoolFixture::SetUp();

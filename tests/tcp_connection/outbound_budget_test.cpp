@@ -196,8 +196,8 @@ TEST(OutboundQueueShedTest, PayingDropsEventsAndKeepsAnswers)
 
         queue.reportShed(40 * kKiB, 40 * kKiB, 0);
         EXPECT_EQ(budget.total(), 40 * kKiB);
-        // Resynchronising: everything it holds counts as what it could give back.
-        EXPECT_EQ(queue.shedWeight().bytes, 40 * kKiB);
+        // Resynchronising: it holds answers and the notice, nothing to give back.
+        EXPECT_EQ(queue.shedWeight().bytes, 0);
         EXPECT_TRUE(queue.shedWeight().isResyncing);
 
         queue.endResync();

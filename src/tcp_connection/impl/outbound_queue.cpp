@@ -4,6 +4,7 @@
 #include "tcp_connection/impl/outbound_budget.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 namespace tcp_connection_impl {
@@ -41,7 +42,13 @@ OutboundQueue::PushResult OutboundQueue::push(SharedOutgoingMessage message)
         return PushResult::Dropped;
     }
     const qint64 estimate = estimateLocked(*message);
-    if (m_queuedBytes + m_unsentBytes + estimate > m_limits.maxUnsentBytes) {
+    const qint64 share = message->shareOf(estimate);
+    // Behind: everything it holds waits for the client. Otherwise what it
+    // shares with others waits for the server's workers, and costs this
+    // connection its part.
+    const qint64 held =
+        isBehindLocked() ? m_queuedBytes + m_unsentBytes + estimate : m_queuedShare + m_unsentShare + share;
+    if (held > m_limits.maxUnsentBytes) {
         m_isClosed = true;
         // Freed once the lock is released (declared before it).
         dropped.swap(m_messages);
@@ -51,7 +58,6 @@ OutboundQueue::PushResult OutboundQueue::push(SharedOutgoingMessage message)
         settleLocked();
         return PushResult::OverLimit;
     }
-    const qint64 share = message->shareOf(estimate);
     m_messages.push_back(std::move(message));
     m_queuedBytes += estimate;
     m_queuedShare += share;
@@ -133,6 +139,29 @@ bool OutboundQueue::reportUnsent(qint64 unsentBytes, qint64 unsentShare, qint64 
     return settleLocked();
 }
 
+void OutboundQueue::setRefusingSince(qint64 msecs)
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_refusingSinceMs = msecs;
+}
+
+bool OutboundQueue::isBehind() const
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return isBehindLocked();
+}
+
+bool OutboundQueue::isBehindLocked() const
+{
+    return m_refusingSinceMs >= 0 && clockMs() - m_refusingSinceMs >= m_limits.behindMs;
+}
+
+qint64 OutboundQueue::clockMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 void OutboundQueue::setUnsentLocked(qint64 unsentBytes, qint64 unsentShare, qint64 payingShare)
 {
     if (m_isAwaitingShed) {
@@ -207,10 +236,9 @@ OutboundQueue::ShedWeight OutboundQueue::shedWeight() const
     if (m_isClosed) {
         return {};
     }
-    if (m_isResyncing) {
-        return {m_queuedShare + m_unsentShare, true};
-    }
-    return {m_queuedPayingShare + m_unsentPayingShare, false};
+    // A connection told to resynchronise holds no events, only answers and
+    // the notice: reading its answers, however large, is no reason to pay.
+    return {m_queuedPayingShare + m_unsentPayingShare, m_isResyncing, isBehindLocked()};
 }
 
 void OutboundQueue::close()

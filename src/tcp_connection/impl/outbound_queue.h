@@ -27,7 +27,10 @@ class OutboundBudget;
 // the estimates of the taken messages count until then. The two together
 // are held to the limits:
 // - a push that would bring them past the output limit is refused and the
-//   queue closed: the caller closes the connection;
+//   queue closed: the caller closes the connection. Until the client is
+//   behind (the worker tells since when its socket refuses bytes), what the
+//   connection shares with others counts at its part: a busy room's events
+//   waiting for the server to write them are not the client's lag;
 // - from the hold mark on, holdsRequests() tells the main thread to leave
 //   the connection's requests unread, until the count is down to the resume
 //   mark; a report of the worker then says to go on, once.
@@ -36,14 +39,15 @@ class OutboundBudget;
 // that the main thread, whatever the estimates, runs at most one turn of
 // answers ahead of the worker that measures them.
 //
-//
 // For the budget of all connections, what the connection holds counts as
 // memory: a message shared with other connections (waiting, or a large
 // frame) at this connection's part of it, bytes of its own (gathered
 // frames, the socket's buffers) in full. Of that, what paying would give
-// back (events, and what the socket keeps) is counted apart. When all connections together hold more than the
-// shared budget allows (outbound_budget.h), the connections holding the most
-// events pay: shedEvents() drops the waiting events and refuses further ones
+// back (the events not handed to the socket) is counted apart from the
+// answers. When all connections together hold more than the shared budget
+// allows (outbound_budget.h), the connections behind their clients holding
+// the most events pay: shedEvents() drops the waiting events and refuses
+// further ones
 // until the worker, having dropped the framed events it keeps, has handed
 // the socket a DataSyncRequiredEvent (endResync()). Answers are never
 // dropped: a client gets every answer it waits for, then the notice, then
@@ -71,10 +75,11 @@ public:
     // What the connection could give back to the budget.
     struct ShedWeight
     {
-        // Its events, or everything it holds once it was told to
-        // resynchronise and has not taken the notice.
+        // Its events not handed to the socket; never its answers.
         qint64 bytes = 0;
         bool isResyncing = false;
+        // Its client is behind (outbound_limits.h).
+        bool isBehind = false;
     };
 
     struct FramedSize
@@ -112,11 +117,19 @@ public:
     // shedEvents() and reportShed() the worker's counts are stale and left
     // out.
     // unsentShare is the same for the budget (-1: all of unsentBytes),
-    // payingShare what of it paying would give back.
+    // payingShare what of it paying would give back (its events).
     bool reportFramed(const std::vector<FramedSize> &framedSizes, qint64 unsentBytes, qint64 unsentShare = -1,
                       qint64 payingShare = 0);
     // Worker, when the socket passed bytes on: the same, without a take.
     bool reportUnsent(qint64 unsentBytes, qint64 unsentShare = -1, qint64 payingShare = 0);
+    // Worker: since when (clockMs()) its socket keeps refusing bytes, never
+    // having taken all it was given; -1 once it took all.
+    void setRefusingSince(qint64 msecs);
+    // Whether the client is behind: its socket refused bytes for the limits'
+    // behindMs and more.
+    bool isBehind() const;
+    // A monotonic clock in milliseconds, the same for all threads.
+    static qint64 clockMs();
 
     // Main thread, for a connection that pays for the budget: drops the
     // waiting events and refuses further ones; what the worker keeps counts
@@ -142,6 +155,7 @@ public:
 
 private:
     qint64 estimateLocked(const OutgoingMessage &message) const;
+    bool isBehindLocked() const;
     // Takes the worker's figures, unless they are stale.
     void setUnsentLocked(qint64 unsentBytes, qint64 unsentShare, qint64 payingShare);
     // The hold mark's state after a change of the count, and whether a hold
@@ -165,6 +179,7 @@ private:
     qint64 m_unsentPayingShare = 0;
     qint64 m_peakBytes = 0;
     bool m_isResyncing = false;
+    qint64 m_refusingSinceMs = -1;
     // From shedEvents() until the worker's reportShed().
     bool m_isAwaitingShed = false;
     // Per message type: the size this connection's recent frames of it had.

@@ -26,6 +26,7 @@ TcpSocketWorker::TcpSocketWorker(QTcpSocket *socket, std::shared_ptr<InboundQueu
     , m_outbound(std::move(outbound))
     , m_limits(limits)
     , m_maxUnsentBytes(outboundLimits.maxUnsentBytes)
+    , m_behindMs(outboundLimits.behindMs)
 {
     m_socket->setParent(this);
 }
@@ -301,7 +302,11 @@ void TcpSocketWorker::writeOutbound()
         // Shares the message's frame: no copy of a large one is made here.
         const QByteArray frame = message->frame(m_isNetworkMessageCompressionAllowed);
         framedSizes.push_back({message->networkMessage().type().toInt(), frame.size()});
-        if (unsentBytes() + frame.size() > m_maxUnsentBytes) {
+        // As the queue counts: all of it once the client is behind, else a
+        // large frame shared with others at this connection's part.
+        const qint64 frameShare = frame.size() >= kOwnWriteFrameBytes ? message->shareOf(frame.size()) : frame.size();
+        const qint64 held = isBehind() ? unsentBytes() + frame.size() : m_outShare + socketBytesToWrite() + frameShare;
+        if (held > m_maxUnsentBytes) {
             qCritical() << "Unable to send networkMessage to client because m_outBuffer is full.";
             closeConnection();
             return;
@@ -323,18 +328,17 @@ void TcpSocketWorker::writeOutbound()
     flushOutBuffer();
     const qint64 socketBytes = socketBytesToWrite();
     if (m_outbound->reportFramed(framedSizes, m_outBufferBytes + socketBytes, m_outShare + socketBytes,
-                                 m_outEventShare + socketBytes)) {
+                                 m_outEventShare)) {
         emit outboundDrained();
     }
 }
 
 bool TcpSocketWorker::reportUnsent()
 {
-    // The socket's buffers are its own copies, and what paying (closing,
-    // at the second time) gives back.
+    // The socket's buffers are its own copies. Paying gives back the events
+    // not handed to the socket yet.
     const qint64 socketBytes = socketBytesToWrite();
-    return m_outbound->reportUnsent(m_outBufferBytes + socketBytes, m_outShare + socketBytes,
-                                    m_outEventShare + socketBytes);
+    return m_outbound->reportUnsent(m_outBufferBytes + socketBytes, m_outShare + socketBytes, m_outEventShare);
 }
 
 bool TcpSocketWorker::appendFrame(std::deque<QByteArray> *pieces, const QByteArray &frame)
@@ -400,7 +404,7 @@ void TcpSocketWorker::shedEvents()
     keptFrames.clear();
     flushOutBuffer();
     const qint64 socketBytes = socketBytesToWrite();
-    if (m_outbound->reportShed(m_outBufferBytes + socketBytes, m_outShare + socketBytes, socketBytes)) {
+    if (m_outbound->reportShed(m_outBufferBytes + socketBytes, m_outShare + socketBytes, 0)) {
         emit outboundDrained();
     }
 }
@@ -502,6 +506,24 @@ void TcpSocketWorker::flushOutBuffer()
         m_socket->flush();
     }
     m_isFlushing = false;
+    noteRefusal();
+}
+
+void TcpSocketWorker::noteRefusal()
+{
+    // Bytes left here or in the socket after a flush are bytes the system
+    // would not take for the peer.
+    const bool isRefusing = !m_isClosed && unsentBytes() > 0;
+    if (isRefusing == (m_refusingSinceMs >= 0)) {
+        return;
+    }
+    m_refusingSinceMs = isRefusing ? OutboundQueue::clockMs() : -1;
+    m_outbound->setRefusingSince(m_refusingSinceMs);
+}
+
+bool TcpSocketWorker::isBehind() const
+{
+    return m_refusingSinceMs >= 0 && OutboundQueue::clockMs() - m_refusingSinceMs >= m_behindMs;
 }
 
 void TcpSocketWorker::dropOutBuffer()

@@ -37,8 +37,10 @@ class OutboundQueue;
 //
 // Outbound bounds (outbound_limits.h): after each take and whenever the
 // socket passes bytes on, the worker reports to the OutboundQueue what it and
-// the socket still keep for the peer; a report that lets held requests go on
-// wakes the main thread. While reading is paused, the peer taking our bytes
+// the socket still keep for the peer, and since when the socket refuses
+// bytes (a client that reads all it is given empties it again and again,
+// one behind does not); a report that lets held requests go on wakes the
+// main thread. While reading is paused, the peer taking our bytes
 // counts as a sign of life for the silence time-out: its pings may be among
 // the bytes left unread. The socket is given one slice of the waiting frames
 // at a time, while it holds less than one for the system, so the bytes a
@@ -146,6 +148,11 @@ private:
     // What the socket alone keeps.
     qint64 socketBytesToWrite() const;
     void dropOutBuffer();
+    // After a flush: tells the queue when the socket began refusing bytes,
+    // or that it took all.
+    void noteRefusal();
+    // The socket refused bytes for behindMs and more.
+    bool isBehind() const;
     // Cuts and decodes frames from the buffer, reading the socket for more,
     // until the queue is full or the socket has nothing more.
     void readAndDecode();
@@ -189,6 +196,10 @@ private:
     const std::shared_ptr<OutboundQueue> m_outbound;
     const InboundLimits m_limits;
     const qint64 m_maxUnsentBytes;
+    const qint64 m_behindMs;
+    // Since when (OutboundQueue::clockMs()) the socket keeps refusing bytes;
+    // -1 while it takes all it is given.
+    qint64 m_refusingSinceMs = -1;
     // Bytes received since the last complete frame: the one being gathered,
     // garbage and damaged frames.
     qint64 m_bytesSinceLastFrame = 0;
