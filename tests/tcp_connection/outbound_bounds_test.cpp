@@ -795,4 +795,139 @@ TEST_F(OutboundBoundsTest, ALargeEventSharedByManyReadersMakesNoOnePay)
     }
 }
 
+// Clients that read everything they are given, in a room where one client
+// posts large texts in bursts faster than the workers write them: the
+// events shared by the room wait for the server, not for the readers. Even
+// with a burst above each connection's own limit (counted in full) and
+// above the budget of all connections, no reader is closed or told to
+// synchronise again, and each gets every event in order.
+TEST_F(OutboundBoundsTest, ReadersThatKeepUpNeverPayForAnotherClientsPosts)
+{
+    ASSERT_TRUE(QTest::qWaitFor([] { return OutboundBudget::shared().total() == 0; }, 30000));
+    constexpr int kReaders = 6;
+    constexpr int kBursts = 4;
+    constexpr int kEventsPerBurst = 10;
+    constexpr int kEventPadding = 1024 * 1024; // about 1 MiB framed
+    OutboundLimits limits = m_limits;
+    limits.maxUnsentBytes = 8 * 1024 * 1024;
+    limits.holdRequestsBytes = 4 * 1024 * 1024;
+    limits.resumeRequestsBytes = 1024 * 1024;
+    limits.maxTotalUnsentBytes = 8 * 1024 * 1024;
+    limits.minPayingBytes = 128 * 1024;
+    // A reader here waits for the main thread of this process at most a few
+    // turns; only a machine frozen for this long makes it look behind.
+    limits.behindMs = 20000;
+    OutboundLimits::setCurrent(limits);
+    LogCapture log;
+
+    QList<TcpConnection *> connections;
+    QList<QPointer<TcpConnection>> alive;
+    std::vector<ReceivedStream> received(kReaders);
+    for (int i = 0; i < kReaders; ++i) {
+        QTcpSocket *client = connectClient();
+        connections.append(newestConnection());
+        ASSERT_NE(connections.last(), nullptr);
+        connections.last()->setClientProtocolVersion(10);
+        alive.append(connections.last());
+        QObject::connect(client, &QTcpSocket::readyRead, client,
+                         [&received, client, i] { received[size_t(i)].take(client->readAll()); });
+    }
+    // Each reader has them all, or has failed already.
+    const auto allReceived = [&](int count) {
+        for (int i = 0; i < kReaders; ++i) {
+            const ReceivedStream &r = received[size_t(i)];
+            if (r.count(Token::Event) < count && r.count(Token::Notice) == 0 && r.count(Token::Other) == 0
+                && !alive.at(i).isNull()) {
+                return false;
+            }
+        }
+        return true;
+    };
+    // The first event teaches each connection the size of the type: the
+    // bursts then count at their real size.
+    TcpConnection::sendToEach(connections, paddedEvent(0, kEventPadding));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return allReceived(1); }, 60000));
+    const qint64 frameBytes = frameOf(PaddedEvent(0, kEventPadding)).size();
+    // One burst is more than each connection may hold, counted in full.
+    ASSERT_GT(frameBytes * kEventsPerBurst, limits.maxUnsentBytes);
+
+    qint64 id = 1;
+    for (int burst = 0; burst < kBursts; ++burst) {
+        SCOPED_TRACE(burst);
+        for (int i = 0; i < kEventsPerBurst; ++i) {
+            TcpConnection::sendToEach(connections, paddedEvent(id++, kEventPadding));
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return allReceived(int(id)); }, 120000));
+    }
+    for (int i = 0; i < kReaders; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(alive.at(i).isNull()) << "a reader that keeps up was closed";
+        EXPECT_EQ(received[size_t(i)].count(Token::Notice), 0) << "a reader that keeps up was told to resynchronise";
+        EXPECT_EQ(received[size_t(i)].ids(Token::Event).size(), size_t(id));
+        received[size_t(i)].expectNothingLostSilently(0);
+    }
+    EXPECT_FALSE(log.contains(QtCriticalMsg, "Unable to send networkMessage to client because m_outBuffer is full."));
+}
+
+// A connection told to synchronise again keeps its answers, large ones
+// included, until its client takes them: they never make it the one that
+// pays again (closed), however far they bring all connections past the
+// budget. Once it reads, it gets every answer, then the notice.
+TEST_F(OutboundBoundsTest, AResynchronisingConnectionIsNotClosedForItsOwnAnswers)
+{
+    ASSERT_TRUE(QTest::qWaitFor([] { return OutboundBudget::shared().total() == 0; }, 30000));
+    OutboundLimits limits = m_limits;
+    limits.maxUnsentBytes = 64 * 1024 * 1024;
+    limits.holdRequestsBytes = 16 * 1024 * 1024;
+    limits.resumeRequestsBytes = 1024 * 1024;
+    limits.maxTotalUnsentBytes = 2 * 1024 * 1024;
+    limits.minPayingBytes = 128 * 1024;
+    OutboundLimits::setCurrent(limits);
+    LogCapture log;
+
+    auto [client, connection] = connectNonReader();
+    ASSERT_NE(connection, nullptr);
+    connection->setClientProtocolVersion(10);
+    const QPointer<TcpConnection> alive(connection);
+    // Events it does not read until it pays.
+    for (int i = 0; i < 20000 && alive && !connection->isResynchronising(); ++i) {
+        connection->sendToClientWithDeletion(new PaddedEvent(i, 1000));
+        if (i % 64 == 63) {
+            QTest::qWait(5);
+        }
+    }
+    ASSERT_FALSE(alive.isNull());
+    ASSERT_TRUE(connection->isResynchronising());
+
+    // Its answers: several times the budget, each far above what makes a
+    // connection pay.
+    std::vector<qint64> answers;
+    for (qint64 i = 1; i <= 6; ++i) {
+        answers.push_back(i);
+        const QString text = QString::number(i) + QLatin1Char(' ') + QString(512 * 1024, QLatin1Char('a'));
+        connection->sendToClientWithDeletion(new ServerErrorEvent(text));
+        QTest::qWait(50);
+    }
+    // Choices of who pays run in these turns, with the client still behind.
+    QTest::qWait(1000);
+    EXPECT_FALSE(log.contains(QtWarningMsg, "Closing a connection whose client has not read"));
+    ASSERT_FALSE(alive.isNull()) << "closed for its own answers";
+    EXPECT_GT(OutboundBudget::shared().total(), limits.maxTotalUnsentBytes);
+
+    ReceivedStream received;
+    client->setReadBufferSize(0);
+    const int wide = 4 * 1024 * 1024;
+    ::setsockopt(int(client->socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &wide, sizeof(wide));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            received.take(client->readAll());
+            return received.count(Token::Answer) >= int(answers.size()) && received.count(Token::Notice) > 0;
+        },
+        60000));
+    EXPECT_EQ(received.ids(Token::Answer), answers);
+    EXPECT_EQ(received.count(Token::Notice), 1);
+    received.expectNothingLostSilently(0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return alive && !connection->isResynchronising(); }, 60000));
+}
+
 } // namespace outbound_bounds_test
