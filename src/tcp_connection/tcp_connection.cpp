@@ -12,6 +12,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
+#include <QtCore/QTimer>
 #include <QtNetwork/QTcpSocket>
 
 #include <unordered_set>
@@ -45,6 +46,18 @@ void installOverBoundHandler()
 }
 
 } // namespace tcp_connection_registry
+
+namespace tcp_connection_fan_out {
+
+// The connection whose request the main thread is handling, if any: what
+// is sent to many connections meanwhile is that client's fan-out.
+QPointer<TcpConnection> &handling()
+{
+    static QPointer<TcpConnection> connection;
+    return connection;
+}
+
+} // namespace tcp_connection_fan_out
 
 TcpConnection::TcpConnection(QTcpSocket *socket, QObject *parent)
     : QObject(parent)
@@ -144,6 +157,10 @@ void TcpConnection::sendToEach(const QList<TcpConnection *> &connections,
     // Everything here runs on the main thread and changes no gate, so a
     // gate's state holds for the whole list.
     outgoing->setRecipientCount(int(connections.size()));
+    if (TcpConnection *cause = tcp_connection_fan_out::handling(); cause && connections.size() > 1) {
+        std::erase_if(cause->m_fanOuts, [](const auto &fanOut) { return fanOut.expired(); });
+        cause->m_fanOuts.push_back(outgoing);
+    }
     QList<QPointer<TcpConnection>> held;
     CommitGate *heldGate = nullptr;
     for (TcpConnection *connection : connections) {
@@ -318,6 +335,40 @@ bool TcpConnection::holdsRequestsForOutput() const
     return m_outbound->isAboveHoldMark();
 }
 
+bool TcpConnection::holdsRequestsForFanOut()
+{
+    std::erase_if(m_fanOuts, [](const auto &fanOut) { return fanOut.expired(); });
+    const tcp_connection_impl::OutboundBudget &budget = tcp_connection_impl::OutboundBudget::shared();
+    // Only while the workers are far behind: a room's events usually leave
+    // within the turn that made them.
+    if (m_fanOuts.empty() || budget.total() <= budget.bound() / 2) {
+        m_fanOutHoldSinceMs = -1;
+        return false;
+    }
+    const qint64 now = tcp_connection_impl::OutboundQueue::clockMs();
+    if (m_fanOutHoldSinceMs < 0) {
+        m_fanOutHoldSinceMs = now;
+    }
+    if (now - m_fanOutHoldSinceMs < kMaxFanOutHoldMs) {
+        return true;
+    }
+    m_fanOuts.clear();
+    m_fanOutHoldSinceMs = -1;
+    return false;
+}
+
+void TcpConnection::scheduleFanOutRetry()
+{
+    if (m_isFanOutRetryScheduled) {
+        return;
+    }
+    m_isFanOutRetryScheduled = true;
+    QTimer::singleShot(kFanOutPollMs, this, [this] {
+        m_isFanOutRetryScheduled = false;
+        deliverWaitingMessages();
+    });
+}
+
 bool TcpConnection::isResynchronising() const
 {
     return m_outbound->isResyncing();
@@ -343,6 +394,13 @@ void TcpConnection::deliverWaitingMessages()
             held = true;
             break;
         }
+        // The client's last requests sent a room's events that the workers
+        // have not all taken: it waits for them, not the room's readers.
+        if (inbound->waitingCount() > 0 && holdsRequestsForFanOut()) {
+            held = true;
+            scheduleFanOutRetry();
+            break;
+        }
         qint64 cost = 0;
         std::optional<bool> compressionOffered;
         const tcp_connection_impl::InboundQueue::MessagePointer message = inbound->take(&cost, &compressionOffered);
@@ -352,7 +410,11 @@ void TcpConnection::deliverWaitingMessages()
         if (compressionOffered) {
             m_isCompressionOffered = *compressionOffered;
         }
+        QPointer<TcpConnection> &handling = tcp_connection_fan_out::handling();
+        const QPointer<TcpConnection> outer = handling;
+        handling = this;
         emit networkMessage(*message, this);
+        handling = outer;
         const bool resume = inbound->release(cost);
         if (!alive) {
             return;

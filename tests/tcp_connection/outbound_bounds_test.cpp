@@ -14,11 +14,13 @@
 #include "tcp_connection/impl/outbound_limits.h"
 #include "tcp_connection/impl/outbound_queue.h"
 #include "tcp_connection/impl/tcp_socket_worker.h"
+#include "tcp_connection/impl/tcp_socket_worker_thread.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEventLoop>
 #include <QtCore/QPointer>
 #include <QtCore/QScopeGuard>
+#include <QtCore/QSemaphore>
 #include <QtCore/QSet>
 #include <QtCore/QTimer>
 #include <QtNetwork/QTcpServer>
@@ -179,13 +181,23 @@ protected:
                 found = candidate;
             }
         }
-        m_known.insert(found);
+        forgetWhenDestroyed(found);
         return found;
     }
 
     OutboundLimits m_savedLimits;
     OutboundLimits m_limits;
     qint64 m_answerFrameBytes = 0;
+    // Known until destroyed: a later connection may be made at the same address.
+    void forgetWhenDestroyed(TcpConnection *connection)
+    {
+        if (!connection) {
+            return;
+        }
+        m_known.insert(connection);
+        QObject::connect(connection, &QObject::destroyed, [this, connection] { m_known.remove(connection); });
+    }
+
     QSet<TcpConnection *> m_known;
 };
 
@@ -928,6 +940,133 @@ TEST_F(OutboundBoundsTest, AResynchronisingConnectionIsNotClosedForItsOwnAnswers
     EXPECT_EQ(received.count(Token::Notice), 1);
     received.expectNothingLostSilently(0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return alive && !connection->isResynchronising(); }, 60000));
+}
+
+// Holds every socket worker thread until released: what the connections are
+// given waits untaken, as on a machine whose workers are far behind.
+class WorkerThreadsBlock
+{
+public:
+    WorkerThreadsBlock()
+    {
+        const QList<tcp_connection_impl::TcpSocketWorkerThread *> &threads =
+            tcp_connection_impl::TcpSocketWorkerThread::threadPool();
+        m_count = int(threads.size());
+        for (QThread *thread : threads) {
+            auto *blocker = new QObject;
+            blocker->moveToThread(thread);
+            QMetaObject::invokeMethod(
+                blocker,
+                [this, blocker] {
+                    m_blocked.release();
+                    m_gate.acquire();
+                    blocker->deleteLater();
+                },
+                Qt::QueuedConnection);
+        }
+        m_isBlocked = m_blocked.tryAcquire(m_count, 30000);
+    }
+    ~WorkerThreadsBlock() { release(); }
+
+    bool isBlocked() const { return m_isBlocked; }
+    void release()
+    {
+        if (!m_isReleased) {
+            m_isReleased = true;
+            m_gate.release(m_count);
+        }
+    }
+
+private:
+    QSemaphore m_blocked;
+    QSemaphore m_gate;
+    int m_count = 0;
+    bool m_isBlocked = false;
+    bool m_isReleased = false;
+};
+
+// A client whose request sends a large event to a room, while the workers
+// are behind, has its further requests wait until every worker has taken
+// that event: the poster goes as fast as the fan-out drains, and the
+// readers hold one event each, not every post. Once the workers go on, all
+// requests are handled and every reader gets every event, none told to
+// synchronise again.
+TEST_F(OutboundBoundsTest, APosterWaitsForTheFanOutOfItsPostsWhileTheWorkersAreBehind)
+{
+    ASSERT_TRUE(QTest::qWaitFor([] { return OutboundBudget::shared().total() == 0; }, 30000));
+    constexpr int kReaders = 4;
+    constexpr int kPosts = 5;
+    constexpr int kEventPadding = 1024 * 1024;
+    OutboundLimits limits = m_limits;
+    limits.maxUnsentBytes = 64 * 1024 * 1024;
+    limits.holdRequestsBytes = 16 * 1024 * 1024;
+    limits.resumeRequestsBytes = 1024 * 1024;
+    // One event held untaken is more than half of it, two pass it.
+    limits.maxTotalUnsentBytes = 3 * kEventPadding / 2;
+    limits.minPayingBytes = 128 * 1024;
+    limits.behindMs = 20000;
+    OutboundLimits::setCurrent(limits);
+
+    QList<TcpConnection *> readers;
+    std::vector<ReceivedStream> received(kReaders);
+    for (int i = 0; i < kReaders; ++i) {
+        QTcpSocket *client = connectClient();
+        readers.append(newestConnection());
+        ASSERT_NE(readers.last(), nullptr);
+        readers.last()->setClientProtocolVersion(10);
+        QObject::connect(client, &QTcpSocket::readyRead, client,
+                         [&received, client, i] { received[size_t(i)].take(client->readAll()); });
+    }
+    const auto allReceived = [&](int count) {
+        return std::all_of(received.cbegin(), received.cend(), [count](const ReceivedStream &r) {
+            return r.count(Token::Event) >= count || r.count(Token::Notice) > 0;
+        });
+    };
+    // Teaches each reader's connection the size of the event.
+    TcpConnection::sendToEach(readers, paddedEvent(0, kEventPadding));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return allReceived(1); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return OutboundBudget::shared().total() == 0; }, 30000));
+
+    QTcpSocket *poster = connectClient();
+    TcpConnection *posterConnection = newestConnection();
+    ASSERT_NE(posterConnection, nullptr);
+    posterConnection->setUserSessionId("poster");
+    std::unique_ptr<WorkerThreadsBlock> block;
+    qint64 nextId = 1;
+    int handled = 0;
+    QObject::connect(m_pool.get(), &TcpConnectionPool::networkMessage,
+                     [&](const client_server_protocol::NetworkMessage &message, TcpConnection *from) {
+                         if (from != posterConnection || message.type() != NetworkMessageType::PingRequest) {
+                             return;
+                         }
+                         // The poster's requests are all decoded by now: the
+                         // workers take the blocks after what they are doing.
+                         if (!block) {
+                             block = std::make_unique<WorkerThreadsBlock>();
+                         }
+                         ++handled;
+                         TcpConnection::sendToEach(readers, paddedEvent(nextId++, kEventPadding));
+                     });
+    QByteArray requests;
+    for (int i = 0; i < kPosts; ++i) {
+        requests += frameOf(PingRequest(i + 1, 0, 0));
+    }
+    poster->write(requests);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return handled > 0; }, 30000));
+    ASSERT_TRUE(block && block->isBlocked());
+    // Turns of the main thread pass; the poster's further requests wait.
+    QTest::qWait(500);
+    EXPECT_EQ(handled, 1);
+    EXPECT_EQ(posterConnection->waitingInboundMessageCount(), kPosts - 1);
+    EXPECT_TRUE(posterConnection->holdsRequestsForFanOut());
+
+    block->release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return handled == kPosts && allReceived(kPosts + 1); }, 60000));
+    for (const ReceivedStream &r : received) {
+        EXPECT_EQ(r.count(Token::Notice), 0);
+        EXPECT_EQ(r.count(Token::Event), kPosts + 1);
+        r.expectNothingLostSilently(0);
+    }
 }
 
 } // namespace outbound_bounds_test
