@@ -812,7 +812,9 @@ TEST_F(OutboundBoundsTest, ALargeEventSharedByManyReadersMakesNoOnePay)
 // events shared by the room wait for the server, not for the readers. Even
 // with a burst above each connection's own limit (counted in full) and
 // above the budget of all connections, no reader is closed or told to
-// synchronise again, and each gets every event in order.
+// synchronise again, and each gets every event in order. A member that
+// reads nothing is left alone with the frames the readers have taken: it
+// pays for all of them and is closed at its limit.
 TEST_F(OutboundBoundsTest, ReadersThatKeepUpNeverPayForAnotherClientsPosts)
 {
     ASSERT_TRUE(QTest::qWaitFor([] { return OutboundBudget::shared().total() == 0; }, 30000));
@@ -845,6 +847,17 @@ TEST_F(OutboundBoundsTest, ReadersThatKeepUpNeverPayForAnotherClientsPosts)
                          [&received, client, i] { received[size_t(i)].take(client->readAll()); });
     }
     // Each reader has them all, or has failed already.
+    auto [slow, slowConnection] = connectNonReader();
+    ASSERT_NE(slowConnection, nullptr);
+    slowConnection->setClientProtocolVersion(10);
+    const QPointer<TcpConnection> slowAlive(slowConnection);
+    const auto room = [&] {
+        QList<TcpConnection *> members = connections;
+        if (slowAlive) {
+            members.append(slowConnection);
+        }
+        return members;
+    };
     const auto allReceived = [&](int count) {
         for (int i = 0; i < kReaders; ++i) {
             const ReceivedStream &r = received[size_t(i)];
@@ -857,7 +870,7 @@ TEST_F(OutboundBoundsTest, ReadersThatKeepUpNeverPayForAnotherClientsPosts)
     };
     // The first event teaches each connection the size of the type: the
     // bursts then count at their real size.
-    TcpConnection::sendToEach(connections, paddedEvent(0, kEventPadding));
+    TcpConnection::sendToEach(room(), paddedEvent(0, kEventPadding));
     ASSERT_TRUE(QTest::qWaitFor([&] { return allReceived(1); }, 60000));
     const qint64 frameBytes = frameOf(PaddedEvent(0, kEventPadding)).size();
     // One burst is more than each connection may hold, counted in full.
@@ -867,7 +880,7 @@ TEST_F(OutboundBoundsTest, ReadersThatKeepUpNeverPayForAnotherClientsPosts)
     for (int burst = 0; burst < kBursts; ++burst) {
         SCOPED_TRACE(burst);
         for (int i = 0; i < kEventsPerBurst; ++i) {
-            TcpConnection::sendToEach(connections, paddedEvent(id++, kEventPadding));
+            TcpConnection::sendToEach(room(), paddedEvent(id++, kEventPadding));
         }
         ASSERT_TRUE(QTest::qWaitFor([&] { return allReceived(int(id)); }, 120000));
     }
@@ -878,7 +891,8 @@ TEST_F(OutboundBoundsTest, ReadersThatKeepUpNeverPayForAnotherClientsPosts)
         EXPECT_EQ(received[size_t(i)].ids(Token::Event).size(), size_t(id));
         received[size_t(i)].expectNothingLostSilently(0);
     }
-    EXPECT_FALSE(log.contains(QtCriticalMsg, "Unable to send networkMessage to client because m_outBuffer is full."));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return slowAlive.isNull(); }, 30000)) << "the member that reads nothing";
+    EXPECT_TRUE(log.contains(QtCriticalMsg, "Unable to send networkMessage to client because m_outBuffer is full."));
 }
 
 // A connection told to synchronise again keeps its answers, large ones

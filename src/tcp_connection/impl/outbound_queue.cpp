@@ -43,12 +43,7 @@ OutboundQueue::PushResult OutboundQueue::push(SharedOutgoingMessage message)
     }
     const qint64 estimate = estimateLocked(*message);
     const qint64 share = message->shareOf(estimate);
-    // Behind: everything it holds waits for the client. Otherwise what it
-    // shares with others waits for the server's workers, and costs this
-    // connection its part.
-    const qint64 held =
-        isBehindLocked() ? m_queuedBytes + m_unsentBytes + estimate : m_queuedShare + m_unsentShare + share;
-    if (held > m_limits.maxUnsentBytes) {
+    if (m_queuedShare + m_unsentPinned + share > m_limits.maxUnsentBytes) {
         m_isClosed = true;
         // Freed once the lock is released (declared before it).
         dropped.swap(m_messages);
@@ -107,6 +102,7 @@ std::vector<SharedOutgoingMessage> OutboundQueue::takeAll()
     m_unsentBytes += m_queuedBytes;
     m_queuedBytes = 0;
     m_unsentShare += m_queuedShare;
+    m_unsentPinned += m_queuedShare;
     m_queuedShare = 0;
     m_unsentPayingShare += m_queuedPayingShare;
     m_queuedPayingShare = 0;
@@ -116,7 +112,7 @@ std::vector<SharedOutgoingMessage> OutboundQueue::takeAll()
 }
 
 bool OutboundQueue::reportFramed(const std::vector<FramedSize> &framedSizes, qint64 unsentBytes, qint64 unsentShare,
-                                 qint64 payingShare)
+                                 qint64 payingShare, qint64 pinned)
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
     for (const FramedSize &framed : framedSizes) {
@@ -128,14 +124,14 @@ bool OutboundQueue::reportFramed(const std::vector<FramedSize> &framedSizes, qin
             *known = (*known + framed.bytes) / 2;
         }
     }
-    setUnsentLocked(unsentBytes, unsentShare, payingShare);
+    setUnsentLocked(unsentBytes, unsentShare, payingShare, pinned);
     return settleLocked();
 }
 
-bool OutboundQueue::reportUnsent(qint64 unsentBytes, qint64 unsentShare, qint64 payingShare)
+bool OutboundQueue::reportUnsent(qint64 unsentBytes, qint64 unsentShare, qint64 payingShare, qint64 pinned)
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
-    setUnsentLocked(unsentBytes, unsentShare, payingShare);
+    setUnsentLocked(unsentBytes, unsentShare, payingShare, pinned);
     return settleLocked();
 }
 
@@ -162,7 +158,7 @@ qint64 OutboundQueue::clockMs()
         .count();
 }
 
-void OutboundQueue::setUnsentLocked(qint64 unsentBytes, qint64 unsentShare, qint64 payingShare)
+void OutboundQueue::setUnsentLocked(qint64 unsentBytes, qint64 unsentShare, qint64 payingShare, qint64 pinned)
 {
     if (m_isAwaitingShed) {
         return;
@@ -170,6 +166,7 @@ void OutboundQueue::setUnsentLocked(qint64 unsentBytes, qint64 unsentShare, qint
     m_unsentBytes = unsentBytes;
     m_unsentShare = unsentShare < 0 ? unsentBytes : unsentShare;
     m_unsentPayingShare = payingShare;
+    m_unsentPinned = pinned < 0 ? m_unsentShare : pinned;
 }
 
 bool OutboundQueue::shedEvents()
@@ -204,17 +201,18 @@ bool OutboundQueue::shedEvents()
     m_unsentBytes = 0;
     m_unsentShare = 0;
     m_unsentPayingShare = 0;
+    m_unsentPinned = 0;
     m_isResyncing = true;
     m_isAwaitingShed = true;
     settleLocked();
     return true;
 }
 
-bool OutboundQueue::reportShed(qint64 unsentBytes, qint64 unsentShare, qint64 payingShare)
+bool OutboundQueue::reportShed(qint64 unsentBytes, qint64 unsentShare, qint64 payingShare, qint64 pinned)
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
     m_isAwaitingShed = false;
-    setUnsentLocked(unsentBytes, unsentShare, payingShare);
+    setUnsentLocked(unsentBytes, unsentShare, payingShare, pinned);
     return settleLocked();
 }
 

@@ -27,10 +27,12 @@ class OutboundBudget;
 // the estimates of the taken messages count until then. The two together
 // are held to the limits:
 // - a push that would bring them past the output limit is refused and the
-//   queue closed: the caller closes the connection. Until the client is
-//   behind (the worker tells since when its socket refuses bytes), what the
-//   connection shares with others counts at its part: a busy room's events
-//   waiting for the server to write them are not the client's lag;
+//   queue closed: the caller closes the connection. What the connection
+//   shares with others counts at its part: a waiting message at its part
+//   among its recipients (a busy room's events waiting for the server to
+//   write them are not the client's lag), a frame the worker keeps at its
+//   part among the workers still keeping it (a client left alone with
+//   frames the others have written pays for all of them);
 // - from the hold mark on, holdsRequests() tells the main thread to leave
 //   the connection's requests unread, until the count is down to the resume
 //   mark; a report of the worker then says to go on, once.
@@ -117,11 +119,13 @@ public:
     // shedEvents() and reportShed() the worker's counts are stale and left
     // out.
     // unsentShare is the same for the budget (-1: all of unsentBytes),
-    // payingShare what of it paying would give back (its events).
+    // payingShare what of it paying would give back (its events), pinned
+    // what the output limit counts of it: shared frames at this
+    // connection's part among those still holding them (-1: unsentShare).
     bool reportFramed(const std::vector<FramedSize> &framedSizes, qint64 unsentBytes, qint64 unsentShare = -1,
-                      qint64 payingShare = 0);
+                      qint64 payingShare = 0, qint64 pinned = -1);
     // Worker, when the socket passed bytes on: the same, without a take.
-    bool reportUnsent(qint64 unsentBytes, qint64 unsentShare = -1, qint64 payingShare = 0);
+    bool reportUnsent(qint64 unsentBytes, qint64 unsentShare = -1, qint64 payingShare = 0, qint64 pinned = -1);
     // Worker: since when (clockMs()) its socket keeps refusing bytes, never
     // having taken all it was given; -1 once it took all.
     void setRefusingSince(qint64 msecs);
@@ -137,7 +141,7 @@ public:
     // already resynchronising.
     bool shedEvents();
     // Worker, once it dropped its framed events and queued the notice.
-    bool reportShed(qint64 unsentBytes, qint64 unsentShare, qint64 payingShare);
+    bool reportShed(qint64 unsentBytes, qint64 unsentShare, qint64 payingShare, qint64 pinned = -1);
     // Worker, once the socket has the notice: events are taken again.
     void endResync();
     bool isResyncing() const;
@@ -157,7 +161,7 @@ private:
     qint64 estimateLocked(const OutgoingMessage &message) const;
     bool isBehindLocked() const;
     // Takes the worker's figures, unless they are stale.
-    void setUnsentLocked(qint64 unsentBytes, qint64 unsentShare, qint64 payingShare);
+    void setUnsentLocked(qint64 unsentBytes, qint64 unsentShare, qint64 payingShare, qint64 pinned);
     // The hold mark's state after a change of the count, and whether a hold
     // that was asked for may end now.
     bool settleLocked();
@@ -177,6 +181,8 @@ private:
     qint64 m_queuedPayingShare = 0;
     qint64 m_unsentShare = 0;
     qint64 m_unsentPayingShare = 0;
+    // What the output limit counts of the worker's bytes.
+    qint64 m_unsentPinned = 0;
     qint64 m_peakBytes = 0;
     bool m_isResyncing = false;
     qint64 m_refusingSinceMs = -1;

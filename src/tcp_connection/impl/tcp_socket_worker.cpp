@@ -26,7 +26,6 @@ TcpSocketWorker::TcpSocketWorker(QTcpSocket *socket, std::shared_ptr<InboundQueu
     , m_outbound(std::move(outbound))
     , m_limits(limits)
     , m_maxUnsentBytes(outboundLimits.maxUnsentBytes)
-    , m_behindMs(outboundLimits.behindMs)
 {
     m_socket->setParent(this);
 }
@@ -298,24 +297,33 @@ void TcpSocketWorker::writeOutbound()
     }
     std::vector<OutboundQueue::FramedSize> framedSizes;
     framedSizes.reserve(messages.size());
+    qint64 pinned = pinnedBytes();
     for (SharedOutgoingMessage &message : messages) {
         // Shares the message's frame: no copy of a large one is made here.
         const QByteArray frame = message->frame(m_isNetworkMessageCompressionAllowed);
         framedSizes.push_back({message->networkMessage().type().toInt(), frame.size()});
-        // As the queue counts: all of it once the client is behind, else a
-        // large frame shared with others at this connection's part.
-        const qint64 frameShare = frame.size() >= kOwnWriteFrameBytes ? message->shareOf(frame.size()) : frame.size();
-        const qint64 held = isBehind() ? unsentBytes() + frame.size() : m_outShare + socketBytesToWrite() + frameShare;
-        if (held > m_maxUnsentBytes) {
+        // A large frame stays shared with its message (appendFrame()): this
+        // connection holds it with the others that still do.
+        OutgoingMessage::Holders holders;
+        qint64 cost = frame.size();
+        if (frame.size() >= kOwnWriteFrameBytes) {
+            holders = message->holders();
+            cost = frame.size() / std::max(1, holders->fetch_add(1) + 1);
+        }
+        if (pinned + cost > m_maxUnsentBytes) {
+            if (holders) {
+                holders->fetch_sub(1);
+            }
             qCritical() << "Unable to send networkMessage to client because m_outBuffer is full.";
             closeConnection();
             return;
         }
+        pinned += cost;
         const bool isShared = appendFrame(&m_outBuffer, frame);
         m_outBufferBytes += frame.size();
         const bool isEvent = OutboundQueue::isDroppable(message->networkMessage());
         const qint64 share = isShared ? message->shareOf(frame.size()) : frame.size();
-        m_outFrames.push_back({frame.size(), share, isEvent});
+        m_outFrames.push_back({frame.size(), share, isEvent, std::move(holders)});
         m_outShare += share;
         if (isEvent) {
             m_outEventShare += share;
@@ -327,8 +335,8 @@ void TcpSocketWorker::writeOutbound()
     }
     flushOutBuffer();
     const qint64 socketBytes = socketBytesToWrite();
-    if (m_outbound->reportFramed(framedSizes, m_outBufferBytes + socketBytes, m_outShare + socketBytes,
-                                 m_outEventShare)) {
+    if (m_outbound->reportFramed(framedSizes, m_outBufferBytes + socketBytes, m_outShare + socketBytes, m_outEventShare,
+                                 pinnedBytes())) {
         emit outboundDrained();
     }
 }
@@ -338,7 +346,8 @@ bool TcpSocketWorker::reportUnsent()
     // The socket's buffers are its own copies. Paying gives back the events
     // not handed to the socket yet.
     const qint64 socketBytes = socketBytesToWrite();
-    return m_outbound->reportUnsent(m_outBufferBytes + socketBytes, m_outShare + socketBytes, m_outEventShare);
+    return m_outbound->reportUnsent(m_outBufferBytes + socketBytes, m_outShare + socketBytes, m_outEventShare,
+                                    pinnedBytes());
 }
 
 bool TcpSocketWorker::appendFrame(std::deque<QByteArray> *pieces, const QByteArray &frame)
@@ -365,21 +374,26 @@ void TcpSocketWorker::shedEvents()
     size_t piece = 0;
     qsizetype at = m_outBufferOffset;
     for (size_t i = 0; i < m_outFrames.size(); ++i) {
-        const OutFrame &frame = m_outFrames[i];
-        const qint64 length = i == 0 ? frame.bytes - m_outFrameOffset : frame.bytes;
+        const qint64 length = i == 0 ? m_outFrames[i].bytes - m_outFrameOffset : m_outFrames[i].bytes;
         while (at >= m_outBuffer[piece].size()) {
             ++piece;
             at = 0;
         }
         const QByteArray &bytes = m_outBuffer[piece];
+        OutFrame &frame = m_outFrames[i];
         // The rest of a frame the socket has begun goes, event or not.
         if (!frame.isEvent || (i == 0 && m_outFrameOffset > 0)) {
             const bool whole = at == 0 && length == bytes.size();
             const bool isShared = appendFrame(&kept, whole ? bytes : bytes.mid(at, length)) && whole;
             const qint64 share = isShared ? frame.share : length;
-            keptFrames.push_back({length, share, false});
+            if (!isShared) {
+                releaseFrame(&frame);
+            }
+            keptFrames.push_back({length, share, false, std::move(frame.holders)});
             keptBytes += length;
             keptShare += share;
+        } else {
+            releaseFrame(&frame);
         }
         at += length;
     }
@@ -387,7 +401,7 @@ void TcpSocketWorker::shedEvents()
         std::make_shared<const client_server_protocol::DataSyncRequiredEvent>(false));
     const QByteArray noticeFrame = notice->frame(m_isNetworkMessageCompressionAllowed);
     appendFrame(&kept, noticeFrame);
-    keptFrames.push_back({noticeFrame.size(), noticeFrame.size(), false});
+    keptFrames.push_back({noticeFrame.size(), noticeFrame.size(), false, nullptr});
     keptBytes += noticeFrame.size();
     keptShare += noticeFrame.size();
 
@@ -404,7 +418,7 @@ void TcpSocketWorker::shedEvents()
     keptFrames.clear();
     flushOutBuffer();
     const qint64 socketBytes = socketBytesToWrite();
-    if (m_outbound->reportShed(m_outBufferBytes + socketBytes, m_outShare + socketBytes, 0)) {
+    if (m_outbound->reportShed(m_outBufferBytes + socketBytes, m_outShare + socketBytes, 0, pinnedBytes())) {
         emit outboundDrained();
     }
 }
@@ -429,6 +443,7 @@ void TcpSocketWorker::consumeOutBuffer(qint64 bytes)
             if (frame.isEvent) {
                 m_outEventShare -= frame.share;
             }
+            releaseFrame(&frame);
             m_outFrames.pop_front();
             m_outFrameOffset = 0;
         }
@@ -521,13 +536,30 @@ void TcpSocketWorker::noteRefusal()
     m_outbound->setRefusingSince(m_refusingSinceMs);
 }
 
-bool TcpSocketWorker::isBehind() const
+void TcpSocketWorker::releaseFrame(OutFrame *frame)
 {
-    return m_refusingSinceMs >= 0 && OutboundQueue::clockMs() - m_refusingSinceMs >= m_behindMs;
+    if (frame->holders) {
+        frame->holders->fetch_sub(1);
+        frame->holders.reset();
+    }
+}
+
+qint64 TcpSocketWorker::pinnedBytes() const
+{
+    qint64 bytes = socketBytesToWrite();
+    for (size_t i = 0; i < m_outFrames.size(); ++i) {
+        const OutFrame &frame = m_outFrames[i];
+        const qint64 left = i == 0 ? frame.bytes - m_outFrameOffset : frame.bytes;
+        bytes += frame.holders ? left / std::max(1, frame.holders->load()) : left;
+    }
+    return bytes;
 }
 
 void TcpSocketWorker::dropOutBuffer()
 {
+    for (OutFrame &frame : m_outFrames) {
+        releaseFrame(&frame);
+    }
     m_outBuffer.clear();
     m_outBufferOffset = 0;
     m_outBufferBytes = 0;

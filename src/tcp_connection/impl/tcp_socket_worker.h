@@ -133,6 +133,9 @@ private:
         qint64 bytes = 0;
         qint64 share = 0;
         bool isEvent = false;
+        // For a frame kept in its message's bytes: this worker is one of its
+        // holders until the socket has it all or it is dropped.
+        OutgoingMessage::Holders holders;
     };
 
     // Appends a frame to m_outBuffer-like pieces: a large one on its own
@@ -151,8 +154,12 @@ private:
     // After a flush: tells the queue when the socket began refusing bytes,
     // or that it took all.
     void noteRefusal();
-    // The socket refused bytes for behindMs and more.
-    bool isBehind() const;
+    // This worker no longer keeps the frame's shared bytes.
+    static void releaseFrame(OutFrame *frame);
+    // What the kept frames and the socket cost this connection, as its
+    // output limit counts them: its own bytes in full, a shared frame at
+    // its part among those still holding it (OutgoingMessage::holders()).
+    qint64 pinnedBytes() const;
     // Cuts and decodes frames from the buffer, reading the socket for more,
     // until the queue is full or the socket has nothing more.
     void readAndDecode();
@@ -196,7 +203,6 @@ private:
     const std::shared_ptr<OutboundQueue> m_outbound;
     const InboundLimits m_limits;
     const qint64 m_maxUnsentBytes;
-    const qint64 m_behindMs;
     // Since when (OutboundQueue::clockMs()) the socket keeps refusing bytes;
     // -1 while it takes all it is given.
     qint64 m_refusingSinceMs = -1;
