@@ -12,15 +12,15 @@ namespace outbound_limits {
 
 // Past it the connection is closed: a client that reads nothing costs no more.
 // What the connection shares with others (one event to a whole room) counts
-// at its part of it, until the client is behind (kBehindMs): the server
+// at its part among those still holding it (outbound_queue.h): the server
 // being slow to write a busy room's events is no fault of a client that
-// reads all it is given.
+// reads all it is given, while a client left alone with what the others
+// have taken pays for all of it.
 constexpr qint64 kMaxUnsentBytes = 40 * 1024 * 1024;
 // A client is behind once its socket has kept refusing bytes for this long,
 // never taking all it was given: a client that reads everything at once
-// empties it many times a second. Only a client behind is counted in full
-// against its own limit, and pays for the budget of all connections unless
-// no other way is left (outbound_budget.h).
+// empties it many times a second. Only a client behind pays for the budget
+// of all connections, unless no other way is left (outbound_budget.h).
 constexpr qint64 kBehindMs = 3000;
 // From here on the connection's further requests are left unread (so are the
 // bytes behind them): a client that asks faster than it reads waits for its

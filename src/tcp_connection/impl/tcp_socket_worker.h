@@ -90,8 +90,9 @@ public:
     // (each framed once for all the connections it goes to; small frames
     // gathered, so that several share a write and a TLS record) and lets
     // each message go once its frame is queued, then hands the socket what
-    // it takes. When the bytes waiting for the peer (ours and the socket's)
-    // would pass the out-buffer limit, the messages are dropped and the
+    // it takes. When the bytes waiting for the peer (ours and the socket's,
+    // as pinnedBytes() counts them) would pass the out-buffer limit, the
+    // messages are dropped and the
     // connection aborted: a client that reads nothing cannot make the
     // server buffer without bound. Queued from the main thread once per batch.
     void writeOutbound();
