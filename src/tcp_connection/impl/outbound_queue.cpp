@@ -141,12 +141,6 @@ void OutboundQueue::setRefusingSince(qint64 msecs)
     m_refusingSinceMs = msecs;
 }
 
-bool OutboundQueue::isBehind() const
-{
-    const std::lock_guard<std::mutex> lock(m_mutex);
-    return isBehindLocked();
-}
-
 bool OutboundQueue::isBehindLocked() const
 {
     return m_refusingSinceMs >= 0 && clockMs() - m_refusingSinceMs >= m_limits.behindMs;

@@ -129,9 +129,6 @@ public:
     // Worker: since when (clockMs()) its socket keeps refusing bytes, never
     // having taken all it was given; -1 once it took all.
     void setRefusingSince(qint64 msecs);
-    // Whether the client is behind: its socket refused bytes for the limits'
-    // behindMs and more.
-    bool isBehind() const;
     // A monotonic clock in milliseconds, the same for all threads.
     static qint64 clockMs();
 
@@ -159,6 +156,8 @@ public:
 
 private:
     qint64 estimateLocked(const OutgoingMessage &message) const;
+    // Whether the client is behind: its socket refused bytes for the limits'
+    // behindMs and more.
     bool isBehindLocked() const;
     // Takes the worker's figures, unless they are stale.
     void setUnsentLocked(qint64 unsentBytes, qint64 unsentShare, qint64 payingShare, qint64 pinned);

@@ -32,7 +32,10 @@ TcpSocketWorker::TcpSocketWorker(QTcpSocket *socket, std::shared_ptr<InboundQueu
 
 TcpSocketWorker::~TcpSocketWorker()
 {
-    // The socket first: deleting it drops the TCP connection.
+    // The frames' shared bytes are no longer held here.
+    dropOutBuffer();
+    // Then the socket, before the other members: deleting it drops the TCP
+    // connection.
     delete m_socket;
     m_socket = nullptr;
 }
