@@ -12,6 +12,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
+#include <QtCore/QTimer>
 #include <QtNetwork/QTcpSocket>
 
 #include <unordered_set>
@@ -45,6 +46,18 @@ void installOverBoundHandler()
 }
 
 } // namespace tcp_connection_registry
+
+namespace tcp_connection_fan_out {
+
+// The connection whose request the main thread is handling, if any: what
+// is sent to many connections meanwhile is that client's fan-out.
+QPointer<TcpConnection> &handling()
+{
+    static QPointer<TcpConnection> connection;
+    return connection;
+}
+
+} // namespace tcp_connection_fan_out
 
 TcpConnection::TcpConnection(QTcpSocket *socket, QObject *parent)
     : QObject(parent)
@@ -144,6 +157,10 @@ void TcpConnection::sendToEach(const QList<TcpConnection *> &connections,
     // Everything here runs on the main thread and changes no gate, so a
     // gate's state holds for the whole list.
     outgoing->setRecipientCount(int(connections.size()));
+    if (TcpConnection *cause = tcp_connection_fan_out::handling(); cause && connections.size() > 1) {
+        std::erase_if(cause->m_fanOuts, [](const auto &fanOut) { return fanOut.expired(); });
+        cause->m_fanOuts.push_back(outgoing);
+    }
     QList<QPointer<TcpConnection>> held;
     CommitGate *heldGate = nullptr;
     for (TcpConnection *connection : connections) {
@@ -255,14 +272,15 @@ void TcpConnection::payForOutboundBudget()
     std::vector<OutboundBudget::Candidate> candidates;
     candidates.reserve(connections.size());
     for (size_t i = 0; i < connections.size(); ++i) {
-        const qint64 bytes = connections[i]->m_outbound->shedWeight().bytes;
-        if (bytes > 0) {
-            candidates.push_back({bytes, int(i)});
+        const tcp_connection_impl::OutboundQueue::ShedWeight weight = connections[i]->m_outbound->shedWeight();
+        if (weight.bytes > 0) {
+            candidates.push_back({weight.bytes, int(i), weight.isBehind});
         }
     }
     const qint64 total = budget.total();
     const std::vector<OutboundBudget::Candidate> victims = OutboundBudget::chooseVictims(
-        candidates, total, budget.target(), tcp_connection_impl::OutboundLimits::current().minPayingBytes);
+        candidates, total, budget.target(), tcp_connection_impl::OutboundLimits::current().minPayingBytes,
+        budget.lastResortTotal());
     if (!victims.empty()) {
         qWarning() << "All connections hold" << total << "bytes for their clients, over the bound of" << budget.bound()
                    << "bytes:" << victims.size() << "of them that hold the most pay";
@@ -317,6 +335,40 @@ bool TcpConnection::holdsRequestsForOutput() const
     return m_outbound->isAboveHoldMark();
 }
 
+bool TcpConnection::holdsRequestsForFanOut()
+{
+    std::erase_if(m_fanOuts, [](const auto &fanOut) { return fanOut.expired(); });
+    const tcp_connection_impl::OutboundBudget &budget = tcp_connection_impl::OutboundBudget::shared();
+    // Only while the workers are far behind: a room's events usually leave
+    // within the turn that made them.
+    if (m_fanOuts.empty() || budget.total() <= budget.bound() / 2) {
+        m_fanOutHoldSinceMs = -1;
+        return false;
+    }
+    const qint64 now = tcp_connection_impl::OutboundQueue::clockMs();
+    if (m_fanOutHoldSinceMs < 0) {
+        m_fanOutHoldSinceMs = now;
+    }
+    if (now - m_fanOutHoldSinceMs < kMaxFanOutHoldMs) {
+        return true;
+    }
+    m_fanOuts.clear();
+    m_fanOutHoldSinceMs = -1;
+    return false;
+}
+
+void TcpConnection::scheduleFanOutRetry()
+{
+    if (m_isFanOutRetryScheduled) {
+        return;
+    }
+    m_isFanOutRetryScheduled = true;
+    QTimer::singleShot(kFanOutPollMs, this, [this] {
+        m_isFanOutRetryScheduled = false;
+        deliverWaitingMessages();
+    });
+}
+
 bool TcpConnection::isResynchronising() const
 {
     return m_outbound->isResyncing();
@@ -342,6 +394,13 @@ void TcpConnection::deliverWaitingMessages()
             held = true;
             break;
         }
+        // The client's last requests sent a room's events that the workers
+        // have not all taken: it waits for them, not the room's readers.
+        if (inbound->waitingCount() > 0 && holdsRequestsForFanOut()) {
+            held = true;
+            scheduleFanOutRetry();
+            break;
+        }
         qint64 cost = 0;
         std::optional<bool> compressionOffered;
         const tcp_connection_impl::InboundQueue::MessagePointer message = inbound->take(&cost, &compressionOffered);
@@ -351,7 +410,11 @@ void TcpConnection::deliverWaitingMessages()
         if (compressionOffered) {
             m_isCompressionOffered = *compressionOffered;
         }
+        QPointer<TcpConnection> &handling = tcp_connection_fan_out::handling();
+        const QPointer<TcpConnection> outer = handling;
+        handling = this;
         emit networkMessage(*message, this);
+        handling = outer;
         const bool resume = inbound->release(cost);
         if (!alive) {
             return;

@@ -10,6 +10,7 @@
 #include <QtNetwork/QHostAddress>
 
 #include <memory>
+#include <vector>
 
 class CommitGate;
 class QTcpSocket;
@@ -41,11 +42,16 @@ class TcpSocketWorker;
 // thread also runs at most one turn of answers ahead of the worker.
 //
 // What all connections hold together is bounded too (outbound_budget.h):
-// when the total passes the bound, the connections holding the most events
-// pay. A client that has shaken hands has its unsent events dropped and is
-// sent a DataSyncRequiredEvent behind its answers; one that was already told
-// and still has not taken the notice, or one without a handshake, is closed.
-// Clients that keep up hold too little to be chosen.
+// when the total passes the bound, the connections behind their clients
+// holding the most events pay (the others only past twice the bound). A
+// client that has shaken hands has its unsent events dropped and is sent a
+// DataSyncRequiredEvent behind its answers; one without a handshake is
+// closed. Answers never make a connection pay. Clients that keep up are not
+// behind, however much a busy room's events make the server hold for them.
+// Instead the client whose request sent a message to many connections is
+// slowed while all connections hold more than half the budget: its further
+// requests wait until every worker has taken that message (at most a few
+// seconds), so that a poster goes as fast as the room's fan-out drains.
 //
 // Main thread only; the worker is reached only through queued connections.
 class TcpConnection : public QObject
@@ -54,6 +60,10 @@ class TcpConnection : public QObject
 
 public:
     static constexpr int kConnectionIdSize = 16;
+    // How often a client held for its fan-out is looked at again, and the
+    // longest it is held for one.
+    static constexpr int kFanOutPollMs = 10;
+    static constexpr qint64 kMaxFanOutHoldMs = 5000;
 
     // One immutable message that many connections send: the workers share
     // it, and its bytes are encoded once per form (plain, compressed) for all.
@@ -95,6 +105,9 @@ public:
     // True while what the connection holds for its client keeps the client's
     // further requests unread.
     bool holdsRequestsForOutput() const;
+    // True while the connection's further requests wait for the workers to
+    // take what its requests sent to many connections.
+    bool holdsRequestsForFanOut();
     // True from the moment the connection paid for the budget of all
     // connections until its worker handed the socket the notice to
     // synchronise again: events for it are dropped meanwhile.
@@ -163,6 +176,8 @@ private:
     void closeForLostWrites();
     // This connection is one of those that pay; bytes is what it holds.
     void payForOutbound(qint64 bytes);
+    // Looks at the held requests again once kFanOutPollMs passed.
+    void scheduleFanOutRetry();
 
     QByteArray m_connectionId;
     qint32 m_clientProtocolVersion = -1;
@@ -176,5 +191,11 @@ private:
     tcp_connection_impl::TcpSocketWorker *m_worker;
     QHostAddress m_peerAddress;
     QPointer<CommitGate> m_commitGate;
+    // Messages to many connections that this connection's requests sent and
+    // not every worker has taken yet, and since when they hold its requests
+    // (-1: they do not).
+    std::vector<std::weak_ptr<const tcp_connection_impl::OutgoingMessage>> m_fanOuts;
+    qint64 m_fanOutHoldSinceMs = -1;
+    bool m_isFanOutRetryScheduled = false;
     quint64 m_walkMark = 0;
 };

@@ -152,7 +152,7 @@ protected:
                 connection = candidate;
             }
         }
-        m_known.insert(connection);
+        forgetWhenDestroyed(connection);
         return {client, connection};
     }
 
@@ -162,6 +162,16 @@ protected:
     }
 
     InboundLimits m_savedLimits;
+    // Known until destroyed: a later connection may be made at the same address.
+    void forgetWhenDestroyed(TcpConnection *connection)
+    {
+        if (!connection) {
+            return;
+        }
+        m_known.insert(connection);
+        QObject::connect(connection, &QObject::destroyed, [this, connection] { m_known.remove(connection); });
+    }
+
     QSet<TcpConnection *> m_known;
 };
 

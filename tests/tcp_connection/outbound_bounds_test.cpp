@@ -14,11 +14,13 @@
 #include "tcp_connection/impl/outbound_limits.h"
 #include "tcp_connection/impl/outbound_queue.h"
 #include "tcp_connection/impl/tcp_socket_worker.h"
+#include "tcp_connection/impl/tcp_socket_worker_thread.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEventLoop>
 #include <QtCore/QPointer>
 #include <QtCore/QScopeGuard>
+#include <QtCore/QSemaphore>
 #include <QtCore/QSet>
 #include <QtCore/QTimer>
 #include <QtNetwork/QTcpServer>
@@ -147,6 +149,8 @@ protected:
         m_limits.maxUnsentBytes = 4 * 1024 * 1024;
         m_limits.holdRequestsBytes = 512 * 1024;
         m_limits.resumeRequestsBytes = 128 * 1024;
+        // The clients here that do not read are behind soon.
+        m_limits.behindMs = 200;
         OutboundLimits::setCurrent(m_limits);
         m_answerFrameBytes = frameOf(bigAnswer()).size();
         PoolFixture::SetUp();
@@ -177,13 +181,23 @@ protected:
                 found = candidate;
             }
         }
-        m_known.insert(found);
+        forgetWhenDestroyed(found);
         return found;
     }
 
     OutboundLimits m_savedLimits;
     OutboundLimits m_limits;
     qint64 m_answerFrameBytes = 0;
+    // Known until destroyed: a later connection may be made at the same address.
+    void forgetWhenDestroyed(TcpConnection *connection)
+    {
+        if (!connection) {
+            return;
+        }
+        m_known.insert(connection);
+        QObject::connect(connection, &QObject::destroyed, [this, connection] { m_known.remove(connection); });
+    }
+
     QSet<TcpConnection *> m_known;
 };
 
@@ -789,6 +803,282 @@ TEST_F(OutboundBoundsTest, ALargeEventSharedByManyReadersMakesNoOnePay)
     for (const ReceivedStream &r : received) {
         EXPECT_EQ(r.count(Token::Notice), 0);
         EXPECT_EQ(r.count(Token::Event), kEvents);
+        r.expectNothingLostSilently(0);
+    }
+}
+
+// Clients that read everything they are given, in a room where one client
+// posts large texts in bursts faster than the workers write them: the
+// events shared by the room wait for the server, not for the readers. Even
+// with a burst above each connection's own limit (counted in full) and
+// above the budget of all connections, no reader is closed or told to
+// synchronise again, and each gets every event in order. A member that
+// reads nothing is left alone with the frames the readers have taken: it
+// pays for all of them and is closed at its limit.
+TEST_F(OutboundBoundsTest, ReadersThatKeepUpNeverPayForAnotherClientsPosts)
+{
+    ASSERT_TRUE(QTest::qWaitFor([] { return OutboundBudget::shared().total() == 0; }, 30000));
+    constexpr int kReaders = 6;
+    constexpr int kBursts = 4;
+    constexpr int kEventsPerBurst = 10;
+    constexpr int kEventPadding = 1024 * 1024; // about 1 MiB framed
+    OutboundLimits limits = m_limits;
+    limits.maxUnsentBytes = 8 * 1024 * 1024;
+    limits.holdRequestsBytes = 4 * 1024 * 1024;
+    limits.resumeRequestsBytes = 1024 * 1024;
+    limits.maxTotalUnsentBytes = 8 * 1024 * 1024;
+    limits.minPayingBytes = 128 * 1024;
+    // A reader here waits for the main thread of this process at most a few
+    // turns; only a machine frozen for this long makes it look behind.
+    limits.behindMs = 20000;
+    OutboundLimits::setCurrent(limits);
+    LogCapture log;
+
+    QList<TcpConnection *> connections;
+    QList<QPointer<TcpConnection>> alive;
+    std::vector<ReceivedStream> received(kReaders);
+    for (int i = 0; i < kReaders; ++i) {
+        QTcpSocket *client = connectClient();
+        connections.append(newestConnection());
+        ASSERT_NE(connections.last(), nullptr);
+        connections.last()->setClientProtocolVersion(10);
+        alive.append(connections.last());
+        QObject::connect(client, &QTcpSocket::readyRead, client,
+                         [&received, client, i] { received[size_t(i)].take(client->readAll()); });
+    }
+    // Each reader has them all, or has failed already.
+    auto [slow, slowConnection] = connectNonReader();
+    ASSERT_NE(slowConnection, nullptr);
+    slowConnection->setClientProtocolVersion(10);
+    const QPointer<TcpConnection> slowAlive(slowConnection);
+    const auto room = [&] {
+        QList<TcpConnection *> members = connections;
+        if (slowAlive) {
+            members.append(slowConnection);
+        }
+        return members;
+    };
+    const auto allReceived = [&](int count) {
+        for (int i = 0; i < kReaders; ++i) {
+            const ReceivedStream &r = received[size_t(i)];
+            if (r.count(Token::Event) < count && r.count(Token::Notice) == 0 && r.count(Token::Other) == 0
+                && !alive.at(i).isNull()) {
+                return false;
+            }
+        }
+        return true;
+    };
+    // The first event teaches each connection the size of the type: the
+    // bursts then count at their real size.
+    TcpConnection::sendToEach(room(), paddedEvent(0, kEventPadding));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return allReceived(1); }, 60000));
+    const qint64 frameBytes = frameOf(PaddedEvent(0, kEventPadding)).size();
+    // One burst is more than each connection may hold, counted in full.
+    ASSERT_GT(frameBytes * kEventsPerBurst, limits.maxUnsentBytes);
+
+    qint64 id = 1;
+    for (int burst = 0; burst < kBursts; ++burst) {
+        SCOPED_TRACE(burst);
+        for (int i = 0; i < kEventsPerBurst; ++i) {
+            TcpConnection::sendToEach(room(), paddedEvent(id++, kEventPadding));
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return allReceived(int(id)); }, 120000));
+    }
+    for (int i = 0; i < kReaders; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(alive.at(i).isNull()) << "a reader that keeps up was closed";
+        EXPECT_EQ(received[size_t(i)].count(Token::Notice), 0) << "a reader that keeps up was told to resynchronise";
+        EXPECT_EQ(received[size_t(i)].ids(Token::Event).size(), size_t(id));
+        received[size_t(i)].expectNothingLostSilently(0);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return slowAlive.isNull(); }, 30000)) << "the member that reads nothing";
+    EXPECT_TRUE(log.contains(QtCriticalMsg, "Unable to send networkMessage to client because m_outBuffer is full."));
+}
+
+// A connection told to synchronise again keeps its answers, large ones
+// included, until its client takes them: they never make it the one that
+// pays again (closed), however far they bring all connections past the
+// budget. Once it reads, it gets every answer, then the notice.
+TEST_F(OutboundBoundsTest, AResynchronisingConnectionIsNotClosedForItsOwnAnswers)
+{
+    ASSERT_TRUE(QTest::qWaitFor([] { return OutboundBudget::shared().total() == 0; }, 30000));
+    OutboundLimits limits = m_limits;
+    limits.maxUnsentBytes = 64 * 1024 * 1024;
+    limits.holdRequestsBytes = 16 * 1024 * 1024;
+    limits.resumeRequestsBytes = 1024 * 1024;
+    limits.maxTotalUnsentBytes = 2 * 1024 * 1024;
+    limits.minPayingBytes = 128 * 1024;
+    OutboundLimits::setCurrent(limits);
+    LogCapture log;
+
+    auto [client, connection] = connectNonReader();
+    ASSERT_NE(connection, nullptr);
+    connection->setClientProtocolVersion(10);
+    const QPointer<TcpConnection> alive(connection);
+    // Events it does not read until it pays.
+    for (int i = 0; i < 20000 && alive && !connection->isResynchronising(); ++i) {
+        connection->sendToClientWithDeletion(new PaddedEvent(i, 1000));
+        if (i % 64 == 63) {
+            QTest::qWait(5);
+        }
+    }
+    ASSERT_FALSE(alive.isNull());
+    ASSERT_TRUE(connection->isResynchronising());
+
+    // Its answers: several times the budget, each far above what makes a
+    // connection pay.
+    std::vector<qint64> answers;
+    for (qint64 i = 1; i <= 6; ++i) {
+        answers.push_back(i);
+        const QString text = QString::number(i) + QLatin1Char(' ') + QString(512 * 1024, QLatin1Char('a'));
+        connection->sendToClientWithDeletion(new ServerErrorEvent(text));
+        QTest::qWait(50);
+    }
+    // Choices of who pays run in these turns, with the client still behind.
+    QTest::qWait(1000);
+    EXPECT_FALSE(log.contains(QtWarningMsg, "Closing a connection whose client has not read"));
+    ASSERT_FALSE(alive.isNull()) << "closed for its own answers";
+    EXPECT_GT(OutboundBudget::shared().total(), limits.maxTotalUnsentBytes);
+
+    ReceivedStream received;
+    client->setReadBufferSize(0);
+    const int wide = 4 * 1024 * 1024;
+    ::setsockopt(int(client->socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &wide, sizeof(wide));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            received.take(client->readAll());
+            return received.count(Token::Answer) >= int(answers.size()) && received.count(Token::Notice) > 0;
+        },
+        60000));
+    EXPECT_EQ(received.ids(Token::Answer), answers);
+    EXPECT_EQ(received.count(Token::Notice), 1);
+    received.expectNothingLostSilently(0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return alive && !connection->isResynchronising(); }, 60000));
+}
+
+// Holds every socket worker thread until released: what the connections are
+// given waits untaken, as on a machine whose workers are far behind.
+class WorkerThreadsBlock
+{
+public:
+    WorkerThreadsBlock()
+    {
+        const QList<tcp_connection_impl::TcpSocketWorkerThread *> &threads =
+            tcp_connection_impl::TcpSocketWorkerThread::threadPool();
+        m_count = int(threads.size());
+        for (QThread *thread : threads) {
+            auto *blocker = new QObject;
+            blocker->moveToThread(thread);
+            QMetaObject::invokeMethod(
+                blocker,
+                [this, blocker] {
+                    m_blocked.release();
+                    m_gate.acquire();
+                    blocker->deleteLater();
+                },
+                Qt::QueuedConnection);
+        }
+        m_isBlocked = m_blocked.tryAcquire(m_count, 30000);
+    }
+    ~WorkerThreadsBlock() { release(); }
+
+    bool isBlocked() const { return m_isBlocked; }
+    void release()
+    {
+        if (!m_isReleased) {
+            m_isReleased = true;
+            m_gate.release(m_count);
+        }
+    }
+
+private:
+    QSemaphore m_blocked;
+    QSemaphore m_gate;
+    int m_count = 0;
+    bool m_isBlocked = false;
+    bool m_isReleased = false;
+};
+
+// A client whose request sends a large event to a room, while the workers
+// are behind, has its further requests wait until every worker has taken
+// that event: the poster goes as fast as the fan-out drains, and the
+// readers hold one event each, not every post. Once the workers go on, all
+// requests are handled and every reader gets every event, none told to
+// synchronise again.
+TEST_F(OutboundBoundsTest, APosterWaitsForTheFanOutOfItsPostsWhileTheWorkersAreBehind)
+{
+    ASSERT_TRUE(QTest::qWaitFor([] { return OutboundBudget::shared().total() == 0; }, 30000));
+    constexpr int kReaders = 4;
+    constexpr int kPosts = 5;
+    constexpr int kEventPadding = 1024 * 1024;
+    OutboundLimits limits = m_limits;
+    limits.maxUnsentBytes = 64 * 1024 * 1024;
+    limits.holdRequestsBytes = 16 * 1024 * 1024;
+    limits.resumeRequestsBytes = 1024 * 1024;
+    // One event held untaken is more than half of it, two pass it.
+    limits.maxTotalUnsentBytes = 3 * kEventPadding / 2;
+    limits.minPayingBytes = 128 * 1024;
+    limits.behindMs = 20000;
+    OutboundLimits::setCurrent(limits);
+
+    QList<TcpConnection *> readers;
+    std::vector<ReceivedStream> received(kReaders);
+    for (int i = 0; i < kReaders; ++i) {
+        QTcpSocket *client = connectClient();
+        readers.append(newestConnection());
+        ASSERT_NE(readers.last(), nullptr);
+        readers.last()->setClientProtocolVersion(10);
+        QObject::connect(client, &QTcpSocket::readyRead, client,
+                         [&received, client, i] { received[size_t(i)].take(client->readAll()); });
+    }
+    const auto allReceived = [&](int count) {
+        return std::all_of(received.cbegin(), received.cend(), [count](const ReceivedStream &r) {
+            return r.count(Token::Event) >= count || r.count(Token::Notice) > 0;
+        });
+    };
+    // Teaches each reader's connection the size of the event.
+    TcpConnection::sendToEach(readers, paddedEvent(0, kEventPadding));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return allReceived(1); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return OutboundBudget::shared().total() == 0; }, 30000));
+
+    QTcpSocket *poster = connectClient();
+    TcpConnection *posterConnection = newestConnection();
+    ASSERT_NE(posterConnection, nullptr);
+    posterConnection->setUserSessionId("poster");
+    std::unique_ptr<WorkerThreadsBlock> block;
+    qint64 nextId = 1;
+    int handled = 0;
+    QObject::connect(m_pool.get(), &TcpConnectionPool::networkMessage,
+                     [&](const client_server_protocol::NetworkMessage &message, TcpConnection *from) {
+                         if (from != posterConnection || message.type() != NetworkMessageType::PingRequest) {
+                             return;
+                         }
+                         // The poster's requests are all decoded by now: the
+                         // workers take the blocks after what they are doing.
+                         if (!block) {
+                             block = std::make_unique<WorkerThreadsBlock>();
+                         }
+                         ++handled;
+                         TcpConnection::sendToEach(readers, paddedEvent(nextId++, kEventPadding));
+                     });
+    QByteArray requests;
+    for (int i = 0; i < kPosts; ++i) {
+        requests += frameOf(PingRequest(i + 1, 0, 0));
+    }
+    poster->write(requests);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return handled > 0; }, 30000));
+    ASSERT_TRUE(block && block->isBlocked());
+    // Turns of the main thread pass; the poster's further requests wait.
+    QTest::qWait(500);
+    EXPECT_EQ(handled, 1);
+    EXPECT_EQ(posterConnection->waitingInboundMessageCount(), kPosts - 1);
+    EXPECT_TRUE(posterConnection->holdsRequestsForFanOut());
+
+    block->release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return handled == kPosts && allReceived(kPosts + 1); }, 60000));
+    for (const ReceivedStream &r : received) {
+        EXPECT_EQ(r.count(Token::Notice), 0);
+        EXPECT_EQ(r.count(Token::Event), kPosts + 1);
         r.expectNothingLostSilently(0);
     }
 }

@@ -83,6 +83,45 @@ TEST(OutboundBudgetTest, TheLargestPayUntilTheTargetIsReached)
     EXPECT_EQ(tied[1].index, 1);
 }
 
+// Connections whose clients are behind pay first; those that keep up (what
+// they hold waits for the server) pay only while the total is still above
+// the last resort, and then the largest of them first.
+TEST(OutboundBudgetTest, ClientsThatKeepUpPayOnlyAsALastResort)
+{
+    const struct
+    {
+        const char *name;
+        std::vector<qint64> held;
+        std::vector<bool> behind;
+        qint64 total;
+        std::vector<qint64> paying;
+    } cases[] = {
+        {"readers of a busy room, none behind", {6 * kMiB, 6 * kMiB, 6 * kMiB}, {false, false, false}, 20 * kMiB, {}},
+        {"the one behind pays, though it holds less",
+         {6 * kMiB, 2 * kMiB, 6 * kMiB},
+         {false, true, false},
+         20 * kMiB,
+         {2 * kMiB}},
+        {"past the last resort, the largest that keep up pay too",
+         {9 * kMiB, 2 * kMiB, 12 * kMiB, 8 * kMiB},
+         {false, true, false, false},
+         40 * kMiB,
+         {2 * kMiB, 12 * kMiB, 9 * kMiB, 8 * kMiB}},
+        {"those behind suffice", {9 * kMiB, 30 * kMiB}, {false, true}, 40 * kMiB, {30 * kMiB}},
+    };
+    const qint64 target = 12 * kMiB;
+    const qint64 lastResort = 32 * kMiB;
+    const qint64 minBytes = 256 * kKiB;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<OutboundBudget::Candidate> candidates;
+        for (size_t i = 0; i < c.held.size(); ++i) {
+            candidates.push_back({c.held[i], int(i), c.behind[i]});
+        }
+        EXPECT_EQ(bytesOf(OutboundBudget::chooseVictims(candidates, c.total, target, minBytes, lastResort)), c.paying);
+    }
+}
+
 // The handler runs once when the total passes the bound, not on every write
 // above it; again after the choice only once the total grew by another
 // eighth of the bound, or fell below the bound and passed it again.
@@ -196,8 +235,8 @@ TEST(OutboundQueueShedTest, PayingDropsEventsAndKeepsAnswers)
 
         queue.reportShed(40 * kKiB, 40 * kKiB, 0);
         EXPECT_EQ(budget.total(), 40 * kKiB);
-        // Resynchronising: everything it holds counts as what it could give back.
-        EXPECT_EQ(queue.shedWeight().bytes, 40 * kKiB);
+        // Resynchronising: it holds answers and the notice, nothing to give back.
+        EXPECT_EQ(queue.shedWeight().bytes, 0);
         EXPECT_TRUE(queue.shedWeight().isResyncing);
 
         queue.endResync();

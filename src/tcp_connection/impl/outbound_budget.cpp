@@ -64,7 +64,8 @@ void OutboundBudget::endShed()
 }
 
 std::vector<OutboundBudget::Candidate> OutboundBudget::chooseVictims(std::vector<Candidate> candidates, qint64 total,
-                                                                     qint64 target, qint64 minBytes)
+                                                                     qint64 target, qint64 minBytes,
+                                                                     qint64 lastResortTotal)
 {
     std::vector<Candidate> victims;
     if (total <= target) {
@@ -77,8 +78,22 @@ std::vector<OutboundBudget::Candidate> OutboundBudget::chooseVictims(std::vector
         if (total <= target) {
             break;
         }
-        victims.push_back(candidate);
-        total -= candidate.bytes;
+        if (candidate.isBehind) {
+            victims.push_back(candidate);
+            total -= candidate.bytes;
+        }
+    }
+    if (total <= lastResortTotal) {
+        return victims;
+    }
+    for (const Candidate &candidate : candidates) {
+        if (total <= target) {
+            break;
+        }
+        if (!candidate.isBehind) {
+            victims.push_back(candidate);
+            total -= candidate.bytes;
+        }
     }
     return victims;
 }

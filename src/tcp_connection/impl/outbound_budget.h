@@ -27,10 +27,13 @@ class OutboundBudget
 public:
     struct Candidate
     {
-        // What the connection could give back: the events it holds, or all
-        // it holds when it was already told to resynchronise.
+        // What the connection could give back: the events it holds. Its
+        // answers are never dropped, and never make it pay.
         qint64 bytes = 0;
         int index = 0;
+        // Whether its client is behind (outbound_limits.h): the events wait
+        // for the client, not for the server to write them.
+        bool isBehind = true;
     };
 
     explicit OutboundBudget(qint64 bound);
@@ -57,9 +60,14 @@ public:
 
     // The connections that pay, largest first, until the total less what
     // they give back is at most the target; none that holds less than
-    // minBytes (a client that keeps up holds about one socket write).
+    // minBytes (a client that keeps up holds about one socket write). Those
+    // behind their clients pay first; the others only while the total is
+    // still above lastResortTotal: what waits for them waits for the server,
+    // and their clients would lose events they are about to read.
     static std::vector<Candidate> chooseVictims(std::vector<Candidate> candidates, qint64 total, qint64 target,
-                                                qint64 minBytes);
+                                                qint64 minBytes, qint64 lastResortTotal = 0);
+    // Past this the connections that keep up pay too.
+    qint64 lastResortTotal() const { return bound() * 2; }
 
 private:
     std::atomic<qint64> m_total{0};

@@ -4,6 +4,7 @@
 #include "tcp_connection/impl/outbound_budget.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 namespace tcp_connection_impl {
@@ -41,7 +42,8 @@ OutboundQueue::PushResult OutboundQueue::push(SharedOutgoingMessage message)
         return PushResult::Dropped;
     }
     const qint64 estimate = estimateLocked(*message);
-    if (m_queuedBytes + m_unsentBytes + estimate > m_limits.maxUnsentBytes) {
+    const qint64 share = message->shareOf(estimate);
+    if (m_queuedShare + m_unsentPinned + share > m_limits.maxUnsentBytes) {
         m_isClosed = true;
         // Freed once the lock is released (declared before it).
         dropped.swap(m_messages);
@@ -51,7 +53,6 @@ OutboundQueue::PushResult OutboundQueue::push(SharedOutgoingMessage message)
         settleLocked();
         return PushResult::OverLimit;
     }
-    const qint64 share = message->shareOf(estimate);
     m_messages.push_back(std::move(message));
     m_queuedBytes += estimate;
     m_queuedShare += share;
@@ -101,6 +102,7 @@ std::vector<SharedOutgoingMessage> OutboundQueue::takeAll()
     m_unsentBytes += m_queuedBytes;
     m_queuedBytes = 0;
     m_unsentShare += m_queuedShare;
+    m_unsentPinned += m_queuedShare;
     m_queuedShare = 0;
     m_unsentPayingShare += m_queuedPayingShare;
     m_queuedPayingShare = 0;
@@ -110,7 +112,7 @@ std::vector<SharedOutgoingMessage> OutboundQueue::takeAll()
 }
 
 bool OutboundQueue::reportFramed(const std::vector<FramedSize> &framedSizes, qint64 unsentBytes, qint64 unsentShare,
-                                 qint64 payingShare)
+                                 qint64 payingShare, qint64 pinned)
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
     for (const FramedSize &framed : framedSizes) {
@@ -122,18 +124,35 @@ bool OutboundQueue::reportFramed(const std::vector<FramedSize> &framedSizes, qin
             *known = (*known + framed.bytes) / 2;
         }
     }
-    setUnsentLocked(unsentBytes, unsentShare, payingShare);
+    setUnsentLocked(unsentBytes, unsentShare, payingShare, pinned);
     return settleLocked();
 }
 
-bool OutboundQueue::reportUnsent(qint64 unsentBytes, qint64 unsentShare, qint64 payingShare)
+bool OutboundQueue::reportUnsent(qint64 unsentBytes, qint64 unsentShare, qint64 payingShare, qint64 pinned)
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
-    setUnsentLocked(unsentBytes, unsentShare, payingShare);
+    setUnsentLocked(unsentBytes, unsentShare, payingShare, pinned);
     return settleLocked();
 }
 
-void OutboundQueue::setUnsentLocked(qint64 unsentBytes, qint64 unsentShare, qint64 payingShare)
+void OutboundQueue::setRefusingSince(qint64 msecs)
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_refusingSinceMs = msecs;
+}
+
+bool OutboundQueue::isBehindLocked() const
+{
+    return m_refusingSinceMs >= 0 && clockMs() - m_refusingSinceMs >= m_limits.behindMs;
+}
+
+qint64 OutboundQueue::clockMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void OutboundQueue::setUnsentLocked(qint64 unsentBytes, qint64 unsentShare, qint64 payingShare, qint64 pinned)
 {
     if (m_isAwaitingShed) {
         return;
@@ -141,6 +160,7 @@ void OutboundQueue::setUnsentLocked(qint64 unsentBytes, qint64 unsentShare, qint
     m_unsentBytes = unsentBytes;
     m_unsentShare = unsentShare < 0 ? unsentBytes : unsentShare;
     m_unsentPayingShare = payingShare;
+    m_unsentPinned = pinned < 0 ? m_unsentShare : pinned;
 }
 
 bool OutboundQueue::shedEvents()
@@ -175,17 +195,18 @@ bool OutboundQueue::shedEvents()
     m_unsentBytes = 0;
     m_unsentShare = 0;
     m_unsentPayingShare = 0;
+    m_unsentPinned = 0;
     m_isResyncing = true;
     m_isAwaitingShed = true;
     settleLocked();
     return true;
 }
 
-bool OutboundQueue::reportShed(qint64 unsentBytes, qint64 unsentShare, qint64 payingShare)
+bool OutboundQueue::reportShed(qint64 unsentBytes, qint64 unsentShare, qint64 payingShare, qint64 pinned)
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
     m_isAwaitingShed = false;
-    setUnsentLocked(unsentBytes, unsentShare, payingShare);
+    setUnsentLocked(unsentBytes, unsentShare, payingShare, pinned);
     return settleLocked();
 }
 
@@ -207,10 +228,9 @@ OutboundQueue::ShedWeight OutboundQueue::shedWeight() const
     if (m_isClosed) {
         return {};
     }
-    if (m_isResyncing) {
-        return {m_queuedShare + m_unsentShare, true};
-    }
-    return {m_queuedPayingShare + m_unsentPayingShare, false};
+    // A connection told to resynchronise holds no events, only answers and
+    // the notice: reading its answers, however large, is no reason to pay.
+    return {m_queuedPayingShare + m_unsentPayingShare, m_isResyncing, isBehindLocked()};
 }
 
 void OutboundQueue::close()

@@ -27,7 +27,12 @@ class OutboundBudget;
 // the estimates of the taken messages count until then. The two together
 // are held to the limits:
 // - a push that would bring them past the output limit is refused and the
-//   queue closed: the caller closes the connection;
+//   queue closed: the caller closes the connection. What the connection
+//   shares with others counts at its part: a waiting message at its part
+//   among its recipients (a busy room's events waiting for the server to
+//   write them are not the client's lag), a frame the worker keeps at its
+//   part among the workers still keeping it (a client left alone with
+//   frames the others have written pays for all of them);
 // - from the hold mark on, holdsRequests() tells the main thread to leave
 //   the connection's requests unread, until the count is down to the resume
 //   mark; a report of the worker then says to go on, once.
@@ -36,14 +41,15 @@ class OutboundBudget;
 // that the main thread, whatever the estimates, runs at most one turn of
 // answers ahead of the worker that measures them.
 //
-//
 // For the budget of all connections, what the connection holds counts as
 // memory: a message shared with other connections (waiting, or a large
 // frame) at this connection's part of it, bytes of its own (gathered
 // frames, the socket's buffers) in full. Of that, what paying would give
-// back (events, and what the socket keeps) is counted apart. When all connections together hold more than the
-// shared budget allows (outbound_budget.h), the connections holding the most
-// events pay: shedEvents() drops the waiting events and refuses further ones
+// back (the events not handed to the socket) is counted apart from the
+// answers. When all connections together hold more than the shared budget
+// allows (outbound_budget.h), the connections behind their clients holding
+// the most events pay: shedEvents() drops the waiting events and refuses
+// further ones
 // until the worker, having dropped the framed events it keeps, has handed
 // the socket a DataSyncRequiredEvent (endResync()). Answers are never
 // dropped: a client gets every answer it waits for, then the notice, then
@@ -71,10 +77,11 @@ public:
     // What the connection could give back to the budget.
     struct ShedWeight
     {
-        // Its events, or everything it holds once it was told to
-        // resynchronise and has not taken the notice.
+        // Its events not handed to the socket; never its answers.
         qint64 bytes = 0;
         bool isResyncing = false;
+        // Its client is behind (outbound_limits.h).
+        bool isBehind = false;
     };
 
     struct FramedSize
@@ -112,11 +119,18 @@ public:
     // shedEvents() and reportShed() the worker's counts are stale and left
     // out.
     // unsentShare is the same for the budget (-1: all of unsentBytes),
-    // payingShare what of it paying would give back.
+    // payingShare what of it paying would give back (its events), pinned
+    // what the output limit counts of it: shared frames at this
+    // connection's part among those still holding them (-1: unsentShare).
     bool reportFramed(const std::vector<FramedSize> &framedSizes, qint64 unsentBytes, qint64 unsentShare = -1,
-                      qint64 payingShare = 0);
+                      qint64 payingShare = 0, qint64 pinned = -1);
     // Worker, when the socket passed bytes on: the same, without a take.
-    bool reportUnsent(qint64 unsentBytes, qint64 unsentShare = -1, qint64 payingShare = 0);
+    bool reportUnsent(qint64 unsentBytes, qint64 unsentShare = -1, qint64 payingShare = 0, qint64 pinned = -1);
+    // Worker: since when (clockMs()) its socket keeps refusing bytes, never
+    // having taken all it was given; -1 once it took all.
+    void setRefusingSince(qint64 msecs);
+    // A monotonic clock in milliseconds, the same for all threads.
+    static qint64 clockMs();
 
     // Main thread, for a connection that pays for the budget: drops the
     // waiting events and refuses further ones; what the worker keeps counts
@@ -124,7 +138,7 @@ public:
     // already resynchronising.
     bool shedEvents();
     // Worker, once it dropped its framed events and queued the notice.
-    bool reportShed(qint64 unsentBytes, qint64 unsentShare, qint64 payingShare);
+    bool reportShed(qint64 unsentBytes, qint64 unsentShare, qint64 payingShare, qint64 pinned = -1);
     // Worker, once the socket has the notice: events are taken again.
     void endResync();
     bool isResyncing() const;
@@ -142,8 +156,11 @@ public:
 
 private:
     qint64 estimateLocked(const OutgoingMessage &message) const;
+    // Whether the client is behind: its socket refused bytes for the limits'
+    // behindMs and more.
+    bool isBehindLocked() const;
     // Takes the worker's figures, unless they are stale.
-    void setUnsentLocked(qint64 unsentBytes, qint64 unsentShare, qint64 payingShare);
+    void setUnsentLocked(qint64 unsentBytes, qint64 unsentShare, qint64 payingShare, qint64 pinned);
     // The hold mark's state after a change of the count, and whether a hold
     // that was asked for may end now.
     bool settleLocked();
@@ -163,8 +180,11 @@ private:
     qint64 m_queuedPayingShare = 0;
     qint64 m_unsentShare = 0;
     qint64 m_unsentPayingShare = 0;
+    // What the output limit counts of the worker's bytes.
+    qint64 m_unsentPinned = 0;
     qint64 m_peakBytes = 0;
     bool m_isResyncing = false;
+    qint64 m_refusingSinceMs = -1;
     // From shedEvents() until the worker's reportShed().
     bool m_isAwaitingShed = false;
     // Per message type: the size this connection's recent frames of it had.

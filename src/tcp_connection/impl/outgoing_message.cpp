@@ -13,6 +13,11 @@ OutgoingMessage::OutgoingMessage(std::shared_ptr<const client_server_protocol::N
 {
 }
 
+OutgoingMessage::~OutgoingMessage()
+{
+    m_holders->fetch_sub(1);
+}
+
 const QByteArray &OutgoingMessage::frame(bool allowCompression) const
 {
     const auto plainFrame = [this]() -> const QByteArray & {

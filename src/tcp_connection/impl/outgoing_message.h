@@ -18,7 +18,11 @@ namespace tcp_connection_impl {
 class OutgoingMessage
 {
 public:
+    // Counts the holders of the message's frame bytes (below).
+    using Holders = std::shared_ptr<std::atomic<int>>;
+
     explicit OutgoingMessage(std::shared_ptr<const client_server_protocol::NetworkMessage> networkMessage);
+    ~OutgoingMessage();
 
     const client_server_protocol::NetworkMessage &networkMessage() const { return *m_networkMessage; }
     // The frame for a connection that accepts compressed messages or not.
@@ -33,6 +37,14 @@ public:
     // One connection's part of bytes all recipients share.
     qint64 shareOf(qint64 bytes) const { return bytes / m_recipientCount.load(); }
 
+    // Who keeps the frame bytes alive right now: the message itself while
+    // any connection has not taken it (one for all of them), and each worker
+    // that keeps a frame of it for its peer (added and removed by the
+    // worker). What a kept frame costs a connection is its part among
+    // them: a client left alone with a frame the others have written pays
+    // for all of it. Both forms count together.
+    const Holders &holders() const { return m_holders; }
+
 private:
     // Whether the byte form starts with the compression mark.
     static bool isCompressedForm(const QByteArray &bytes);
@@ -43,6 +55,7 @@ private:
     mutable QByteArray m_plainFrame;
     mutable QByteArray m_compressedFrame;
     mutable std::atomic<int> m_recipientCount{1};
+    const Holders m_holders = std::make_shared<std::atomic<int>>(1);
 };
 
 using SharedOutgoingMessage = std::shared_ptr<const OutgoingMessage>;

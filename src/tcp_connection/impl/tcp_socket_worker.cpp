@@ -32,7 +32,10 @@ TcpSocketWorker::TcpSocketWorker(QTcpSocket *socket, std::shared_ptr<InboundQueu
 
 TcpSocketWorker::~TcpSocketWorker()
 {
-    // The socket first: deleting it drops the TCP connection.
+    // The frames' shared bytes are no longer held here.
+    dropOutBuffer();
+    // Then the socket, before the other members: deleting it drops the TCP
+    // connection.
     delete m_socket;
     m_socket = nullptr;
 }
@@ -297,20 +300,33 @@ void TcpSocketWorker::writeOutbound()
     }
     std::vector<OutboundQueue::FramedSize> framedSizes;
     framedSizes.reserve(messages.size());
+    qint64 pinned = pinnedBytes();
     for (SharedOutgoingMessage &message : messages) {
         // Shares the message's frame: no copy of a large one is made here.
         const QByteArray frame = message->frame(m_isNetworkMessageCompressionAllowed);
         framedSizes.push_back({message->networkMessage().type().toInt(), frame.size()});
-        if (unsentBytes() + frame.size() > m_maxUnsentBytes) {
+        // A large frame stays shared with its message (appendFrame()): this
+        // connection holds it with the others that still do.
+        OutgoingMessage::Holders holders;
+        qint64 cost = frame.size();
+        if (frame.size() >= kOwnWriteFrameBytes) {
+            holders = message->holders();
+            cost = frame.size() / std::max(1, holders->fetch_add(1) + 1);
+        }
+        if (pinned + cost > m_maxUnsentBytes) {
+            if (holders) {
+                holders->fetch_sub(1);
+            }
             qCritical() << "Unable to send networkMessage to client because m_outBuffer is full.";
             closeConnection();
             return;
         }
+        pinned += cost;
         const bool isShared = appendFrame(&m_outBuffer, frame);
         m_outBufferBytes += frame.size();
         const bool isEvent = OutboundQueue::isDroppable(message->networkMessage());
         const qint64 share = isShared ? message->shareOf(frame.size()) : frame.size();
-        m_outFrames.push_back({frame.size(), share, isEvent});
+        m_outFrames.push_back({frame.size(), share, isEvent, std::move(holders)});
         m_outShare += share;
         if (isEvent) {
             m_outEventShare += share;
@@ -322,19 +338,19 @@ void TcpSocketWorker::writeOutbound()
     }
     flushOutBuffer();
     const qint64 socketBytes = socketBytesToWrite();
-    if (m_outbound->reportFramed(framedSizes, m_outBufferBytes + socketBytes, m_outShare + socketBytes,
-                                 m_outEventShare + socketBytes)) {
+    if (m_outbound->reportFramed(framedSizes, m_outBufferBytes + socketBytes, m_outShare + socketBytes, m_outEventShare,
+                                 pinnedBytes())) {
         emit outboundDrained();
     }
 }
 
 bool TcpSocketWorker::reportUnsent()
 {
-    // The socket's buffers are its own copies, and what paying (closing,
-    // at the second time) gives back.
+    // The socket's buffers are its own copies. Paying gives back the events
+    // not handed to the socket yet.
     const qint64 socketBytes = socketBytesToWrite();
-    return m_outbound->reportUnsent(m_outBufferBytes + socketBytes, m_outShare + socketBytes,
-                                    m_outEventShare + socketBytes);
+    return m_outbound->reportUnsent(m_outBufferBytes + socketBytes, m_outShare + socketBytes, m_outEventShare,
+                                    pinnedBytes());
 }
 
 bool TcpSocketWorker::appendFrame(std::deque<QByteArray> *pieces, const QByteArray &frame)
@@ -361,21 +377,26 @@ void TcpSocketWorker::shedEvents()
     size_t piece = 0;
     qsizetype at = m_outBufferOffset;
     for (size_t i = 0; i < m_outFrames.size(); ++i) {
-        const OutFrame &frame = m_outFrames[i];
-        const qint64 length = i == 0 ? frame.bytes - m_outFrameOffset : frame.bytes;
+        const qint64 length = i == 0 ? m_outFrames[i].bytes - m_outFrameOffset : m_outFrames[i].bytes;
         while (at >= m_outBuffer[piece].size()) {
             ++piece;
             at = 0;
         }
         const QByteArray &bytes = m_outBuffer[piece];
+        OutFrame &frame = m_outFrames[i];
         // The rest of a frame the socket has begun goes, event or not.
         if (!frame.isEvent || (i == 0 && m_outFrameOffset > 0)) {
             const bool whole = at == 0 && length == bytes.size();
             const bool isShared = appendFrame(&kept, whole ? bytes : bytes.mid(at, length)) && whole;
             const qint64 share = isShared ? frame.share : length;
-            keptFrames.push_back({length, share, false});
+            if (!isShared) {
+                releaseFrame(&frame);
+            }
+            keptFrames.push_back({length, share, false, std::move(frame.holders)});
             keptBytes += length;
             keptShare += share;
+        } else {
+            releaseFrame(&frame);
         }
         at += length;
     }
@@ -383,7 +404,7 @@ void TcpSocketWorker::shedEvents()
         std::make_shared<const client_server_protocol::DataSyncRequiredEvent>(false));
     const QByteArray noticeFrame = notice->frame(m_isNetworkMessageCompressionAllowed);
     appendFrame(&kept, noticeFrame);
-    keptFrames.push_back({noticeFrame.size(), noticeFrame.size(), false});
+    keptFrames.push_back({noticeFrame.size(), noticeFrame.size(), false, nullptr});
     keptBytes += noticeFrame.size();
     keptShare += noticeFrame.size();
 
@@ -400,7 +421,7 @@ void TcpSocketWorker::shedEvents()
     keptFrames.clear();
     flushOutBuffer();
     const qint64 socketBytes = socketBytesToWrite();
-    if (m_outbound->reportShed(m_outBufferBytes + socketBytes, m_outShare + socketBytes, socketBytes)) {
+    if (m_outbound->reportShed(m_outBufferBytes + socketBytes, m_outShare + socketBytes, 0, pinnedBytes())) {
         emit outboundDrained();
     }
 }
@@ -425,6 +446,7 @@ void TcpSocketWorker::consumeOutBuffer(qint64 bytes)
             if (frame.isEvent) {
                 m_outEventShare -= frame.share;
             }
+            releaseFrame(&frame);
             m_outFrames.pop_front();
             m_outFrameOffset = 0;
         }
@@ -502,10 +524,45 @@ void TcpSocketWorker::flushOutBuffer()
         m_socket->flush();
     }
     m_isFlushing = false;
+    noteRefusal();
+}
+
+void TcpSocketWorker::noteRefusal()
+{
+    // Bytes left here or in the socket after a flush are bytes the system
+    // would not take for the peer.
+    const bool isRefusing = !m_isClosed && unsentBytes() > 0;
+    if (isRefusing == (m_refusingSinceMs >= 0)) {
+        return;
+    }
+    m_refusingSinceMs = isRefusing ? OutboundQueue::clockMs() : -1;
+    m_outbound->setRefusingSince(m_refusingSinceMs);
+}
+
+void TcpSocketWorker::releaseFrame(OutFrame *frame)
+{
+    if (frame->holders) {
+        frame->holders->fetch_sub(1);
+        frame->holders.reset();
+    }
+}
+
+qint64 TcpSocketWorker::pinnedBytes() const
+{
+    qint64 bytes = socketBytesToWrite();
+    for (size_t i = 0; i < m_outFrames.size(); ++i) {
+        const OutFrame &frame = m_outFrames[i];
+        const qint64 left = i == 0 ? frame.bytes - m_outFrameOffset : frame.bytes;
+        bytes += frame.holders ? left / std::max(1, frame.holders->load()) : left;
+    }
+    return bytes;
 }
 
 void TcpSocketWorker::dropOutBuffer()
 {
+    for (OutFrame &frame : m_outFrames) {
+        releaseFrame(&frame);
+    }
     m_outBuffer.clear();
     m_outBufferOffset = 0;
     m_outBufferBytes = 0;

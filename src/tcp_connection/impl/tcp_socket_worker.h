@@ -37,8 +37,10 @@ class OutboundQueue;
 //
 // Outbound bounds (outbound_limits.h): after each take and whenever the
 // socket passes bytes on, the worker reports to the OutboundQueue what it and
-// the socket still keep for the peer; a report that lets held requests go on
-// wakes the main thread. While reading is paused, the peer taking our bytes
+// the socket still keep for the peer, and since when the socket refuses
+// bytes (a client that reads all it is given empties it again and again,
+// one behind does not); a report that lets held requests go on wakes the
+// main thread. While reading is paused, the peer taking our bytes
 // counts as a sign of life for the silence time-out: its pings may be among
 // the bytes left unread. The socket is given one slice of the waiting frames
 // at a time, while it holds less than one for the system, so the bytes a
@@ -88,8 +90,9 @@ public:
     // (each framed once for all the connections it goes to; small frames
     // gathered, so that several share a write and a TLS record) and lets
     // each message go once its frame is queued, then hands the socket what
-    // it takes. When the bytes waiting for the peer (ours and the socket's)
-    // would pass the out-buffer limit, the messages are dropped and the
+    // it takes. When the bytes waiting for the peer (ours and the socket's,
+    // as pinnedBytes() counts them) would pass the out-buffer limit, the
+    // messages are dropped and the
     // connection aborted: a client that reads nothing cannot make the
     // server buffer without bound. Queued from the main thread once per batch.
     void writeOutbound();
@@ -131,6 +134,9 @@ private:
         qint64 bytes = 0;
         qint64 share = 0;
         bool isEvent = false;
+        // For a frame kept in its message's bytes: this worker is one of its
+        // holders until the socket has it all or it is dropped.
+        OutgoingMessage::Holders holders;
     };
 
     // Appends a frame to m_outBuffer-like pieces: a large one on its own
@@ -146,6 +152,15 @@ private:
     // What the socket alone keeps.
     qint64 socketBytesToWrite() const;
     void dropOutBuffer();
+    // After a flush: tells the queue when the socket began refusing bytes,
+    // or that it took all.
+    void noteRefusal();
+    // This worker no longer keeps the frame's shared bytes.
+    static void releaseFrame(OutFrame *frame);
+    // What the kept frames and the socket cost this connection, as its
+    // output limit counts them: its own bytes in full, a shared frame at
+    // its part among those still holding it (OutgoingMessage::holders()).
+    qint64 pinnedBytes() const;
     // Cuts and decodes frames from the buffer, reading the socket for more,
     // until the queue is full or the socket has nothing more.
     void readAndDecode();
@@ -189,6 +204,9 @@ private:
     const std::shared_ptr<OutboundQueue> m_outbound;
     const InboundLimits m_limits;
     const qint64 m_maxUnsentBytes;
+    // Since when (OutboundQueue::clockMs()) the socket keeps refusing bytes;
+    // -1 while it takes all it is given.
+    qint64 m_refusingSinceMs = -1;
     // Bytes received since the last complete frame: the one being gathered,
     // garbage and damaged frames.
     qint64 m_bytesSinceLastFrame = 0;
