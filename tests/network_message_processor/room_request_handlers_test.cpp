@@ -225,7 +225,7 @@ TEST_F(RoomRequestHandlersTest, RoomWideFlagsStoreOnlyAChange)
     LogCapture log;
     const auto unknown = runDirect(SetAutoAddNewUsersToRoomRequest(nextRequestId(), 999, true), kAlice);
     EXPECT_EQ(errorText(unknown.get()), QStringLiteral("Room not found by roomId=999."));
-    EXPECT_TRUE(log.contains(QtCriticalMsg, QStringLiteral("Room not found by roomId=999.")));
+    EXPECT_TRUE(log.contains(QtWarningMsg, QStringLiteral("Room not found by roomId=999.")));
 }
 
 TEST_F(RoomRequestHandlersTest, RenameStoresTheNameAsGiven)
