@@ -73,7 +73,8 @@ JsonResponse AddAttachmentTask::completeAttachment(const Attachment &createdAtta
         // The id is new, so a file at its path is left from writes that were
         // rolled back or lost (their ids are handed out again): not ours to keep.
         AttachmentFileStorage *fileStorage = AttachmentFileStorage::instance(kestroServer);
-        fileStorage->deleteAttachmentFile(attachmentId);
+        if (!fileStorage->deleteAttachmentFile(attachmentId))
+            qWarning() << "Cannot remove a file left at the path of attachmentId=" << attachmentId;
         if (!fileStorage->copyFileToAttachmentFile(attachmentId, m_file.file())) {
             qCritical() << "Cannot store the uploaded file of attachmentId=" << attachmentId;
             return JsonResponse::internalServerError(QStringLiteral("Attachment data read error"));

@@ -131,7 +131,8 @@ void ShareFilesJsonRequestHandler::shareToAllRooms()
         AttachmentFileStorage *fileStorage = AttachmentFileStorage::instance(server());
         for (const qint64 attachmentId : std::as_const(m_storedAttachmentIds)) {
             if (kestroEngine->attachmentEngine()->findAttachmentByAttachmentId(attachmentId).isNull()) {
-                fileStorage->deleteAttachmentFile(attachmentId);
+                if (!fileStorage->deleteAttachmentFile(attachmentId))
+                    qWarning() << "Cannot remove the file of the rolled-back attachmentId=" << attachmentId;
             }
         }
     }
