@@ -44,9 +44,14 @@ PooledAnswerBudget::Share::~Share()
 
 std::shared_ptr<PooledAnswerBudget::Share> PooledAnswerBudget::take(qint64 bytes)
 {
-    if (bytes < kMinPooledBytes || s_waitingCount.load() > 0 || !tryTake(bytes))
+    if (bytes < kMinPooledBytes || !tryTake(bytes))
         return nullptr;
     return std::make_shared<Share>(bytes);
+}
+
+std::shared_ptr<PooledAnswerBudget::Share> PooledAnswerBudget::takeInTurn(qint64 bytes)
+{
+    return s_waitingCount.load() > 0 ? nullptr : take(bytes);
 }
 
 void PooledAnswerBudget::wait(QObject *context, qint64 bytes, Granted granted)

@@ -14,10 +14,10 @@ class QObject;
 // bytes: the answers on the pool together are bounded here, each counted by
 // the bytes the process holds for it (its records as read, their byte forms,
 // the plain and the compressed answer). An answer that would pass the bound
-// waits its turn (wait()), in the order asked; one larger than the whole
-// bound goes alone.
+// waits its turn (wait()), in the order asked, or is built where it was
+// asked; one larger than the whole bound goes alone.
 //
-// Thread-safe, but for wait(), which is for the main thread.
+// Thread-safe, but for wait() and forget(), which are for the main thread.
 class PooledAnswerBudget
 {
 public:
@@ -48,9 +48,11 @@ public:
     PooledAnswerBudget() = delete;
 
     // A share of bytes for an answer going to the pool; null when the answer
-    // is too small to go there, or when the budget has no room for it now or
-    // others wait for theirs.
+    // is too small to go there or the budget has no room for it now.
     static std::shared_ptr<Share> take(qint64 bytes);
+    // The same, and null too while others wait for theirs: for an answer
+    // that waits its turn when it gets nothing.
+    static std::shared_ptr<Share> takeInTurn(qint64 bytes);
     // Queues a request for a share of bytes: granted runs (queued, on the main
     // thread, while context lives) with the share once the budget has room
     // for it and those asked before have theirs.

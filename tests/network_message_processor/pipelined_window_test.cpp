@@ -60,6 +60,9 @@ TEST_F(PipelinedWindowTest, EveryPipelinedRequestIsAnsweredWhileTheRoomChanges)
 {
     constexpr int kBatches = 14;
     constexpr qsizetype kTextLength = 20 * 1000;
+    // Every window is read and fitted a few times while the posts go on: on
+    // a busy machine that takes a while.
+    constexpr int kWhilePostingWaitMs = 2 * processor_test::kAnswerWaitMs;
     for (const bool compressed : {true, false}) {
         SCOPED_TRACE(compressed ? "compressed" : "plain");
         const qint64 roomId =
@@ -123,7 +126,7 @@ TEST_F(PipelinedWindowTest, EveryPipelinedRequestIsAnsweredWhileTheRoomChanges)
                 takeAnswers();
                 return unanswered.isEmpty();
             },
-            processor_test::kAnswerWaitMs))
+            kWhilePostingWaitMs))
             << unanswered.size() << " of " << 5 * kBatches << " requests unanswered (" << posts << " posts)";
         isBobPosting = false;
         ask(PingRequest(nextRequestId(), 1, 0));

@@ -75,8 +75,10 @@ TEST(PooledAnswerBudget, RequestsPastTheBoundAreGrantedInTheOrderAskedWhenBytesC
         PooledAnswerBudget::wait(&context, 2 * kMax, grant(3));
     }
     EXPECT_EQ(PooledAnswerBudget::waitingCount(), 3);
-    // Room for a small one, but the others were first.
-    EXPECT_FALSE(PooledAnswerBudget::take(kMin));
+    // Room for a small one, but the others were first: only an answer that
+    // does not wait its turn (built in place otherwise) takes it.
+    EXPECT_FALSE(PooledAnswerBudget::takeInTurn(kMin));
+    EXPECT_TRUE(PooledAnswerBudget::take(kMin));
     QCoreApplication::processEvents();
     EXPECT_TRUE(granted.empty());
 

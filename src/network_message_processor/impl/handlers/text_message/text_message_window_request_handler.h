@@ -206,7 +206,7 @@ private:
         m_grantedShare.reset();
         if (granted)
             return bytes <= granted->bytes() ? granted : PooledAnswerBudget::takeAnyway(bytes);
-        return PooledAnswerBudget::take(bytes);
+        return PooledAnswerBudget::takeInTurn(bytes);
     }
 
     // Waits for a share of the budget, keeping the connection's turn, then
