@@ -6,6 +6,7 @@
 #include "network_message_processor/impl/compressed_record_cache.h"
 #include "network_message_processor/impl/frame_fitted_answer.h"
 #include "network_message_processor/impl/frame_fitting_task.h"
+#include "network_message_processor/impl/handlers/text_message/room_window_change.h"
 #include "network_message_processor/impl/handlers/text_message/text_message_window.h"
 #include "network_message_processor/impl/pooled_answer_line.h"
 #include "network_message_processor/impl/typed_request_handler.h"
@@ -14,6 +15,7 @@
 #include "network_message_processor/text_message_window_limits.h"
 
 #include "engine/engine.h"
+#include "engine/events/engine_event.h"
 #include "kestro_server_core/kestro_server.h"
 
 #include <memory>
@@ -36,7 +38,7 @@ namespace network_message_processor_impl {
 // fitted anew (at most kMaxCompressedFittingRounds times, then cut in place
 // to what fits plainly).
 // Every change the engine makes is announced, so a window is read again only
-// when some change (or lost writes) came meanwhile: reading megabytes of texts
+// when some change that may touch its room (or lost writes) came meanwhile: reading megabytes of texts
 // a second time to compare them would double the main thread's part of the
 // request. Meanwhile the client's other requests are answered: answers are
 // matched by request id.
@@ -232,16 +234,19 @@ private:
             PooledAnswerLine::leave(this->connectionId(), this);
     }
 
-    // From the window's read on, notes whether the engine changed anything.
+    // From the window's read on, notes whether the engine changed anything
+    // the window may hold.
     void watchChanges()
     {
         m_mayHaveChanged = false;
         Engine *engine = this->server()->engine();
-        const auto note = [this] { m_mayHaveChanged = true; };
-        m_changeWatches[0] = QObject::connect(engine, &Engine::engineEvent, this, note);
-        m_changeWatches[1] = QObject::connect(engine, &Engine::writesLost, this, note);
+        m_changeWatches[0] = QObject::connect(engine, &Engine::engineEvent, this, [this](const EngineEvent &event) {
+            if (RoomWindowChange::mayChange(event, this->m_request.roomId()))
+                m_mayHaveChanged = true;
+        });
+        m_changeWatches[1] = QObject::connect(engine, &Engine::writesLost, this, [this] { m_mayHaveChanged = true; });
     }
-    // Whether anything changed since watchChanges().
+    // Whether something changed since watchChanges().
     bool stopWatchingChanges()
     {
         for (QMetaObject::Connection &watch : m_changeWatches)
