@@ -41,10 +41,12 @@
 #include "engine/attachment_engine.h"
 #include "persistent_data_entities/entity_ids/entity_id_to_last_modified_map.h"
 #include "network_message_processor/impl/frame_fitted_answer.h"
+#include "network_message_processor/impl/frame_fitting_task.h"
 #include "network_message_processor/impl/handlers/text_message/text_message_window.h"
 #include "network_message_processor/impl/pooled_answer_line.h"
 #include "network_message_processor/pooled_answer_budget.h"
 #include "network_message_processor/impl/segmented_compression.h"
+#include "network_message_processor/impl/unanswered_window_requests.h"
 #include "persistent_data_entities/user/user_set.h"
 
 #include <QtCore/QRandomGenerator>
@@ -55,9 +57,11 @@ namespace answer_frame_test {
 
 using namespace client_server_protocol;
 using network_message_processor_impl::FrameFittedAnswer;
+using network_message_processor_impl::FrameFittingTask;
 using network_message_processor_impl::PooledAnswerLine;
 using network_message_processor_impl::SegmentedCompression;
 using network_message_processor_impl::TextMessageWindow;
+using network_message_processor_impl::UnansweredWindowRequests;
 using processor_test::ProtocolClient;
 using Direction = TextMessagesInRoomRequest::Direction;
 
@@ -724,6 +728,73 @@ TEST_F(AnswerFrameTest, OneClientsLargeWindowsAreFittedOneAtATime)
     EXPECT_EQ(idsOf(page->textMessages()), m.mid(0, 2));
     EXPECT_TRUE(QTest::qWaitFor([] { return PooledAnswerBudget::takenBytes() == 0; }, kLargeAnswerWaitMs));
     EXPECT_EQ(PooledAnswerLine::connectionCount(), 0);
+}
+
+// A window whose answer would pass the budget is not built in place: it
+// waits for its share, and is answered with the window as it is when its turn
+// comes. Its client's other requests are answered meanwhile.
+TEST_F(AnswerFrameTest, AWindowPastTheBudgetWaitsItsTurnAndIsAnsweredAsItIsThen)
+{
+    const QList<qint64> m = postLargeMessages(64, 3000 * 1000);
+    ProtocolClient *client = alice(false);
+    std::shared_ptr<PooledAnswerBudget::Share> others = PooledAnswerBudget::take(PooledAnswerBudget::kMaxBytes);
+    ASSERT_TRUE(others);
+    client->send(LatestTextMessagesInRoomRequest(nextRequestId(), m_roomId, 0, 10));
+    ASSERT_TRUE(client->ask<PingResponse>(PingRequest(nextRequestId(), 1, 0), NetworkMessageType::PingResponse));
+    EXPECT_EQ(PooledAnswerBudget::waitingCount(), 1);
+    EXPECT_EQ(FrameFittingTask::unfinishedCount(), 0);
+    EXPECT_FALSE(client->pendingTypes(200).contains(NetworkMessageType::LatestTextMessagesInRoomResponse));
+
+    const qint64 newest = postMessage(kBob, m_roomId, QStringLiteral("meanwhile"));
+    others.reset();
+    const auto latest = client->take<LatestTextMessagesInRoomResponse>(
+        NetworkMessageType::LatestTextMessagesInRoomResponse, kLargeAnswerWaitMs);
+    ASSERT_TRUE(latest);
+    EXPECT_EQ(idsOf(latest->textMessages()), (QList<qint64>{m.at(2), m.at(3), newest}));
+    EXPECT_TRUE(QTest::qWaitFor([] { return PooledAnswerBudget::takenBytes() == 0; }, kLargeAnswerWaitMs));
+    EXPECT_EQ(PooledAnswerBudget::waitingCount(), 0);
+}
+
+// A stop while windows wait for the pool or are fitted there: the tasks not
+// begun are taken back, the running ones waited for, and the handlers go with
+// the answers posted to them (a leak checker finds nothing left).
+TEST_F(AnswerFrameTest, AServerStoppedWhileWindowsAreFittedLeavesNothingBehind)
+{
+    const QList<qint64> m = postLargeMessages(64, 3000 * 1000);
+    for (const bool isFitting : {false, true}) {
+        SCOPED_TRACE(isFitting ? "fitting" : "waiting for the pool");
+        if (!m_server) {
+            startServer();
+            createProcessor();
+        }
+        ProtocolClient *plain = alice(false);
+        ProtocolClient *compressed = alice(true);
+        {
+            HeldThreadPool pool;
+            ASSERT_TRUE(pool.waitUntilHeld());
+            plain->send(LatestTextMessagesInRoomRequest(nextRequestId(), m_roomId, 0, 10));
+            compressed->send(TextMessagesInRoomRequest(nextRequestId(), m_roomId, 0, 0, 10, Direction::Next));
+            // Behind the plain client's first window.
+            plain->send(TextMessagesInRoomRequest(nextRequestId(), m_roomId, 0, 0, 10, Direction::Next));
+            // The first window is on the pool, the compressed client's waits
+            // for the budget the first one holds, the third for its turn.
+            ASSERT_TRUE(QTest::qWaitFor(
+                [] {
+                    return FrameFittingTask::unfinishedCount() == 1 && PooledAnswerBudget::waitingCount() == 1
+                        && UnansweredWindowRequests::count() == 3;
+                },
+                kLargeAnswerWaitMs));
+            if (isFitting) {
+                pool.release();
+            }
+            m_server.reset();
+            EXPECT_EQ(FrameFittingTask::unfinishedCount(), 0);
+            EXPECT_EQ(UnansweredWindowRequests::count(), 0);
+            EXPECT_EQ(PooledAnswerLine::connectionCount(), 0);
+            EXPECT_EQ(PooledAnswerBudget::waitingCount(), 0);
+        }
+        EXPECT_TRUE(QTest::qWaitFor([] { return PooledAnswerBudget::takenBytes() == 0; }, kLargeAnswerWaitMs));
+    }
 }
 
 TEST_F(AnswerFrameTest, AWindowMarkedReadWhileItIsCompressedCarriesTheMarks)

@@ -89,6 +89,15 @@ public:
         return types;
     }
 
+    // Everything received and not taken so far, in the order it came.
+    std::vector<std::unique_ptr<NetworkMessage>> takeAll()
+    {
+        readAvailable();
+        std::vector<std::unique_ptr<NetworkMessage>> taken;
+        taken.swap(m_received);
+        return taken;
+    }
+
     bool waitForDisconnected(int timeoutMs = kAnswerWaitMs)
     {
         return QTest::qWaitFor([this] { return m_socket->state() == QAbstractSocket::UnconnectedState; },

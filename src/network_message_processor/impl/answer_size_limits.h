@@ -34,8 +34,10 @@ inline constexpr qsizetype kMaxCompressedRecordCacheBytes = 48 * 1024 * 1024;
 
 // A window answer fitted on the thread pool is kept only when the window read
 // again is unchanged; after this many changed reads it is cut to what fits
-// plainly, which needs no compressing.
-inline constexpr int kMaxCompressedFittingRounds = 3;
+// plainly, which needs no compressing. Each round reads the window again on
+// the main thread while the connection's other windows wait their turn: in a
+// room that changes all the time, every window costs this many rounds.
+inline constexpr int kMaxCompressedFittingRounds = 2;
 
 // Room names are shown in lists; a few thousand characters is far beyond
 // any real name and keeps hundreds of rooms in one answer.

@@ -13,9 +13,11 @@
 #include "kestro_server_core/user_session_expirer.h"
 #include "kestro_server_core/user_session_pool.h"
 #include "network_message_processor/impl/broadcast_handler_dispatch.h"
+#include "network_message_processor/impl/frame_fitting_task.h"
 #include "network_message_processor/impl/network_message_processor_stats.h"
 #include "network_message_processor/impl/oversized_record.h"
 #include "network_message_processor/impl/request_handler_factories.h"
+#include "network_message_processor/impl/unanswered_window_requests.h"
 #include "network_message_processor/permission_checker.h"
 #include "network_message_processor/request_handler.h"
 #include "persistent_data_entities/user/user.h"
@@ -36,7 +38,13 @@ NetworkMessageProcessorImpl::NetworkMessageProcessorImpl(KestroServer *server, Q
     AttachmentFileStorage::instance(server);
 }
 
-NetworkMessageProcessorImpl::~NetworkMessageProcessorImpl() = default;
+NetworkMessageProcessorImpl::~NetworkMessageProcessorImpl()
+{
+    // Answers being fitted for the pool are finished or dropped, then the
+    // handlers waiting for them go, with whatever was posted to them.
+    FrameFittingTask::stopAll();
+    UnansweredWindowRequests::deleteAll();
+}
 
 void NetworkMessageProcessorImpl::onNetworkMessage(const client_server_protocol::NetworkMessage &networkMessage,
                                                    TcpConnection *connection)

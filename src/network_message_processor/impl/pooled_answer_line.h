@@ -7,10 +7,13 @@
 
 namespace network_message_processor_impl {
 
-// The window answers one connection has on the thread pool: one at a time. A
-// client that asks for many large windows at once has them read and built in
-// turn, instead of filling the pool and its budget alone; its other requests
-// are answered meanwhile.
+// The window answers of one connection take turns: one at a time is read,
+// fitted on the thread pool and answered, in the order they were asked. A
+// client that asks for many large windows at once has them built in turn,
+// instead of filling the pool and its budget alone; its other requests are
+// answered meanwhile. A handler holds its turn until it has answered, so one
+// whose window changed while it was fitted and that fits it again keeps its
+// place, and the ones behind it keep theirs.
 //
 // Main thread.
 class PooledAnswerLine
@@ -18,20 +21,20 @@ class PooledAnswerLine
 public:
     PooledAnswerLine() = delete;
 
-    // Whether the connection has an answer on the pool.
+    // Whether the handler may take its turn now: nobody holds one and nobody
+    // waits, or the turn was handed to it.
+    static bool mayGo(const QByteArray &connectionId, const QObject *handler);
+    // Queues the handler: start runs (queued) once its turn comes; it must
+    // then take the turn.
+    static void wait(const QByteArray &connectionId, QObject *handler, std::function<void()> start);
+    // The handler holds the connection's turn until it leaves.
+    static void take(const QByteArray &connectionId, QObject *handler);
+    // The handler has answered, or goes: it gives up its turn or its place in
+    // the line, and the next one waiting gets the turn.
+    static void leave(const QByteArray &connectionId, const QObject *handler);
+    // Whether some handler holds the connection's turn.
     static bool isBusy(const QByteArray &connectionId);
-    // Runs start (queued, while context lives) once the connection has no
-    // answer on the pool; a start that does not enter the line lets the next
-    // one go with passOn.
-    static void wait(const QByteArray &connectionId, QObject *context, std::function<void()> start);
-    // The connection's answer goes to the pool.
-    static void enter(const QByteArray &connectionId);
-    // It is back (or its handler is gone): the next waiting start goes.
-    static void leave(const QByteArray &connectionId);
-    // Lets the next waiting start go when the connection has no answer on the
-    // pool.
-    static void passOn(const QByteArray &connectionId);
-    // Connections with an answer on the pool or waiting starts.
+    // Connections with a turn held or handlers waiting.
     static qsizetype connectionCount();
 };
 

@@ -1,6 +1,10 @@
 #include "network_message_processor/impl/handlers/text_message/text_message_window.h"
 
 #include "client_server_protocol/impl/serialized_record_memo.h"
+#include "network_message_processor/impl/answer_size_limits.h"
+
+#include <QtCore/QStringView>
+#include <QtCore/qstringalgorithms.h>
 
 #include <algorithm>
 
@@ -36,6 +40,25 @@ qsizetype TextMessageWindow::textByteLowerBound() const
     for (const TextMessage &textMessage : m_textMessages)
         bytes += textMessage.text().size();
     return bytes;
+}
+
+qint64 TextMessageWindow::heldBytes(qint64 maxPlainBytes, bool compressed) const
+{
+    // A record's other fields (ids, times, properties, an attachment's
+    // names): a few hundred bytes in all but rare cases.
+    constexpr qint64 kOtherFieldBytes = 1024;
+    qint64 read = 0;
+    qint64 written = 0;
+    for (const TextMessage &textMessage : m_textMessages) {
+        const QString &text = textMessage.text();
+        read += 2 * qint64(text.size()) + kOtherFieldBytes;
+        written += (QtPrivate::isAscii(QStringView(text)) ? 1 : 3) * qint64(text.size()) + kOtherFieldBytes;
+    }
+    read += kOtherFieldBytes * m_attachments.size();
+    written += kOtherFieldBytes * m_attachments.size();
+    const qint64 plain = std::min(written, maxPlainBytes);
+    const qint64 packed = compressed ? std::min<qint64>(plain, answer_size_limits::kMaxFramePayloadSize) : 0;
+    return read + written + plain + packed;
 }
 
 bool operator==(const TextMessageWindow &a, const TextMessageWindow &b)

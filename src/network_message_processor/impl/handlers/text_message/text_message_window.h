@@ -52,6 +52,12 @@ public:
     // Fewer bytes than the messages' texts take in any answer (a character
     // is at least one byte), counted without encoding them.
     qsizetype textByteLowerBound() const;
+    // What the process holds, at most, for an answer of this window while it
+    // is built: the records as read (texts in UTF-16), their byte forms, the
+    // plain answer of at most maxPlainBytes of them and, when compressed, its
+    // compressed form of at most one frame. Counted without encoding: a text
+    // that is not all ASCII counts three bytes a character once encoded.
+    qint64 heldBytes(qint64 maxPlainBytes, bool compressed) const;
 
     friend bool operator==(const TextMessageWindow &a, const TextMessageWindow &b);
 

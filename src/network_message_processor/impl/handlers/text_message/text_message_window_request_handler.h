@@ -6,16 +6,17 @@
 #include "network_message_processor/impl/compressed_record_cache.h"
 #include "network_message_processor/impl/frame_fitted_answer.h"
 #include "network_message_processor/impl/frame_fitting_task.h"
+#include "network_message_processor/impl/handlers/text_message/room_window_change.h"
 #include "network_message_processor/impl/handlers/text_message/text_message_window.h"
 #include "network_message_processor/impl/pooled_answer_line.h"
 #include "network_message_processor/impl/typed_request_handler.h"
+#include "network_message_processor/impl/unanswered_window_requests.h"
 #include "network_message_processor/pooled_answer_budget.h"
 #include "network_message_processor/text_message_window_limits.h"
 
 #include "engine/engine.h"
+#include "engine/events/engine_event.h"
 #include "kestro_server_core/kestro_server.h"
-
-#include <QtCore/QThreadPool>
 
 #include <memory>
 #include <utility>
@@ -29,13 +30,15 @@ namespace network_message_processor_impl {
 // text: writing and measuring it would hold the main thread) is measured,
 // cut and, for a client that takes compressed messages and when it fits only
 // so, compressed on the global thread pool, within PooledAnswerBudget and one
-// at a time per connection (PooledAnswerLine). It is answered when that comes
+// at a time per connection, in the order asked (PooledAnswerLine). One that
+// finds the budget spent lets its window go and waits for its share; it is
+// read again then, never built here. It is answered when that comes
 // back and the window is still the same, so an answer never carries messages
 // older than the events its client received before it; a changed window is
 // fitted anew (at most kMaxCompressedFittingRounds times, then cut in place
 // to what fits plainly).
 // Every change the engine makes is announced, so a window is read again only
-// when some change (or lost writes) came meanwhile: reading megabytes of texts
+// when some change that may touch its room (or lost writes) came meanwhile: reading megabytes of texts
 // a second time to compare them would double the main thread's part of the
 // request. Meanwhile the client's other requests are answered: answers are
 // matched by request id.
@@ -47,24 +50,28 @@ public:
 
     ~TextMessageWindowRequestHandler() override
     {
-        if (m_isInLine)
-            PooledAnswerLine::leave(this->connectionId());
-        else if (!this->connectionId().isEmpty())
-            PooledAnswerLine::passOn(this->connectionId());
+        UnansweredWindowRequests::remove(this);
+        if (m_isOnPool)
+            PooledAnswerBudget::forget(this);
+        if (!this->connectionId().isEmpty())
+            PooledAnswerLine::leave(this->connectionId(), this);
     }
 
     void start() override
     {
+        UnansweredWindowRequests::add(this);
         const QByteArray &connectionId = this->connectionId();
-        if (!connectionId.isEmpty() && PooledAnswerLine::isBusy(connectionId)) {
-            PooledAnswerLine::wait(connectionId, this, [this] { start(); });
-            return;
+        if (!connectionId.isEmpty()) {
+            if (!PooledAnswerLine::mayGo(connectionId, this)) {
+                PooledAnswerLine::wait(connectionId, this, [this] { start(); });
+                return;
+            }
+            PooledAnswerLine::take(connectionId, this);
         }
         TextMessageWindow window;
         if (readWindow(&window))
             answer(window);
-        if (!m_isInLine && !connectionId.isEmpty())
-            PooledAnswerLine::passOn(connectionId);
+        leaveLineUnlessOnPool();
     }
 
 protected:
@@ -117,22 +124,28 @@ private:
         // A window's records are at least as large as its texts.
         const qsizetype textBytes = window.textByteLowerBound();
         if (mayUsePool && textBytes >= PooledAnswerBudget::kMinPooledBytes) {
-            if (std::shared_ptr<PooledAnswerBudget::Share> share = PooledAnswerBudget::take(textBytes)) {
-                const std::shared_ptr<CompressedRecordCache> cache = CompressedRecordCache::of(this->server());
-                fitOnPool(window, [entryCount, build, records, compressed, textBytes, cache, share] {
-                    // As below, at whatever cost.
-                    if (!compressed || textBytes <= answer_size_limits::kMaxFramePayloadSize) {
-                        const qsizetype plainCount =
-                            FrameFittedAnswer::plainFitCount(entryCount, build, records, compressed);
-                        if (!compressed || plainCount >= entryCount)
-                            return FrameFittedAnswer::buildPlain(entryCount, plainCount, build, compressed);
-                    }
-                    return FrameFittedAnswer::buildCompressed(entryCount, build, records, cache.get());
-                });
+            const qint64 heldBytes = window.heldBytes(windowByteBudget(), compressed);
+            const std::shared_ptr<PooledAnswerBudget::Share> share = shareOf(heldBytes);
+            if (!share) {
+                // The budget is spent: the window goes meanwhile, and is read
+                // again when its turn comes.
+                waitForBudget(heldBytes);
                 return;
             }
+            const std::shared_ptr<CompressedRecordCache> cache = CompressedRecordCache::of(this->server());
+            fitOnPool(window, [entryCount, build, records, compressed, textBytes, cache, share] {
+                // As below, at whatever cost.
+                if (!compressed || textBytes <= answer_size_limits::kMaxFramePayloadSize) {
+                    const qsizetype plainCount =
+                        FrameFittedAnswer::plainFitCount(entryCount, build, records, compressed);
+                    if (!compressed || plainCount >= entryCount)
+                        return FrameFittedAnswer::buildPlain(entryCount, plainCount, build, compressed);
+                }
+                return FrameFittedAnswer::buildCompressed(entryCount, build, records, cache.get());
+            });
+            return;
         }
-        // Little text, or more than the pool may take now: measured here.
+        // Little text, or changed too often while fitted: measured here.
         const bool mayCompress = compressed && mayUsePool && textBytes < PooledAnswerBudget::kMinPooledBytes;
         const qsizetype plainCount = FrameFittedAnswer::plainFitCount(entryCount, build, records, compressed);
         if (!mayCompress || plainCount >= entryCount) {
@@ -146,48 +159,94 @@ private:
         });
     }
 
-    // Fits the window's answer on the pool and answers when it is back.
+    // Fits the window's answer on the pool and answers when it is back. The
+    // handler keeps its connection's turn meanwhile.
     void fitOnPool(const TextMessageWindow &window, FrameFittingTask::Fit fit)
     {
         ++m_pooledRounds;
         watchChanges();
         auto *task = new FrameFittingTask(std::move(fit));
-        PooledAnswerLine::enter(this->connectionId());
-        m_isInLine = true;
-        QObject::connect(task, &FrameFittingTask::done, this, [this, window](client_server_protocol::Response *fitted) {
-            m_isInLine = false;
-            PooledAnswerLine::leave(this->connectionId());
-            if (!stopWatchingChanges() && fitted) {
-                this->finalize(fitted);
-                return;
-            }
-            TextMessageWindow now;
-            if (!readWindow(&now)) {
-                delete fitted;
-                return;
-            }
-            if (fitted && now == window) {
-                this->finalize(fitted);
-                return;
-            }
-            if (!fitted)
-                m_pooledRounds = answer_size_limits::kMaxCompressedFittingRounds;
-            delete fitted;
-            answer(now);
-        });
-        QThreadPool::globalInstance()->start(task, 0);
+        m_isOnPool = true;
+        QObject::connect(task, &FrameFittingTask::done, this,
+                         [this, window](const std::shared_ptr<FittedAnswer> &result) {
+                             m_isOnPool = false;
+                             onFitted(window, result->take());
+                             leaveLineUnlessOnPool();
+                         });
+        FrameFittingTask::start(task);
     }
 
-    // From the window's read on, notes whether the engine changed anything.
+    // The answer fitted for window (null when the fitting failed): sent when
+    // the window is still the same, else the window as it is now is answered.
+    void onFitted(const TextMessageWindow &window, client_server_protocol::Response *fitted)
+    {
+        if (!stopWatchingChanges() && fitted) {
+            this->finalize(fitted);
+            return;
+        }
+        TextMessageWindow now;
+        if (!readWindow(&now)) {
+            delete fitted;
+            return;
+        }
+        if (fitted && now == window) {
+            this->finalize(fitted);
+            return;
+        }
+        if (!fitted)
+            m_pooledRounds = answer_size_limits::kMaxCompressedFittingRounds;
+        delete fitted;
+        answer(now);
+    }
+
+    // The budget's share for an answer holding bytes: the one granted after
+    // waiting (grown if the window read again is larger), else one taken now,
+    // if the budget has room and nobody waits.
+    std::shared_ptr<PooledAnswerBudget::Share> shareOf(qint64 bytes)
+    {
+        const std::shared_ptr<PooledAnswerBudget::Share> granted = std::move(m_grantedShare);
+        m_grantedShare.reset();
+        if (granted)
+            return bytes <= granted->bytes() ? granted : PooledAnswerBudget::takeAnyway(bytes);
+        return PooledAnswerBudget::takeInTurn(bytes);
+    }
+
+    // Waits for a share of the budget, keeping the connection's turn, then
+    // reads the window again and answers it.
+    void waitForBudget(qint64 bytes)
+    {
+        m_isOnPool = true;
+        PooledAnswerBudget::wait(this, bytes, [this](std::shared_ptr<PooledAnswerBudget::Share> share) {
+            m_isOnPool = false;
+            m_grantedShare = std::move(share);
+            TextMessageWindow now;
+            if (readWindow(&now))
+                answer(now);
+            m_grantedShare.reset();
+            leaveLineUnlessOnPool();
+        });
+    }
+
+    // Lets the connection's next window go once this one is answered.
+    void leaveLineUnlessOnPool()
+    {
+        if (!m_isOnPool && !this->connectionId().isEmpty())
+            PooledAnswerLine::leave(this->connectionId(), this);
+    }
+
+    // From the window's read on, notes whether the engine changed anything
+    // the window may hold.
     void watchChanges()
     {
         m_mayHaveChanged = false;
         Engine *engine = this->server()->engine();
-        const auto note = [this] { m_mayHaveChanged = true; };
-        m_changeWatches[0] = QObject::connect(engine, &Engine::engineEvent, this, note);
-        m_changeWatches[1] = QObject::connect(engine, &Engine::writesLost, this, note);
+        m_changeWatches[0] = QObject::connect(engine, &Engine::engineEvent, this, [this](const EngineEvent &event) {
+            if (RoomWindowChange::mayChange(event, this->m_request.roomId()))
+                m_mayHaveChanged = true;
+        });
+        m_changeWatches[1] = QObject::connect(engine, &Engine::writesLost, this, [this] { m_mayHaveChanged = true; });
     }
-    // Whether anything changed since watchChanges().
+    // Whether something changed since watchChanges().
     bool stopWatchingChanges()
     {
         for (QMetaObject::Connection &watch : m_changeWatches)
@@ -196,7 +255,9 @@ private:
     }
 
     int m_pooledRounds = 0;
-    bool m_isInLine = false;
+    // Its answer is on the pool or waits for the budget.
+    bool m_isOnPool = false;
+    std::shared_ptr<PooledAnswerBudget::Share> m_grantedShare;
     bool m_mayHaveChanged = false;
     QMetaObject::Connection m_changeWatches[2];
 };
