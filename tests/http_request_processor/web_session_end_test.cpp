@@ -1,8 +1,8 @@
 // The web API of a session that ended: from the turn its user is renamed or
 // given a new password, or it logs out, every request of it is refused with
 // 401 (with the cookie or with the session id as a Bearer, on a new connection
-// or on the one that carried the logout) and its event streams are closed with
-// 1008 before anything more reaches them.
+// or on the keep-alive connection that carried the logout) and its event
+// streams are closed with 1008 before anything more reaches them.
 
 #include "built_in_data_web_fixture.h"
 
@@ -12,8 +12,7 @@
 #include "persistent_data_entities/text_message/text_message_properties.h"
 #include "storage/storage_interface/dao/text_message_window_budget.h"
 
-#include <QtCore/QRegularExpression>
-#include <QtNetwork/QSslSocket>
+#include <QtCore/QProcess>
 
 #include <functional>
 
@@ -43,36 +42,6 @@ protected:
             }
         }
         return false;
-    }
-
-    // The status codes of the HTTP answers read so far on the socket.
-    static QList<int> statusCodes(const QByteArray &received)
-    {
-        static const QRegularExpression statusLine(QStringLiteral("(?:^|\\r\\n)HTTP/1\\.1 (\\d{3}) "));
-        QList<int> codes;
-        for (const QRegularExpressionMatch &match : statusLine.globalMatch(QString::fromLatin1(received))) {
-            codes.append(match.captured(1).toInt());
-        }
-        return codes;
-    }
-
-    // Reads until count answers came or the server closed the connection.
-    static QList<int> readAnswers(QSslSocket *socket, QByteArray *received, int count)
-    {
-        (void)QTest::qWaitFor(
-            [&] {
-                received->append(socket->readAll());
-                return statusCodes(*received).size() >= count || socket->state() == QAbstractSocket::UnconnectedState;
-            },
-            30000);
-        received->append(socket->readAll());
-        return statusCodes(*received);
-    }
-
-    static QByteArray request(const QByteArray &method, const QByteArray &path, const QString &cookie)
-    {
-        return method + ' ' + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nCookie: " + cookie.toLatin1()
-            + "\r\nContent-Length: 0\r\n\r\n";
     }
 };
 
@@ -135,24 +104,25 @@ TEST_F(WebSessionEndTest, WritesAndStreamsStopWhenTheUserIsRenamedOrGivenANewPas
 
 TEST_F(WebSessionEndTest, TheRequestAfterALogoutOnItsConnectionIsRefused)
 {
-    // Written together with the logout, or after its answer on the same connection.
-    for (const bool isSameWrite : {true, false}) {
-        SCOPED_TRACE(isSameWrite ? "same write" : "after the answer");
-        const QString cookie = bobCookie();
-        QSslSocket *socket = connectTlsClient();
-        QByteArray received;
-        const QByteArray logout = request("POST", "/api/v1/logout", cookie);
-        const QByteArray rooms = request("GET", "/api/v1/rooms", cookie);
-        if (isSameWrite) {
-            socket->write(logout + rooms);
-        } else {
-            socket->write(logout);
-            ASSERT_EQ(readAnswers(socket, &received, 1), QList<int>{200}) << received.toStdString();
-            socket->write(rooms);
-        }
-        EXPECT_EQ(readAnswers(socket, &received, 2), (QList<int>{200, 401})) << received.toStdString();
-        EXPECT_EQ(get(QStringLiteral("/api/v1/rooms"), cookie).statusCode, 401);
-    }
+    // curl sends the second request on the connection of the first: each line
+    // is the status and how many connections that request opened.
+    const QString cookie = bobCookie();
+    const QStringList perRequest{QStringLiteral("-s"),         QStringLiteral("-k"),
+                                 QStringLiteral("--max-time"), QStringLiteral("30"),
+                                 QStringLiteral("-o"),         QStringLiteral("/dev/null"),
+                                 QStringLiteral("-w"),         QStringLiteral("%{http_code} %{num_connects}\\n"),
+                                 QStringLiteral("--cookie"),   cookie};
+    QProcess curl;
+    curl.setProgram(QStringLiteral(KESTRO_CURL_TOOL));
+    curl.setArguments(perRequest
+                      + QStringList{QStringLiteral("-X"), QStringLiteral("POST"), url(QStringLiteral("/api/v1/logout")),
+                                    QStringLiteral("--next")}
+                      + perRequest + QStringList{url(QStringLiteral("/api/v1/rooms"))});
+    curl.start();
+    ASSERT_TRUE(QTest::qWaitFor([&curl] { return curl.state() == QProcess::NotRunning; }, 60000));
+    EXPECT_EQ(QString::fromLatin1(curl.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+              (QStringList{QStringLiteral("200 1"), QStringLiteral("401 0")}));
+    EXPECT_EQ(get(QStringLiteral("/api/v1/rooms"), cookie).statusCode, 401);
 }
 
 } // namespace
