@@ -44,6 +44,9 @@ CallManager::CallManager(KestroServer *server)
 {
     connect(m_timer, &GreenTimer::timeout, this, &CallManager::onTimerTimeout);
     m_timer->start(kCallManagerTickMillis);
+    if (UserSessionPool *pool = m_server->userSessionPool()) {
+        connect(pool, &UserSessionPool::userSessionEnded, this, &CallManager::onUserSessionEnded);
+    }
 }
 
 CallManager::~CallManager() = default;
@@ -144,6 +147,41 @@ void CallManager::onTimerTimeout()
 {
     endUnansweredCalls();
     removeEndedCalls();
+}
+
+void CallManager::onUserSessionEnded(UserSession *userSession)
+{
+    const QByteArray &userSessionId = userSession->userSessionId();
+    for (Call &call : m_calls) {
+        bool endsCall = false;
+        switch (call.state()) {
+        case Call::State::Ringing:
+            // The session has left the pool: a callee without a session left
+            // declines, one with another device still ringing does not.
+            endsCall = call.caller().m_userSessionId == userSessionId
+                || (userSession->userId() == call.callee().m_userId
+                    && m_server->userSessionPool()->userSessionsByUserId(call.callee().m_userId).isEmpty());
+            break;
+        case Call::State::Accepted:
+            endsCall = call.caller().m_userSessionId == userSessionId || call.callee().m_userSessionId == userSessionId;
+            break;
+        case Call::State::Ended:
+            break;
+        }
+        if (!endsCall) {
+            continue;
+        }
+        qDebug().noquote() << QStringLiteral("A session of the call ended\n  callId: %1\n  session: %2")
+                                  .arg(callManagerHex(call.callId()), callManagerSessionLabel(userSessionId));
+        if (call.state() == Call::State::Ringing) {
+            cancelOrDeclineCall(call, userSession);
+        } else {
+            const bool isCaller = call.caller().m_userSessionId == userSessionId;
+            sendCallEndedEvent(isCaller ? call.callee().m_userSessionId : call.caller().m_userSessionId, call.callId(),
+                               client_server_protocol::CallEndReason::RemoteEnded);
+            call.setEnded();
+        }
+    }
 }
 
 bool CallManager::sendIncomingCallEvent(const Call &call, UserSession *calleeSession)

@@ -21,6 +21,10 @@ class UserSession;
 // passes the end of a call to the other side and ends a call nobody accepts
 // within 60 s. Carries no media; calls live in memory only.
 //
+// A call whose caller's session ends, or whose answering session ends, or that
+// rings for a user left with no session, is ended for the other side as a
+// hang-up of that session would be.
+//
 // Only a session of the callee's user accepts a call, and once one of its
 // sessions has answered, only that session: the accept of another device is
 // refused. Only sessions of the caller's or the callee's user end a call.
@@ -58,6 +62,8 @@ public:
 public slots:
     // Every second: ends the calls that rang too long, drops ended ones.
     void onTimerTimeout();
+    // Hangs up, for the session, every call that cannot go on without it.
+    void onUserSessionEnded(UserSession *userSession);
 
 private:
     bool sendIncomingCallEvent(const Call &call, UserSession *calleeSession);

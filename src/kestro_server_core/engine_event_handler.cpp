@@ -49,7 +49,7 @@
 #include "persistent_data_entities/text_message/text_message_set.h"
 #include "persistent_data_entities/user/user_picture.h"
 
-#include <QtCore/QTimer>
+#include <QtCore/QList>
 
 EngineEventHandler::EngineEventHandler(KestroServer *server)
     : QObject(server)
@@ -75,6 +75,7 @@ void EngineEventHandler::onEngineEvent(const EngineEvent &event)
         onUserUpdated(static_cast<const UserUpdatedEngineEvent &>(event));
         break;
     case EngineEventType::UserDeletedEngineEvent:
+        endUserSessions(static_cast<const UserDeletedEngineEvent &>(event).userId());
         m_dataSyncRequiredEventSender->addUserIds(static_cast<const UserDeletedEngineEvent &>(event).usersToNotify());
         break;
     case EngineEventType::UserPictureCreatedEngineEvent:
@@ -167,24 +168,31 @@ void EngineEventHandler::onUserUpdated(const UserUpdatedEngineEvent &event)
     const bool endsSessions = user.userName() != oldUser.userName() || user.passwordHash() != oldUser.passwordHash()
         || user.status() != UserStatus::Active;
     if (endsSessions) {
-        // Refused from now on; deleted one second later, so that the data-sync
-        // event and the answer of the request that made the change can still
-        // reach the client.
-        const QList<UserSession *> userSessions = m_server->userSessionPool()->userSessionsByUserId(user.userId());
-        for (UserSession *userSession : userSessions) {
-            userSession->revokeSignIn();
-            QTimer::singleShot(1000, userSession, &QObject::deleteLater);
-        }
-        // Stored with the change, so that a restart within that second brings none of them back.
-        if (!userSessions.isEmpty()) {
-            UserSignInRevoker::deleteStoredUserSessions(m_server->engine(), user.userId());
-        }
+        endUserSessions(user.userId());
     }
     if (user.passwordHash() != oldUser.passwordHash()) {
         // The token was given out under the old password.
         UserSignInRevoker::revokeWebApiAccessToken(m_server->engine(), user.userId());
     }
     m_dataSyncRequiredEventSender->addUserIds(m_server->engine()->userEngine()->usersToNotifyAboutUser(user.userId()));
+}
+
+void EngineEventHandler::endUserSessions(qint64 userId)
+{
+    const QList<UserSession *> userSessions = m_server->userSessionPool()->userSessionsByUserId(userId);
+    if (userSessions.isEmpty()) {
+        return;
+    }
+    for (UserSession *userSession : userSessions) {
+        userSession->revokeSignIn();
+    }
+    // Ended in this pass, so that nothing more reaches them and none of their
+    // requests is served; their connections close a second later, so that
+    // the answer of the request that made the change can still reach its
+    // client.
+    m_server->userSessionPool()->endUserSessions(userSessions, UserSessionPool::kEndedUserSessionCloseDelayMillis);
+    // Stored with the change, so that a restart brings none of them back.
+    UserSignInRevoker::deleteStoredUserSessions(m_server->engine(), userId);
 }
 
 void EngineEventHandler::onUserPictureChanged(qint64 userId)

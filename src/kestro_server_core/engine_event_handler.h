@@ -17,7 +17,7 @@ class UserUpdatedEngineEvent;
 // (text messages, attachments, user pictures, server properties) or a
 // coalesced request to resynchronise; a new text message also becomes a push
 // notification for the members' mobile sessions. It ends the sessions of a
-// user whose name, password or status changed, and adds a new user to the
+// user whose name, password or status changed or who was deleted, and adds a new user to the
 // rooms flagged for it.
 //
 // Runs synchronously inside the engine's emission, so the events a request
@@ -41,6 +41,8 @@ public:
 private:
     void onUserCreated(qint64 userId);
     void onUserUpdated(const UserUpdatedEngineEvent &event);
+    // Withdraws the sign-in of the user's sessions and ends them now.
+    void endUserSessions(qint64 userId);
     void onUserPictureChanged(qint64 userId);
     void onTextMessageCreated(const TextMessage &textMessage);
     void handle(const AttachmentUpdatedEngineEvent &event);

@@ -12,8 +12,7 @@ IntercomSummaryManager::IntercomSummaryManager(KestroServer *server)
     , m_server(server)
 {
     const UserSessionPool *userSessionPool = m_server->userSessionPool();
-    connect(userSessionPool, &UserSessionPool::userSessionIsAboutToBeDestroyed, this,
-            &IntercomSummaryManager::onUserSessionIsAboutToBeDestroyed);
+    connect(userSessionPool, &UserSessionPool::userSessionEnded, this, &IntercomSummaryManager::onUserSessionEnded);
     connect(userSessionPool, &UserSessionPool::userSessionUserIntercomSummaryChanged, this,
             &IntercomSummaryManager::onUserSessionUserIntercomSummaryChanged);
 }
@@ -42,7 +41,7 @@ UserIntercomSummary IntercomSummaryManager::userIntercomSummary(qint64 userId) c
                                IntercomPeers(watchVideo.values()), IntercomPeers(streamVideo.values()));
 }
 
-void IntercomSummaryManager::onUserSessionIsAboutToBeDestroyed(UserSession *userSession)
+void IntercomSummaryManager::onUserSessionEnded(UserSession *userSession)
 {
     // A change when the session was in an intercom: its rooms leave the
     // user's union through the change signal.

@@ -27,7 +27,7 @@ public:
     UserIntercomSummary userIntercomSummary(qint64 userId) const;
 
 public slots:
-    void onUserSessionIsAboutToBeDestroyed(UserSession *userSession);
+    void onUserSessionEnded(UserSession *userSession);
     void onUserSessionUserIntercomSummaryChanged(UserSession *userSession);
 
 private:

@@ -63,6 +63,13 @@ KestroServer::KestroServer(const KestroServerSettings &settings, Engine *engine,
     connect(m_tcpConnectionPool, &TcpConnectionPool::networkMessage, this, &KestroServer::onNetworkMessage);
     connect(m_userSessionPool, &UserSessionPool::userSessionUdpCryptKeyChanged, this,
             &KestroServer::onUserSessionUdpCryptKeyChanged);
+    // The pushes held for an ended session's device never leave.
+    connect(m_userSessionPool, &UserSessionPool::userSessionEnded, this, [this](UserSession *userSession) {
+        if (m_pushNotificationSender && !userSession->clientDeviceToken().isEmpty()) {
+            m_pushNotificationSender->dropHeldPushNotifications(userSession->userId(),
+                                                                userSession->clientDeviceToken());
+        }
+    });
     // Connected only now: the certificate computed during construction restarts nothing.
     connect(m_sslCertificateManager, &SslCertificateManager::changed, this, &KestroServer::restartTcpUdpListeners);
 }

@@ -19,6 +19,7 @@ PresenceStatusManager::PresenceStatusManager(KestroServer *server)
 {
     const UserSessionPool *userSessionPool = m_server->userSessionPool();
     connect(userSessionPool, &UserSessionPool::userSessionCreated, this, &PresenceStatusManager::scheduleRefresh);
+    connect(userSessionPool, &UserSessionPool::userSessionEnded, this, &PresenceStatusManager::scheduleRefresh);
     connect(userSessionPool, &UserSessionPool::userSessionIsAboutToBeDestroyed, this,
             &PresenceStatusManager::scheduleRefresh);
     connect(userSessionPool, &UserSessionPool::lastConnectionForUserSessionIsAboutToBeDestroyed, this,

@@ -30,8 +30,9 @@ RemoteControlAccessKeeper::RemoteControlAccessKeeper(KestroServer *server, const
             sendRemoteControlEnabledEventsToUserSession(id);
         });
     });
-    connect(pool, &UserSessionPool::userSessionIsAboutToBeDestroyed, this, [this](UserSession *session) {
+    connect(pool, &UserSessionPool::userSessionEnded, this, [this](UserSession *session) {
         if (session->userSessionId() == m_userSessionId) {
+            m_endedSessionUserId = session->userId();
             disableRemoteControlInAllRooms();
         }
     });
@@ -114,7 +115,7 @@ qint64 RemoteControlAccessKeeper::allowingUserId() const
     const UserSession *session = m_server->userSessionPool()
         ? m_server->userSessionPool()->findUserSessionByUserSessionId(m_userSessionId)
         : nullptr;
-    return session ? session->userId() : -1;
+    return session ? session->userId() : m_endedSessionUserId;
 }
 
 void RemoteControlAccessKeeper::send(qint64 roomId, const FlatSet<qint64> &enabledUserIds,

@@ -32,13 +32,15 @@ public:
 private:
     void sendRemoteControlEnabledEventsToUserSession(const QByteArray &userSessionId);
     void disableRemoteControlInAllRooms();
-    // The user of this keeper's session, -1 when the pool has no such session.
+    // The user of this keeper's session: found in the pool, or remembered at
+    // the session's end (which takes it out of the pool); -1 otherwise.
     qint64 allowingUserId() const;
     // The event to every connection of every user in userIds, each once.
     void send(qint64 roomId, const FlatSet<qint64> &enabledUserIds, const FlatSet<qint64> &userIds) const;
 
     KestroServer *m_server;
     const QByteArray &m_userSessionId;
+    qint64 m_endedSessionUserId = -1;
     // A room has an entry only while its set is not empty.
     QMap<qint64, FlatSet<qint64>> m_enabledUserIdsByRoomId;
 };

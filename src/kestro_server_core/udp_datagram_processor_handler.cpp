@@ -23,8 +23,8 @@ UdpDatagramProcessorHandler::UdpDatagramProcessorHandler(UdpDatagramProcessor *p
     reloadUserToRoomRelations();
     UserSessionPool *pool = server->userSessionPool();
     connect(pool, &UserSessionPool::userSessionCreated, this, &UdpDatagramProcessorHandler::onUserSessionCreated);
-    connect(pool, &UserSessionPool::userSessionIsAboutToBeDestroyed, this,
-            &UdpDatagramProcessorHandler::onUserSessionIsAboutToBeDestroyed);
+    // Its datagrams stop at the end, not when it goes a moment later.
+    connect(pool, &UserSessionPool::userSessionEnded, this, &UdpDatagramProcessorHandler::onUserSessionEnded);
     connect(pool, &UserSessionPool::userSessionUserIntercomSummaryChanged, this,
             &UdpDatagramProcessorHandler::onUserSessionUserIntercomSummaryChanged);
     connect(pool, &UserSessionPool::userSessionClientSettingsChanged, this,
@@ -77,7 +77,7 @@ void UdpDatagramProcessorHandler::onUserSessionCreated(UserSession *userSession)
                                      userSession->userSessionSettings().isVoiceEchoEnabled());
 }
 
-void UdpDatagramProcessorHandler::onUserSessionIsAboutToBeDestroyed(UserSession *userSession)
+void UdpDatagramProcessorHandler::onUserSessionEnded(UserSession *userSession)
 {
     m_processor->deleteUdpConnectionByUserSessionId(userSession->userSessionId());
 }

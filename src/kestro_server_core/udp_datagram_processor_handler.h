@@ -44,7 +44,7 @@ public:
 
 private slots:
     void onUserSessionCreated(UserSession *userSession);
-    void onUserSessionIsAboutToBeDestroyed(UserSession *userSession);
+    void onUserSessionEnded(UserSession *userSession);
     void onUserSessionUserIntercomSummaryChanged(UserSession *userSession);
     void onUserSessionClientSettingsChanged(UserSession *userSession);
     void onUserSessionUdpCryptKeyChanged(UserSession *userSession);

@@ -83,6 +83,12 @@ public:
     bool isSignInRevoked() const { return m_isSignInRevoked; }
     void revokeSignIn() { m_isSignInRevoked = true; }
 
+    // Set by UserSessionPool::endUserSession, or at the latest when the
+    // session is destroyed: the session has left the pool's lookups, so it
+    // gets no event, datagram or push and serves no request, though its
+    // connections may close a moment later. Never cleared.
+    bool isEnded() const { return m_isEnded; }
+
     const UserIntercomSummary &userIntercomSummary() const { return m_userIntercomSummary; }
     void setUserIntercomSummary(const UserIntercomSummary &userIntercomSummary);
 
@@ -149,6 +155,7 @@ private:
     UserSessionSettings m_userSessionSettings;
     bool m_isIdle = false;
     bool m_isSignInRevoked = false;
+    bool m_isEnded = false;
     UserIntercomSummary m_userIntercomSummary;
     PingTimeList m_pingTimes;
     const QString m_clientDeviceToken;

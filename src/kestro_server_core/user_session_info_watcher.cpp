@@ -30,7 +30,8 @@ UserSessionInfoWatcher::UserSessionInfoWatcher(KestroServer *server)
                     sendUserSessionInfoUpdatedEvent(userSessionId);
                 });
             });
-    connect(userSessionPool, &UserSessionPool::userSessionIsAboutToBeDestroyed, this,
+    // At the end of the session, not when its connections close a moment later.
+    connect(userSessionPool, &UserSessionPool::userSessionEnded, this,
             [this](UserSession *userSession) {
                 QTimer::singleShot(0, this,
                                    [this, userId = userSession->userId(), hash = userSession->userSessionIdHash()] {

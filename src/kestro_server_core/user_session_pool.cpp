@@ -127,38 +127,85 @@ QHash<qint64, QList<UserSession *>> *UserSessionPool::boundedUserSessions(const 
     return clientType.isMobile() ? &m_mobileUserSessionsByUserId : nullptr;
 }
 
-void UserSessionPool::endUserSessionsPastBound(QList<UserSession *> *list, int bound)
+void UserSessionPool::endUserSessionsPastBound(QHash<qint64, QList<UserSession *>> *bounded, qint64 userId, int bound)
 {
-    QList<UserSession *> &sessions = *list;
-    while (sessions.size() >= bound) {
+    for (;;) {
+        const auto it = bounded->constFind(userId);
+        if (it == bounded->constEnd() || it.value().size() < bound) {
+            return;
+        }
+        const QList<UserSession *> &sessions = it.value();
         // Oldest first, so a tie goes to the session made first.
-        qsizetype leastRecent = 0;
-        for (qsizetype i = 1; i < sessions.size(); ++i) {
-            if (sessions.at(i)->userSessionExpirer()->lastAccessedByClientUtcMillis()
-                < sessions.at(leastRecent)->userSessionExpirer()->lastAccessedByClientUtcMillis()) {
-                leastRecent = i;
+        UserSession *leastRecent = sessions.first();
+        for (UserSession *session : sessions) {
+            if (session->userSessionExpirer()->lastAccessedByClientUtcMillis()
+                < leastRecent->userSessionExpirer()->lastAccessedByClientUtcMillis()) {
+                leastRecent = session;
             }
         }
-        UserSession *ending = sessions.takeAt(leastRecent);
-        qDebug() << "The least recently used" << ending->clientType().name() << "UserSession of user"
-                 << ending->userId() << "ends: a new one would pass the bound of" << bound;
-        // As a logout: after the current pass, so that what it committed still
-        // reaches the session's clients before the session goes.
-        auto *timer = new QTimer(ending);
+        qDebug() << "The least recently used" << leastRecent->clientType().name() << "UserSession of user"
+                 << leastRecent->userId() << "ends: a new one would pass the bound of" << bound;
+        // As a logout: ended now, closed after the current pass.
+        endUserSession(leastRecent, 0);
+    }
+}
+
+void UserSessionPool::endUserSessions(const QList<UserSession *> &userSessions, int closeAfterMillis)
+{
+    QList<UserSession *> ending;
+    for (UserSession *userSession : userSessions) {
+        if (!userSession->m_isEnded) {
+            userSession->m_isEnded = true;
+            removeFromLookups(userSession);
+            ending.append(userSession);
+        }
+        auto *timer = new QTimer(userSession);
         timer->setSingleShot(true);
-        connect(timer, &QTimer::timeout, ending, &QObject::deleteLater);
-        timer->start(0);
+        connect(timer, &QTimer::timeout, userSession, &QObject::deleteLater);
+        timer->start(closeAfterMillis);
+    }
+    // The listeners see every session of the batch gone, so that none of
+    // them is told of another that ends with it.
+    for (UserSession *userSession : ending) {
+        emit userSessionEnded(userSession);
+    }
+}
+
+void UserSessionPool::endUserSession(UserSession *userSession, int closeAfterMillis)
+{
+    endUserSessions({userSession}, closeAfterMillis);
+}
+
+void UserSessionPool::removeFromLookups(UserSession *userSession)
+{
+    const auto removeIfSame = [userSession](QHash<QByteArray, UserSession *> *index, const QByteArray &key) {
+        const auto it = index->find(key);
+        if (it != index->end() && it.value() == userSession) {
+            index->erase(it);
+        }
+    };
+    removeIfSame(&m_userSessionsByUserSessionId, userSession->userSessionId());
+    removeIfSame(&m_userSessionsByUserSessionIdHash, userSession->userSessionIdHash());
+    m_userSessionsByUserId.remove(userSession->userId(), userSession);
+    m_userSessionsByCreationSerial.remove(userSession->creationSerial());
+    if (QHash<qint64, QList<UserSession *>> *bounded = boundedUserSessions(userSession->clientType())) {
+        const auto it = bounded->find(userSession->userId());
+        if (it != bounded->end()) {
+            it.value().removeOne(userSession);
+            if (it.value().isEmpty()) {
+                bounded->erase(it);
+            }
+        }
     }
 }
 
 UserSession *UserSessionPool::addUserSession(UserSession *userSession)
 {
     if (QHash<qint64, QList<UserSession *>> *bounded = boundedUserSessions(userSession->clientType())) {
-        QList<UserSession *> &sessions = (*bounded)[userSession->userId()];
-        endUserSessionsPastBound(&sessions,
+        endUserSessionsPastBound(bounded, userSession->userId(),
                                  userSession->clientType() == ClientType::Web ? kMaxWebUserSessionsPerUser
                                                                               : kMaxMobileUserSessionsPerUser);
-        sessions.append(userSession);
+        (*bounded)[userSession->userId()].append(userSession);
     }
     userSession->m_creationSerial = ++m_lastCreationSerial;
     m_userSessionsByCreationSerial.insert(userSession->m_creationSerial, userSession);
@@ -186,21 +233,13 @@ UserSession *UserSessionPool::addUserSession(UserSession *userSession)
 
 void UserSessionPool::onUserSessionIsAboutToBeDestroyed(UserSession *userSession)
 {
-    // Still in every index: listeners can read and find it.
-    emit userSessionIsAboutToBeDestroyed(userSession);
-    m_userSessionsByUserSessionId.remove(userSession->userSessionId());
-    m_userSessionsByUserSessionIdHash.remove(userSession->userSessionIdHash());
-    m_userSessionsByUserId.remove(userSession->userId(), userSession);
-    m_userSessionsByCreationSerial.remove(userSession->creationSerial());
-    if (QHash<qint64, QList<UserSession *>> *bounded = boundedUserSessions(userSession->clientType())) {
-        const auto it = bounded->find(userSession->userId());
-        if (it != bounded->end()) {
-            it.value().removeOne(userSession);
-            if (it.value().isEmpty()) {
-                bounded->erase(it);
-            }
-        }
+    // A session that ends by going (expiry, its last connection) ends here.
+    if (!userSession->m_isEnded) {
+        userSession->m_isEnded = true;
+        removeFromLookups(userSession);
+        emit userSessionEnded(userSession);
     }
+    emit userSessionIsAboutToBeDestroyed(userSession);
 }
 
 void UserSessionPool::onUserSessionIdleStateChanged()

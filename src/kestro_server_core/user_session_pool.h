@@ -19,9 +19,13 @@ class UserSession;
 // it re-emits every session's signals under its own name and tells when a
 // session's last connection is about to go, driving the session's reaction.
 //
-// A session is in every index from its creation until the first step of its
-// destructor. Shut-down: the pool's Qt teardown disconnects its listeners
-// before it deletes its sessions, so sessions destroyed then reach nobody.
+// A session is in every index from its creation until it ends: at
+// endUserSession (a logout, a deletion, a withdrawn sign-in, a login past the
+// bound), or else at the first step of its destructor. From then on no lookup
+// finds it, so nothing is sent to it and no request of it is served, even
+// while its connections wait a moment to close. Shut-down: the pool's Qt
+// teardown disconnects its listeners before it deletes its sessions, so
+// sessions destroyed then reach nobody.
 //
 // A user holds at most kMaxWebUserSessionsPerUser Web sessions, and as many
 // mobile ones (which outlive their connections too): making one more of a kind
@@ -40,6 +44,10 @@ public:
     // Several browsers and devices of one person stay logged in together.
     static constexpr int kMaxWebUserSessionsPerUser = 32;
     static constexpr int kMaxMobileUserSessionsPerUser = 32;
+    // How long the connections of a session ended by a request (a logout, a
+    // deletion, a withdrawn sign-in) stay open: the answer of that request,
+    // which leaves once its writes are committed, still reaches them.
+    static constexpr int kEndedUserSessionCloseDelayMillis = 1000;
 
     // The server is the parent; the server's connection pool must exist.
     explicit UserSessionPool(KestroServer *server);
@@ -58,6 +66,14 @@ public:
                                    const QString &clientDeviceToken, const QString &voIpDeviceToken,
                                    const QByteArray &pushNotificationEncryptionKey,
                                    bool isClientSignedByProductionCertificate, qint64 lastAccessedByClientUtcMillis);
+
+    // Ends the sessions at once: each leaves every lookup, is marked ended
+    // and announced by userSessionEnded (all of them first leave, then each is
+    // announced); it is deleted, closing its connections, closeAfterMillis
+    // later (0: after the current pass, so that the answers it committed still
+    // reach its connections). A session already ended only gets the timer.
+    void endUserSessions(const QList<UserSession *> &userSessions, int closeAfterMillis);
+    void endUserSession(UserSession *userSession, int closeAfterMillis);
 
     // Null when none.
     UserSession *findUserSessionByUserSessionId(const QByteArray &userSessionId) const;
@@ -96,7 +112,10 @@ public:
 
 signals:
     void userSessionCreated(UserSession *userSession);
-    // The session can still be found by id, hash and user.
+    // Once for every session, when it leaves the lookups: whatever it still
+    // takes part in (streams, calls, audio, queued pushes) ends here.
+    void userSessionEnded(UserSession *userSession);
+    // After userSessionEnded; the session can no longer be found.
     void userSessionIsAboutToBeDestroyed(UserSession *userSession);
     void userSessionIdleStateChanged(UserSession *userSession);
     void userSessionUserIntercomSummaryChanged(UserSession *userSession);
@@ -119,9 +138,11 @@ private:
     // The user's live sessions of the kind the client type is bounded in
     // (Web, mobile), oldest first; null for a kind without a bound.
     QHash<qint64, QList<UserSession *>> *boundedUserSessions(const ClientType &clientType);
-    // Makes room for one more session in the list: ends the least recently
-    // used of those at the bound.
-    static void endUserSessionsPastBound(QList<UserSession *> *sessions, int bound);
+    // Makes room for one more session of the user's kind: ends the least
+    // recently used of those at the bound.
+    void endUserSessionsPastBound(QHash<qint64, QList<UserSession *>> *bounded, qint64 userId, int bound);
+    // Takes the session out of every index.
+    void removeFromLookups(UserSession *userSession);
 
     KestroServer *m_server;
     QHash<QByteArray, UserSession *> m_userSessionsByUserSessionId;

@@ -32,7 +32,9 @@ UserSessionPreserver::UserSessionPreserver(KestroServer *server)
             &UserSessionPreserver::saveUserSessionSnapshot);
     connect(userSessionPool, &UserSessionPool::userSessionPushNotificationEncryptionKeyChanged, this,
             &UserSessionPreserver::saveUserSessionSnapshot);
-    connect(userSessionPool, &UserSessionPool::userSessionIsAboutToBeDestroyed, this,
+    // At the end, not when the session goes: an answer that reports the end
+    // leaves after this deletion is committed.
+    connect(userSessionPool, &UserSessionPool::userSessionEnded, this,
             &UserSessionPreserver::deleteUserSessionSnapshot);
 
     connect(m_saveTimer, &GreenTimer::timeout, this, &UserSessionPreserver::saveAllUserSessionSnapshots);
@@ -46,7 +48,7 @@ UserSessionPreserver::~UserSessionPreserver() = default;
 bool UserSessionPreserver::isPreservable(const UserSession *userSession)
 {
     const ClientType clientType = userSession->clientType();
-    if (userSession->isSignInRevoked()) {
+    if (userSession->isSignInRevoked() || userSession->isEnded()) {
         return false;
     }
     return (clientType.isMobile() && !userSession->clientDeviceToken().isEmpty()) || clientType == ClientType::Web;

@@ -37,7 +37,7 @@ public:
     UserSessionSnapshot makeUserSessionSnapshot(UserSession *userSession) const;
 
     // Android and iOS with a client device token, and Web; never a session
-    // whose sign-in was revoked.
+    // whose sign-in was revoked or that has ended.
     static bool isPreservable(const UserSession *userSession);
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QObject>
+#include <QtCore/QString>
 
 class CallPushNotification;
 class Engine;
@@ -32,4 +33,7 @@ public:
     virtual void sendTextMessagePushNotification(const TextMessagePushNotification &notification) = 0;
     virtual void sendTextMessagePushNotificationNow(const TextMessagePushNotification &notification) = 0;
     virtual void sendNudgePushNotification(const NudgePushNotification &notification) = 0;
+    // Drops the held text-message notifications of that recipient to that
+    // device: its session has ended, so none of them may reach it.
+    virtual void dropHeldPushNotifications(qint64 recipientUserId, const QString &deviceToken) = 0;
 };

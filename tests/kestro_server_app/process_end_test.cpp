@@ -3,7 +3,8 @@
 // closed; every signal that would end it by default stops it cleanly or is
 // ignored with a line; a crash or an abort names its signal and ends with the
 // documented code; a log directory that takes no file is said once, on
-// standard error.
+// standard error; a logout answered before a kill is still in effect after
+// the restart.
 
 #include "kestro_server_process.h"
 
@@ -27,6 +28,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -63,6 +66,20 @@ protected:
             .object()
             .value(QStringLiteral("userSessionId"))
             .toString();
+    }
+
+    // The HTTP status of a request with the session's cookie.
+    int statusWithSession(const QString &method, const QString &path, const QString &sessionHex) const
+    {
+        QProcess curl;
+        curl.start(QStringLiteral(KESTRO_CURL_TOOL),
+                   {QStringLiteral("-sk"), QStringLiteral("--max-time"), QStringLiteral("30"), QStringLiteral("-o"),
+                    QStringLiteral("/dev/null"), QStringLiteral("-w"), QStringLiteral("%{http_code}"),
+                    QStringLiteral("-X"), method, QStringLiteral("--cookie"),
+                    QStringLiteral("KestroUserSessionId=") + sessionHex,
+                    QStringLiteral("https://127.0.0.1:%1%2").arg(m_port).arg(path)});
+        EXPECT_TRUE(curl.waitForFinished(40000));
+        return curl.readAllStandardOutput().toInt();
     }
 
     QTemporaryDir m_dir;
@@ -333,6 +350,54 @@ TEST_F(ProcessEndTest, NoWritableLogDirectoryIsSaidOnceOnStandardError)
     EXPECT_FALSE(all.contains(QStringLiteral("Logs go to"))) << all.toStdString();
     EXPECT_FALSE(all.contains(QStringLiteral("Current Logs directory:"))) << all.toStdString();
     EXPECT_TRUE(QDir(m_dir.path()).entryList({QStringLiteral("*.log")}, QDir::Files).isEmpty());
+}
+
+// Logouts answered right before the process is killed are kept: the
+// session's deletion was committed before its answer left.
+TEST_F(ProcessEndTest, ALogoutAnsweredBeforeAKillHoldsAfterTheRestart)
+{
+    QStringList loggedOut;
+    QString kept;
+    {
+        KestroServerProcess server(m_dir.path());
+        server.start(serverArguments());
+        ASSERT_TRUE(server.waitForOutput(boundLine())) << server.output().toStdString();
+        kept = logIn();
+        for (int i = 0; i < 3; ++i) {
+            loggedOut.append(logIn());
+            ASSERT_FALSE(loggedOut.last().isEmpty());
+        }
+        ASSERT_FALSE(kept.isEmpty());
+        // The three logouts at once; the kill follows the last answer.
+        std::vector<std::unique_ptr<QProcess>> logouts;
+        for (const QString &session : std::as_const(loggedOut)) {
+            auto curl = std::make_unique<QProcess>();
+            curl->start(QStringLiteral(KESTRO_CURL_TOOL),
+                        {QStringLiteral("-sk"), QStringLiteral("--max-time"), QStringLiteral("30"),
+                         QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-w"),
+                         QStringLiteral("%{http_code}"), QStringLiteral("-X"), QStringLiteral("POST"),
+                         QStringLiteral("--cookie"), QStringLiteral("KestroUserSessionId=") + session,
+                         QStringLiteral("https://127.0.0.1:%1/api/v1/logout").arg(m_port)});
+            logouts.push_back(std::move(curl));
+        }
+        for (const auto &curl : logouts) {
+            ASSERT_TRUE(curl->waitForFinished(40000));
+        }
+        server.sendSignal(SIGKILL);
+        EXPECT_EQ(server.waitForExit(), -1000);
+        for (const auto &curl : logouts) {
+            EXPECT_EQ(curl->readAllStandardOutput(), "200");
+        }
+    }
+
+    KestroServerProcess restarted(m_dir.path());
+    restarted.start(serverArguments());
+    ASSERT_TRUE(restarted.waitForOutput(boundLine())) << restarted.output().toStdString();
+    EXPECT_EQ(statusWithSession(QStringLiteral("GET"), QStringLiteral("/api/v1/status"), kept), 200)
+        << "a session not logged out comes back";
+    for (const QString &session : std::as_const(loggedOut)) {
+        EXPECT_EQ(statusWithSession(QStringLiteral("GET"), QStringLiteral("/api/v1/status"), session), 401);
+    }
 }
 
 } // namespace

@@ -21,8 +21,10 @@
 #include "session_test_support.h"
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QPointer>
 
 #include <algorithm>
+#include <utility>
 
 namespace engine_event_handler_test {
 
@@ -124,6 +126,23 @@ TEST_F(EngineEventHandlerTest, PushGoesOnlyToEligibleMobileSessions)
     EXPECT_EQ(m_pushes.m_textMessagePushes.size(), 1u) << "muted relation";
 }
 
+// A message posted right after a member's suspension is pushed to none of the
+// member's devices.
+TEST_F(EngineEventHandlerTest, NoPushReachesASuspendedMember)
+{
+    properties()->setPushNotificationOptions(PushNotificationOptions(true));
+    createSession(kBob, ClientType::iOS, "bob-phone");
+    createSession(kBob, ClientType::Android, "bob-tablet");
+    const User bob = m_engine->userEngine()->findUserByUserId(kBob);
+    m_engine->userEngine()->updateUser(User(bob.userId(), bob.userName(), bob.passwordHash(), UserStatus::Suspended,
+                                            bob.isAdmin(), bob.properties(), bob.createdUtcMillis(),
+                                            bob.lastModifiedUtcMillis() + 1));
+
+    m_engine->textMessageEngine()->createTextMessage(plainMessage(301, kAlice, 10, "after the suspension"));
+    EXPECT_TRUE(m_pushes.m_textMessagePushes.empty());
+    EXPECT_EQ(m_pushes.m_drops.size(), 2u) << "what was held for either device";
+}
+
 TEST_F(EngineEventHandlerTest, PushesDisabledOrNoSenderBuildNothingButEventsStillGo)
 {
     createSession(kBob, ClientType::Android, "bob-token");
@@ -163,10 +182,10 @@ class UserUpdateTest : public EngineEventHandlerTest, public ::testing::WithPara
 {
 };
 
-TEST_P(UserUpdateTest, EndsSessionsOneSecondLaterOnlyForNameHashOrStatus)
+TEST_P(UserUpdateTest, EndsSessionsAtOnceAndClosesThemOneSecondLaterOnlyForNameHashOrStatus)
 {
-    createSession(kAlice);
-    createSession(kAlice, ClientType::Android, "token");
+    const QList<QPointer<UserSession>> aliceSessions = {createSession(kAlice),
+                                                        createSession(kAlice, ClientType::Android, "token")};
     Client *bob = connectClient(createSession(kBob));
     pump();
     drain(bob);
@@ -182,10 +201,19 @@ TEST_P(UserUpdateTest, EndsSessionsOneSecondLaterOnlyForNameHashOrStatus)
     sinceUpdate.start();
     m_engine->userEngine()->updateUser(user);
 
-    // Refused from the change on, and none of them comes back after a restart.
-    for (const UserSession *session : pool()->userSessionsByUserId(kAlice)) {
+    // Ended and refused from the change on: no lookup finds them, though they
+    // stay a moment to close their connections.
+    for (const QPointer<UserSession> &session : aliceSessions) {
+        ASSERT_FALSE(session.isNull());
         EXPECT_EQ(session->isSignInRevoked(), GetParam().endsSessions);
+        EXPECT_EQ(session->isEnded(), GetParam().endsSessions);
     }
+    EXPECT_EQ(pool()->userSessionsByUserId(kAlice).size(), GetParam().endsSessions ? 0 : 2);
+    // The pushes held for the phone are dropped.
+    const auto phoneDrop = std::make_pair(kAlice, QStringLiteral("token"));
+    EXPECT_EQ(std::count(m_pushes.m_drops.cbegin(), m_pushes.m_drops.cend(), phoneDrop),
+              GetParam().endsSessions ? 1 : 0);
+    // None of them comes back after a restart.
     const QList<UserSessionSnapshot> snapshots = m_engine->userSessionSnapshotEngine()->takeAllUserSessionSnapshots();
     m_engine->userSessionSnapshotEngine()->replaceAllUserSessionSnapshots(snapshots);
     EXPECT_EQ(std::count_if(snapshots.cbegin(), snapshots.cend(),
@@ -200,9 +228,12 @@ TEST_P(UserUpdateTest, EndsSessionsOneSecondLaterOnlyForNameHashOrStatus)
                         .isEmpty();
         },
         30000));
+    const auto allGone = [&] {
+        return std::all_of(aliceSessions.cbegin(), aliceSessions.cend(),
+                           [](const QPointer<UserSession> &session) { return session.isNull(); });
+    };
     if (GetParam().endsSessions) {
-        EXPECT_EQ(pool()->userSessionsByUserId(kAlice).size(), 2) << "still alive right after the change";
-        EXPECT_TRUE(QTest::qWaitFor([&] { return pool()->userSessionsByUserId(kAlice).isEmpty(); }, 30000));
+        EXPECT_TRUE(QTest::qWaitFor(allGone, 30000));
         EXPECT_GE(sinceUpdate.elapsed(), 900);
     } else {
         QTest::qWait(1300);

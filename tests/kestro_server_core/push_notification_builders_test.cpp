@@ -1,6 +1,8 @@
 #include "engine/server_property_engine.h"
 #include "engine/user_engine.h"
 #include "kestro_server_core/push/push_notification_builders.h"
+#include "persistent_data_entities/permissions/global_permissions.h"
+#include "persistent_data_entities/permissions/permission_state.h"
 #include "persistent_data_entities/text_message/text_message.h"
 #include "persistent_data_entities/user/user.h"
 #include "server_test_support.h"
@@ -103,15 +105,15 @@ TEST_F(PushNotificationBuildersTest, TextMessageRecordCarriesRecipientAndSession
 TEST_F(PushNotificationBuildersTest, NudgeAndCall)
 {
     const NudgePushNotification nudge = createNudgePushNotification(
-        ClientType::iOS, m_engine.get(), "token", QByteArray(16, 's'), kMentioned, 10, false, QByteArray());
+        ClientType::iOS, m_engine.get(), "token", QByteArray(16, 's'), kMentioned, kRecipient, 10, false, QByteArray());
     EXPECT_EQ(nudge.m_title, "Nick");
     EXPECT_EQ(nudge.m_body, "Nick is calling you");
     EXPECT_EQ(nudge.m_serverId, QByteArray(16, 's'));
     EXPECT_EQ(nudge.m_userId, kMentioned);
     EXPECT_EQ(nudge.m_roomId, 10);
 
-    const NudgePushNotification gone = createNudgePushNotification(ClientType::iOS, m_engine.get(), "token",
-                                                                   QByteArray(), kGone, 10, false, QByteArray());
+    const NudgePushNotification gone = createNudgePushNotification(
+        ClientType::iOS, m_engine.get(), "token", QByteArray(), kGone, kRecipient, 10, false, QByteArray());
     EXPECT_EQ(gone.m_title, "Unknown User");
     EXPECT_EQ(gone.m_body, "Unknown User is calling you");
 
@@ -125,6 +127,28 @@ TEST_F(PushNotificationBuildersTest, NudgeAndCall)
     const CallPushNotification unknownCaller = createCallPushNotification(
         ClientType::Android, m_engine.get(), "voip", "call-2", 10, kGone, kRecipient, true, QByteArray());
     EXPECT_TRUE(unknownCaller.m_callerUserName.isEmpty());
+}
+
+// A recipient who may not read other users' personal details gets the
+// sender's user name in every kind of push, as on every other channel.
+TEST_F(PushNotificationBuildersTest, ARecipientWhoMayNotSeePersonalDetailsGetsUserNames)
+{
+    GlobalPermissions basic = m_engine->serverPropertyEngine()->basicGlobalPermissions();
+    basic.setCanSeeOtherUsersPropertiesPersonalDetails(PermissionState::Denied);
+    m_engine->serverPropertyEngine()->setBasicGlobalPermissions(basic);
+
+    EXPECT_EQ(build(kAuthor, TextMarkupType::TextPlain, "x").m_title, "author");
+    const NudgePushNotification nudge = createNudgePushNotification(
+        ClientType::iOS, m_engine.get(), "token", QByteArray(16, 's'), kMentioned, kRecipient, 10, false, QByteArray());
+    EXPECT_EQ(nudge.m_title, "mentioned");
+    EXPECT_EQ(nudge.m_body, "mentioned is calling you");
+    const CallPushNotification call = createCallPushNotification(ClientType::Android, m_engine.get(), "voip", "call-1",
+                                                                 10, kAuthor, kRecipient, true, QByteArray());
+    EXPECT_EQ(call.m_callerUserName, "author");
+    // The author reads its own details.
+    const NudgePushNotification toSelf = createNudgePushNotification(
+        ClientType::iOS, m_engine.get(), "token", QByteArray(16, 's'), kAuthor, kAuthor, 10, false, QByteArray());
+    EXPECT_EQ(toSelf.m_title, "Ann Author");
 }
 
 } // namespace push_notification_builders_test

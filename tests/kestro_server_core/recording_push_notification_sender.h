@@ -7,6 +7,9 @@
 #include "push_notification_sender/nudge_push_notification.h"
 #include "push_notification_sender/text_message_push_notification.h"
 
+#include <QtCore/QString>
+
+#include <utility>
 #include <vector>
 
 class RecordingPushNotificationSender : public PushNotificationSender
@@ -33,8 +36,13 @@ public:
     {
         m_nudgePushes.push_back(notification);
     }
+    void dropHeldPushNotifications(qint64 recipientUserId, const QString &deviceToken) override
+    {
+        m_drops.emplace_back(recipientUserId, deviceToken);
+    }
 
     std::vector<TextMessagePushNotification> m_textMessagePushes;
     std::vector<CallPushNotification> m_callPushes;
     std::vector<NudgePushNotification> m_nudgePushes;
+    std::vector<std::pair<qint64, QString>> m_drops;
 };

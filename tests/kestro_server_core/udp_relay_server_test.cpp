@@ -112,4 +112,52 @@ TEST_F(UdpRelayServerTest, ABurstOfMembershipChangesReachesTheRelayOnceAfterItWi
     EXPECT_EQ(handler->reloadCount() - before, duringBurst + 1);
 }
 
+// From the turn a user's sign-in is withdrawn the relay passes no audio from
+// or to the user's sessions, though they stay a moment to close their
+// connections.
+TEST_F(UdpRelayServerTest, NoAudioFlowsFromOrToASessionOnceItsUserIsSuspended)
+{
+    m_server->restartTcpUdpListeners();
+    const quint16 port = m_server->listeningHostPort().port();
+    ASSERT_NE(port, 0);
+    UserSession *alice = talkingSession(session_test::kAlice, {10}, {10});
+    UserSession *bob = talkingSession(session_test::kBob, {10}, {10});
+    const QByteArray aliceSessionId = alice->userSessionId();
+    udp_test::UdpTestPeer aliceClient(aliceSessionId, alice->udpCryptKey());
+    udp_test::UdpTestPeer bobClient(bob->userSessionId(), bob->udpCryptKey());
+    ASSERT_TRUE(relaysTo(port, aliceClient, bobClient));
+    ASSERT_TRUE(relaysTo(port, bobClient, aliceClient));
+
+    const User user = m_engine->userEngine()->findUserByUserId(session_test::kAlice);
+    m_engine->runOperation([&] {
+        m_engine->userEngine()->updateUser(User(user.userId(), user.userName(), user.passwordHash(),
+                                                UserStatus::Suspended, user.isAdmin(), user.properties(),
+                                                user.createdUtcMillis(), user.lastModifiedUtcMillis() + 1));
+    });
+    EXPECT_EQ(pool()->findUserSessionByUserSessionId(aliceSessionId), nullptr);
+
+    // Frames sent from now on are marked, so that one relayed earlier does not count.
+    const client_server_protocol::TransmitAudioFrameCommand after(QByteArrayLiteral("after"));
+    const auto markedFrames = [](udp_test::UdpTestPeer &peer) {
+        int count = 0;
+        for (const udp_test::ReceivedFrame &frame : peer.takeFrames()) {
+            count += frame.event.serializedAudioFrame() == "after" ? 1 : 0;
+        }
+        return count;
+    };
+    int toBob = 0;
+    int toAlice = 0;
+    for (int i = 0; i < 20; ++i) {
+        aliceClient.send(port, client_server_protocol::PingRequest());
+        bobClient.send(port, client_server_protocol::PingRequest());
+        aliceClient.send(port, after);
+        bobClient.send(port, after);
+        QTest::qWait(20);
+        toBob += markedFrames(bobClient);
+        toAlice += markedFrames(aliceClient);
+    }
+    EXPECT_EQ(toBob, 0) << "from the suspended session";
+    EXPECT_EQ(toAlice, 0) << "to the suspended session";
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QPointer>
+#include <QtCore/QStringList>
 #include <QtTest/QSignalSpy>
 
 namespace user_session_test {
@@ -273,23 +274,40 @@ TEST_F(UserSessionTest, DeletingASessionClosesAllItsConnections)
     EXPECT_EQ(other->socket->state(), QAbstractSocket::ConnectedState);
 }
 
-TEST_F(UserSessionTest, ADyingSessionIsFoundByEveryIndexUntilTheSignalReturns)
+// A session ends once, whichever way: it leaves every index before its end is
+// announced, then its destruction is. One ended by the pool leaves at once and
+// is destroyed only on its timer.
+TEST_F(UserSessionTest, AnEndingSessionLeavesEveryIndexBeforeItsEndIsAnnounced)
 {
-    UserSession *session = createSession(kAlice);
+    UserSession *dying = createSession(kAlice);
+    UserSession *ended = createSession(kAlice);
     UserSession *sibling = createSession(kAlice);
-    const QByteArray id = session->userSessionId();
-    const QByteArray hash = session->userSessionIdHash();
+    QStringList announced;
     QList<bool> foundDuring;
-    QObject::connect(pool(), &UserSessionPool::userSessionIsAboutToBeDestroyed, [&](UserSession *dying) {
-        foundDuring = {pool()->findUserSessionByUserSessionId(id) == dying,
-                       pool()->findUserSessionByUserSessionIdHash(hash) == dying,
-                       pool()->userSessionsByUserId(kAlice).contains(dying)};
+    QObject::connect(pool(), &UserSessionPool::userSessionEnded, [&](UserSession *session) {
+        announced.append(QStringLiteral("ended"));
+        foundDuring = {pool()->findUserSessionByUserSessionId(session->userSessionId()) != nullptr,
+                       pool()->findUserSessionByUserSessionIdHash(session->userSessionIdHash()) != nullptr,
+                       pool()->userSessionsByUserId(kAlice).contains(session), session->isEnded()};
     });
-    EXPECT_EQ(pool()->userSessionsByUserId(kAlice), (QList<UserSession *>{sibling, session}));
-    delete session;
-    EXPECT_EQ(foundDuring, (QList<bool>{true, true, true}));
-    EXPECT_EQ(pool()->findUserSessionByUserSessionId(id), nullptr);
-    EXPECT_EQ(pool()->findUserSessionByUserSessionIdHash(hash), nullptr);
+    QObject::connect(pool(), &UserSessionPool::userSessionIsAboutToBeDestroyed,
+                     [&](UserSession *) { announced.append(QStringLiteral("destroyed")); });
+    EXPECT_EQ(pool()->userSessionsByUserId(kAlice), (QList<UserSession *>{sibling, ended, dying}));
+
+    delete dying;
+    EXPECT_EQ(announced, (QStringList{QStringLiteral("ended"), QStringLiteral("destroyed")}));
+    EXPECT_EQ(foundDuring, (QList<bool>{false, false, false, true}));
+
+    announced.clear();
+    const QPointer<UserSession> endedPointer(ended);
+    pool()->endUserSession(ended, 0);
+    EXPECT_EQ(announced, QStringList{QStringLiteral("ended")});
+    EXPECT_EQ(foundDuring, (QList<bool>{false, false, false, true}));
+    pool()->endUserSession(ended, 0);
+    EXPECT_EQ(announced, QStringList{QStringLiteral("ended")}) << "announced once";
+    EXPECT_TRUE(endedPointer);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return endedPointer.isNull(); }, 30000));
+    EXPECT_EQ(announced, (QStringList{QStringLiteral("ended"), QStringLiteral("destroyed")}));
     EXPECT_EQ(pool()->userSessionsByUserId(kAlice), (QList<UserSession *>{sibling}));
     EXPECT_EQ(pool()->userSessionCount(), 1);
 }

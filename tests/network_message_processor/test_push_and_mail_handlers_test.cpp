@@ -25,6 +25,7 @@ public:
     }
     void sendCallPushNotification(const CallPushNotification &) override { ++m_queuedCount; }
     void sendNudgePushNotification(const NudgePushNotification &) override { ++m_queuedCount; }
+    void dropHeldPushNotifications(qint64, const QString &) override { }
 
     QList<TextMessagePushNotification> m_sentNow;
     int m_queuedCount = 0;

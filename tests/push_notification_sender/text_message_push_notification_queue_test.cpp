@@ -100,6 +100,29 @@ TEST_F(TextMessagePushNotificationQueueTest, HeldFiveSecondsAndDroppedOnlyWhenTh
     EXPECT_EQ(m_standIn->requestsTo(kSandboxPath).size(), 1) << "the read one never goes";
 }
 
+// The held pushes of an ended session never reach the service; those of the
+// recipient's other devices and of other recipients still go.
+TEST_F(TextMessagePushNotificationQueueTest, DroppedPushesOfOneDeviceNeverLeave)
+{
+    createSenderWithTokens();
+    m_sender->sendTextMessagePushNotification(textPush(ClientType::Android, "reader-phone", kReader, 500));
+    m_sender->sendTextMessagePushNotification(textPush(ClientType::Android, "reader-phone", kReader, 501));
+    m_sender->sendTextMessagePushNotification(textPush(ClientType::Android, "reader-tablet", kReader, 500));
+    m_sender->sendTextMessagePushNotification(textPush(ClientType::Android, "reader-phone", kOther, 500));
+    ASSERT_EQ(pending(), 4);
+
+    m_sender->dropHeldPushNotifications(kReader, "reader-phone");
+    EXPECT_EQ(pending(), 2);
+    ASSERT_TRUE(m_standIn->waitForRequests(kFcmPath, 2, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pending() == 0; }, 30000));
+    QTest::qWait(500);
+    QStringList fcmTokens;
+    for (const PushServiceStandIn::Request &request : m_standIn->requestsTo(kFcmPath))
+        fcmTokens.append(bodyToken(request));
+    fcmTokens.sort();
+    EXPECT_EQ(fcmTokens, QStringList({"reader-phone", "reader-tablet"})) << "the other recipient's and device's";
+}
+
 TEST_F(TextMessagePushNotificationQueueTest, AnyUpdateThatHoldsTheRecipientsReadStampDropsIt)
 {
     createSenderWithTokens();

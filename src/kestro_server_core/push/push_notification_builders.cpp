@@ -4,10 +4,14 @@
 #include "engine/server_property_engine.h"
 #include "engine/user_engine.h"
 #include "kestro_server_core/push/html_to_plain_text.h"
+#include "permission_watchers/administration/user_set_for_requester.h"
 #include "permission_watchers/engine_readers/user_mention_parser.h"
 #include "persistent_data_entities/text_message/text_message.h"
 #include "persistent_data_entities/user/user.h"
+#include "persistent_data_entities/user/user_set.h"
 #include "qtaux/qtaux_core/text/markdown_util.h"
+
+#include <QtCore/QList>
 
 namespace push_notification_builders_impl {
 
@@ -28,6 +32,18 @@ QString plainBody(const TextMessage &textMessage)
     default:
         return QString();
     }
+}
+
+// The user's display name as the recipient may see it; null when no user has the id.
+QString displayNameForRecipient(Engine *engine, qint64 userId, qint64 recipientUserId)
+{
+    const User user = engine->userEngine()->findUserByUserId(userId);
+    if (user.isNull()) {
+        return QString();
+    }
+    UserSet users(QList<User>{user});
+    UserSetForRequester::strip(&users, recipientUserId, engine);
+    return users.find(userId).displayName();
 }
 
 // The first units of the text, one fewer when the cut would split a pair.
@@ -52,8 +68,11 @@ TextMessagePushNotification createTextMessagePushNotification(const ClientType &
                                                               bool isClientSignedByProductionCertificate,
                                                               const QByteArray &pushNotificationEncryptionKey)
 {
-    const User author = engine->userEngine()->findUserByUserId(textMessage.userId());
-    const QString title = author.isNull() ? push_notification_builders_impl::kUnknownUserName : author.displayName();
+    QString title =
+        push_notification_builders_impl::displayNameForRecipient(engine, textMessage.userId(), recipientUserId);
+    if (title.isNull()) {
+        title = push_notification_builders_impl::kUnknownUserName;
+    }
     QString body = push_notification_builders_impl::plainBody(textMessage);
     if (body.isEmpty()) {
         body = textMessage.text();
@@ -71,8 +90,8 @@ CallPushNotification createCallPushNotification(const ClientType &clientType, En
                                                 bool isClientSignedByProductionCertificate,
                                                 const QByteArray &pushNotificationEncryptionKey)
 {
-    const User caller = engine->userEngine()->findUserByUserId(callerUserId);
-    const QString callerUserName = caller.isNull() ? QString() : caller.displayName();
+    const QString callerUserName =
+        push_notification_builders_impl::displayNameForRecipient(engine, callerUserId, calleeUserId);
     return CallPushNotification(clientType, callId, engine->serverPropertyEngine()->serverId(), deviceToken,
                                 callerUserName, callerUserId, calleeUserId, roomId,
                                 isClientSignedByProductionCertificate, pushNotificationEncryptionKey);
@@ -80,12 +99,14 @@ CallPushNotification createCallPushNotification(const ClientType &clientType, En
 
 NudgePushNotification createNudgePushNotification(const ClientType &clientType, Engine *engine,
                                                   const QString &deviceToken, const QByteArray &serverId,
-                                                  qint64 senderUserId, qint64 roomId,
+                                                  qint64 senderUserId, qint64 recipientUserId, qint64 roomId,
                                                   bool isClientSignedByProductionCertificate,
                                                   const QByteArray &pushNotificationEncryptionKey)
 {
-    const User sender = engine->userEngine()->findUserByUserId(senderUserId);
-    const QString name = sender.isNull() ? push_notification_builders_impl::kUnknownUserName : sender.displayName();
+    QString name = push_notification_builders_impl::displayNameForRecipient(engine, senderUserId, recipientUserId);
+    if (name.isNull()) {
+        name = push_notification_builders_impl::kUnknownUserName;
+    }
     return NudgePushNotification(clientType, name, name + QStringLiteral(" is calling you"), deviceToken, serverId,
                                  senderUserId, roomId, isClientSignedByProductionCertificate,
                                  pushNotificationEncryptionKey);

@@ -10,6 +10,10 @@ class TextMessage;
 // The payloads handed to the push sender, filled from the engine. They read
 // the engine and nothing else: they neither send nor log, and cannot fail.
 // Main thread only.
+//
+// A name shown is the display name of the user as the recipient may see it
+// (UserSetForRequester): a recipient who may not read others' personal
+// details gets the nickname or user name, never a first or last name.
 
 // Title: the author's display name, "Unknown User" when the author is gone.
 // Body: the text reduced to plain text (HTML and markdown), the raw text when
@@ -34,6 +38,6 @@ CallPushNotification createCallPushNotification(const ClientType &clientType, En
 // name followed by " is calling you".
 NudgePushNotification createNudgePushNotification(const ClientType &clientType, Engine *engine,
                                                   const QString &deviceToken, const QByteArray &serverId,
-                                                  qint64 senderUserId, qint64 roomId,
+                                                  qint64 senderUserId, qint64 recipientUserId, qint64 roomId,
                                                   bool isClientSignedByProductionCertificate,
                                                   const QByteArray &pushNotificationEncryptionKey);

@@ -102,15 +102,15 @@ void NetworkMessageProcessorImpl::dispatch(const client_server_protocol::Network
     if (!connection->userSessionId().isEmpty() && m_server->userSessionPool()) {
         session = m_server->userSessionPool()->findUserSessionByUserSessionId(connection->userSessionId());
     }
-    if (!session) {
+    if (!session && connection->userSessionId().isEmpty()) {
         connection->sendToClient(client_server_protocol::ServerErrorEvent(loginFirstText(networkMessage)));
         return;
     }
-    // The session outlives a suspension, deletion, rename or password change
-    // by a moment: from the change on, it is refused as if it were gone. A
+    // A session that ended (a logout, a deletion, a withdrawn sign-in) keeps
+    // its connections a moment: from its end on, what they send is refused. A
     // request is answered, so that its sender does not wait for it.
-    if (!isSignInValid(*session)) {
-        qInfo() << "Refused a message of a session whose sign-in was withdrawn:" << networkMessage.type().name();
+    if (!session || !isSignInValid(*session)) {
+        qInfo() << "Refused a message of a session that has ended:" << networkMessage.type().name();
         answerError(networkMessage, connection, loginFirstText(networkMessage));
         return;
     }

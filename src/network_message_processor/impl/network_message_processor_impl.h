@@ -33,8 +33,8 @@ public:
     // Times process().
     void onNetworkMessage(const client_server_protocol::NetworkMessage &networkMessage, TcpConnection *connection);
     // The dispatch: an error answer to a message whose arguments did not
-    // read, pre-login handler, login gate (which also refuses a session whose
-    // user is no longer Active or whose sign-in was revoked), session touch,
+    // read, pre-login handler, login gate (which also refuses a session that
+    // has ended or whose user is no longer Active), session touch,
     // permission check, post-login handler, else "Unhandled case: ". A
     // storage failure on the way answers the storage-failure error.
     void process(const client_server_protocol::NetworkMessage &networkMessage, TcpConnection *connection);

@@ -4,11 +4,11 @@ class UserSession;
 
 namespace network_message_processor_impl {
 
-// Ends a session once the current pass has committed (a zero-delay timer, then
-// deleteLater) and marks it at once, so that until then nobody hands it out
-// again: a mobile login that would reuse it makes a new session instead.
+// Ends a session at once (UserSessionPool::endUserSession): no lookup finds it
+// any more, so nobody hands it out again and no request of it is served; it
+// is deleted, closing its connections, a moment later.
 void scheduleUserSessionDeletion(UserSession *userSession);
-// True after scheduleUserSessionDeletion for this session.
+// True once the session has ended, whichever way.
 bool isUserSessionDeletionScheduled(const UserSession *userSession);
 
 } // namespace network_message_processor_impl

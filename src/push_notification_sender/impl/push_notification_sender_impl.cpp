@@ -45,6 +45,11 @@ void PushNotificationSenderImpl::sendTextMessagePushNotificationNow(const TextMe
         m_pushNotificationClient->send(notification);
 }
 
+void PushNotificationSenderImpl::dropHeldPushNotifications(qint64 recipientUserId, const QString &deviceToken)
+{
+    m_textMessagePushNotificationQueue->drop(recipientUserId, deviceToken);
+}
+
 void PushNotificationSenderImpl::sendNudgePushNotification(const NudgePushNotification &notification)
 {
     if (isPushNotificationsEnabled())

@@ -25,6 +25,7 @@ public:
     void sendTextMessagePushNotification(const TextMessagePushNotification &notification) override;
     void sendTextMessagePushNotificationNow(const TextMessagePushNotification &notification) override;
     void sendNudgePushNotification(const NudgePushNotification &notification) override;
+    void dropHeldPushNotifications(qint64 recipientUserId, const QString &deviceToken) override;
 
     PushTokenManager *pushTokenManager() const { return m_pushTokenManager; }
     TextMessagePushNotificationQueue *textMessagePushNotificationQueue() const

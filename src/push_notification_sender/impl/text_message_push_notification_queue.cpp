@@ -38,6 +38,17 @@ void TextMessagePushNotificationQueue::enqueue(const TextMessagePushNotification
     m_pending.emplace_hint(m_pending.lower_bound(due), due, notification);
 }
 
+void TextMessagePushNotificationQueue::drop(qint64 recipientUserId, const QString &deviceToken)
+{
+    for (auto it = m_pending.begin(); it != m_pending.end();) {
+        if (it->second.m_userId == recipientUserId && it->second.m_deviceToken == deviceToken) {
+            it = m_pending.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void TextMessagePushNotificationQueue::sendPendingNotifications()
 {
     const auto end = m_pending.upper_bound(QDateTime::currentMSecsSinceEpoch());

@@ -33,6 +33,8 @@ public:
     ~TextMessagePushNotificationQueue() override;
 
     void enqueue(const TextMessagePushNotification &notification);
+    // Drops the pending notifications of that recipient to that device.
+    void drop(qint64 recipientUserId, const QString &deviceToken);
     qsizetype pendingCount() const { return static_cast<qsizetype>(m_pending.size()); }
 
 public slots:

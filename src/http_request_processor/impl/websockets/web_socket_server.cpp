@@ -36,8 +36,9 @@ WebSocketServer::WebSocketServer(KestroServer *server, QObject *parent)
     connect(m_handshakes, &WebSocketHandshakes::headComplete, this, &WebSocketServer::admit);
     if (m_server) {
         connect(m_server->engine(), &Engine::engineEvent, this, &WebSocketServer::onEngineEvent, Qt::DirectConnection);
-        connect(m_server->userSessionPool(), &UserSessionPool::userSessionIsAboutToBeDestroyed, this,
-                &WebSocketServer::onUserSessionIsAboutToBeDestroyed, Qt::DirectConnection);
+        // At the end of the session, not when it goes a moment later.
+        connect(m_server->userSessionPool(), &UserSessionPool::userSessionEnded, this,
+                &WebSocketServer::onUserSessionEnded, Qt::DirectConnection);
     }
 }
 
@@ -202,7 +203,7 @@ void WebSocketServer::onEngineEvent(const EngineEvent &event)
     }
 }
 
-void WebSocketServer::onUserSessionIsAboutToBeDestroyed(UserSession *userSession)
+void WebSocketServer::onUserSessionEnded(UserSession *userSession)
 {
     // A copy: a socket can end inside its close, which removes its stream.
     const QList<WebSocketConnection *> connections = m_connections.values();

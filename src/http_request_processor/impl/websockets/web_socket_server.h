@@ -85,7 +85,8 @@ private:
     bool hasRoomForStream(const UserSession *userSession, qint64 userId) const;
     void onNewConnection();
     void onEngineEvent(const EngineEvent &event);
-    void onUserSessionIsAboutToBeDestroyed(UserSession *userSession);
+    // Closes the session's streams with 1008.
+    void onUserSessionEnded(UserSession *userSession);
     void removeConnection(WebSocketConnection *connection);
 
     KestroServer *m_server;

@@ -23,8 +23,9 @@ void sendNudgePushNotification(KestroServer *server, const QByteArray &serverId,
         return;
     }
     sender->sendNudgePushNotification(createNudgePushNotification(
-        session->clientType(), server->engine(), session->clientDeviceToken(), serverId, senderUserId, roomId,
-        session->isClientSignedByProductionCertificate(), session->pushNotificationEncryptionKey()));
+        session->clientType(), server->engine(), session->clientDeviceToken(), serverId, senderUserId,
+        session->userId(), roomId, session->isClientSignedByProductionCertificate(),
+        session->pushNotificationEncryptionKey()));
 }
 
 // Every session of the nudged members with a client device token, connected or not.

@@ -5,12 +5,11 @@
 
 namespace network_message_processor_impl {
 
-// Answers, then ends the requesting session on the next event-loop turn, which
-// closes its connections, this one included.
+// Ends the requesting session at once (its stored form is deleted in this
+// pass, so the answer leaves only once that is committed) and answers; the
+// session's connections, this one included, close a moment later.
 client_server_protocol::Response *LogoutRequestHandler::handle()
 {
-    // The response is queued to the connection before the session (and with
-    // it the connection) goes on a later turn.
     if (UserSession *session = userSession()) {
         scheduleUserSessionDeletion(session);
     }
