@@ -202,6 +202,105 @@ QByteArray maskedFrame(quint8 firstByte, const QByteArray &payload)
     return frame;
 }
 
+// The client connected and logged in as bob within 30 s.
+bool logInBob(ProtocolClient *client, quint16 port)
+{
+    namespace csp = client_server_protocol;
+    const QDeadlineTimer setup(30000);
+    return client->open(port, setup)
+        && client->send(csp::LoginRequest(client->nextRequestId(), QStringLiteral("bob"), QStringLiteral("qzx"),
+                                          ClientType::Windows, QString(), false),
+                        setup)
+        && client->awaitMessage(csp::NetworkMessageType::LoginResponse, setup) != nullptr;
+}
+
+// Sends the request and waits for the answer of its id and type; null when
+// none came in time.
+std::unique_ptr<client_server_protocol::NetworkMessage> answerTo(ProtocolClient *client,
+                                                                 const client_server_protocol::Request &request,
+                                                                 client_server_protocol::NetworkMessageType type,
+                                                                 const QDeadlineTimer &deadline)
+{
+    namespace csp = client_server_protocol;
+    if (!client->send(request, deadline)) {
+        return nullptr;
+    }
+    const qint32 requestId = request.requestId();
+    return client->awaitMessage(type, deadline, [requestId](const csp::NetworkMessage &message) {
+        return static_cast<const csp::Response &>(message).requestId() == requestId;
+    });
+}
+
+// A protocol client logged in as bob asks again and again until stopped or
+// unanswered; ask sends one request and waits for its answer, giving the
+// number of items it carried, or -1 when none came. Each answer's time goes
+// to answerMillis, the last count to kept.
+void askAgainAndAgain(quint16 port, const std::atomic<bool> &stop,
+                      const std::function<int(ProtocolClient *client, const QDeadlineTimer &deadline)> &ask,
+                      std::vector<double> *answerMillis, std::atomic<int> *kept)
+{
+    ProtocolClient client;
+    if (!logInBob(&client, port)) {
+        return;
+    }
+    while (!stop) {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        const int count = ask(&client, QDeadlineTimer(60000));
+        if (count < 0) {
+            return;
+        }
+        answerMillis->push_back(double(elapsed.nsecsElapsed()) / 1e6);
+        *kept = count;
+    }
+}
+
+// What attacking web clients were answered: each answer's time and the
+// largest body.
+struct Answers
+{
+    std::vector<double> millis;
+    qint64 largest = 0;
+    std::mutex lock;
+
+    // One request, timed and counted.
+    HttpReply request(HttpsClient *client, const QByteArray &method, const QByteArray &path, const QByteArray &body,
+                      const QList<QByteArray> &headers, int timeoutMs)
+    {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        HttpReply reply = client->request(method, path, body, headers, timeoutMs);
+        const std::lock_guard<std::mutex> guard(lock);
+        millis.push_back(double(elapsed.nsecsElapsed()) / 1e6);
+        largest = std::max<qint64>(largest, reply.body.size());
+        return reply;
+    }
+
+    // A GET of the path as the cookie's user.
+    HttpReply get(HttpsClient *client, const QByteArray &path, const QByteArray &cookie)
+    {
+        return request(client, "GET", path, QByteArray(), {cookie}, 60000);
+    }
+};
+
+// count threads, each with a web client of its own that does rounds until
+// stopped.
+std::vector<std::unique_ptr<AttackThread>> webAttackers(int count, quint16 port,
+                                                        const std::function<void(HttpsClient *client)> &round)
+{
+    std::vector<std::unique_ptr<AttackThread>> threads;
+    for (int i = 0; i < count; ++i) {
+        threads.push_back(std::make_unique<AttackThread>([port, round](const std::atomic<bool> &stop) {
+            HttpsClient client;
+            client.open(port, QDeadlineTimer(30000));
+            while (!stop) {
+                round(&client);
+            }
+        }));
+    }
+    return threads;
+}
+
 // Two posters send messages of 480,000 members beside "content" (7.9 MB,
 // inside the body limit) as fast as they are answered.
 void wideJson()
@@ -221,26 +320,14 @@ void wideJson()
     const QByteArray path = "/api/v1/rooms/" + QByteArray::number(roomId) + "/messages";
     std::atomic<int> refused{0};
     std::atomic<int> other{0};
-    std::vector<double> answerMillis;
-    std::mutex answersLock;
+    Answers answers;
     Figures under;
     {
-        std::vector<std::unique_ptr<AttackThread>> posters;
-        for (int i = 0; i < 2; ++i) {
-            posters.push_back(std::make_unique<AttackThread>([&](const std::atomic<bool> &stop) {
-                HttpsClient client;
-                client.open(port, QDeadlineTimer(30000));
-                while (!stop) {
-                    QElapsedTimer elapsed;
-                    elapsed.start();
-                    const HttpReply reply =
-                        client.request("POST", path, body, {cookie, "Content-Type: application/json"}, 60000);
-                    (reply.status == 413 ? refused : other) += 1;
-                    const std::lock_guard<std::mutex> lock(answersLock);
-                    answerMillis.push_back(double(elapsed.nsecsElapsed()) / 1e6);
-                }
-            }));
-        }
+        const auto posters = webAttackers(2, port, [&](HttpsClient *client) {
+            const HttpReply reply =
+                answers.request(client, "POST", path, body, {cookie, "Content-Type: application/json"}, 60000);
+            (reply.status == 413 ? refused : other) += 1;
+        });
         under = run.measure(kAttackWindowMs, nullptr);
     }
     run.report("wide-json", under,
@@ -248,7 +335,7 @@ void wideJson()
                    .arg(int(refused))
                    .arg(double(body.size()) / 1e6, 0, 'f', 1)
                    .arg(int(other))
-                   .arg(bench_kit::percentile(answerMillis, 0.5), 0, 'f', 1));
+                   .arg(bench_kit::percentile(answers.millis, 0.5), 0, 'f', 1));
 }
 
 // One session asks for 1,500 event streams, then posts 150 messages.
@@ -353,30 +440,18 @@ void loginStorm()
     const QByteArray body = "{\"userName\":\"bob\",\"password\":\"qzx\"}";
     std::atomic<int> logins{0};
     std::atomic<int> failed{0};
-    std::vector<double> answerMillis;
-    std::mutex answersLock;
+    Answers answers;
     Figures under;
     int descriptors = 0;
     int firstSecond = 0;
     int lastSecond = 0;
     {
         DescriptorSampler sampler(run.server.pid());
-        std::vector<std::unique_ptr<AttackThread>> loggers;
-        for (int i = 0; i < 4; ++i) {
-            loggers.push_back(std::make_unique<AttackThread>([&](const std::atomic<bool> &stop) {
-                HttpsClient client;
-                client.open(port, QDeadlineTimer(30000));
-                while (!stop) {
-                    QElapsedTimer elapsed;
-                    elapsed.start();
-                    const HttpReply reply =
-                        client.request("POST", "/api/v1/login", body, {"Content-Type: application/json"}, 30000);
-                    (reply.status == 200 ? logins : failed) += 1;
-                    const std::lock_guard<std::mutex> lock(answersLock);
-                    answerMillis.push_back(double(elapsed.nsecsElapsed()) / 1e6);
-                }
-            }));
-        }
+        const auto loggers = webAttackers(4, port, [&](HttpsClient *client) {
+            const HttpReply reply =
+                answers.request(client, "POST", "/api/v1/login", body, {"Content-Type: application/json"}, 30000);
+            (reply.status == 200 ? logins : failed) += 1;
+        });
         // The login rate in the first and in the last second of the window.
         AttackThread rate([&](const std::atomic<bool> &stop) {
             QThread::msleep(1000);
@@ -398,8 +473,8 @@ void loginStorm()
                    .arg(int(failed))
                    .arg(firstSecond)
                    .arg(lastSecond)
-                   .arg(bench_kit::percentile(answerMillis, 0.5), 0, 'f', 1)
-                   .arg(bench_kit::percentile(answerMillis, 0.99), 0, 'f', 1)
+                   .arg(bench_kit::percentile(answers.millis, 0.5), 0, 'f', 1)
+                   .arg(bench_kit::percentile(answers.millis, 0.99), 0, 'f', 1)
                    .arg(descriptors));
 }
 
@@ -510,8 +585,16 @@ namespace big_texts {
 // Texts of 3.94 MiB, inside the 4 MiB a text may take.
 constexpr qsizetype kTextLength = 4130000;
 
-// Posts count such texts into the room over the web API; the number stored.
-int post(quint16 port, const QByteArray &cookie, qint64 roomId, int count)
+// The JSON body of the i-th text posted.
+using TextBody = std::function<QByteArray(int i)>;
+
+QByteArray bigTextBody(int i)
+{
+    return "{\"content\":\"" + QByteArray(kTextLength, char('a' + i % 26)) + "\"}";
+}
+
+// Posts count texts into the room over the web API; the number stored.
+int post(quint16 port, const QByteArray &cookie, qint64 roomId, int count, const TextBody &body)
 {
     HttpsClient client;
     if (!client.open(port, QDeadlineTimer(30000))) {
@@ -520,8 +603,8 @@ int post(quint16 port, const QByteArray &cookie, qint64 roomId, int count)
     const QByteArray path = "/api/v1/rooms/" + QByteArray::number(roomId) + "/messages";
     int posted = 0;
     for (int i = 0; i < count; ++i) {
-        const QByteArray body = "{\"content\":\"" + QByteArray(kTextLength, char('a' + i % 26)) + "\"}";
-        posted += client.request("POST", path, body, {cookie, "Content-Type: application/json"}, 60000).status == 200;
+        posted +=
+            client.request("POST", path, body(i), {cookie, "Content-Type: application/json"}, 60000).status == 200;
     }
     return posted;
 }
@@ -534,8 +617,8 @@ void rebase(Run *run)
     run->maxKb = run->baselineKb;
 }
 
-// Bob's room on the run's server, filled with count such texts; the server's
-// memory afterwards is the baseline the reads grow from.
+// Bob's room on the run's server, filled with count texts (of 3.94 MiB unless
+// told); the server's memory afterwards is the baseline the reads grow from.
 struct FilledRoom
 {
     quint16 port = 0;
@@ -544,13 +627,13 @@ struct FilledRoom
     int posted = 0;
 };
 
-FilledRoom fill(Run *run, int count)
+FilledRoom fill(Run *run, int count, const TextBody &body = bigTextBody)
 {
     FilledRoom room;
     room.port = run->server.port();
     room.cookie = webLoginCookie(room.port, QStringLiteral("bob"), QStringLiteral("qzx"));
     room.roomId = publicRoomId(room.port, room.cookie);
-    room.posted = post(room.port, room.cookie, room.roomId, count);
+    room.posted = post(room.port, room.cookie, room.roomId, count, body);
     rebase(run);
     return room;
 }
@@ -568,8 +651,7 @@ void bigTextList()
     }
     const auto [port, cookie, roomId, posted] = big_texts::fill(&run, kTexts);
     const QByteArray path = "/api/v1/rooms/" + QByteArray::number(roomId) + "/messages";
-    std::vector<double> answerMillis;
-    std::atomic<qint64> largestAnswer{0};
+    Answers answers;
     std::atomic<int> withNextCursor{0};
     Figures under;
     {
@@ -577,11 +659,7 @@ void bigTextList()
             HttpsClient client;
             client.open(port, QDeadlineTimer(30000));
             while (!stop) {
-                QElapsedTimer elapsed;
-                elapsed.start();
-                const HttpReply reply = client.request("GET", path, QByteArray(), {cookie}, 60000);
-                answerMillis.push_back(double(elapsed.nsecsElapsed()) / 1e6);
-                largestAnswer = std::max<qint64>(largestAnswer, reply.body.size());
+                const HttpReply reply = answers.get(&client, path, cookie);
                 withNextCursor += reply.body.contains("\"nextCursor\"");
             }
         });
@@ -592,9 +670,9 @@ void bigTextList()
                               "page)")
                    .arg(posted)
                    .arg(kTexts)
-                   .arg(answerMillis.size())
-                   .arg(bench_kit::percentile(answerMillis, 0.5), 0, 'f', 1)
-                   .arg(double(largestAnswer) / 1e6, 0, 'f', 1)
+                   .arg(answers.millis.size())
+                   .arg(bench_kit::percentile(answers.millis, 0.5), 0, 'f', 1)
+                   .arg(double(answers.largest) / 1e6, 0, 'f', 1)
                    .arg(int(withNextCursor)));
 }
 
@@ -606,7 +684,6 @@ namespace big_texts {
 void protocolReads(const char *name, int texts,
                    const std::function<int(ProtocolClient *client, qint64 roomId, const QDeadlineTimer &deadline)> &ask)
 {
-    namespace csp = client_server_protocol;
     Run run;
     if (!run.ok) {
         return;
@@ -617,25 +694,10 @@ void protocolReads(const char *name, int texts,
     Figures under;
     {
         AttackThread reader([&](const std::atomic<bool> &stop) {
-            ProtocolClient client;
-            const QDeadlineTimer setup(30000);
-            if (!client.open(port, setup)
-                || !client.send(csp::LoginRequest(client.nextRequestId(), QStringLiteral("bob"), QStringLiteral("qzx"),
-                                                  ClientType::Windows, QString(), false),
-                                setup)
-                || !client.awaitMessage(csp::NetworkMessageType::LoginResponse, setup)) {
-                return;
-            }
-            while (!stop) {
-                QElapsedTimer elapsed;
-                elapsed.start();
-                const int count = ask(&client, roomId, QDeadlineTimer(60000));
-                if (count < 0) {
-                    return;
-                }
-                answerMillis.push_back(double(elapsed.nsecsElapsed()) / 1e6);
-                kept = count;
-            }
+            askAgainAndAgain(
+                port, stop,
+                [&](ProtocolClient *client, const QDeadlineTimer &deadline) { return ask(client, roomId, deadline); },
+                &answerMillis, &kept);
         });
         under = run.measure(kAttackWindowMs, nullptr);
     }
@@ -653,14 +715,7 @@ template<typename ResponseClass>
 int countAnswered(ProtocolClient *client, const client_server_protocol::Request &request,
                   client_server_protocol::NetworkMessageType type, const QDeadlineTimer &deadline)
 {
-    namespace csp = client_server_protocol;
-    if (!client->send(request, deadline)) {
-        return -1;
-    }
-    const qint32 requestId = request.requestId();
-    const auto answer = client->awaitMessage(type, deadline, [requestId](const csp::NetworkMessage &message) {
-        return static_cast<const csp::Response &>(message).requestId() == requestId;
-    });
+    const auto answer = answerTo(client, request, type, deadline);
     return answer ? int(static_cast<const ResponseClass &>(*answer).textMessages().size()) : -1;
 }
 
@@ -708,51 +763,22 @@ void escapedTextList()
     if (!run.ok) {
         return;
     }
-    const quint16 port = run.server.port();
-    const QByteArray cookie = webLoginCookie(port, QStringLiteral("bob"), QStringLiteral("qzx"));
-    const qint64 roomId = publicRoomId(port, cookie);
-    int posted = 0;
-    {
-        HttpsClient client;
-        client.open(port, QDeadlineTimer(30000));
-        const QByteArray path = "/api/v1/rooms/" + QByteArray::number(roomId) + "/messages";
-        const QByteArray body = "{\"content\":\"" + QByteArray("\\u0001").repeated(kLength) + "\"}";
-        for (int i = 0; i < kTexts; ++i) {
-            posted +=
-                client.request("POST", path, body, {cookie, "Content-Type: application/json"}, 60000).status == 200;
-        }
-    }
-    big_texts::rebase(&run);
+    const QByteArray body = "{\"content\":\"" + QByteArray("\\u0001").repeated(kLength) + "\"}";
+    const auto [port, cookie, roomId, posted] = big_texts::fill(&run, kTexts, [&body](int) { return body; });
     const QByteArray path = "/api/v1/rooms/" + QByteArray::number(roomId) + "/messages";
-    std::vector<double> answerMillis;
-    std::atomic<qint64> largestAnswer{0};
+    Answers answers;
     Figures under;
     {
-        std::vector<std::unique_ptr<AttackThread>> listers;
-        std::mutex lock;
-        for (int i = 0; i < 3; ++i) {
-            listers.push_back(std::make_unique<AttackThread>([&](const std::atomic<bool> &stop) {
-                HttpsClient client;
-                client.open(port, QDeadlineTimer(30000));
-                while (!stop) {
-                    QElapsedTimer elapsed;
-                    elapsed.start();
-                    const HttpReply reply = client.request("GET", path, QByteArray(), {cookie}, 60000);
-                    const std::lock_guard<std::mutex> guard(lock);
-                    answerMillis.push_back(double(elapsed.nsecsElapsed()) / 1e6);
-                    largestAnswer = std::max<qint64>(largestAnswer, reply.body.size());
-                }
-            }));
-        }
+        const auto listers = webAttackers(3, port, [&](HttpsClient *client) { answers.get(client, path, cookie); });
         under = run.measure(kAttackWindowMs, nullptr);
     }
     run.report("escaped-list", under,
                QStringLiteral("(%1 of %2 texts posted; 3 readers, %3 lists, answer p50 %4 ms, largest %5 MB)")
                    .arg(posted)
                    .arg(kTexts)
-                   .arg(answerMillis.size())
-                   .arg(bench_kit::percentile(answerMillis, 0.5), 0, 'f', 1)
-                   .arg(double(largestAnswer) / 1e6, 0, 'f', 1));
+                   .arg(answers.millis.size())
+                   .arg(bench_kit::percentile(answers.millis, 0.5), 0, 'f', 1)
+                   .arg(double(answers.largest) / 1e6, 0, 'f', 1));
 }
 
 namespace many_rooms {
@@ -761,41 +787,29 @@ namespace many_rooms {
 constexpr int kRooms = 5000;
 
 // Bob, logged in over the protocol, creates kRooms public rooms; their ids.
-// The run's pinger keeps taking the events meanwhile, as a client does.
+// The run's pinger keeps taking the events meanwhile, as a client does. The
+// server's memory afterwards is the baseline the reads grow from.
 QList<qint64> create(Run *run)
 {
     const quint16 port = run->server.port();
     namespace csp = client_server_protocol;
     QList<qint64> ids;
     ProtocolClient client;
-    const QDeadlineTimer setup(30000);
-    if (!client.open(port, setup)
-        || !client.send(csp::LoginRequest(client.nextRequestId(), QStringLiteral("bob"), QStringLiteral("qzx"),
-                                          ClientType::Windows, QString(), false),
-                        setup)
-        || !client.awaitMessage(csp::NetworkMessageType::LoginResponse, setup)) {
-        return ids;
-    }
     const QString name(4096, QChar(char16_t(1)));
-    for (int i = 0; i < kRooms; ++i) {
-        const QDeadlineTimer deadline(30000);
-        const qint32 requestId = client.nextRequestId();
-        if (!client.send(csp::CreatePublicRoomRequest(requestId, name), deadline)) {
-            break;
-        }
-        const auto answer =
-            client.awaitMessage(csp::NetworkMessageType::CreatePublicRoomResponse, deadline,
-                                [requestId](const csp::NetworkMessage &message) {
-                                    return static_cast<const csp::Response &>(message).requestId() == requestId;
-                                });
-        if (!answer) {
-            break;
-        }
-        ids.append(static_cast<const csp::CreatePublicRoomResponse &>(*answer).createdRoomId());
-        if (i % 50 == 0) {
-            run->pinger.ping(kTimeoutMs);
+    if (logInBob(&client, port)) {
+        for (int i = 0; i < kRooms; ++i) {
+            const auto answer = answerTo(&client, csp::CreatePublicRoomRequest(client.nextRequestId(), name),
+                                         csp::NetworkMessageType::CreatePublicRoomResponse, QDeadlineTimer(30000));
+            if (!answer) {
+                break;
+            }
+            ids.append(static_cast<const csp::CreatePublicRoomResponse &>(*answer).createdRoomId());
+            if (i % 50 == 0) {
+                run->pinger.ping(kTimeoutMs);
+            }
         }
     }
+    big_texts::rebase(run);
     return ids;
 }
 
@@ -811,10 +825,8 @@ void roomList()
     }
     const quint16 port = run.server.port();
     const QList<qint64> ids = many_rooms::create(&run);
-    big_texts::rebase(&run);
     const QByteArray cookie = webLoginCookie(port, QStringLiteral("bob"), QStringLiteral("qzx"));
-    std::vector<double> pageMillis;
-    std::atomic<qint64> largestPage{0};
+    Answers pages;
     std::atomic<int> walks{0};
     std::atomic<int> lastWalkRooms{0};
     Figures under;
@@ -826,11 +838,7 @@ void roomList()
                 QByteArray path = "/api/v1/rooms";
                 int rooms = 0;
                 while (!stop) {
-                    QElapsedTimer elapsed;
-                    elapsed.start();
-                    const HttpReply reply = client.request("GET", path, QByteArray(), {cookie}, 60000);
-                    pageMillis.push_back(double(elapsed.nsecsElapsed()) / 1e6);
-                    largestPage = std::max<qint64>(largestPage, reply.body.size());
+                    const HttpReply reply = pages.get(&client, path, cookie);
                     const QJsonObject json = QJsonDocument::fromJson(reply.body).object();
                     rooms += int(json.value(QStringLiteral("rooms")).toArray().size());
                     if (reply.status != 200 || !json.contains(QStringLiteral("nextCursor"))) {
@@ -852,9 +860,9 @@ void roomList()
                    .arg(ids.size())
                    .arg(int(walks))
                    .arg(int(lastWalkRooms))
-                   .arg(pageMillis.size())
-                   .arg(bench_kit::percentile(pageMillis, 0.5), 0, 'f', 1)
-                   .arg(double(largestPage) / 1e6, 0, 'f', 1));
+                   .arg(pages.millis.size())
+                   .arg(bench_kit::percentile(pages.millis, 0.5), 0, 'f', 1)
+                   .arg(double(pages.largest) / 1e6, 0, 'f', 1));
 }
 
 // Bob is in 5,000 rooms named with 4,096 × U+0001; a protocol client asks
@@ -868,41 +876,20 @@ void roomsById()
     }
     const quint16 port = run.server.port();
     const QList<qint64> ids = many_rooms::create(&run);
-    big_texts::rebase(&run);
     std::vector<double> answerMillis;
     std::atomic<int> kept{-1};
     Figures under;
     {
+        const FlatSet<qint64> roomIds(ids);
         AttackThread reader([&](const std::atomic<bool> &stop) {
-            ProtocolClient client;
-            const QDeadlineTimer setup(30000);
-            if (!client.open(port, setup)
-                || !client.send(csp::LoginRequest(client.nextRequestId(), QStringLiteral("bob"), QStringLiteral("qzx"),
-                                                  ClientType::Windows, QString(), false),
-                                setup)
-                || !client.awaitMessage(csp::NetworkMessageType::LoginResponse, setup)) {
-                return;
-            }
-            const FlatSet<qint64> roomIds(ids);
-            while (!stop) {
-                QElapsedTimer elapsed;
-                elapsed.start();
-                const QDeadlineTimer deadline(60000);
-                const qint32 requestId = client.nextRequestId();
-                if (!client.send(csp::RoomsByRoomIdsRequest(requestId, roomIds), deadline)) {
-                    return;
-                }
-                const auto answer =
-                    client.awaitMessage(csp::NetworkMessageType::RoomsByRoomIdsResponse, deadline,
-                                        [requestId](const csp::NetworkMessage &message) {
-                                            return static_cast<const csp::Response &>(message).requestId() == requestId;
-                                        });
-                if (!answer) {
-                    return;
-                }
-                answerMillis.push_back(double(elapsed.nsecsElapsed()) / 1e6);
-                kept = int(static_cast<const csp::RoomsByRoomIdsResponse &>(*answer).rooms().size());
-            }
+            askAgainAndAgain(
+                port, stop,
+                [&roomIds](ProtocolClient *client, const QDeadlineTimer &deadline) {
+                    const auto answer = answerTo(client, csp::RoomsByRoomIdsRequest(client->nextRequestId(), roomIds),
+                                                 csp::NetworkMessageType::RoomsByRoomIdsResponse, deadline);
+                    return answer ? int(static_cast<const csp::RoomsByRoomIdsResponse &>(*answer).rooms().size()) : -1;
+                },
+                &answerMillis, &kept);
         });
         under = run.measure(kAttackWindowMs, nullptr);
     }

@@ -82,6 +82,38 @@ protected:
         return curl.readAllStandardOutput().toInt();
     }
 
+    // Sends the signal to a running server whose home directory is empty and
+    // expects a crash: exit code 21, and named in the output and in the one
+    // crash report written. The server's output goes to output.
+    void crashBySignal(int signalNumber, const QString &named, QString *output)
+    {
+        QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.remove(QStringLiteral("XDG_DATA_HOME"));
+        KestroServerProcess server(m_dir.path());
+        server.setEnvironment(environment);
+        server.start(serverArguments());
+        ASSERT_TRUE(server.waitForOutput(boundLine())) << server.output().toStdString();
+
+        server.sendSignal(signalNumber);
+        EXPECT_EQ(server.waitForExit(), 21) << server.output().toStdString();
+        *output = server.output();
+        EXPECT_TRUE(output->contains(named)) << output->right(3000).toStdString();
+
+        QStringList reports;
+        QDirIterator files(home.path(), {QStringLiteral("crash-*.log")}, QDir::Files | QDir::Hidden,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            if (file.open(QIODevice::ReadOnly))
+                reports.append(QString::fromUtf8(file.readAll()));
+        }
+        ASSERT_EQ(reports.size(), 1);
+        EXPECT_TRUE(reports.first().contains(named)) << reports.first().toStdString();
+    }
+
     QTemporaryDir m_dir;
     quint16 m_port = 0;
 };
@@ -251,66 +283,21 @@ TEST_F(ProcessEndTest, EveryEndingSignalStopsCleanlyOrIsIgnoredWithALine)
 // logged and written as a file, names the signal.
 TEST_F(ProcessEndTest, CrashNamesItsSignalAndEndsWithTheDocumentedCode)
 {
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), home.path());
-    environment.remove(QStringLiteral("XDG_DATA_HOME"));
-    KestroServerProcess server(m_dir.path());
-    server.setEnvironment(environment);
-    server.start(serverArguments());
-    ASSERT_TRUE(server.waitForOutput(boundLine())) << server.output().toStdString();
-
-    server.sendSignal(SIGSEGV);
-    EXPECT_EQ(server.waitForExit(), 21) << server.output().toStdString();
-    const QString named = QStringLiteral("Signal SIGSEGV (Segmentation fault) sent by a process.");
-    EXPECT_TRUE(server.output().contains(named)) << server.output().right(3000).toStdString();
-    EXPECT_FALSE(server.output().contains(QStringLiteral("Unknown exception.")));
-
-    QStringList reports;
-    QDirIterator files(home.path(), {QStringLiteral("crash-*.log")}, QDir::Files | QDir::Hidden,
-                       QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        QFile file(files.next());
-        if (file.open(QIODevice::ReadOnly))
-            reports.append(QString::fromUtf8(file.readAll()));
-    }
-    ASSERT_EQ(reports.size(), 1);
-    EXPECT_TRUE(reports.first().contains(named)) << reports.first().toStdString();
+    QString output;
+    ASSERT_NO_FATAL_FAILURE(
+        crashBySignal(SIGSEGV, QStringLiteral("Signal SIGSEGV (Segmentation fault) sent by a process."), &output));
+    EXPECT_FALSE(output.contains(QStringLiteral("Unknown exception.")));
 }
 
 // SIGABRT (what abort(), a failed assertion and std::terminate raise) ends the
 // program like a fault: a crash report written and logged, exit code 21.
 TEST_F(ProcessEndTest, AbortLeavesACrashReportAndALastLine)
 {
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), home.path());
-    environment.remove(QStringLiteral("XDG_DATA_HOME"));
-    KestroServerProcess server(m_dir.path());
-    server.setEnvironment(environment);
-    server.start(serverArguments());
-    ASSERT_TRUE(server.waitForOutput(boundLine())) << server.output().toStdString();
-
-    server.sendSignal(SIGABRT);
-    EXPECT_EQ(server.waitForExit(), 21) << server.output().toStdString();
-    const QString named = QStringLiteral("Signal SIGABRT (Aborted) sent by a process.");
-    EXPECT_TRUE(server.output().contains(named)) << server.output().right(3000).toStdString();
-    EXPECT_TRUE(
-        server.output().contains(QStringLiteral("Sorry, but this error is unrecoverable, application will be closed.")))
-        << server.output().right(3000).toStdString();
-
-    QStringList reports;
-    QDirIterator files(home.path(), {QStringLiteral("crash-*.log")}, QDir::Files | QDir::Hidden,
-                       QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        QFile file(files.next());
-        if (file.open(QIODevice::ReadOnly))
-            reports.append(QString::fromUtf8(file.readAll()));
-    }
-    ASSERT_EQ(reports.size(), 1);
-    EXPECT_TRUE(reports.first().contains(named)) << reports.first().toStdString();
+    QString output;
+    ASSERT_NO_FATAL_FAILURE(
+        crashBySignal(SIGABRT, QStringLiteral("Signal SIGABRT (Aborted) sent by a process."), &output));
+    EXPECT_TRUE(output.contains(QStringLiteral("Sorry, but this error is unrecoverable, application will be closed.")))
+        << output.right(3000).toStdString();
 }
 
 // Neither --log-dir nor the default directory takes a file: the server still

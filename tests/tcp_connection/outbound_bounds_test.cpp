@@ -140,6 +140,8 @@ ServerErrorEvent bigAnswer()
     return ServerErrorEvent(QString(32 * 1024, QLatin1Char('b')));
 }
 
+struct ReceivedStream;
+
 class OutboundBoundsTest : public transport_test::PoolFixture
 {
 protected:
@@ -184,6 +186,24 @@ protected:
         forgetWhenDestroyed(found);
         return found;
     }
+
+    // The fixture's limits with a budget of all connections shared by
+    // connections that may each hold maxUnsentBytes and wait with their
+    // requests from holdRequestsBytes; any of them past 128 KiB may pay.
+    OutboundLimits sharedLimits(qint64 maxUnsentBytes, qint64 holdRequestsBytes, qint64 maxTotalUnsentBytes) const
+    {
+        OutboundLimits limits = m_limits;
+        limits.maxUnsentBytes = maxUnsentBytes;
+        limits.holdRequestsBytes = holdRequestsBytes;
+        limits.resumeRequestsBytes = 1024 * 1024;
+        limits.maxTotalUnsentBytes = maxTotalUnsentBytes;
+        limits.minPayingBytes = 128 * 1024;
+        return limits;
+    }
+
+    // Clients that read all they are given, each into its own of received;
+    // their connections, handshaken, are appended to connections.
+    void connectReaders(std::vector<ReceivedStream> *received, QList<TcpConnection *> *connections);
 
     OutboundLimits m_savedLimits;
     OutboundLimits m_limits;
@@ -660,6 +680,18 @@ TEST(SocketWorkerShedTest, PayingDropsTheUnsentEventsKeepsAnswersAndEndsWithTheN
     EXPECT_TRUE(QTest::qWaitFor([&] { return outbound->byteCount() == 0; }, 60000));
 }
 
+void OutboundBoundsTest::connectReaders(std::vector<ReceivedStream> *received, QList<TcpConnection *> *connections)
+{
+    for (size_t i = 0; i < received->size(); ++i) {
+        QTcpSocket *client = connectClient();
+        connections->append(newestConnection());
+        ASSERT_NE(connections->last(), nullptr);
+        connections->last()->setClientProtocolVersion(10);
+        QObject::connect(client, &QTcpSocket::readyRead, client,
+                         [received, client, i] { (*received)[i].take(client->readAll()); });
+    }
+}
+
 // Many connections that each stay under their own limit can together hold
 // far more than the process can spare: past the bound of all connections,
 // the one that does not read pays. Told to synchronise again when it has
@@ -677,12 +709,7 @@ TEST_F(OutboundBoundsTest, ClientsThatDoNotReadPayForTheBudgetOfAllConnections)
         SCOPED_TRACE(c.name);
         // What connections of earlier cases held is given back as they go.
         ASSERT_TRUE(QTest::qWaitFor([] { return OutboundBudget::shared().total() == 0; }, 30000));
-        OutboundLimits limits = m_limits;
-        limits.maxUnsentBytes = 64 * 1024 * 1024;
-        limits.holdRequestsBytes = 4 * 1024 * 1024;
-        limits.resumeRequestsBytes = 1024 * 1024;
-        limits.maxTotalUnsentBytes = 2 * 1024 * 1024;
-        limits.minPayingBytes = 128 * 1024;
+        const OutboundLimits limits = sharedLimits(64 * 1024 * 1024, 4 * 1024 * 1024, 2 * 1024 * 1024);
         OutboundLimits::setCurrent(limits);
         LogCapture log;
 
@@ -783,13 +810,7 @@ TEST_F(OutboundBoundsTest, ALargeEventSharedByManyReadersMakesNoOnePay)
     m_serverSendBuffer = 16 * 1024;
     QList<TcpConnection *> connections;
     std::vector<ReceivedStream> received(kReaders);
-    for (int i = 0; i < kReaders; ++i) {
-        QTcpSocket *client = connectClient();
-        connections.append(newestConnection());
-        connections.last()->setClientProtocolVersion(10);
-        QObject::connect(client, &QTcpSocket::readyRead, client,
-                         [&received, client, i] { received[size_t(i)].take(client->readAll()); });
-    }
+    ASSERT_NO_FATAL_FAILURE(connectReaders(&received, &connections));
     for (int i = 0; i < kEvents; ++i) {
         TcpConnection::sendToEach(connections, paddedEvent(i, 512 * 1024));
     }
@@ -822,12 +843,7 @@ TEST_F(OutboundBoundsTest, ReadersThatKeepUpNeverPayForAnotherClientsPosts)
     constexpr int kBursts = 4;
     constexpr int kEventsPerBurst = 10;
     constexpr int kEventPadding = 1024 * 1024; // about 1 MiB framed
-    OutboundLimits limits = m_limits;
-    limits.maxUnsentBytes = 8 * 1024 * 1024;
-    limits.holdRequestsBytes = 4 * 1024 * 1024;
-    limits.resumeRequestsBytes = 1024 * 1024;
-    limits.maxTotalUnsentBytes = 8 * 1024 * 1024;
-    limits.minPayingBytes = 128 * 1024;
+    OutboundLimits limits = sharedLimits(8 * 1024 * 1024, 4 * 1024 * 1024, 8 * 1024 * 1024);
     // A reader here waits for the main thread of this process at most a few
     // turns; only a machine frozen for this long makes it look behind.
     limits.behindMs = 20000;
@@ -835,16 +851,11 @@ TEST_F(OutboundBoundsTest, ReadersThatKeepUpNeverPayForAnotherClientsPosts)
     LogCapture log;
 
     QList<TcpConnection *> connections;
-    QList<QPointer<TcpConnection>> alive;
     std::vector<ReceivedStream> received(kReaders);
-    for (int i = 0; i < kReaders; ++i) {
-        QTcpSocket *client = connectClient();
-        connections.append(newestConnection());
-        ASSERT_NE(connections.last(), nullptr);
-        connections.last()->setClientProtocolVersion(10);
-        alive.append(connections.last());
-        QObject::connect(client, &QTcpSocket::readyRead, client,
-                         [&received, client, i] { received[size_t(i)].take(client->readAll()); });
+    ASSERT_NO_FATAL_FAILURE(connectReaders(&received, &connections));
+    QList<QPointer<TcpConnection>> alive;
+    for (TcpConnection *connection : connections) {
+        alive.append(connection);
     }
     // Each reader has them all, or has failed already.
     auto [slow, slowConnection] = connectNonReader();
@@ -902,12 +913,7 @@ TEST_F(OutboundBoundsTest, ReadersThatKeepUpNeverPayForAnotherClientsPosts)
 TEST_F(OutboundBoundsTest, AResynchronisingConnectionIsNotClosedForItsOwnAnswers)
 {
     ASSERT_TRUE(QTest::qWaitFor([] { return OutboundBudget::shared().total() == 0; }, 30000));
-    OutboundLimits limits = m_limits;
-    limits.maxUnsentBytes = 64 * 1024 * 1024;
-    limits.holdRequestsBytes = 16 * 1024 * 1024;
-    limits.resumeRequestsBytes = 1024 * 1024;
-    limits.maxTotalUnsentBytes = 2 * 1024 * 1024;
-    limits.minPayingBytes = 128 * 1024;
+    const OutboundLimits limits = sharedLimits(64 * 1024 * 1024, 16 * 1024 * 1024, 2 * 1024 * 1024);
     OutboundLimits::setCurrent(limits);
     LogCapture log;
 
@@ -1011,26 +1017,14 @@ TEST_F(OutboundBoundsTest, APosterWaitsForTheFanOutOfItsPostsWhileTheWorkersAreB
     constexpr int kReaders = 4;
     constexpr int kPosts = 5;
     constexpr int kEventPadding = 1024 * 1024;
-    OutboundLimits limits = m_limits;
-    limits.maxUnsentBytes = 64 * 1024 * 1024;
-    limits.holdRequestsBytes = 16 * 1024 * 1024;
-    limits.resumeRequestsBytes = 1024 * 1024;
-    // One event held untaken is more than half of it, two pass it.
-    limits.maxTotalUnsentBytes = 3 * kEventPadding / 2;
-    limits.minPayingBytes = 128 * 1024;
+    // One event held untaken is more than half of the budget, two pass it.
+    OutboundLimits limits = sharedLimits(64 * 1024 * 1024, 16 * 1024 * 1024, 3 * kEventPadding / 2);
     limits.behindMs = 20000;
     OutboundLimits::setCurrent(limits);
 
     QList<TcpConnection *> readers;
     std::vector<ReceivedStream> received(kReaders);
-    for (int i = 0; i < kReaders; ++i) {
-        QTcpSocket *client = connectClient();
-        readers.append(newestConnection());
-        ASSERT_NE(readers.last(), nullptr);
-        readers.last()->setClientProtocolVersion(10);
-        QObject::connect(client, &QTcpSocket::readyRead, client,
-                         [&received, client, i] { received[size_t(i)].take(client->readAll()); });
-    }
+    ASSERT_NO_FATAL_FAILURE(connectReaders(&received, &readers));
     const auto allReceived = [&](int count) {
         return std::all_of(received.cbegin(), received.cend(), [count](const ReceivedStream &r) {
             return r.count(Token::Event) >= count || r.count(Token::Notice) > 0;
