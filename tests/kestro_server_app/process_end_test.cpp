@@ -96,6 +96,9 @@ protected:
         server.setEnvironment(environment);
         server.start(serverArguments());
         ASSERT_TRUE(server.waitForOutput(boundLine())) << server.output().toStdString();
+        // Start-up goes on after the listener is bound, before the event loop
+        // runs under the monitor: an answered login shows it does.
+        ASSERT_EQ(logIn().size(), 64) << server.output().toStdString();
 
         server.sendSignal(signalNumber);
         EXPECT_EQ(server.waitForExit(), 21) << server.output().toStdString();
