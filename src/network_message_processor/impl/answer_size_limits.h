@@ -22,6 +22,17 @@ inline constexpr qsizetype kMaxFramePayloadSize = DataFrame::kDefaultMaxDataLeng
 // fits compressed without compressing it to find out.
 inline constexpr qsizetype kCompressionGrowthAllowance = kMaxFramePayloadSize / 4096 + kMaxFramePayloadSize / 16384 + 64;
 
+// The type id that opens every byte form of a message.
+inline constexpr qsizetype kTypeIdSize = 2;
+
+// The arguments of an answer this large or smaller fit one frame, plain or,
+// for a client that takes compressed answers, whatever compression makes of
+// them.
+inline constexpr qsizetype maxPlainArgsSize(bool compressed)
+{
+    return kMaxFramePayloadSize - kTypeIdSize - (compressed ? kCompressionGrowthAllowance : 0);
+}
+
 // Records at least this large are compressed on their own when an answer is
 // measured compressed: below it a fresh zlib history costs more than it
 // saves, and the bookkeeping more than compressing them with their neighbours.

@@ -24,8 +24,6 @@ using client_server_protocol::NetworkMessage;
 using client_server_protocol::Response;
 using namespace answer_size_limits;
 
-// The type id that opens every byte form.
-constexpr qsizetype kTypeIdSize = 2;
 // The compression mark and the type id before a compressed form.
 constexpr qsizetype kCompressedHeaderSize = 4;
 // The tag and the 32-bit length before each record's bytes.
@@ -37,8 +35,7 @@ constexpr qsizetype kMaxInflatedSize = client_server_protocol::MessageArgsCompre
 // compression cannot make it too large.
 bool fitsPlain(qsizetype argsSize, bool compressed)
 {
-    const qsizetype allowance = compressed ? kCompressionGrowthAllowance : 0;
-    return kTypeIdSize + argsSize + allowance <= kMaxFramePayloadSize;
+    return argsSize <= maxPlainArgsSize(compressed);
 }
 
 qsizetype argsSize(const Response &answer)

@@ -29,8 +29,6 @@ namespace rooms_by_room_ids_request_handler {
 constexpr qsizetype kReadBatchSize = 256;
 // The tag and the 32-bit length before each room's and each membership's bytes.
 constexpr qsizetype kElementOverhead = 5;
-// The type id before the arguments of a frame.
-constexpr qsizetype kTypeIdSize = 2;
 
 } // namespace rooms_by_room_ids_request_handler
 
@@ -56,8 +54,7 @@ client_server_protocol::Response *RoomsByRoomIdsRequestHandler::handle()
     // time, only as far as the frame can hold them (and one more), so that
     // thousands of rooms cost no more than one frame's worth of them.
     const bool travels = !connectionId().isEmpty();
-    const qsizetype maxArgsSize = answer_size_limits::kMaxFramePayloadSize - kTypeIdSize
-        - (isAnswerCompressed() ? answer_size_limits::kCompressionGrowthAllowance : 0);
+    const qsizetype maxArgsSize = answer_size_limits::maxPlainArgsSize(isAnswerCompressed());
     // The request id and the heads of the two lists.
     qsizetype argsSize = 3 * kElementOverhead;
     qsizetype fitCount = 0;

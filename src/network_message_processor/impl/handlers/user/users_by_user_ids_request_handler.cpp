@@ -23,8 +23,6 @@ namespace users_by_user_ids_request_handler {
 constexpr qsizetype kReadBatchSize = 256;
 // The tag and the 32-bit length before each user's bytes.
 constexpr qsizetype kElementOverhead = 5;
-// The type id before the arguments of a frame.
-constexpr qsizetype kTypeIdSize = 2;
 
 } // namespace users_by_user_ids_request_handler
 
@@ -40,8 +38,7 @@ client_server_protocol::Response *UsersByUserIdsRequestHandler::handle()
     // time, only as far as the frame can hold them (and one more), so that
     // thousands of users cost no more than one frame's worth of them.
     const bool travels = !connectionId().isEmpty();
-    const qsizetype maxArgsSize = answer_size_limits::kMaxFramePayloadSize - kTypeIdSize
-        - (isAnswerCompressed() ? answer_size_limits::kCompressionGrowthAllowance : 0);
+    const qsizetype maxArgsSize = answer_size_limits::maxPlainArgsSize(isAnswerCompressed());
     // The request id and the head of the list.
     qsizetype argsSize = 2 * kElementOverhead;
     qsizetype fitCount = 0;
