@@ -59,11 +59,6 @@ protected:
 // posts go on.
 TEST_F(PipelinedWindowTest, EveryPipelinedRequestIsAnsweredWhileTheRoomChanges)
 {
-    // Open fault: in about one run in four a plain client's request, and every
-    // ping after it, is never answered (1 of 70 in the last failing run). Kept
-    // out of CI until it is mended; run it alone to reproduce it.
-    if (qEnvironmentVariableIsSet("CI"))
-        GTEST_SKIP() << "Open fault: a request behind pooled windows can still go unanswered";
     constexpr int kBatches = 14;
     constexpr qsizetype kTextLength = 20 * 1000;
     // Every window is read and fitted a few times while the posts go on: on

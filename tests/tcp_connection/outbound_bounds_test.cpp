@@ -110,6 +110,29 @@ TEST(OutboundQueueTest, CountsHoldsAndTheLimit)
     EXPECT_EQ(queue.peakByteCount(), limits.maxUnsentBytes);
 }
 
+// A hold asked while the worker had not taken the previous turn ends with
+// the worker's report, whatever the main thread pushes between the worker's
+// take and that report (a room's events, say): only the report reaches the
+// main thread, and a resume taken by the push would leave the connection's
+// requests unread for good.
+TEST(OutboundQueueTest, APushBetweenTakeAndReportLeavesTheResumeToTheReport)
+{
+    OutboundQueue queue;
+    ASSERT_NE(queue.push(outgoing()), OutboundQueue::PushResult::OverLimit);
+    EXPECT_TRUE(queue.holdsRequests(queue.pushedCount()));
+    ASSERT_EQ(queue.takeAll().size(), 1u);
+    ASSERT_NE(queue.push(outgoing()), OutboundQueue::PushResult::OverLimit);
+    EXPECT_TRUE(queue.reportFramed(framed(1, 100), 100));
+    EXPECT_FALSE(queue.holdsRequests(queue.pushedCount() - 1));
+
+    // The same for a shed, which the main thread starts and the worker ends.
+    ASSERT_NE(queue.push(outgoing()), OutboundQueue::PushResult::OverLimit);
+    EXPECT_TRUE(queue.holdsRequests(queue.pushedCount()));
+    ASSERT_EQ(queue.takeAll().size(), 2u);
+    EXPECT_TRUE(queue.shedEvents());
+    EXPECT_TRUE(queue.reportShed(0, 0, 0));
+}
+
 // The count of frames the client received within the time-out, up to count.
 // Unlike QTest::qWaitFor the loop does not sleep between events: every
 // hold and resume of the server's turns costs a few of them.

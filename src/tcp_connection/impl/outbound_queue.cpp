@@ -125,14 +125,16 @@ bool OutboundQueue::reportFramed(const std::vector<FramedSize> &framedSizes, qin
         }
     }
     setUnsentLocked(unsentBytes, unsentShare, payingShare, pinned);
-    return settleLocked();
+    settleLocked();
+    return takeResumeLocked();
 }
 
 bool OutboundQueue::reportUnsent(qint64 unsentBytes, qint64 unsentShare, qint64 payingShare, qint64 pinned)
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
     setUnsentLocked(unsentBytes, unsentShare, payingShare, pinned);
-    return settleLocked();
+    settleLocked();
+    return takeResumeLocked();
 }
 
 void OutboundQueue::setRefusingSince(qint64 msecs)
@@ -207,7 +209,8 @@ bool OutboundQueue::reportShed(qint64 unsentBytes, qint64 unsentShare, qint64 pa
     const std::lock_guard<std::mutex> lock(m_mutex);
     m_isAwaitingShed = false;
     setUnsentLocked(unsentBytes, unsentShare, payingShare, pinned);
-    return settleLocked();
+    settleLocked();
+    return takeResumeLocked();
 }
 
 void OutboundQueue::endResync()
@@ -274,7 +277,7 @@ qint64 OutboundQueue::estimateLocked(const OutgoingMessage &message) const
     return m_frameSizes.value(message.networkMessage().type().toInt(), outbound_limits::kUnmeasuredMessageBytes);
 }
 
-bool OutboundQueue::settleLocked()
+void OutboundQueue::settleLocked()
 {
     const qint64 share = m_queuedShare + m_unsentShare;
     if (m_budget && share != m_budgetShare) {
@@ -288,6 +291,10 @@ bool OutboundQueue::settleLocked()
     } else if (total <= m_limits.resumeRequestsBytes) {
         m_isAboveHoldMark = false;
     }
+}
+
+bool OutboundQueue::takeResumeLocked()
+{
     if (!m_isResumeWanted || m_isClosed || m_isAboveHoldMark || m_takenCount < m_resumeTurnMark) {
         return false;
     }

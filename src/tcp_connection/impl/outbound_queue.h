@@ -161,9 +161,14 @@ private:
     bool isBehindLocked() const;
     // Takes the worker's figures, unless they are stale.
     void setUnsentLocked(qint64 unsentBytes, qint64 unsentShare, qint64 payingShare, qint64 pinned);
-    // The hold mark's state after a change of the count, and whether a hold
-    // that was asked for may end now.
-    bool settleLocked();
+    // The budget's share and the hold mark's state after a change of the
+    // count.
+    void settleLocked();
+    // Worker reports only: whether a hold that was asked for may end now,
+    // once. Only the worker's report reaches the main thread, so a change
+    // made there (a push between the worker's take and its report) must not
+    // take the resume, or the held requests would never be read again.
+    bool takeResumeLocked();
 
     const OutboundLimits m_limits;
     OutboundBudget *const m_budget;
