@@ -9,6 +9,8 @@
 #include <QtCore/QObject>
 #include <QtCore/QString>
 
+#include <memory>
+
 class DiscussionChart;
 class EntityIdRange;
 class EntityIdToLastModifiedMap;
@@ -19,6 +21,7 @@ class TextMessage;
 class TextMessageProperties;
 class TextMessageSet;
 class TextMessageType;
+class TextMessageWindowReader;
 class UnreadTextMessagesSummary;
 
 // Text messages, issues, meetings and their discussions: creation, change,
@@ -94,6 +97,9 @@ public:
                                                             qint64 textMessageId, int limit, qint64 maxBytes) = 0;
     virtual TextMessageSet selectNextTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId, qint64 textMessageId,
                                                         int limit, qint64 maxBytes) = 0;
+    // The same windows read on any thread, past the engine (see
+    // TextMessageWindowReader); null when the storage has no such reader.
+    virtual std::shared_ptr<const TextMessageWindowReader> windowReader() const;
 
     // Writes the given read time of each message for the reader;
     // TextMessagesUpdatedEngineEvent.

@@ -666,6 +666,9 @@ void AnswerFrameTest::askForAWindowThatWaits(ProtocolClient *client, HeldThreadP
     client->send(LatestTextMessagesInRoomRequest(nextRequestId(), m_roomId, 0, 10));
     // The client's next request is answered while its window waits.
     ASSERT_TRUE(client->ask<PingResponse>(PingRequest(nextRequestId(), 1, 0), NetworkMessageType::PingResponse));
+    // Read off the main thread, the window then takes its share and waits
+    // for the held pool.
+    ASSERT_TRUE(QTest::qWaitFor([] { return PooledAnswerBudget::takenBytes() > 0; }, kLargeAnswerWaitMs));
     EXPECT_FALSE(client->pendingTypes().contains(NetworkMessageType::LatestTextMessagesInRoomResponse));
 }
 
@@ -741,7 +744,7 @@ TEST_F(AnswerFrameTest, AWindowPastTheBudgetWaitsItsTurnAndIsAnsweredAsItIsThen)
     ASSERT_TRUE(others);
     client->send(LatestTextMessagesInRoomRequest(nextRequestId(), m_roomId, 0, 10));
     ASSERT_TRUE(client->ask<PingResponse>(PingRequest(nextRequestId(), 1, 0), NetworkMessageType::PingResponse));
-    EXPECT_EQ(PooledAnswerBudget::waitingCount(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([] { return PooledAnswerBudget::waitingCount() == 1; }, kLargeAnswerWaitMs));
     EXPECT_EQ(FrameFittingTask::unfinishedCount(), 0);
     EXPECT_FALSE(client->pendingTypes(200).contains(NetworkMessageType::LatestTextMessagesInRoomResponse));
 

@@ -8,17 +8,18 @@
 
 #include <atomic>
 
-// Keeps every thread of the global pool busy until released (at the latest
-// when it goes), so that work handed to the pool waits. It goes only once
+// Keeps every thread of a pool (the global one by default) busy until
+// released (at the latest when it goes), so that work handed to the pool
+// waits. It goes only once
 // every holding task has left it: a task still returning from its wait would
 // otherwise touch a semaphore that is gone, and could hang the pool.
 class HeldThreadPool
 {
 public:
-    HeldThreadPool() : m_threads(QThreadPool::globalInstance()->maxThreadCount())
+    explicit HeldThreadPool(QThreadPool *pool = QThreadPool::globalInstance()) : m_threads(pool->maxThreadCount())
     {
         for (int i = 0; i < m_threads; ++i) {
-            QThreadPool::globalInstance()->start([this] {
+            pool->start([this] {
                 m_started.release();
                 m_release.acquire();
                 m_left.fetch_add(1);

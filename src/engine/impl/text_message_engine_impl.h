@@ -83,6 +83,7 @@ public:
                                                     int limit, qint64 maxBytes) override;
     TextMessageSet selectNextTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId, qint64 textMessageId,
                                                 int limit, qint64 maxBytes) override;
+    std::shared_ptr<const TextMessageWindowReader> windowReader() const override;
 
     // Read times in the future are taken as now, times below 1 as 0. Only
     // messages of the reader's rooms are written.

@@ -237,6 +237,11 @@ TextMessageSet TextMessageEngineImpl::selectNextTextMessagesInRoom(qint64 roomId
                                                                      nonNegativeLimit(limit), maxBytes);
 }
 
+std::shared_ptr<const TextMessageWindowReader> TextMessageEngineImpl::windowReader() const
+{
+    return m_storage->textMessageWindowReader();
+}
+
 void TextMessageEngineImpl::setTextMessagesReadTimestamps(qint64 readerUserId,
                                                           const QMap<qint64, qint64> &textMessageIdToReadTimestamp)
 {

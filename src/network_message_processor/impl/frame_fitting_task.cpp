@@ -44,13 +44,14 @@ FrameFittingTask::FrameFittingTask(Fit fit) : QObject(nullptr), m_fit(std::move(
     setAutoDelete(true);
 }
 
-void FrameFittingTask::start(FrameFittingTask *task)
+void FrameFittingTask::start(FrameFittingTask *task, QThreadPool *pool)
 {
+    task->m_pool = pool ? pool : QThreadPool::globalInstance();
     {
         const QMutexLocker locker(&unfinished().mutex);
         unfinished().waiting.insert(task);
     }
-    QThreadPool::globalInstance()->start(task, 0);
+    task->m_pool->start(task, 0);
 }
 
 void FrameFittingTask::stopAll()
@@ -60,7 +61,7 @@ void FrameFittingTask::stopAll()
     {
         QMutexLocker locker(&tasks.mutex);
         for (auto it = tasks.waiting.begin(); it != tasks.waiting.end();) {
-            if (QThreadPool::globalInstance()->tryTake(*it)) {
+            if ((*it)->m_pool->tryTake(*it)) {
                 takenBack.push_back(*it);
                 it = tasks.waiting.erase(it);
             } else {

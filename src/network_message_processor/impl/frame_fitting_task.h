@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+class QThreadPool;
+
 namespace network_message_processor_impl {
 
 // An answer fitted on a pool thread, on its way to the main thread. It comes
@@ -41,8 +43,8 @@ public:
 
     explicit FrameFittingTask(Fit fit);
 
-    // Hands the task to the global thread pool.
-    static void start(FrameFittingTask *task);
+    // Hands the task to the pool given, the global thread pool by default.
+    static void start(FrameFittingTask *task, QThreadPool *pool = nullptr);
     // At the server's stop (main thread): the tasks that have not begun are
     // taken back from the pool and deleted, and those that run are waited
     // for, so that none outlives the server or posts an answer after it.
@@ -57,6 +59,7 @@ signals:
 
 private:
     Fit m_fit;
+    QThreadPool *m_pool = nullptr;
 };
 
 } // namespace network_message_processor_impl

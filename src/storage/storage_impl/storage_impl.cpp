@@ -12,6 +12,7 @@
 #include "storage/storage_impl/impl/server_property_dao_impl.h"
 #include "storage/storage_interface/impl/storage_failure.h"
 #include "storage/storage_impl/impl/text_message_dao_impl.h"
+#include "storage/storage_impl/impl/text_message_window_reader_impl.h"
 #include "storage/storage_impl/impl/transaction_automator.h"
 #include "storage/storage_impl/impl/user_dao_impl.h"
 #include "storage/storage_impl/impl/user_picture_dao_impl.h"
@@ -109,6 +110,8 @@ void StorageImpl::createComponents()
     m_roomDao = new RoomDaoImpl(m_daoImplNeeds);
     m_userToRoomRelationDao = new UserToRoomRelationDaoImpl(m_daoImplNeeds);
     m_textMessageDao = new TextMessageDaoImpl(m_daoImplNeeds);
+    if (TextMessageWindowReaderImpl::isSupported())
+        m_textMessageWindowReader = std::make_shared<TextMessageWindowReaderImpl>(m_database->handle());
     m_attachmentDao = new AttachmentDaoImpl(m_daoImplNeeds);
     m_attachmentUploadTaskDao = new AttachmentUploadTaskDaoImpl(m_daoImplNeeds);
     m_attachmentDownloadTaskDao = new AttachmentDownloadTaskDaoImpl(m_daoImplNeeds);
@@ -119,6 +122,11 @@ void StorageImpl::createComponents()
 
 void StorageImpl::releaseComponents()
 {
+    // Reads on other threads end before anything they use goes.
+    if (m_textMessageWindowReader) {
+        m_textMessageWindowReader->close();
+        m_textMessageWindowReader.reset();
+    }
     deleteAndClear(m_entityIdCounterDao);
     deleteAndClear(m_daoImplNeeds);
     deleteAndClear(m_userDao);
@@ -201,6 +209,11 @@ const QString &StorageImpl::databaseFilePathName() const
     return m_databaseFilePathName;
 }
 
+std::shared_ptr<const TextMessageWindowReader> StorageImpl::textMessageWindowReader() const
+{
+    return m_textMessageWindowReader;
+}
+
 qint64 StorageImpl::setSavepoint()
 {
     return m_preparedStatementPool->transactionAutomator()->setSavepoint();
@@ -208,6 +221,9 @@ qint64 StorageImpl::setSavepoint()
 
 void StorageImpl::rollbackToSavepoint(qint64 savepointId)
 {
+    // Counted before: a read running meanwhile may have seen the undone rows.
+    if (m_textMessageWindowReader)
+        m_textMessageWindowReader->noteUndoneWrites();
     m_preparedStatementPool->transactionAutomator()->rollbackToSavepoint(savepointId);
 }
 

@@ -4,6 +4,8 @@
 
 #include <QtCore/QString>
 
+#include <memory>
+
 class SQLiteDatabase;
 
 namespace storage_impl {
@@ -17,6 +19,7 @@ class PreparedStatementPool;
 class RoomDaoImpl;
 class ServerPropertyDaoImpl;
 class TextMessageDaoImpl;
+class TextMessageWindowReaderImpl;
 class UserDaoImpl;
 class UserPictureDaoImpl;
 class UserSessionSnapshotDaoImpl;
@@ -61,6 +64,7 @@ public:
     ServerPropertyDao *serverPropertyDao() override;
     UserSessionSnapshotDao *userSessionSnapshotDao() override;
     const QString &databaseFilePathName() const override;
+    std::shared_ptr<const TextMessageWindowReader> textMessageWindowReader() const override;
 
     qint64 setSavepoint() override;
     void rollbackToSavepoint(qint64 savepointId) override;
@@ -89,4 +93,6 @@ private:
     storage_impl::LocalDataItemDaoImpl *m_localDataItemDao = nullptr;
     storage_impl::ServerPropertyDaoImpl *m_serverPropertyDao = nullptr;
     storage_impl::UserSessionSnapshotDaoImpl *m_userSessionSnapshotDao = nullptr;
+    // Shared with the readers on other threads; closed before the connection.
+    std::shared_ptr<storage_impl::TextMessageWindowReaderImpl> m_textMessageWindowReader;
 };

@@ -3,6 +3,8 @@
 #include <QtCore/QObject>
 #include <QtCore/QString>
 
+#include <memory>
+
 class AttachmentDao;
 class AttachmentDownloadTaskDao;
 class AttachmentUploadTaskDao;
@@ -10,6 +12,7 @@ class LocalDataItemDao;
 class RoomDao;
 class ServerPropertyDao;
 class TextMessageDao;
+class TextMessageWindowReader;
 class UserDao;
 class UserPictureDao;
 class UserSessionSnapshotDao;
@@ -48,6 +51,11 @@ public:
     virtual ServerPropertyDao *serverPropertyDao() = 0;
     virtual UserSessionSnapshotDao *userSessionSnapshotDao() = 0;
     virtual const QString &databaseFilePathName() const = 0;
+    // Reads windows of messages on other threads (see the class); null when
+    // this storage has no such reader, and its windows are read through
+    // textMessageDao() alone. The reader outlives no storage: once the
+    // storage goes, its reads fail.
+    virtual std::shared_ptr<const TextMessageWindowReader> textMessageWindowReader() const;
 
     // Savepoints inside the pass's transaction, so that an operation that
     // fails part-way does not commit half of its writes; StorageSavepoint is

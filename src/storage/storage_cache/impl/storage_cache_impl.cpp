@@ -155,6 +155,11 @@ const QString &StorageCacheImpl::databaseFilePathName() const
     return m_storage->databaseFilePathName();
 }
 
+std::shared_ptr<const TextMessageWindowReader> StorageCacheImpl::textMessageWindowReader() const
+{
+    return m_storage->textMessageWindowReader();
+}
+
 qint64 StorageCacheImpl::setSavepoint()
 {
     return m_storage->setSavepoint();

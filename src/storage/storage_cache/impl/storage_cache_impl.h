@@ -68,6 +68,8 @@ public:
     AttachmentDownloadTaskDao *attachmentDownloadTaskDao() override;
     LocalDataItemDao *localDataItemDao() override;
     ServerPropertyDao *serverPropertyDao() override;
+    // The wrapped storage's: windows are read past the caches.
+    std::shared_ptr<const TextMessageWindowReader> textMessageWindowReader() const override;
     // The wrapped storage's DAO, asked anew on each call.
     UserSessionSnapshotDao *userSessionSnapshotDao() override;
     const QString &databaseFilePathName() const override;

@@ -9,6 +9,7 @@
 #include "storage/storage_impl/impl/dao_impl_needs.h"
 #include "storage/storage_impl/impl/entity_id_counter_dao_impl.h"
 #include "storage/storage_impl/impl/single_row_read.h"
+#include "storage/storage_impl/impl/text_message_window_sql.h"
 #include "storage/storage_interface/impl/storage_failure.h"
 #include "storage/storage_impl/sqlite/sqlite_binder.h"
 #include "storage/storage_impl/sqlite/sqlite_database.h"
@@ -29,12 +30,7 @@ namespace storage_impl {
 
 namespace {
 
-// SQLite reads a negative LIMIT as "no limit": a caller's negative limit would
-// turn a page into the whole room. Such a limit asks for nothing.
-qint64 pageLimit(int limit)
-{
-    return qint64(std::max(limit, 0));
-}
+using text_message_window_sql::pageLimit;
 
 // The ten members of a message in column order, id first or last.
 void bindNonKeyColumns(SQLiteBinder &binder, const TextMessage &textMessage)
@@ -238,8 +234,7 @@ TextMessageSet TextMessageDaoImpl::selectTextMessagesByTextMessageIdsInRooms(con
 TextMessageSet TextMessageDaoImpl::selectLatestTextMessagesInRoom(qint64 roomId, qint64 afterTextMessageId, int limit,
                                                                   qint64 maxBytes)
 {
-    SQLiteStatement *statement = m_daoImplNeeds->preparedStatement(
-        "SELECT * FROM TEXT_MESSAGE WHERE ROOM_ID = ? AND TEXT_MESSAGE_ID > ? ORDER BY TEXT_MESSAGE_ID DESC LIMIT ?");
+    SQLiteStatement *statement = m_daoImplNeeds->preparedStatement(text_message_window_sql::kLatest);
     SQLiteStatementResetter resetter(statement);
     SQLiteBinder(statement) << roomId << afterTextMessageId << pageLimit(limit);
     return selectWindow(statement, true, maxBytes, "storage_impl::TextMessageDaoImpl::selectLatestTextMessagesInRoom");
@@ -248,9 +243,7 @@ TextMessageSet TextMessageDaoImpl::selectLatestTextMessagesInRoom(qint64 roomId,
 TextMessageSet TextMessageDaoImpl::selectPreviousTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId,
                                                                     qint64 textMessageId, int limit, qint64 maxBytes)
 {
-    SQLiteStatement *statement = m_daoImplNeeds->preparedStatement(
-        "SELECT * FROM TEXT_MESSAGE WHERE TEXT_MESSAGE_ID < ? AND ROOM_ID = ? AND PARENT_TEXT_MESSAGE_ID = ? ORDER BY "
-        "TEXT_MESSAGE_ID DESC LIMIT ?");
+    SQLiteStatement *statement = m_daoImplNeeds->preparedStatement(text_message_window_sql::kPrevious);
     SQLiteStatementResetter resetter(statement);
     SQLiteBinder(statement) << textMessageId << roomId << parentTextMessageId << pageLimit(limit);
     return selectWindow(statement, true, maxBytes,
@@ -260,9 +253,7 @@ TextMessageSet TextMessageDaoImpl::selectPreviousTextMessagesInRoom(qint64 roomI
 TextMessageSet TextMessageDaoImpl::selectNextTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId,
                                                                 qint64 textMessageId, int limit, qint64 maxBytes)
 {
-    SQLiteStatement *statement = m_daoImplNeeds->preparedStatement(
-        "SELECT * FROM TEXT_MESSAGE WHERE TEXT_MESSAGE_ID > ? AND ROOM_ID = ? AND PARENT_TEXT_MESSAGE_ID = ? ORDER BY "
-        "TEXT_MESSAGE_ID ASC LIMIT ?");
+    SQLiteStatement *statement = m_daoImplNeeds->preparedStatement(text_message_window_sql::kNext);
     SQLiteStatementResetter resetter(statement);
     SQLiteBinder(statement) << textMessageId << roomId << parentTextMessageId << pageLimit(limit);
     return selectWindow(statement, false, maxBytes, "storage_impl::TextMessageDaoImpl::selectNextTextMessagesInRoom");

@@ -105,6 +105,14 @@ public:
     EntityIdRange topLevelTextMessageIdRangeByRoomIdAndCreatedTimeRange(qint64 roomId,
                                                                         const TimeRange &createdTimeRange) override;
 
+    // The rows of a window's "SELECT *", which reads from the end nearest
+    // the boundary (descending ids when descending), until maxBytes stops it
+    // (TextMessageWindowBudget); the rows after that one are never stepped.
+    // Touches nothing but the statement: the window reader runs it on other
+    // threads.
+    static TextMessageSet selectWindow(SQLiteStatement *statement, bool descending, qint64 maxBytes,
+                                       const char *whereName, SourceLocation location = SourceLocation::current());
+
 private:
     // The row of a "SELECT *" statement, columns in table order.
     static TextMessage fromRow(const SQLiteStatement *statement);
@@ -124,11 +132,6 @@ private:
     // Every row of a "SELECT *"; the rows may come in any order.
     static TextMessageSet selectMany(SQLiteStatement *statement, const char *whereName,
                                      SourceLocation location = SourceLocation::current());
-    // The rows of a window's "SELECT *", which reads from the end nearest
-    // the boundary (descending ids when descending), until maxBytes stops it
-    // (TextMessageWindowBudget); the rows after that one are never stepped.
-    static TextMessageSet selectWindow(SQLiteStatement *statement, bool descending, qint64 maxBytes,
-                                       const char *whereName, SourceLocation location = SourceLocation::current());
     // Every row of a "SELECT *" built at run time: a one-off statement, not
     // pooled, finalized however the call ends; opens no transaction.
     TextMessageSet selectOneOff(const QByteArray &sql, const char *whereName,

@@ -4,11 +4,16 @@
 #include "persistent_data_entities/entity_ids/entity_id_range.h"
 #include "persistent_data_entities/text_message/text_message_set.h"
 #include "persistent_data_entities/text_message/time_range.h"
+#include "storage/storage_impl/impl/text_message_window_reader_impl.h"
 #include "storage/storage_interface/dao/text_message_window_budget.h"
+#include "storage/storage_interface/storage_exception.h"
 
 #include <QtCore/QMap>
+#include <QtCore/QThread>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace storage_test;
 
@@ -367,6 +372,55 @@ TEST_F(TextMessagePagingTest, PreviousAndNextPageAmongMessagesOfOneParent)
         EXPECT_EQ(idsOf(page), c.ids) << (c.next ? "next" : "previous") << ", parent " << c.parentId
                                       << ", anchor " << c.anchorId << ", limit " << c.limit;
     }
+}
+
+// The window reader reads, on another thread, exactly the windows the DAO
+// reads (whole records, limits and budgets alike), rows of the pass not
+// committed yet included; once closed, it refuses to read.
+TEST_F(TextMessagePagingTest, TheWindowReaderReadsTheDaosWindowsOnAnotherThread)
+{
+    // Not committed: the reader shares the connection, and sees the pass.
+    insert(message(12, 1, 1, 0, QString(3000, QLatin1Char('x'))));
+    ASSERT_TRUE(automator()->isTransactionOpen());
+    storage_impl::TextMessageWindowReaderImpl reader(m_database->handle());
+    enum Kind { Latest, Previous, Next };
+    struct Case
+    {
+        Kind kind;
+        qint64 parentId;
+        qint64 anchorId;
+        int limit;
+        qint64 maxBytes;
+    };
+    const QList<Case> cases = {
+        {Latest, 0, 0, 100, kUnbounded},  {Latest, 0, 5, 3, kUnbounded},   {Latest, 0, 0, -1, kUnbounded},
+        {Latest, 0, 0, 100, 100},         {Previous, 0, 9, 2, kUnbounded}, {Previous, 2, 100, 10, kUnbounded},
+        {Previous, 0, 9, -5, kUnbounded}, {Next, 0, 1, 10, kUnbounded},    {Next, 2, 0, 2, 10},
+    };
+    for (const Case &c : cases) {
+        const auto read = [&](auto &source) {
+            switch (c.kind) {
+            case Latest:
+                return source.selectLatestTextMessagesInRoom(1, c.anchorId, c.limit, c.maxBytes);
+            case Previous:
+                return source.selectPreviousTextMessagesInRoom(1, c.parentId, c.anchorId, c.limit, c.maxBytes);
+            case Next:
+                break;
+            }
+            return source.selectNextTextMessagesInRoom(1, c.parentId, c.anchorId, c.limit, c.maxBytes);
+        };
+        TextMessageSet offThread;
+        std::unique_ptr<QThread> thread(QThread::create([&] { offThread = read(reader); }));
+        thread->start();
+        ASSERT_TRUE(thread->wait(60000));
+        EXPECT_EQ(offThread.textMessages(), read(*m_textMessageDao).textMessages())
+            << "kind " << c.kind << ", parent " << c.parentId << ", anchor " << c.anchorId << ", limit " << c.limit
+            << ", bytes " << c.maxBytes;
+    }
+    EXPECT_EQ(idsOf(reader.selectLatestTextMessagesInRoom(1, 9, 10, kUnbounded)), (QList<qint64>{12}));
+
+    reader.close();
+    EXPECT_THROW(reader.selectLatestTextMessagesInRoom(1, 0, 10, kUnbounded), StorageException);
 }
 
 // Room 3 holds top-level messages 20 to 25 with texts of 100 to 600

@@ -6,17 +6,31 @@
 #include "engine/text_message_engine.h"
 #include "kestro_server_core/kestro_server.h"
 #include "network_message_processor/impl/handlers/text_message/text_message_attachments.h"
+#include "persistent_data_entities/text_message/text_message_set.h"
+#include "storage/storage_interface/text_message_window_reader.h"
 
 namespace network_message_processor_impl {
 
+TextMessageSet LatestTextMessagesInRoomRequestHandler::readTextMessages(const TextMessageWindowReader &reader,
+                                                                        qint64 maxBytes) const
+{
+    return reader.selectLatestTextMessagesInRoom(m_request.roomId(), m_request.greaterThanTextMessageId(),
+                                                 m_request.maxTextMessagesLimit(), maxBytes);
+}
+
+TextMessageWindow LatestTextMessagesInRoomRequestHandler::completeWindow(const TextMessageSet &textMessages)
+{
+    // The newest messages are the ones asked for: a cut leaves out the oldest.
+    return TextMessageWindow(textMessages,
+                             attachmentsOfTextMessages(server()->engine()->attachmentEngine(), textMessages),
+                             QMap<qint64, int>(), TextMessageWindow::NearEnd::HighestIds);
+}
+
 TextMessageWindow LatestTextMessagesInRoomRequestHandler::window()
 {
-    Engine *engine = server()->engine();
-    const TextMessageSet textMessages = engine->textMessageEngine()->selectLatestTextMessagesInRoom(
-        m_request.roomId(), m_request.greaterThanTextMessageId(), m_request.maxTextMessagesLimit(), windowByteBudget());
-    // The newest messages are the ones asked for: a cut leaves out the oldest.
-    return TextMessageWindow(textMessages, attachmentsOfTextMessages(engine->attachmentEngine(), textMessages),
-                             QMap<qint64, int>(), TextMessageWindow::NearEnd::HighestIds);
+    return completeWindow(server()->engine()->textMessageEngine()->selectLatestTextMessagesInRoom(
+        m_request.roomId(), m_request.greaterThanTextMessageId(), m_request.maxTextMessagesLimit(),
+        windowByteBudget()));
 }
 
 client_server_protocol::Response *LatestTextMessagesInRoomRequestHandler::createResponse(const TextMessageWindow &window,

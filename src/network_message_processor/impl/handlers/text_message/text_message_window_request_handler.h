@@ -11,20 +11,31 @@
 #include "network_message_processor/impl/pooled_answer_line.h"
 #include "network_message_processor/impl/typed_request_handler.h"
 #include "network_message_processor/impl/unanswered_window_requests.h"
+#include "network_message_processor/impl/window_read_pool.h"
 #include "network_message_processor/pooled_answer_budget.h"
 #include "network_message_processor/text_message_window_limits.h"
 
 #include "engine/engine.h"
 #include "engine/events/engine_event.h"
+#include "engine/text_message_engine.h"
 #include "kestro_server_core/kestro_server.h"
+#include "storage/storage_interface/storage_exception.h"
+#include "storage/storage_interface/text_message_window_reader.h"
 
+#include <QtCore/QDebug>
+
+#include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace network_message_processor_impl {
 
 // The shared course of the handlers that answer a window of a room's messages.
-// The window is read on the main thread and its answer cut to one frame. A
+// The window's messages are read off the main thread (WindowReadPool) when
+// the storage can (their texts may be megabytes, and decoding them would hold
+// the main thread), else on it; their attachments and comment counts are read
+// on the main thread, and the answer is cut to one frame. A
 // window of little text is measured and answered at once, plainly when its
 // client takes plain messages or it fits plainly. A larger one (megabytes of
 // text: writing and measuring it would hold the main thread) is measured,
@@ -68,15 +79,19 @@ public:
             }
             PooledAnswerLine::take(connectionId, this);
         }
-        TextMessageWindow window;
-        if (readWindow(&window))
-            answer(window);
-        leaveLineUnlessOnPool();
+        readThen([this](const TextMessageWindow &window) { answer(window); });
     }
 
 protected:
-    // The window of the request. Main thread, inside an engine operation.
-    // Selected within windowByteBudget().
+    // The window's messages as read within maxBytes (windowByteBudget()).
+    // Called on the read pool's threads: it must use only the request and
+    // the reader.
+    virtual TextMessageSet readTextMessages(const TextMessageWindowReader &reader, qint64 maxBytes) const = 0;
+    // The window of those messages: their attachments (and comment counts).
+    // Main thread, inside an engine operation.
+    virtual TextMessageWindow completeWindow(const TextMessageSet &textMessages) = 0;
+    // The window of the request read on the main thread, through the engine.
+    // Main thread, inside an engine operation.
     virtual TextMessageWindow window() = 0;
     // The answer with the count messages of the window nearest the boundary.
     // Called on pool threads too: it must use only the request and the window.
@@ -98,6 +113,72 @@ protected:
     }
 
 private:
+    // Reads on the pool, after which the window is read on the main thread:
+    // a room changing all the time must not keep its window from an answer.
+    static constexpr int kMaxPoolReads = 3;
+
+    // Reads the window, on the read pool when the storage can, and hands it
+    // to next on the main thread; a failed read is answered as the storage's
+    // failure. Lets the connection's line go afterwards unless the answer is
+    // on the pool or waits for its budget. The window is read again when
+    // something that may touch it changed while it was read off the main
+    // thread, so that it is never older than the events its client received
+    // before the read was done.
+    void readThen(std::function<void(const TextMessageWindow &)> next)
+    {
+        const std::shared_ptr<const TextMessageWindowReader> reader =
+            this->server()->engine()->textMessageEngine()->windowReader();
+        if (!reader || this->connectionId().isEmpty() || m_poolReads >= kMaxPoolReads) {
+            TextMessageWindow window;
+            if (readWindow(&window))
+                next(window);
+            leaveLineUnlessOnPool();
+            return;
+        }
+        ++m_poolReads;
+        stopWatchingChanges();
+        watchChanges();
+        const quint64 undoneWrites = reader->undoneWriteCount();
+        const qint64 maxBytes = windowByteBudget();
+        // Filled on the pool thread, read on the main thread after done.
+        auto read = std::make_shared<std::optional<TextMessageSet>>();
+        auto failure = std::make_shared<QString>();
+        auto *task =
+            new FrameFittingTask([this, reader, maxBytes, read, failure]() -> client_server_protocol::Response * {
+                try {
+                    *read = readTextMessages(*reader, maxBytes);
+                } catch (const StorageException &exception) {
+                    *failure = exception.toString();
+                }
+                return nullptr;
+            });
+        m_isOnPool = true;
+        QObject::connect(
+            task, &FrameFittingTask::done, this, [this, reader, undoneWrites, read, failure, next = std::move(next)] {
+                m_isOnPool = false;
+                const bool mayHaveChanged = stopWatchingChanges() || reader->undoneWriteCount() != undoneWrites;
+                if (!read->has_value()) {
+                    qWarning() << "A window read off the main thread failed, read again on it:" << *failure;
+                    m_poolReads = kMaxPoolReads;
+                    readThen(next);
+                    return;
+                }
+                if (mayHaveChanged) {
+                    readThen(next);
+                    return;
+                }
+                TextMessageWindow window;
+                if (this->runEngineOperation([this, &window, read] { window = completeWindow(std::move(**read)); })) {
+                    read->reset();
+                    next(window);
+                } else {
+                    this->answerStorageFailure();
+                }
+                leaveLineUnlessOnPool();
+            });
+        FrameFittingTask::start(task, WindowReadPool::instance());
+    }
+
     // False after answering the storage's failure.
     bool readWindow(TextMessageWindow *window)
     {
@@ -171,7 +252,6 @@ private:
                          [this, window](const std::shared_ptr<FittedAnswer> &result) {
                              m_isOnPool = false;
                              onFitted(window, result->take());
-                             leaveLineUnlessOnPool();
                          });
         FrameFittingTask::start(task);
     }
@@ -182,21 +262,23 @@ private:
     {
         if (!stopWatchingChanges() && fitted) {
             this->finalize(fitted);
-            return;
-        }
-        TextMessageWindow now;
-        if (!readWindow(&now)) {
-            delete fitted;
-            return;
-        }
-        if (fitted && now == window) {
-            this->finalize(fitted);
+            leaveLineUnlessOnPool();
             return;
         }
         if (!fitted)
             m_pooledRounds = answer_size_limits::kMaxCompressedFittingRounds;
-        delete fitted;
-        answer(now);
+        // Kept while the window is read again: freed with the call if the
+        // handler goes meanwhile.
+        const auto kept = std::make_shared<FittedAnswer>(fitted);
+        readThen([this, window, kept](const TextMessageWindow &now) {
+            client_server_protocol::Response *answerFitted = kept->take();
+            if (answerFitted && now == window) {
+                this->finalize(answerFitted);
+                return;
+            }
+            delete answerFitted;
+            answer(now);
+        });
     }
 
     // The budget's share for an answer holding bytes: the one granted after
@@ -219,11 +301,11 @@ private:
         PooledAnswerBudget::wait(this, bytes, [this](std::shared_ptr<PooledAnswerBudget::Share> share) {
             m_isOnPool = false;
             m_grantedShare = std::move(share);
-            TextMessageWindow now;
-            if (readWindow(&now))
+            readThen([this](const TextMessageWindow &now) {
                 answer(now);
-            m_grantedShare.reset();
-            leaveLineUnlessOnPool();
+                // A share answer() did not take goes back now.
+                m_grantedShare.reset();
+            });
         });
     }
 
@@ -255,6 +337,7 @@ private:
     }
 
     int m_pooledRounds = 0;
+    int m_poolReads = 0;
     // Its answer is on the pool or waits for the budget.
     bool m_isOnPool = false;
     std::shared_ptr<PooledAnswerBudget::Share> m_grantedShare;
