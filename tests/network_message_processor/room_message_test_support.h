@@ -17,8 +17,21 @@
 #include "persistent_data_entities/room/room.h"
 #include "persistent_data_entities/room/user_to_room_relation.h"
 #include "persistent_data_entities/text_message/text_message.h"
+#include "persistent_data_entities/text_message/text_message_set.h"
+
+#include <QtCore/QList>
 
 namespace room_message_test {
+
+// The messages' ids, in their order.
+inline QList<qint64> idsOf(const TextMessageSet &textMessages)
+{
+    QList<qint64> ids;
+    for (const TextMessage &textMessage : textMessages) {
+        ids.append(textMessage.textMessageId());
+    }
+    return ids;
+}
 
 using processor_test::ProtocolClient;
 

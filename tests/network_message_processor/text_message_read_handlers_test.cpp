@@ -19,14 +19,7 @@ namespace text_message_read_handlers_test {
 using namespace client_server_protocol;
 using processor_test::ProtocolClient;
 
-QList<qint64> textMessageReadIds(const TextMessageSet &set)
-{
-    QList<qint64> ids;
-    for (const TextMessage &textMessage : set) {
-        ids.append(textMessage.textMessageId());
-    }
-    return ids;
-}
+using room_message_test::idsOf;
 
 class TextMessageReadHandlersTest : public room_message_test::RoomMessageFixture
 {
@@ -115,7 +108,7 @@ TEST_F(TextMessageReadHandlersTest, TextMessagesKeepsTheRequestersRooms)
         NetworkMessageType::TextMessagesResponse);
     ASSERT_TRUE(response);
     EXPECT_EQ(response->error().errorCode(), ResponseErrorCode::NoError);
-    EXPECT_EQ(textMessageReadIds(response->textMessages()), own);
+    EXPECT_EQ(idsOf(response->textMessages()), own);
 }
 
 TEST_F(TextMessageReadHandlersTest, TextMessagesStopsBeforeTheFrameLimit)
@@ -130,7 +123,7 @@ TEST_F(TextMessageReadHandlersTest, TextMessagesStopsBeforeTheFrameLimit)
     m_alice->send(TextMessagesRequest(nextRequestId(), FlatSet<qint64>(ids)));
     const auto response = m_alice->take<TextMessagesResponse>(NetworkMessageType::TextMessagesResponse, 30000);
     ASSERT_TRUE(response);
-    EXPECT_EQ(textMessageReadIds(response->textMessages()), ids.mid(0, 7));
+    EXPECT_EQ(idsOf(response->textMessages()), ids.mid(0, 7));
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return log.contains(QStringLiteral("TextMessages were not serialized due to buffer overflow.")); },
         30000));
@@ -160,7 +153,7 @@ TEST_F(TextMessageReadHandlersTest, LatestMessagesComeWithTheirAttachments)
             LatestTextMessagesInRoomRequest(nextRequestId(), m_roomId, c.greaterThan, c.limit), kAlice);
         ASSERT_TRUE(response);
         EXPECT_EQ(response->roomId(), m_roomId);
-        EXPECT_EQ(textMessageReadIds(response->textMessages()), c.ids);
+        EXPECT_EQ(idsOf(response->textMessages()), c.ids);
         EXPECT_EQ(response->attachments().attachmentIds(), c.attachmentIds);
     }
 }
@@ -196,7 +189,7 @@ TEST_F(TextMessageReadHandlersTest, PagesOfARoomCountTheCommentsOfEveryMessage)
         ASSERT_TRUE(response);
         EXPECT_EQ(response->roomId(), m_roomId);
         EXPECT_EQ(response->parentMessageId(), c.parent);
-        EXPECT_EQ(textMessageReadIds(response->textMessages()), c.ids);
+        EXPECT_EQ(idsOf(response->textMessages()), c.ids);
         EXPECT_EQ(response->commentCountByMessageId(), c.counts);
         EXPECT_EQ(response->attachments().attachmentIds(), c.attachmentIds);
     }

@@ -29,15 +29,7 @@ using network_message_processor_impl::PooledAnswerLine;
 using network_message_processor_impl::UnansweredWindowRequests;
 using network_message_processor_impl::WindowReadPool;
 using processor_test::ProtocolClient;
-
-QList<qint64> idsOf(const TextMessageSet &textMessages)
-{
-    QList<qint64> ids;
-    for (const TextMessage &textMessage : textMessages) {
-        ids.append(textMessage.textMessageId());
-    }
-    return ids;
-}
+using room_message_test::idsOf;
 
 using WindowReadTest = room_message_test::RoomMessageFixture;
 
