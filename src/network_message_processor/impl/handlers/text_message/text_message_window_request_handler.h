@@ -128,7 +128,7 @@ private:
     {
         const std::shared_ptr<const TextMessageWindowReader> reader =
             this->server()->engine()->textMessageEngine()->windowReader();
-        if (!reader || this->connectionId().isEmpty() || m_poolReads >= kMaxPoolReads) {
+        if (!reader || m_poolReads >= kMaxPoolReads) {
             TextMessageWindow window;
             if (readWindow(&window))
                 next(window);
