@@ -23,10 +23,9 @@ public:
     virtual TextMessageSet selectLatestTextMessagesInRoom(qint64 roomId, qint64 afterTextMessageId, int limit,
                                                           qint64 maxBytes) const = 0;
     virtual TextMessageSet selectPreviousTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId,
-                                                            qint64 textMessageId, int limit,
-                                                            qint64 maxBytes) const = 0;
-    virtual TextMessageSet selectNextTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId,
-                                                        qint64 textMessageId, int limit, qint64 maxBytes) const = 0;
+                                                            qint64 textMessageId, int limit, qint64 maxBytes) const = 0;
+    virtual TextMessageSet selectNextTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId, qint64 textMessageId,
+                                                        int limit, qint64 maxBytes) const = 0;
 
     // Rollbacks to a savepoint so far. Any thread.
     virtual quint64 undoneWriteCount() const = 0;

@@ -22,7 +22,9 @@ bool TextMessageWindowReaderImpl::isSupported()
     return sqlite3_threadsafe() != 0;
 }
 
-TextMessageWindowReaderImpl::TextMessageWindowReaderImpl(sqlite3 *connection) : m_connection(connection) { }
+TextMessageWindowReaderImpl::TextMessageWindowReaderImpl(sqlite3 *connection) : m_connection(connection)
+{
+}
 
 TextMessageWindowReaderImpl::~TextMessageWindowReaderImpl()
 {
