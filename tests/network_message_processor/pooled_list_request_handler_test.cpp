@@ -240,6 +240,61 @@ TEST_F(PooledListTest, AUserRenamedWhileTheAnswerIsFittedIsAnsweredWithHisNewNam
     EXPECT_TRUE(answer->users().users().at(0).passwordHash().isEmpty());
 }
 
+// A connection's answers leave in the order asked: a small one asked after a
+// large one on the pool waits for it, while other requests are answered.
+TEST_F(PooledListTest, OneConnectionsAnswersLeaveInTheOrderAsked)
+{
+    const QList<qint64> roomIds = createLongNamedRooms(kPooledRoomCount, QChar(char16_t(1)));
+    ProtocolClient *client = alice(false);
+    {
+        HeldThreadPool pool;
+        ASSERT_NO_FATAL_FAILURE(
+            sendWhileThePoolIsHeld(client, pool, RoomsByRoomIdsRequest(nextRequestId(), FlatSet<qint64>(roomIds))));
+        client->send(UsersByUserIdsRequest(nextRequestId(), FlatSet<qint64>{kAlice}));
+        ASSERT_TRUE(client->ask<PingResponse>(PingRequest(nextRequestId(), 1, 0), NetworkMessageType::PingResponse));
+        EXPECT_FALSE(client->pendingTypes().contains(NetworkMessageType::UsersByUserIdsResponse));
+    }
+    QList<NetworkMessageType> types;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            types = client->pendingTypes();
+            return types.contains(NetworkMessageType::UsersByUserIdsResponse);
+        },
+        kLargeAnswerWaitMs));
+    ASSERT_TRUE(types.contains(NetworkMessageType::RoomsByRoomIdsResponse));
+    EXPECT_LT(types.indexOf(NetworkMessageType::RoomsByRoomIdsResponse),
+              types.indexOf(NetworkMessageType::UsersByUserIdsResponse));
+    EXPECT_TRUE(QTest::qWaitFor([] { return PooledAnswerLine::connectionCount() == 0; }, kLargeAnswerWaitMs));
+}
+
+// An answer that finds the budget spent is not built in place: it waits for
+// its share, and carries the rooms as they are when its turn comes.
+TEST_F(PooledListTest, AnAnswerPastTheBudgetWaitsItsTurnAndIsAnsweredAsTheRoomsAreThen)
+{
+    const QList<qint64> roomIds = createLongNamedRooms(kPooledRoomCount, QChar(char16_t(1)));
+    ProtocolClient *client = alice(false);
+    std::shared_ptr<PooledAnswerBudget::Share> others = PooledAnswerBudget::take(PooledAnswerBudget::kMaxBytes);
+    ASSERT_TRUE(others);
+    client->send(RoomsByRoomIdsRequest(nextRequestId(), FlatSet<qint64>(roomIds)));
+    ASSERT_TRUE(client->ask<PingResponse>(PingRequest(nextRequestId(), 1, 0), NetworkMessageType::PingResponse));
+    EXPECT_EQ(PooledAnswerBudget::waitingCount(), 1);
+    EXPECT_EQ(FrameFittingTask::unfinishedCount(), 0);
+    EXPECT_FALSE(client->pendingTypes(200).contains(NetworkMessageType::RoomsByRoomIdsResponse));
+
+    const Room room = m_engine->roomEngine()->findRoomByRoomId(roomIds.at(0));
+    m_engine->roomEngine()->updateRoom(Room(room.roomId(), room.roomType(), QStringLiteral("renamed"),
+                                            room.properties(), room.createdUtcMillis(),
+                                            room.lastModifiedUtcMillis() + 1));
+    others.reset();
+    const auto answer =
+        client->take<RoomsByRoomIdsResponse>(NetworkMessageType::RoomsByRoomIdsResponse, kLargeAnswerWaitMs);
+    ASSERT_TRUE(answer);
+    ASSERT_EQ(answer->rooms().size(), roomIds.size());
+    EXPECT_EQ(answer->rooms().rooms().at(0).roomName(), QStringLiteral("renamed"));
+    EXPECT_TRUE(QTest::qWaitFor([] { return PooledAnswerBudget::takenBytes() == 0; }, kLargeAnswerWaitMs));
+    EXPECT_EQ(PooledAnswerBudget::waitingCount(), 0);
+}
+
 // A stop while answers wait for the pool or are fitted there: the tasks not
 // begun are taken back, the running ones waited for, and the handlers go
 // with what they hold (a leak checker finds nothing left).
