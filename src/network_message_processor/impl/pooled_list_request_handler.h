@@ -12,7 +12,9 @@
 #include "engine/events/engine_event.h"
 #include "kestro_server_core/kestro_server.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QObject>
+#include <QtCore/QtGlobal>
 
 #include <memory>
 #include <utility>

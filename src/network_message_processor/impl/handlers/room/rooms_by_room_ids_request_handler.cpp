@@ -23,6 +23,8 @@
 #include <QtCore/QDebug>
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtCore/QStringView>
+#include <QtCore/qstringalgorithms.h>
 
 #include <algorithm>
 #include <memory>
@@ -60,19 +62,6 @@ client_server_protocol::Response *fit(const ReadRooms &read)
 {
     using client_server_protocol_impl::NetworkMessageUtil;
     using client_server_protocol_impl::RoomSerializer;
-    const qsizetype maxArgsSize = answer_size_limits::maxPlainArgsSize(read.compressed);
-    // The request id and the heads of the two lists.
-    qsizetype argsSize = 3 * kElementOverhead;
-    qsizetype fitCount = 0;
-    for (qsizetype i = 0; i < read.rooms.size() && (!read.travels || argsSize <= maxArgsSize); ++i) {
-        argsSize += kElementOverhead + RoomSerializer::toByteArray(read.rooms.at(i)).size();
-        for (const UserToRoomRelation &membership : read.membershipsByRoom.at(i)) {
-            argsSize += kElementOverhead + NetworkMessageUtil::toByteArray(membership).size();
-        }
-        if (!read.travels || argsSize <= maxArgsSize) {
-            fitCount = i + 1;
-        }
-    }
     // The lowest room ids travel first, each with all its members; the client
     // asks again for the rooms it lacks.
     const auto build = [&read](qsizetype count) -> client_server_protocol::Response * {
@@ -84,7 +73,21 @@ client_server_protocol::Response *fit(const ReadRooms &read)
                                                                   UserToRoomRelationSet(memberships));
     };
     if (!read.travels) {
-        return build(fitCount);
+        // Made in process: never travels as a frame.
+        return build(read.rooms.size());
+    }
+    const qsizetype maxArgsSize = answer_size_limits::maxPlainArgsSize(read.compressed);
+    // The request id and the heads of the two lists.
+    qsizetype argsSize = 3 * kElementOverhead;
+    qsizetype fitCount = 0;
+    for (qsizetype i = 0; i < read.rooms.size() && argsSize <= maxArgsSize; ++i) {
+        argsSize += kElementOverhead + RoomSerializer::toByteArray(read.rooms.at(i)).size();
+        for (const UserToRoomRelation &membership : read.membershipsByRoom.at(i)) {
+            argsSize += kElementOverhead + NetworkMessageUtil::toByteArray(membership).size();
+        }
+        if (argsSize <= maxArgsSize) {
+            fitCount = i + 1;
+        }
     }
     if (fitCount < read.roomCount) {
         qInfo().noquote() << QStringLiteral("%1 of %2 rooms of RoomsByRoomIdsResponse left for a later request: one "

@@ -47,22 +47,23 @@ struct ReadUsers
 // one frame. Serialises about one frame's worth of users twice.
 client_server_protocol::Response *fit(const ReadUsers &read)
 {
-    const qsizetype maxArgsSize = answer_size_limits::maxPlainArgsSize(read.compressed);
-    // The request id and the head of the list.
-    qsizetype argsSize = 2 * kElementOverhead;
-    qsizetype fitCount = 0;
-    for (qsizetype i = 0; i < read.users.size() && (!read.travels || argsSize <= maxArgsSize); ++i) {
-        argsSize +=
-            kElementOverhead + client_server_protocol_impl::UserSerializer::toByteArray(read.users.at(i)).size();
-        if (!read.travels || argsSize <= maxArgsSize) {
-            fitCount = i + 1;
-        }
-    }
     const auto build = [&read](qsizetype count) -> client_server_protocol::Response * {
         return new client_server_protocol::UsersByUserIdsResponse(read.requestId, UserSet(read.users.first(count)));
     };
     if (!read.travels) {
-        return build(fitCount);
+        // Made in process: never travels as a frame.
+        return build(read.users.size());
+    }
+    const qsizetype maxArgsSize = answer_size_limits::maxPlainArgsSize(read.compressed);
+    // The request id and the head of the list.
+    qsizetype argsSize = 2 * kElementOverhead;
+    qsizetype fitCount = 0;
+    for (qsizetype i = 0; i < read.users.size() && argsSize <= maxArgsSize; ++i) {
+        argsSize +=
+            kElementOverhead + client_server_protocol_impl::UserSerializer::toByteArray(read.users.at(i)).size();
+        if (argsSize <= maxArgsSize) {
+            fitCount = i + 1;
+        }
     }
     if (fitCount < read.users.size()) {
         qInfo().noquote() << QStringLiteral("Users after the first %1 of UsersByUserIdsResponse left for a later "
