@@ -83,8 +83,8 @@
     X(RenameAttachmentRequest, Table, Watch(RenameOrDeleteAttachmentPermissionWatcher, request.attachmentId())) \
     X(DeleteAttachmentRequest, Table, Watch(RenameOrDeleteAttachmentPermissionWatcher, request.attachmentId())) \
     X(MoveAttachmentToAnotherTextMessageRequest, Table, \
-        Watch(MoveAttachmentToAnotherTextMessagePermissionWatcher, \
-              request.attachmentIdToBeMoved(), request.textMessageIdToMoveInto())) \
+      Watch(MoveAttachmentToAnotherTextMessagePermissionWatcher, request.attachmentIdToBeMoved(), \
+            request.textMessageIdToMoveInto())) \
     X(AttachmentsRequest, Table, Watch(DownloadAttachmentPermissionWatcher, request.attachmentIds().values())) \
     X(AttachmentIdToLastModifiedRequest, Table, Watch(ReadRoomContentPermissionWatcher, request.roomId())) \
     X(AttachmentPagesRequest, Table, Watch(ReadRoomContentPermissionWatcher, request.roomId())) \
@@ -105,10 +105,9 @@
     X(SetRoomPinnedRequest, Table, Watch(SetRoomPinnedOrArchivedOrMutedPermissionWatcher, request.roomId())) \
     X(SetRoomArchivedRequest, Table, Watch(SetRoomPinnedOrArchivedOrMutedPermissionWatcher, request.roomId())) \
     X(SetRoomNotificationsMutedRequest, Table, \
-        Watch(SetRoomPinnedOrArchivedOrMutedPermissionWatcher, request.roomId())) \
+      Watch(SetRoomPinnedOrArchivedOrMutedPermissionWatcher, request.roomId())) \
     X(SetPublicRoomModeratorRequest, Table, \
-        Watch(SetPublicRoomModeratorPermissionWatcher, \
-              request.roomId(), request.targetUserId(), request.isModerator())) \
+      Watch(SetPublicRoomModeratorPermissionWatcher, request.roomId(), request.targetUserId(), request.isModerator())) \
     X(SetAutoAddNewUsersToRoomRequest, Table, Watch(ModeratePublicRoomPermissionWatcher, request.roomId())) \
     X(SetCanUsersSelfAddToRoomRequest, Table, Watch(ModeratePublicRoomPermissionWatcher, request.roomId())) \
     X(SetCanUsersSelfRemoveFromRoomRequest, Table, Watch(ModeratePublicRoomPermissionWatcher, request.roomId())) \
@@ -118,21 +117,21 @@
     X(RenamePublicRoomRequest, Table, Watch(ModeratePublicRoomPermissionWatcher, request.roomId())) \
     X(DeleteRoomRequest, Table, Watch(DeleteRoomPermissionWatcher, request.roomId())) \
     X(AddUserToPublicRoomRequest, Table, \
-        Watch(AddUserToPublicRoomPermissionWatcher, request.userId(), request.roomId())) \
+      Watch(AddUserToPublicRoomPermissionWatcher, request.userId(), request.roomId())) \
     X(AddUserToPublicRoomsRequest, Table, \
-        Watch(AddUserToPublicRoomsPermissionWatcher, request.userId(), request.roomIds().values())) \
+      Watch(AddUserToPublicRoomsPermissionWatcher, request.userId(), request.roomIds().values())) \
     X(RemoveUserFromPublicRoomRequest, Table, \
-        Watch(RemoveUserFromPublicRoomPermissionWatcher, request.userId(), request.roomId())) \
+      Watch(RemoveUserFromPublicRoomPermissionWatcher, request.userId(), request.roomId())) \
     X(ClearChatHistoryRequest, Table, Watch(DeleteRoomPermissionWatcher, request.roomId())) \
-    X(RoomsByRoomIdsRequest, Table, Granted) \
+    X(RoomsByRoomIdsRequest, Header, Granted) \
     X(CreateUserRequest, Table, AdminOnly) \
-    X(UsersByUserIdsRequest, Table, Granted) \
+    X(UsersByUserIdsRequest, Header, Granted) \
     X(SetUserNameRequest, Table, AdminOnly) \
     X(SetUserPasswordRequest, Table, Watch(SetUserPasswordPermissionWatcher, request.userId())) \
     X(SetUserProfileFieldsRequest, Table, Watch(UpdateUserProfilePermissionWatcher, request.userId())) \
     X(SetUserAdminRoleRequest, Header, Check(SetUserAdminRoleRequestHandler::checkPermission)) \
     X(SetUserStatusRequest, Table, \
-        Watch(SetUserStatusPermissionWatcher, request.userId(), UserStatus::allValues(), request.userStatus())) \
+      Watch(SetUserStatusPermissionWatcher, request.userId(), UserStatus::allValues(), request.userStatus())) \
     X(SearchUserRequest, Table, Watch(SearchUserPermissionWatcher)) \
     X(ForceUserToChangeItsPasswordRequest, Table, AdminOnly) \
     X(ImportUsersRequest, Header, AdminOnly) \
@@ -149,7 +148,7 @@
     X(SetIssueAssigneesRequest, Header, Watch(SetIssuePropertyPermissionWatcher, request.textMessageId())) \
     X(SetTextMessageUserReactionRequest, Header, Check(SetTextMessageUserReactionRequestHandler::checkPermission)) \
     X(SetTextMessageTypeRequest, Header, \
-        Watch(UpdateTextMessagePermissionWatcher, request.textMessageId(), request.textMessageType())) \
+      Watch(UpdateTextMessagePermissionWatcher, request.textMessageId(), request.textMessageType())) \
     X(SetTextMessagePriorityRequest, Header, Watch(SetIssuePropertyPermissionWatcher, request.textMessageId())) \
     X(SetIssueTypeRequest, Header, Watch(SetIssuePropertyPermissionWatcher, request.textMessageId())) \
     X(SetIssueStatusRequest, Header, Watch(SetIssuePropertyPermissionWatcher, request.textMessageId())) \
