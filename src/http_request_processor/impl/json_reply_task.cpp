@@ -92,14 +92,16 @@ void JsonReplyTask::run()
     JsonResponse reply = JsonResponse::internalServerError(QStringLiteral("The reply could not be built"));
     // An exception is logged by the monitor; the client then gets the 500.
     ExecutionMonitor::execute([this, &reply] { reply = m_build().written(); });
-    // What the build held (the records, their budget share) goes before the
-    // task counts as finished, not when the pool deletes it later.
-    m_build = nullptr;
 #if defined(__GLIBC__)
     // The allocator would keep the reply's freed buffers of some MiB in this
     // pool thread's arena for it alone; they go back as soon as they are free.
+    // The records the build holds are not free yet: read on the main thread,
+    // their pages are left to its next read rather than faulted in anew.
     malloc_trim(0);
 #endif
+    // What the build held (the records, their budget share) goes before the
+    // task counts as finished, not when the pool deletes it later.
+    m_build = nullptr;
     emit done(reply);
     const QMutexLocker locker(&unfinished().mutex);
     --unfinished().running;
