@@ -49,9 +49,8 @@ protected:
         rooms->createRoom(Room(roomId, RoomType::Public, name, RoomProperties(), 1000, 2000),
                           {UserToRoomRelation(m_bobId, roomId, UserToRoomRelationProperties())});
         for (int i = 0; i < count; ++i) {
-            m_engine->textMessageEngine()->createNewTextMessage(m_bobId, roomId, 0, TextMessageType::Regular,
-                                                                TextMarkupType::TextPlain, text,
-                                                                TextMessageProperties());
+            m_engine->textMessageEngine()->createNewTextMessage(
+                m_bobId, roomId, 0, TextMessageType::Regular, TextMarkupType::TextPlain, text, TextMessageProperties());
         }
         return roomId;
     }
@@ -59,7 +58,7 @@ protected:
     static QByteArray getHead(const QString &path, const QString &cookie)
     {
         return "GET " + path.toUtf8() + " HTTP/1.1\r\nHost: x\r\nConnection: keep-alive\r\nCookie: " + cookie.toUtf8()
-               + "\r\n\r\n";
+            + "\r\n\r\n";
     }
 
     // The next count answers of the connection, in the order they came.
@@ -175,11 +174,9 @@ TEST_F(WebApiPooledReplyTest, PipelinedRequestsBehindALargePageAreAnsweredInOrde
     const QString cookie = bobCookie();
     const qint64 bigRoomId = createBobsRoom(QString(1000000, QChar(char16_t(1))), 3);
     const QString bigPage = QStringLiteral("/api/v1/rooms/%1/messages").arg(bigRoomId);
-    const QStringList paths{bigPage,
-                            QStringLiteral("/api/v1/status"),
+    const QStringList paths{bigPage, QStringLiteral("/api/v1/status"),
                             QStringLiteral("/api/v1/rooms/%1/messages?limit=1").arg(m_adminBobRoomId),
-                            bigPage + QStringLiteral("?cursor=1"),
-                            QStringLiteral("/api/v1/users")};
+                            bigPage + QStringLiteral("?cursor=1"), QStringLiteral("/api/v1/users")};
     QSslSocket *socket = connectTlsClient();
     QByteArray heads;
     for (const QString &path : paths) {
