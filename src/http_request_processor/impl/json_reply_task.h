@@ -40,6 +40,9 @@ signals:
     void done(const http_request_processor_impl::JsonResponse &reply);
 
 private:
+    // Replies from this size on are trimmed away from the pool thread's arena.
+    static constexpr qsizetype kTrimmedSize = 4 * 1024 * 1024;
+
     Build m_build;
 };
 
