@@ -26,7 +26,8 @@ class Response;
 namespace http_request_processor_impl {
 
 // The base of the web API route handlers: one object per request, created
-// without parent by the dispatcher, which calls init and then process. The
+// by the dispatcher as its child (so that a handler still at work goes with
+// the web front), which calls init and then process. The
 // standard run builds the protocol request a desktop client would send
 // (createRequest), runs it through the permission check and the request
 // handlers of the network message processor, and writes the protocol response
