@@ -92,22 +92,20 @@ void JsonReplyTask::run()
     JsonResponse reply = JsonResponse::internalServerError(QStringLiteral("The reply could not be built"));
     // An exception is logged by the monitor; the client then gets the 500.
     ExecutionMonitor::execute([this, &reply] { reply = m_build().written(); });
-    const bool isLarge = reply.writtenSize() >= kTrimmedSize;
-    emit done(reply);
-    reply = JsonResponse();
 #if defined(__GLIBC__)
     // The allocator would keep the freed buffers of a reply of some MiB in
     // this pool thread's arena for it alone; they go back now. A trim holds
     // each arena, the main thread's too, while it walks it: smaller replies
-    // leave it to the allocator, and the reply is on its way before it. The
-    // records the build holds are not free yet: read on the main thread,
-    // their pages are left to its next read rather than faulted in anew.
-    if (isLarge)
+    // leave it to the allocator. The records the build holds are not free
+    // yet: read on the main thread, their pages are left to its next read
+    // rather than faulted in anew.
+    if (reply.writtenSize() >= kTrimmedSize)
         malloc_trim(0);
 #endif
     // What the build held (the records, their budget share) goes before the
     // task counts as finished, not when the pool deletes it later.
     m_build = nullptr;
+    emit done(reply);
     const QMutexLocker locker(&unfinished().mutex);
     --unfinished().running;
     unfinished().finished.wakeAll();
