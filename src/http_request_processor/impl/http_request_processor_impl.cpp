@@ -1,6 +1,7 @@
 #include "http_request_processor/impl/http_request_processor_impl.h"
 
 #include "http_request_processor/impl/json_body_shape.h"
+#include "http_request_processor/impl/json_reply_task.h"
 #include "http_request_processor/impl/json_request_handler.h"
 #include "http_request_processor/impl/json_request_route.h"
 #include "http_request_processor/impl/json_response.h"
@@ -117,6 +118,13 @@ HttpRequestProcessorImpl::HttpRequestProcessorImpl(KestroServer *server,
     m_webSocketServer->setLingerBound(m_httpServer);
 }
 
+HttpRequestProcessorImpl::~HttpRequestProcessorImpl()
+{
+    // A reply still on the pool posts to its handler, a child that goes
+    // next: nothing may come after both are gone.
+    JsonReplyTask::stopAll();
+}
+
 void HttpRequestProcessorImpl::handleIncomingConnection(QTcpSocket *socket)
 {
     m_socketTypeDetector->detect(socket);
@@ -207,6 +215,7 @@ void HttpRequestProcessorImpl::dispatchJsonRequest(HttpRequestContext *context)
             return;
         }
         JsonRequestHandler *handler = createLoginJsonRequestHandler();
+        handler->setParent(this);
         handler->init(-1, QByteArray(), context, m_networkMessageProcessor);
         handler->process();
         return;
@@ -223,6 +232,7 @@ void HttpRequestProcessorImpl::dispatchJsonRequest(HttpRequestContext *context)
                 return;
             }
             JsonRequestHandler *handler = entry->createHandler();
+            handler->setParent(this);
             handler->init(authResult.user().userId(), authResult.userSessionId(), context, m_networkMessageProcessor);
             handler->process();
             return;

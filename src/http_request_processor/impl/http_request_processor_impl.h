@@ -39,6 +39,9 @@ public:
 
     HttpRequestProcessorImpl(KestroServer *server, NetworkMessageProcessor *networkMessageProcessor,
                              const QString &webRootDir, QObject *parent);
+    // Waits for the replies being written on the pool; the route handlers
+    // still at work go with the front.
+    ~HttpRequestProcessorImpl() override;
 
     void handleIncomingConnection(QTcpSocket *socket) override;
 

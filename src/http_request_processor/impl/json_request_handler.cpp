@@ -13,7 +13,6 @@
 #include "web_server_kit/http_server_core/http_request_context.h"
 
 #include <QtCore/QDebug>
-#include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
 
 #include <algorithm>
@@ -117,7 +116,9 @@ void JsonRequestHandler::onResponseCreated(client_server_protocol::Response *res
         PooledReply pooled = pooledReply(*owned);
         if (pooled.build && pooled.bytes >= PooledAnswerBudget::kMinPooledBytes) {
             m_isReplyPooled = true;
-            waitForPool(std::shared_ptr<const client_server_protocol::Response>(owned.release()), std::move(pooled));
+            const std::shared_ptr<const client_server_protocol::Response> shared(owned.release());
+            waitForPool([shared, build = std::move(pooled.build)] { return JsonResponse(build(*shared)); },
+                        pooled.bytes);
             return;
         }
     }
@@ -131,6 +132,13 @@ void JsonRequestHandler::onResponseCreated(client_server_protocol::Response *res
             reply = JsonResponse::internalServerError(RequestHandler::storageFailureText());
         }
     }
+    if (reply.isOk() && m_replyBytes >= PooledAnswerBudget::kMinPooledBytes) {
+        // Read here, written out there: the pool thread holds the only copy
+        // of the members, so writing them copies nothing first.
+        m_isReplyPooled = true;
+        waitForPool([reply = std::move(reply)]() mutable { return std::move(reply); }, m_replyBytes);
+        return;
+    }
     finish(reply);
 }
 
@@ -139,8 +147,7 @@ JsonRequestHandler::PooledReply JsonRequestHandler::pooledReply(const client_ser
     return {};
 }
 
-void JsonRequestHandler::waitForPool(std::shared_ptr<const client_server_protocol::Response> response,
-                                     PooledReply pooled)
+void JsonRequestHandler::waitForPool(JsonReplyTask::Build build, qint64 bytes)
 {
     if (!m_httpRequestContext) {
         // Its client went away while it waited: nothing to build.
@@ -149,25 +156,21 @@ void JsonRequestHandler::waitForPool(std::shared_ptr<const client_server_protoco
     }
     // A reply larger than the whole budget takes all of it.
     if (std::shared_ptr<PooledAnswerBudget::Share> share =
-            PooledAnswerBudget::take(std::min(pooled.bytes, PooledAnswerBudget::kMaxBytes))) {
-        replyFromPool(std::move(response), std::move(pooled), std::move(share));
+            PooledAnswerBudget::take(std::min(bytes, PooledAnswerBudget::kMaxBytes))) {
+        replyFromPool(std::move(build), std::move(share));
         return;
     }
     // Built here it would hold every other client for as long as it takes:
     // it waits for the budget instead.
-    QTimer::singleShot(kPoolRetryMillis, this, [this, response = std::move(response), pooled = std::move(pooled)] {
-        waitForPool(response, pooled);
-    });
+    QTimer::singleShot(kPoolRetryMillis, this, [this, build = std::move(build), bytes] { waitForPool(build, bytes); });
 }
 
-void JsonRequestHandler::replyFromPool(std::shared_ptr<const client_server_protocol::Response> response,
-                                       PooledReply pooled, std::shared_ptr<PooledAnswerBudget::Share> share)
+void JsonRequestHandler::replyFromPool(JsonReplyTask::Build build, std::shared_ptr<PooledAnswerBudget::Share> share)
 {
-    auto *task = new JsonReplyTask(
-        [response, build = std::move(pooled.build), share] { return JsonResponse(build(*response)); });
+    auto *task = new JsonReplyTask([build = std::move(build), share = std::move(share)] { return build(); });
     // A handler gone meanwhile (its client left) drops the reply.
     connect(task, &JsonReplyTask::done, this, [this](const JsonResponse &reply) { finish(reply); });
-    QThreadPool::globalInstance()->start(task, 0);
+    JsonReplyTask::start(task);
 }
 
 RequestHandler *JsonRequestHandler::tryCreateRequestHandler(const client_server_protocol::Request &request,

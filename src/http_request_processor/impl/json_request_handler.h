@@ -1,5 +1,6 @@
 #pragma once
 
+#include "http_request_processor/impl/json_reply_task.h"
 #include "http_request_processor/impl/json_response.h"
 #include "network_message_processor/pooled_answer_budget.h"
 
@@ -25,7 +26,8 @@ class Response;
 namespace http_request_processor_impl {
 
 // The base of the web API route handlers: one object per request, created
-// without parent by the dispatcher, which calls init and then process. The
+// by the dispatcher as its child (so that a handler still at work goes with
+// the web front), which calls init and then process. The
 // standard run builds the protocol request a desktop client would send
 // (createRequest), runs it through the permission check and the request
 // handlers of the network message processor, and writes the protocol response
@@ -53,8 +55,9 @@ public:
     // Takes the response over: writes createJsonResponse and ends the handler.
     // A response without error whose pooledReply has a build and at least
     // PooledAnswerBudget::kMinPooledBytes is built and written on the global
-    // thread pool instead, within PooledAnswerBudget: while the budget is
-    // spent it waits for its share, never built on the main thread.
+    // thread pool instead, and so is a reply built here whose m_replyBytes
+    // reach that much, within PooledAnswerBudget: while the budget is spent
+    // it waits for its share, never written on the main thread.
     virtual void onResponseCreated(client_server_protocol::Response *response);
 
     // A reply too large to build on the main thread (megabytes of texts):
@@ -99,6 +102,9 @@ protected:
     // its answer, so no second one is made up when the protocol handler ends.
     void setReplied() { m_isReplied = true; }
 
+    // The bytes the reply that createJsonResponse builds sends, when a route
+    // knows them (a page of a list); 0 otherwise.
+    qint64 m_replyBytes = 0;
     qint64 m_userId = -1;
     QByteArray m_userSessionId;
     QPointer<HttpRequestContext> m_httpRequestContext;
@@ -108,12 +114,11 @@ private:
     // How often a reply waiting for its share of the pool's budget asks again.
     static constexpr int kPoolRetryMillis = 10;
 
-    // Takes the reply's share of the budget and builds it on the pool, or
-    // asks again a little later while the budget is spent.
-    void waitForPool(std::shared_ptr<const client_server_protocol::Response> response, PooledReply pooled);
-    // Builds the reply of the response on the pool, then finishes with it.
-    void replyFromPool(std::shared_ptr<const client_server_protocol::Response> response, PooledReply pooled,
-                       std::shared_ptr<PooledAnswerBudget::Share> share);
+    // Takes the share of the budget for a reply of bytes and builds it on
+    // the pool, or asks again a little later while the budget is spent.
+    void waitForPool(JsonReplyTask::Build build, qint64 bytes);
+    // Builds and writes the reply on the pool, then finishes with it.
+    void replyFromPool(JsonReplyTask::Build build, std::shared_ptr<PooledAnswerBudget::Share> share);
 
     bool m_isReplied = false;
     // The reply waits for the pool or is being built there.

@@ -45,6 +45,8 @@ public:
     JsonResponse written() const &;
     // The same, taking the members over instead of copying them first.
     JsonResponse written() &&;
+    // The bytes of the body written(); 0 before.
+    qsizetype writtenSize() const { return m_body.size(); }
 
     // Sets the status and sends the body as indented UTF-8 JSON, releasing the
     // response. The content type is the caller's.

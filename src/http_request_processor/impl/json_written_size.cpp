@@ -25,29 +25,49 @@ qint64 numberSize(const QJsonValue &value)
     return QByteArray::number(real, 'g', QLocale::FloatingPointShortest).size();
 }
 
+// The bytes an ASCII character takes written in a JSON string: the short
+// escapes (quote, backslash, \b \f \n \r \t) two, the other control
+// characters six (\u00XX), the rest one.
+struct AsciiBytes
+{
+    unsigned char of[0x80] = {};
+
+    constexpr AsciiBytes()
+    {
+        for (int unit = 0; unit < 0x80; ++unit) {
+            if (unit == '"' || unit == '\\' || unit == '\b' || unit == '\f' || unit == '\n' || unit == '\r'
+                || unit == '\t')
+                of[unit] = 2;
+            else
+                of[unit] = unit < 0x20 ? 6 : 1;
+        }
+    }
+};
+
+constexpr AsciiBytes kAsciiBytes;
+
 } // namespace json_written_size
 
 qint64 JsonWrittenSize::ofStringContent(QStringView text)
 {
-    // Branches that a text of one kind of characters always takes alike: a
-    // page of megabytes is measured in milliseconds.
+    using namespace json_written_size;
     qint64 bytes = 0;
     const qsizetype size = text.size();
     const char16_t *units = text.utf16();
-    for (qsizetype i = 0; i < size; ++i) {
+    qsizetype i = 0;
+    // Up to the first surrogate each unit is a character of its own, counted
+    // from a table with no branch but the loop's: a page of megabytes is
+    // measured in a millisecond or two.
+    for (; i < size; ++i) {
         const char16_t unit = units[i];
-        if (unit < 0x80) {
-            if (unit >= 0x20 && unit != u'"' && unit != u'\\')
-                bytes += 1;
-            else if (unit == u'"' || unit == u'\\' || unit == u'\b' || unit == u'\f' || unit == u'\n' || unit == u'\r'
-                     || unit == u'\t')
-                bytes += 2;
-            else
-                bytes += 6; // \u00XX
-        } else if (unit < 0x800) {
-            bytes += 2;
-        } else if (!QChar::isSurrogate(unit)) {
-            bytes += 3;
+        if (QChar::isSurrogate(unit))
+            break;
+        bytes += unit < 0x80 ? kAsciiBytes.of[unit] : 2 + (unit >= 0x800);
+    }
+    for (; i < size; ++i) {
+        const char16_t unit = units[i];
+        if (!QChar::isSurrogate(unit)) {
+            bytes += unit < 0x80 ? kAsciiBytes.of[unit] : 2 + (unit >= 0x800);
         } else if (QChar::isHighSurrogate(unit) && i + 1 < size && QChar::isLowSurrogate(units[i + 1])) {
             bytes += 4;
             ++i;

@@ -45,8 +45,9 @@ QJsonObject GetRoomsJsonRequestHandler::responseToJson(const client_server_proto
             return rooms;
         };
         // The chart's ids are in ascending order.
-        JsonListPage(chartResponse->chart().roomIdToLastModifiedPairs().keys(), m_cursor, read)
-            .addTo(&reply, QStringLiteral("rooms"));
+        const JsonListPage page(chartResponse->chart().roomIdToLastModifiedPairs().keys(), m_cursor, read);
+        page.addTo(&reply, QStringLiteral("rooms"));
+        m_replyBytes = page.bytes();
     }
     return reply;
 }

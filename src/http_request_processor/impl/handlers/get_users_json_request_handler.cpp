@@ -41,8 +41,9 @@ QJsonObject GetUsersJsonRequestHandler::responseToJson(const client_server_proto
             return users;
         };
         // The chart's ids are in ascending order.
-        JsonListPage(chartResponse->chart().userIdToLastModifiedPairs().keys(), m_cursor, read)
-            .addTo(&reply, QStringLiteral("users"));
+        const JsonListPage page(chartResponse->chart().userIdToLastModifiedPairs().keys(), m_cursor, read);
+        page.addTo(&reply, QStringLiteral("users"));
+        m_replyBytes = page.bytes();
     }
     return reply;
 }

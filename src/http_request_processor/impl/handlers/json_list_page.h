@@ -38,6 +38,8 @@ public:
 
     const QJsonArray &entries() const { return m_entries; }
     bool goesOn() const { return m_goesOn; }
+    // The bytes the page's entries take in the reply as it is sent.
+    qint64 bytes() const { return m_bytes; }
 
 private:
     // The depth of the list in the reply.
@@ -46,6 +48,7 @@ private:
     QJsonArray m_entries;
     bool m_goesOn = false;
     qint64 m_nextCursor = 0;
+    qint64 m_bytes = 0;
 };
 
 } // namespace http_request_processor_impl
