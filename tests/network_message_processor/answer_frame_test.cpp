@@ -21,8 +21,6 @@
 #include "client_server_protocol/room/create_public_room_response.h"
 #include "client_server_protocol/room/create_public_room_request.h"
 #include "client_server_protocol/text_message/create_text_message_request.h"
-#include "client_server_protocol/session/handshake_request.h"
-#include "client_server_protocol/session/handshake_response.h"
 #include "client_server_protocol/text_message/latest_text_messages_in_room_request.h"
 #include "client_server_protocol/text_message/latest_text_messages_in_room_response.h"
 #include "client_server_protocol/room/rename_public_room_request.h"
@@ -113,22 +111,7 @@ protected:
 
     // Alice logged in; when compressed, her client first offers compressed
     // messages in its handshake.
-    ProtocolClient *alice(bool compressed)
-    {
-        ProtocolClient *client = connectProtocolClient();
-        QList<qint16> types{1, 2};
-        if (compressed) {
-            types.append(NetworkMessageType::NetworkMessageWithCompressedArgsDataMark);
-        }
-        EXPECT_TRUE(client->ask<HandshakeResponse>(HandshakeRequest(nextRequestId(), 21, HostPort(), types),
-                                                   NetworkMessageType::HandshakeResponse));
-        const auto login = client->ask<Response>(LoginRequest(nextRequestId(), QStringLiteral("alice"),
-                                                              QStringLiteral("alice-password"), ClientType::Windows,
-                                                              QString(), false),
-                                                 NetworkMessageType::LoginResponse);
-        EXPECT_TRUE(login);
-        return client;
-    }
+    ProtocolClient *alice(bool compressed) { return handshakenAndLoggedIn(QStringLiteral("alice"), compressed); }
 
     // Four messages of 2.5 MB: any three fit one plain frame, all four do not.
     QList<qint64> postLargeMessages(int alphabetSize, qsizetype length)
@@ -763,18 +746,9 @@ TEST_F(AnswerFrameTest, AWindowPastTheBudgetWaitsItsTurnAndIsAnsweredAsItIsThen)
 // the answers posted to them (a leak checker finds nothing left).
 TEST_F(AnswerFrameTest, AServerStoppedWhileWindowsAreFittedLeavesNothingBehind)
 {
-    const QList<qint64> m = postLargeMessages(64, 3000 * 1000);
-    for (const bool isFitting : {false, true}) {
-        SCOPED_TRACE(isFitting ? "fitting" : "waiting for the pool");
-        if (!m_server) {
-            startServer();
-            createProcessor();
-        }
-        ProtocolClient *plain = alice(false);
-        ProtocolClient *compressed = alice(true);
-        {
-            HeldThreadPool pool;
-            ASSERT_TRUE(pool.waitUntilHeld());
+    postLargeMessages(64, 3000 * 1000);
+    stopWhileAnswersArePooled(
+        [this](ProtocolClient *plain, ProtocolClient *compressed) {
             plain->send(LatestTextMessagesInRoomRequest(nextRequestId(), m_roomId, 0, 10));
             compressed->send(TextMessagesInRoomRequest(nextRequestId(), m_roomId, 0, 0, 10, Direction::Next));
             // Behind the plain client's first window.
@@ -787,17 +761,8 @@ TEST_F(AnswerFrameTest, AServerStoppedWhileWindowsAreFittedLeavesNothingBehind)
                         && UnansweredWindowRequests::count() == 3;
                 },
                 kLargeAnswerWaitMs));
-            if (isFitting) {
-                pool.release();
-            }
-            m_server.reset();
-            EXPECT_EQ(FrameFittingTask::unfinishedCount(), 0);
-            EXPECT_EQ(UnansweredWindowRequests::count(), 0);
-            EXPECT_EQ(PooledAnswerLine::connectionCount(), 0);
-            EXPECT_EQ(PooledAnswerBudget::waitingCount(), 0);
-        }
-        EXPECT_TRUE(QTest::qWaitFor([] { return PooledAnswerBudget::takenBytes() == 0; }, kLargeAnswerWaitMs));
-    }
+        },
+        kLargeAnswerWaitMs);
 }
 
 TEST_F(AnswerFrameTest, AWindowMarkedReadWhileItIsCompressedCarriesTheMarks)

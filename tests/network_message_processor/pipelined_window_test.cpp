@@ -7,8 +7,6 @@
 #include "held_thread_pool.h"
 
 #include "client_server_protocol/core/response.h"
-#include "client_server_protocol/session/handshake_request.h"
-#include "client_server_protocol/session/handshake_response.h"
 #include "client_server_protocol/session/ping_request.h"
 #include "client_server_protocol/text_message/create_text_message_request.h"
 #include "client_server_protocol/text_message/latest_text_messages_in_room_request.h"
@@ -34,23 +32,6 @@ using processor_test::ProtocolClient;
 
 class PipelinedWindowTest : public room_message_test::RoomMessageFixture
 {
-protected:
-    ProtocolClient *handshakenAndLoggedIn(const QString &userName, bool compressed)
-    {
-        ProtocolClient *client = connectProtocolClient();
-        QList<qint16> types{1, 2};
-        if (compressed) {
-            types.append(NetworkMessageType::NetworkMessageWithCompressedArgsDataMark);
-        }
-        EXPECT_TRUE(client->ask<HandshakeResponse>(HandshakeRequest(nextRequestId(), 21, HostPort(), types),
-                                                   NetworkMessageType::HandshakeResponse));
-        const auto login =
-            client->ask<LoginResponse>(LoginRequest(nextRequestId(), userName, userName + QStringLiteral("-password"),
-                                                    ClientType::Windows, QString(), false),
-                                       NetworkMessageType::LoginResponse);
-        EXPECT_TRUE(login && login->status() == LoginResponseStatus::Success);
-        return client;
-    }
 };
 
 // Windows of 25 texts of 20 KB (500 KB: each goes to the pool), asked in

@@ -10,8 +10,6 @@
 #include "client_server_protocol/core/network_message_type.h"
 #include "client_server_protocol/room/rooms_by_room_ids_request.h"
 #include "client_server_protocol/room/rooms_by_room_ids_response.h"
-#include "client_server_protocol/session/handshake_request.h"
-#include "client_server_protocol/session/handshake_response.h"
 #include "client_server_protocol/session/ping_request.h"
 #include "client_server_protocol/session/ping_response.h"
 #include "client_server_protocol/user/users_by_user_ids_request.h"
@@ -51,21 +49,7 @@ class PooledListTest : public room_message_test::RoomMessageFixture
 protected:
     // Alice logged in; when compressed, her client first offers compressed
     // messages in its handshake.
-    ProtocolClient *alice(bool compressed)
-    {
-        ProtocolClient *client = connectProtocolClient();
-        QList<qint16> types{1, 2};
-        if (compressed) {
-            types.append(NetworkMessageType::NetworkMessageWithCompressedArgsDataMark);
-        }
-        EXPECT_TRUE(client->ask<HandshakeResponse>(HandshakeRequest(nextRequestId(), 21, HostPort(), types),
-                                                   NetworkMessageType::HandshakeResponse));
-        EXPECT_TRUE(
-            client->ask<Response>(LoginRequest(nextRequestId(), QStringLiteral("alice"),
-                                               QStringLiteral("alice-password"), ClientType::Windows, QString(), false),
-                                  NetworkMessageType::LoginResponse));
-        return client;
-    }
+    ProtocolClient *alice(bool compressed) { return handshakenAndLoggedIn(QStringLiteral("alice"), compressed); }
 
     // Rooms of Alice and Bob named with the longest names allowed.
     QList<qint64> createLongNamedRooms(int count, QChar character)
@@ -301,17 +285,8 @@ TEST_F(PooledListTest, AnAnswerPastTheBudgetWaitsItsTurnAndIsAnsweredAsTheRoomsA
 TEST_F(PooledListTest, AServerStoppedWhileListsAreFittedLeavesNothingBehind)
 {
     const QList<qint64> roomIds = createLongNamedRooms(kPooledRoomCount, QChar(char16_t(1)));
-    for (const bool isFitting : {false, true}) {
-        SCOPED_TRACE(isFitting ? "fitting" : "waiting for the pool");
-        if (!m_server) {
-            startServer();
-            createProcessor();
-        }
-        ProtocolClient *plain = alice(false);
-        ProtocolClient *compressed = alice(true);
-        {
-            HeldThreadPool pool;
-            ASSERT_TRUE(pool.waitUntilHeld());
+    stopWhileAnswersArePooled(
+        [this, &roomIds](ProtocolClient *plain, ProtocolClient *compressed) {
             plain->send(RoomsByRoomIdsRequest(nextRequestId(), FlatSet<qint64>(roomIds)));
             compressed->send(RoomsByRoomIdsRequest(nextRequestId(), FlatSet<qint64>(roomIds)));
             // Behind the plain client's first answer.
@@ -320,16 +295,8 @@ TEST_F(PooledListTest, AServerStoppedWhileListsAreFittedLeavesNothingBehind)
                 [] { return FrameFittingTask::unfinishedCount() == 2 && UnansweredWindowRequests::count() == 3; },
                 kLargeAnswerWaitMs));
             EXPECT_GT(PooledAnswerBudget::takenBytes(), 0);
-            if (isFitting) {
-                pool.release();
-            }
-            m_server.reset();
-            EXPECT_EQ(FrameFittingTask::unfinishedCount(), 0);
-            EXPECT_EQ(UnansweredWindowRequests::count(), 0);
-            EXPECT_EQ(PooledAnswerLine::connectionCount(), 0);
-        }
-        EXPECT_TRUE(QTest::qWaitFor([] { return PooledAnswerBudget::takenBytes() == 0; }, kLargeAnswerWaitMs));
-    }
+        },
+        kLargeAnswerWaitMs);
 }
 
 } // namespace pooled_list_request_handler_test

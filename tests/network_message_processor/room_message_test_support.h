@@ -6,13 +6,22 @@
 
 #include "processor_test_support.h"
 
+#include "held_thread_pool.h"
+
+#include "client_server_protocol/core/network_message_type.h"
 #include "client_server_protocol/core/response.h"
+#include "client_server_protocol/session/handshake_request.h"
+#include "client_server_protocol/session/handshake_response.h"
 #include "client_server_protocol/session/login_request.h"
 #include "client_server_protocol/session/login_response.h"
 #include "engine/room_engine.h"
 #include "engine/text_message_engine.h"
 #include "engine/user_to_room_relation_engine.h"
 #include "handler_run.h"
+#include "network_message_processor/impl/frame_fitting_task.h"
+#include "network_message_processor/impl/pooled_answer_line.h"
+#include "network_message_processor/impl/unanswered_window_requests.h"
+#include "network_message_processor/pooled_answer_budget.h"
 #include "network_message_processor/request_handler.h"
 #include "persistent_data_entities/room/room.h"
 #include "persistent_data_entities/room/user_to_room_relation.h"
@@ -20,6 +29,9 @@
 #include "persistent_data_entities/text_message/text_message_set.h"
 
 #include <QtCore/QList>
+#include <QtTest/QTest>
+
+#include <functional>
 
 namespace room_message_test {
 
@@ -63,6 +75,62 @@ protected:
             client_server_protocol::NetworkMessageType::LoginResponse);
         EXPECT_TRUE(response && response->status() == LoginResponseStatus::Success);
         return client;
+    }
+
+    // A client that shakes hands, offering compressed messages when
+    // compressed, then logs in over TLS as the user (name and password
+    // "<name>-password").
+    ProtocolClient *handshakenAndLoggedIn(const QString &userName, bool compressed)
+    {
+        using namespace client_server_protocol;
+        ProtocolClient *client = connectProtocolClient();
+        QList<qint16> types{1, 2};
+        if (compressed) {
+            types.append(NetworkMessageType::NetworkMessageWithCompressedArgsDataMark);
+        }
+        EXPECT_TRUE(client->ask<HandshakeResponse>(HandshakeRequest(nextRequestId(), 21, HostPort(), types),
+                                                   NetworkMessageType::HandshakeResponse));
+        const auto login =
+            client->ask<LoginResponse>(LoginRequest(nextRequestId(), userName, userName + QStringLiteral("-password"),
+                                                    ClientType::Windows, QString(), false),
+                                       NetworkMessageType::LoginResponse);
+        EXPECT_TRUE(login && login->status() == LoginResponseStatus::Success);
+        return client;
+    }
+
+    // A server's stop while large answers wait for the pool or are fitted
+    // there. Alice's plain and her compressed client are logged in anew and
+    // the pool held; ask sends their requests and waits until the answers are
+    // on the pool or wait for it. The server then stops, the pool held or let
+    // go: the tasks not begun are taken back, the running ones waited for,
+    // and no handler, turn, budget request or share is left behind.
+    void stopWhileAnswersArePooled(const std::function<void(ProtocolClient *plain, ProtocolClient *compressed)> &ask,
+                                   int waitMs)
+    {
+        using namespace network_message_processor_impl;
+        for (const bool isFitting : {false, true}) {
+            SCOPED_TRACE(isFitting ? "fitting" : "waiting for the pool");
+            if (!m_server) {
+                startServer();
+                createProcessor();
+            }
+            ProtocolClient *plain = handshakenAndLoggedIn(QStringLiteral("alice"), false);
+            ProtocolClient *compressed = handshakenAndLoggedIn(QStringLiteral("alice"), true);
+            {
+                HeldThreadPool pool;
+                ASSERT_TRUE(pool.waitUntilHeld());
+                ASSERT_NO_FATAL_FAILURE(ask(plain, compressed));
+                if (isFitting) {
+                    pool.release();
+                }
+                m_server.reset();
+                EXPECT_EQ(FrameFittingTask::unfinishedCount(), 0);
+                EXPECT_EQ(UnansweredWindowRequests::count(), 0);
+                EXPECT_EQ(PooledAnswerLine::connectionCount(), 0);
+                EXPECT_EQ(PooledAnswerBudget::waitingCount(), 0);
+            }
+            EXPECT_TRUE(QTest::qWaitFor([] { return PooledAnswerBudget::takenBytes() == 0; }, waitMs));
+        }
     }
 
     // Runs the user's post-login handler of the request without the

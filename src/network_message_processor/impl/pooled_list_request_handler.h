@@ -2,18 +2,13 @@
 
 #include "network_message_processor/impl/answer_size_limits.h"
 #include "network_message_processor/impl/frame_fitting_task.h"
-#include "network_message_processor/impl/pooled_answer_line.h"
+#include "network_message_processor/impl/pooled_answer_course.h"
 #include "network_message_processor/impl/typed_request_handler.h"
-#include "network_message_processor/impl/unanswered_window_requests.h"
 #include "network_message_processor/pooled_answer_budget.h"
 
 #include "client_server_protocol/core/response.h"
-#include "engine/engine.h"
 #include "engine/events/engine_event.h"
-#include "kestro_server_core/kestro_server.h"
 
-#include <QtCore/QByteArray>
-#include <QtCore/QObject>
 #include <QtCore/QtGlobal>
 
 #include <memory>
@@ -44,7 +39,8 @@ struct PooledList
 // cut would hold the main thread) is measured, cut and written on the global
 // thread pool, within PooledAnswerBudget, taking turns with the connection's
 // other large answers (PooledAnswerLine), so that one connection's answers
-// leave in the order asked.
+// leave in the order asked; PooledAnswerCourse keeps the turn, the budget's
+// share and the watch below.
 //
 // Meanwhile the handler watches the engine's events: when one that may touch
 // the records read came (or writes were lost), the answer built is dropped
@@ -57,30 +53,14 @@ class PooledListRequestHandler : public TypedRequestHandler<RequestClass>
 public:
     using TypedRequestHandler<RequestClass>::TypedRequestHandler;
 
-    ~PooledListRequestHandler() override
-    {
-        UnansweredWindowRequests::remove(this);
-        if (m_isOnPool)
-            PooledAnswerBudget::forget(this);
-        if (!this->connectionId().isEmpty())
-            PooledAnswerLine::leave(this->connectionId(), this);
-    }
-
     void start() override
     {
-        UnansweredWindowRequests::add(this);
-        const QByteArray &connectionId = this->connectionId();
-        if (!connectionId.isEmpty()) {
-            if (!PooledAnswerLine::mayGo(connectionId, this)) {
-                PooledAnswerLine::wait(connectionId, this, [this] { start(); });
-                return;
-            }
-            PooledAnswerLine::take(connectionId, this);
-        }
+        if (!m_course.takeTurn([this] { start(); }))
+            return;
         PooledList list;
         if (readList(&list))
             answer(std::move(list));
-        leaveLineUnlessOnPool();
+        m_course.leaveLineUnlessOnPool();
     }
 
 protected:
@@ -109,24 +89,27 @@ private:
             this->finalize(list.fit());
             return;
         }
-        std::shared_ptr<PooledAnswerBudget::Share> share = shareOf(list.heldBytes);
+        std::shared_ptr<PooledAnswerBudget::Share> share = m_course.shareOf(list.heldBytes);
         if (!share) {
             // The budget is spent: the records go meanwhile, and are read
             // again when the turn comes.
-            waitForBudget(list.heldBytes);
+            m_course.waitForBudget(list.heldBytes, [this] {
+                PooledList now;
+                if (readList(&now))
+                    answer(std::move(now));
+                m_course.releaseGrantedShare();
+                m_course.leaveLineUnlessOnPool();
+            });
             return;
         }
         ++m_pooledRounds;
-        watchChanges();
+        m_course.watchChanges();
         // The share goes with the records, when the task is done or deleted.
         auto *task = new FrameFittingTask([fit = std::move(list.fit), share = std::move(share)] { return fit(); });
-        m_isOnPool = true;
-        QObject::connect(task, &FrameFittingTask::done, this, [this](const std::shared_ptr<FittedAnswer> &result) {
-            m_isOnPool = false;
+        m_course.startOnPool(task, [this](const std::shared_ptr<FittedAnswer> &result) {
             onFitted(result->take());
-            leaveLineUnlessOnPool();
+            m_course.leaveLineUnlessOnPool();
         });
-        FrameFittingTask::start(task);
     }
 
     // The answer fitted on the pool (null when the fitting failed): sent when
@@ -134,7 +117,7 @@ private:
     // are now are answered.
     void onFitted(client_server_protocol::Response *fitted)
     {
-        if (!stopWatchingChanges() && fitted) {
+        if (!m_course.stopWatchingChanges() && fitted) {
             this->finalize(fitted);
             return;
         }
@@ -146,67 +129,8 @@ private:
             answer(std::move(now));
     }
 
-    // The budget's share for an answer holding bytes: the one granted after
-    // waiting (or a larger one, if the records read again grew), else one
-    // taken now, if the budget has room and nobody waits.
-    std::shared_ptr<PooledAnswerBudget::Share> shareOf(qint64 bytes)
-    {
-        std::shared_ptr<PooledAnswerBudget::Share> granted = std::move(m_grantedShare);
-        m_grantedShare.reset();
-        if (granted)
-            return bytes <= granted->bytes() ? granted : PooledAnswerBudget::takeAnyway(bytes);
-        return PooledAnswerBudget::takeInTurn(bytes);
-    }
-
-    // Waits for a share of the budget, keeping the connection's turn, then
-    // reads the records again and answers them.
-    void waitForBudget(qint64 bytes)
-    {
-        m_isOnPool = true;
-        PooledAnswerBudget::wait(this, bytes, [this](std::shared_ptr<PooledAnswerBudget::Share> share) {
-            m_isOnPool = false;
-            m_grantedShare = std::move(share);
-            PooledList now;
-            if (readList(&now))
-                answer(std::move(now));
-            m_grantedShare.reset();
-            leaveLineUnlessOnPool();
-        });
-    }
-
-    // Lets the connection's next large answer go once this one is answered.
-    void leaveLineUnlessOnPool()
-    {
-        if (!m_isOnPool && !this->connectionId().isEmpty())
-            PooledAnswerLine::leave(this->connectionId(), this);
-    }
-
-    // From the read on, notes whether the engine changed anything the
-    // records may hold.
-    void watchChanges()
-    {
-        m_mayHaveChanged = false;
-        Engine *engine = this->server()->engine();
-        m_changeWatches[0] = QObject::connect(engine, &Engine::engineEvent, this, [this](const EngineEvent &event) {
-            if (mayChange(event))
-                m_mayHaveChanged = true;
-        });
-        m_changeWatches[1] = QObject::connect(engine, &Engine::writesLost, this, [this] { m_mayHaveChanged = true; });
-    }
-    // Whether something changed since watchChanges().
-    bool stopWatchingChanges()
-    {
-        for (QMetaObject::Connection &watch : m_changeWatches)
-            QObject::disconnect(watch);
-        return m_mayHaveChanged;
-    }
-
     int m_pooledRounds = 0;
-    // Its answer is on the pool or waits for the budget.
-    bool m_isOnPool = false;
-    std::shared_ptr<PooledAnswerBudget::Share> m_grantedShare;
-    bool m_mayHaveChanged = false;
-    QMetaObject::Connection m_changeWatches[2];
+    PooledAnswerCourse m_course{this, [this](const EngineEvent &event) { return mayChange(event); }};
 };
 
 } // namespace network_message_processor_impl

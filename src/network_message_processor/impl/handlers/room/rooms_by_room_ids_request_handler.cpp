@@ -14,6 +14,7 @@
 #include "engine/user_to_room_relation_engine.h"
 #include "kestro_server_core/kestro_server.h"
 #include "network_message_processor/impl/answer_size_limits.h"
+#include "network_message_processor/impl/engine_event_topic.h"
 #include "network_message_processor/impl/frame_fitted_answer.h"
 #include "persistent_data_entities/room/room.h"
 #include "persistent_data_entities/room/room_set.h"
@@ -181,33 +182,9 @@ bool RoomsByRoomIdsRequestHandler::mayChange(const EngineEvent &event) const
         const auto &membership = static_cast<const UserToRoomRelationDeletedEngineEvent &>(event);
         return membership.userId() == userId() || m_readRoomIds.contains(membership.roomId());
     }
-    case EngineEventType::UserCreatedEngineEvent:
-    case EngineEventType::UserUpdatedEngineEvent:
-    case EngineEventType::UserPictureCreatedEngineEvent:
-    case EngineEventType::UserPictureChangedEngineEvent:
-    case EngineEventType::UserPictureDeletedEngineEvent:
-    case EngineEventType::RoomCreatedEngineEvent:
-    case EngineEventType::TextMessagesCreatedEngineEvent:
-    case EngineEventType::TextMessagesUpdatedEngineEvent:
-    case EngineEventType::TextMessageDeletedEngineEvent:
-    case EngineEventType::TextMessagesMarkedAsReadEngineEvent:
-    case EngineEventType::AttachmentCreatedEngineEvent:
-    case EngineEventType::AttachmentUpdatedEngineEvent:
-    case EngineEventType::AttachmentDeletedEngineEvent:
-    case EngineEventType::AttachmentUploadTaskCreatedEngineEvent:
-    case EngineEventType::AttachmentUploadTaskUpdatedEngineEvent:
-    case EngineEventType::AttachmentUploadTaskDeletedEngineEvent:
-    case EngineEventType::AttachmentDownloadTaskCreatedEngineEvent:
-    case EngineEventType::AttachmentDownloadTaskUpdatedEngineEvent:
-    case EngineEventType::AttachmentDownloadTaskDeletedEngineEvent:
-    case EngineEventType::LocalDataItemCreatedEngineEvent:
-    case EngineEventType::LocalDataItemUpdatedEngineEvent:
-    case EngineEventType::LocalDataItemDeletedEngineEvent:
-    case EngineEventType::ServerPropertyChangedEngineEvent:
-        return false;
     default:
         // A user's deletion takes his memberships with it.
-        return true;
+        return EngineEventTopic::of(event.type()) == EngineEventTopic::Other;
     }
 }
 

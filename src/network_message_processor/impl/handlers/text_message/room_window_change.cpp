@@ -4,6 +4,7 @@
 #include "engine/events/text_message_deleted_engine_event.h"
 #include "engine/events/text_messages_created_engine_event.h"
 #include "engine/events/text_messages_updated_engine_event.h"
+#include "network_message_processor/impl/engine_event_topic.h"
 #include "persistent_data_entities/text_message/text_message.h"
 #include "persistent_data_entities/text_message/text_message_set.h"
 
@@ -26,26 +27,8 @@ bool RoomWindowChange::mayChange(const EngineEvent &event, qint64 roomId)
 {
     using room_window_change::touches;
     switch (event.type().value()) {
-    case EngineEventType::UserCreatedEngineEvent:
-    case EngineEventType::UserUpdatedEngineEvent:
-    case EngineEventType::UserPictureCreatedEngineEvent:
-    case EngineEventType::UserPictureChangedEngineEvent:
-    case EngineEventType::UserPictureDeletedEngineEvent:
     case EngineEventType::RoomCreatedEngineEvent:
     case EngineEventType::RoomUpdatedEngineEvent:
-    case EngineEventType::UserToRoomRelationCreatedEngineEvent:
-    case EngineEventType::UserToRoomRelationUpdatedEngineEvent:
-    case EngineEventType::UserToRoomRelationDeletedEngineEvent:
-    case EngineEventType::AttachmentUploadTaskCreatedEngineEvent:
-    case EngineEventType::AttachmentUploadTaskUpdatedEngineEvent:
-    case EngineEventType::AttachmentUploadTaskDeletedEngineEvent:
-    case EngineEventType::AttachmentDownloadTaskCreatedEngineEvent:
-    case EngineEventType::AttachmentDownloadTaskUpdatedEngineEvent:
-    case EngineEventType::AttachmentDownloadTaskDeletedEngineEvent:
-    case EngineEventType::LocalDataItemCreatedEngineEvent:
-    case EngineEventType::LocalDataItemUpdatedEngineEvent:
-    case EngineEventType::LocalDataItemDeletedEngineEvent:
-    case EngineEventType::ServerPropertyChangedEngineEvent:
         return false;
     case EngineEventType::TextMessagesCreatedEngineEvent:
         return touches(static_cast<const TextMessagesCreatedEngineEvent &>(event).textMessages(), roomId);
@@ -56,9 +39,22 @@ bool RoomWindowChange::mayChange(const EngineEvent &event, qint64 roomId)
     case EngineEventType::TextMessageDeletedEngineEvent:
         return static_cast<const TextMessageDeletedEngineEvent &>(event).textMessage().roomId() == roomId;
     default:
+        break;
+    }
+    switch (EngineEventTopic::of(event.type())) {
+    case EngineEventTopic::UserRecords:
+    case EngineEventTopic::Memberships:
+    case EngineEventTopic::Transfers:
+    case EngineEventTopic::Settings:
+        return false;
+    case EngineEventTopic::Rooms:
+    case EngineEventTopic::TextMessages:
+    case EngineEventTopic::MessageMarks:
+    case EngineEventTopic::Other:
         // Read marks, attachments, deletions of users, rooms or histories.
         return true;
     }
+    return true;
 }
 
 } // namespace network_message_processor_impl

@@ -8,9 +8,8 @@
 #include "network_message_processor/impl/frame_fitting_task.h"
 #include "network_message_processor/impl/handlers/text_message/room_window_change.h"
 #include "network_message_processor/impl/handlers/text_message/text_message_window.h"
-#include "network_message_processor/impl/pooled_answer_line.h"
+#include "network_message_processor/impl/pooled_answer_course.h"
 #include "network_message_processor/impl/typed_request_handler.h"
-#include "network_message_processor/impl/unanswered_window_requests.h"
 #include "network_message_processor/impl/window_read_pool.h"
 #include "network_message_processor/pooled_answer_budget.h"
 #include "network_message_processor/text_message_window_limits.h"
@@ -52,33 +51,18 @@ namespace network_message_processor_impl {
 // when some change that may touch its room (or lost writes) came meanwhile: reading megabytes of texts
 // a second time to compare them would double the main thread's part of the
 // request. Meanwhile the client's other requests are answered: answers are
-// matched by request id.
+// matched by request id. PooledAnswerCourse keeps the turn, the budget's
+// share and the watch of the engine's events.
 template<typename RequestClass>
 class TextMessageWindowRequestHandler : public TypedRequestHandler<RequestClass>
 {
 public:
     using TypedRequestHandler<RequestClass>::TypedRequestHandler;
 
-    ~TextMessageWindowRequestHandler() override
-    {
-        UnansweredWindowRequests::remove(this);
-        if (m_isOnPool)
-            PooledAnswerBudget::forget(this);
-        if (!this->connectionId().isEmpty())
-            PooledAnswerLine::leave(this->connectionId(), this);
-    }
-
     void start() override
     {
-        UnansweredWindowRequests::add(this);
-        const QByteArray &connectionId = this->connectionId();
-        if (!connectionId.isEmpty()) {
-            if (!PooledAnswerLine::mayGo(connectionId, this)) {
-                PooledAnswerLine::wait(connectionId, this, [this] { start(); });
-                return;
-            }
-            PooledAnswerLine::take(connectionId, this);
-        }
+        if (!m_course.takeTurn([this] { start(); }))
+            return;
         readThen([this](const TextMessageWindow &window) { answer(window); });
     }
 
@@ -132,12 +116,12 @@ private:
             TextMessageWindow window;
             if (readWindow(&window))
                 next(window);
-            leaveLineUnlessOnPool();
+            m_course.leaveLineUnlessOnPool();
             return;
         }
         ++m_poolReads;
-        stopWatchingChanges();
-        watchChanges();
+        m_course.stopWatchingChanges();
+        m_course.watchChanges();
         const quint64 undoneWrites = reader->undoneWriteCount();
         const qint64 maxBytes = windowByteBudget();
         // Filled on the pool thread, read on the main thread after done.
@@ -152,11 +136,11 @@ private:
                 }
                 return nullptr;
             });
-        m_isOnPool = true;
-        QObject::connect(
-            task, &FrameFittingTask::done, this, [this, reader, undoneWrites, read, failure, next = std::move(next)] {
-                m_isOnPool = false;
-                const bool mayHaveChanged = stopWatchingChanges() || reader->undoneWriteCount() != undoneWrites;
+        m_course.startOnPool(
+            task,
+            [this, reader, undoneWrites, read, failure, next = std::move(next)](const std::shared_ptr<FittedAnswer> &) {
+                const bool mayHaveChanged =
+                    m_course.stopWatchingChanges() || reader->undoneWriteCount() != undoneWrites;
                 if (!read->has_value()) {
                     qWarning() << "A window read off the main thread failed, read again on it:" << *failure;
                     m_poolReads = kMaxPoolReads;
@@ -174,9 +158,9 @@ private:
                 } else {
                     this->answerStorageFailure();
                 }
-                leaveLineUnlessOnPool();
-            });
-        FrameFittingTask::start(task, WindowReadPool::instance());
+                m_course.leaveLineUnlessOnPool();
+            },
+            WindowReadPool::instance());
     }
 
     // False after answering the storage's failure.
@@ -206,11 +190,17 @@ private:
         const qsizetype textBytes = window.textByteLowerBound();
         if (mayUsePool && textBytes >= PooledAnswerBudget::kMinPooledBytes) {
             const qint64 heldBytes = window.heldBytes(windowByteBudget(), compressed);
-            const std::shared_ptr<PooledAnswerBudget::Share> share = shareOf(heldBytes);
+            const std::shared_ptr<PooledAnswerBudget::Share> share = m_course.shareOf(heldBytes);
             if (!share) {
                 // The budget is spent: the window goes meanwhile, and is read
                 // again when its turn comes.
-                waitForBudget(heldBytes);
+                m_course.waitForBudget(heldBytes, [this] {
+                    readThen([this](const TextMessageWindow &now) {
+                        answer(now);
+                        // A share answer() did not take goes back now.
+                        m_course.releaseGrantedShare();
+                    });
+                });
                 return;
             }
             const std::shared_ptr<CompressedRecordCache> cache = CompressedRecordCache::of(this->server());
@@ -245,24 +235,19 @@ private:
     void fitOnPool(const TextMessageWindow &window, FrameFittingTask::Fit fit)
     {
         ++m_pooledRounds;
-        watchChanges();
-        auto *task = new FrameFittingTask(std::move(fit));
-        m_isOnPool = true;
-        QObject::connect(task, &FrameFittingTask::done, this,
-                         [this, window](const std::shared_ptr<FittedAnswer> &result) {
-                             m_isOnPool = false;
-                             onFitted(window, result->take());
-                         });
-        FrameFittingTask::start(task);
+        m_course.watchChanges();
+        m_course.startOnPool(
+            new FrameFittingTask(std::move(fit)),
+            [this, window](const std::shared_ptr<FittedAnswer> &result) { onFitted(window, result->take()); });
     }
 
     // The answer fitted for window (null when the fitting failed): sent when
     // the window is still the same, else the window as it is now is answered.
     void onFitted(const TextMessageWindow &window, client_server_protocol::Response *fitted)
     {
-        if (!stopWatchingChanges() && fitted) {
+        if (!m_course.stopWatchingChanges() && fitted) {
             this->finalize(fitted);
-            leaveLineUnlessOnPool();
+            m_course.leaveLineUnlessOnPool();
             return;
         }
         if (!fitted)
@@ -281,68 +266,11 @@ private:
         });
     }
 
-    // The budget's share for an answer holding bytes: the one granted after
-    // waiting (grown if the window read again is larger), else one taken now,
-    // if the budget has room and nobody waits.
-    std::shared_ptr<PooledAnswerBudget::Share> shareOf(qint64 bytes)
-    {
-        const std::shared_ptr<PooledAnswerBudget::Share> granted = std::move(m_grantedShare);
-        m_grantedShare.reset();
-        if (granted)
-            return bytes <= granted->bytes() ? granted : PooledAnswerBudget::takeAnyway(bytes);
-        return PooledAnswerBudget::takeInTurn(bytes);
-    }
-
-    // Waits for a share of the budget, keeping the connection's turn, then
-    // reads the window again and answers it.
-    void waitForBudget(qint64 bytes)
-    {
-        m_isOnPool = true;
-        PooledAnswerBudget::wait(this, bytes, [this](std::shared_ptr<PooledAnswerBudget::Share> share) {
-            m_isOnPool = false;
-            m_grantedShare = std::move(share);
-            readThen([this](const TextMessageWindow &now) {
-                answer(now);
-                // A share answer() did not take goes back now.
-                m_grantedShare.reset();
-            });
-        });
-    }
-
-    // Lets the connection's next window go once this one is answered.
-    void leaveLineUnlessOnPool()
-    {
-        if (!m_isOnPool && !this->connectionId().isEmpty())
-            PooledAnswerLine::leave(this->connectionId(), this);
-    }
-
-    // From the window's read on, notes whether the engine changed anything
-    // the window may hold.
-    void watchChanges()
-    {
-        m_mayHaveChanged = false;
-        Engine *engine = this->server()->engine();
-        m_changeWatches[0] = QObject::connect(engine, &Engine::engineEvent, this, [this](const EngineEvent &event) {
-            if (RoomWindowChange::mayChange(event, this->m_request.roomId()))
-                m_mayHaveChanged = true;
-        });
-        m_changeWatches[1] = QObject::connect(engine, &Engine::writesLost, this, [this] { m_mayHaveChanged = true; });
-    }
-    // Whether something changed since watchChanges().
-    bool stopWatchingChanges()
-    {
-        for (QMetaObject::Connection &watch : m_changeWatches)
-            QObject::disconnect(watch);
-        return m_mayHaveChanged;
-    }
-
     int m_pooledRounds = 0;
     int m_poolReads = 0;
-    // Its answer is on the pool or waits for the budget.
-    bool m_isOnPool = false;
-    std::shared_ptr<PooledAnswerBudget::Share> m_grantedShare;
-    bool m_mayHaveChanged = false;
-    QMetaObject::Connection m_changeWatches[2];
+    PooledAnswerCourse m_course{this, [this](const EngineEvent &event) {
+                                    return RoomWindowChange::mayChange(event, this->m_request.roomId());
+                                }};
 };
 
 } // namespace network_message_processor_impl

@@ -7,6 +7,7 @@
 #include "engine/user_engine.h"
 #include "kestro_server_core/kestro_server.h"
 #include "network_message_processor/impl/answer_size_limits.h"
+#include "network_message_processor/impl/engine_event_topic.h"
 #include "network_message_processor/impl/frame_fitted_answer.h"
 #include "permission_watchers/administration/user_set_for_requester.h"
 #include "persistent_data_entities/entity_ids/flat_set.h"
@@ -122,33 +123,21 @@ PooledList UsersByUserIdsRequestHandler::list()
 
 bool UsersByUserIdsRequestHandler::mayChange(const EngineEvent &event) const
 {
-    switch (event.type().value()) {
-    case EngineEventType::RoomCreatedEngineEvent:
-    case EngineEventType::RoomUpdatedEngineEvent:
-    case EngineEventType::RoomDeletedEngineEvent:
-    case EngineEventType::ChatHistoryClearedEngineEvent:
-    case EngineEventType::UserToRoomRelationCreatedEngineEvent:
-    case EngineEventType::UserToRoomRelationUpdatedEngineEvent:
-    case EngineEventType::UserToRoomRelationDeletedEngineEvent:
-    case EngineEventType::TextMessagesCreatedEngineEvent:
-    case EngineEventType::TextMessagesUpdatedEngineEvent:
-    case EngineEventType::TextMessageDeletedEngineEvent:
-    case EngineEventType::TextMessagesMarkedAsReadEngineEvent:
-    case EngineEventType::AttachmentCreatedEngineEvent:
-    case EngineEventType::AttachmentUpdatedEngineEvent:
-    case EngineEventType::AttachmentDeletedEngineEvent:
-    case EngineEventType::AttachmentUploadTaskCreatedEngineEvent:
-    case EngineEventType::AttachmentUploadTaskUpdatedEngineEvent:
-    case EngineEventType::AttachmentUploadTaskDeletedEngineEvent:
-    case EngineEventType::AttachmentDownloadTaskCreatedEngineEvent:
-    case EngineEventType::AttachmentDownloadTaskUpdatedEngineEvent:
-    case EngineEventType::AttachmentDownloadTaskDeletedEngineEvent:
+    switch (EngineEventTopic::of(event.type())) {
+    case EngineEventTopic::Rooms:
+    case EngineEventTopic::Memberships:
+    case EngineEventTopic::TextMessages:
+    case EngineEventTopic::MessageMarks:
+    case EngineEventTopic::Transfers:
         return false;
-    default:
+    case EngineEventTopic::UserRecords:
+    case EngineEventTopic::Settings:
+    case EngineEventTopic::Other:
         // The users themselves, and the permissions and settings that decide
         // which of their details the requester sees.
         return true;
     }
+    return true;
 }
 
 } // namespace network_message_processor_impl
