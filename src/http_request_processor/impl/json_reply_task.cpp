@@ -1,15 +1,11 @@
 #include "http_request_processor/impl/json_reply_task.h"
 
 #include "execution_monitor/execution_monitor.h"
+#include "qtaux/qtaux_core/threads/pooled_task_registry.h"
 
-#include <QtCore/QMutex>
-#include <QtCore/QMutexLocker>
 #include <QtCore/QThreadPool>
-#include <QtCore/QWaitCondition>
 
-#include <set>
 #include <utility>
-#include <vector>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -19,24 +15,15 @@ namespace http_request_processor_impl {
 
 namespace json_reply_task {
 
-// The tasks handed to the pool and not finished.
-struct Unfinished
+PooledTaskRegistry &registry()
 {
-    QMutex mutex;
-    QWaitCondition finished;
-    std::set<JsonReplyTask *> waiting;
-    int running = 0;
-};
-
-Unfinished &unfinished()
-{
-    static Unfinished unfinished;
-    return unfinished;
+    static PooledTaskRegistry registry;
+    return registry;
 }
 
 } // namespace json_reply_task
 
-using namespace json_reply_task;
+using json_reply_task::registry;
 
 JsonReplyTask::JsonReplyTask(Build build) : QObject(nullptr), m_build(std::move(build))
 {
@@ -45,50 +32,24 @@ JsonReplyTask::JsonReplyTask(Build build) : QObject(nullptr), m_build(std::move(
 
 void JsonReplyTask::start(JsonReplyTask *task)
 {
-    {
-        const QMutexLocker locker(&unfinished().mutex);
-        unfinished().waiting.insert(task);
-    }
-    QThreadPool::globalInstance()->start(task, 0);
+    registry().start(task, QThreadPool::globalInstance());
 }
 
 void JsonReplyTask::stopAll()
 {
-    Unfinished &tasks = unfinished();
-    std::vector<JsonReplyTask *> takenBack;
-    {
-        QMutexLocker locker(&tasks.mutex);
-        for (auto it = tasks.waiting.begin(); it != tasks.waiting.end();) {
-            if (QThreadPool::globalInstance()->tryTake(*it)) {
-                takenBack.push_back(*it);
-                it = tasks.waiting.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        // The others have begun, or are about to: a page is written in well
-        // under a second.
-        while (!tasks.waiting.empty() || tasks.running > 0)
-            tasks.finished.wait(&tasks.mutex);
-    }
-    // Taken back, they are ours: their records and budget shares go with them.
-    for (JsonReplyTask *task : takenBack)
-        delete task;
+    // A page is written in well under a second; the tasks taken back go with
+    // their records and budget shares.
+    registry().stopAll();
 }
 
 int JsonReplyTask::unfinishedCount()
 {
-    const QMutexLocker locker(&unfinished().mutex);
-    return int(unfinished().waiting.size()) + unfinished().running;
+    return registry().unfinishedCount();
 }
 
 void JsonReplyTask::run()
 {
-    {
-        const QMutexLocker locker(&unfinished().mutex);
-        unfinished().waiting.erase(this);
-        ++unfinished().running;
-    }
+    registry().begin(this);
     JsonResponse reply = JsonResponse::internalServerError(QStringLiteral("The reply could not be built"));
     // An exception is logged by the monitor; the client then gets the 500.
     ExecutionMonitor::execute([this, &reply] { reply = m_build().written(); });
@@ -106,9 +67,7 @@ void JsonReplyTask::run()
     // task counts as finished, not when the pool deletes it later.
     m_build = nullptr;
     emit done(reply);
-    const QMutexLocker locker(&unfinished().mutex);
-    --unfinished().running;
-    unfinished().finished.wakeAll();
+    registry().end();
 }
 
 } // namespace http_request_processor_impl

@@ -2,15 +2,11 @@
 
 #include "client_server_protocol/core/response.h"
 #include "execution_monitor/execution_monitor.h"
+#include "qtaux/qtaux_core/threads/pooled_task_registry.h"
 
-#include <QtCore/QMutex>
-#include <QtCore/QMutexLocker>
 #include <QtCore/QThreadPool>
-#include <QtCore/QWaitCondition>
 
-#include <set>
 #include <utility>
-#include <vector>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -20,24 +16,15 @@ namespace network_message_processor_impl {
 
 namespace frame_fitting_task {
 
-// The tasks handed to the pool and not finished.
-struct Unfinished
+PooledTaskRegistry &registry()
 {
-    QMutex mutex;
-    QWaitCondition finished;
-    std::set<FrameFittingTask *> waiting;
-    int running = 0;
-};
-
-Unfinished &unfinished()
-{
-    static Unfinished unfinished;
-    return unfinished;
+    static PooledTaskRegistry registry;
+    return registry;
 }
 
 } // namespace frame_fitting_task
 
-using namespace frame_fitting_task;
+using frame_fitting_task::registry;
 
 FrameFittingTask::FrameFittingTask(Fit fit) : QObject(nullptr), m_fit(std::move(fit))
 {
@@ -46,50 +33,24 @@ FrameFittingTask::FrameFittingTask(Fit fit) : QObject(nullptr), m_fit(std::move(
 
 void FrameFittingTask::start(FrameFittingTask *task, QThreadPool *pool)
 {
-    task->m_pool = pool ? pool : QThreadPool::globalInstance();
-    {
-        const QMutexLocker locker(&unfinished().mutex);
-        unfinished().waiting.insert(task);
-    }
-    task->m_pool->start(task, 0);
+    registry().start(task, pool ? pool : QThreadPool::globalInstance());
 }
 
 void FrameFittingTask::stopAll()
 {
-    Unfinished &tasks = unfinished();
-    std::vector<FrameFittingTask *> takenBack;
-    {
-        QMutexLocker locker(&tasks.mutex);
-        for (auto it = tasks.waiting.begin(); it != tasks.waiting.end();) {
-            if ((*it)->m_pool->tryTake(*it)) {
-                takenBack.push_back(*it);
-                it = tasks.waiting.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        // The others have begun, or are about to: a fitting takes seconds at most.
-        while (!tasks.waiting.empty() || tasks.running > 0)
-            tasks.finished.wait(&tasks.mutex);
-    }
-    // Taken back, they are ours: their windows and budget shares go with them.
-    for (FrameFittingTask *task : takenBack)
-        delete task;
+    // A fitting takes seconds at most; the tasks taken back go with their
+    // windows and budget shares.
+    registry().stopAll();
 }
 
 int FrameFittingTask::unfinishedCount()
 {
-    const QMutexLocker locker(&unfinished().mutex);
-    return int(unfinished().waiting.size()) + unfinished().running;
+    return registry().unfinishedCount();
 }
 
 void FrameFittingTask::run()
 {
-    {
-        const QMutexLocker locker(&unfinished().mutex);
-        unfinished().waiting.erase(this);
-        ++unfinished().running;
-    }
+    registry().begin(this);
     client_server_protocol::Response *answer = nullptr;
 #if defined(__GLIBC__)
     // See below: what the last large answer left behind on other threads
@@ -112,9 +73,7 @@ void FrameFittingTask::run()
     malloc_trim(0);
 #endif
     emit done(std::move(fitted));
-    const QMutexLocker locker(&unfinished().mutex);
-    --unfinished().running;
-    unfinished().finished.wakeAll();
+    registry().end();
 }
 
 } // namespace network_message_processor_impl

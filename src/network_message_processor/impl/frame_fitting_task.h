@@ -59,7 +59,6 @@ signals:
 
 private:
     Fit m_fit;
-    QThreadPool *m_pool = nullptr;
 };
 
 } // namespace network_message_processor_impl
