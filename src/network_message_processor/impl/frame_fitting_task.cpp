@@ -26,7 +26,10 @@ PooledTaskRegistry &registry()
 
 using frame_fitting_task::registry;
 
-FrameFittingTask::FrameFittingTask(Fit fit) : QObject(nullptr), m_fit(std::move(fit))
+FrameFittingTask::FrameFittingTask(Fit fit, bool trimsMemory)
+    : QObject(nullptr)
+    , m_fit(std::move(fit))
+    , m_trimsMemory(trimsMemory)
 {
     setAutoDelete(true);
 }
@@ -55,7 +58,8 @@ void FrameFittingTask::run()
 #if defined(__GLIBC__)
     // See below: what the last large answer left behind on other threads
     // (its window, its frame) is free by now.
-    malloc_trim(0);
+    if (m_trimsMemory)
+        malloc_trim(0);
 #endif
     // An exception is logged by the monitor; the handler then still answers.
     ExecutionMonitor::execute([this, &answer] { answer = m_fit(); });
@@ -70,7 +74,8 @@ void FrameFittingTask::run()
     // threshold past their size so that later ones stay there too: every
     // pool thread that fitted an answer would hold them for good. Handing the
     // free pages back costs a few page faults on the next large answer.
-    malloc_trim(0);
+    if (m_trimsMemory)
+        malloc_trim(0);
 #endif
     emit done(std::move(fitted));
     registry().end();

@@ -41,7 +41,10 @@ class FrameFittingTask : public QObject, public QRunnable
 public:
     using Fit = std::function<client_server_protocol::Response *()>;
 
-    explicit FrameFittingTask(Fit fit);
+    // trimsMemory: whether the pool thread hands the allocator's free pages
+    // back before and after the work (see run()); a trim holds every arena,
+    // the main thread's too, so work that builds no large answer skips it.
+    explicit FrameFittingTask(Fit fit, bool trimsMemory = true);
 
     // Hands the task to the pool given, the global thread pool by default.
     static void start(FrameFittingTask *task, QThreadPool *pool = nullptr);
@@ -59,6 +62,7 @@ signals:
 
 private:
     Fit m_fit;
+    const bool m_trimsMemory;
 };
 
 } // namespace network_message_processor_impl

@@ -127,15 +127,17 @@ private:
         // Filled on the pool thread, read on the main thread after done.
         auto read = std::make_shared<std::optional<TextMessageSet>>();
         auto failure = std::make_shared<QString>();
-        auto *task =
-            new FrameFittingTask([this, reader, maxBytes, read, failure]() -> client_server_protocol::Response * {
+        auto *task = new FrameFittingTask(
+            [this, reader, maxBytes, read, failure]() -> client_server_protocol::Response * {
                 try {
                     *read = readTextMessages(*reader, maxBytes);
                 } catch (const StorageException &exception) {
                     *failure = exception.toString();
                 }
                 return nullptr;
-            });
+            },
+            // A read only decodes texts; the main thread frees them later.
+            false);
         m_course.startOnPool(
             task,
             [this, reader, undoneWrites, read, failure, next = std::move(next)](const std::shared_ptr<FittedAnswer> &) {
