@@ -89,14 +89,15 @@ public:
     virtual QByteArray textMessageSummaryChecksum(qint64 roomId, int textMessagesPerPage) = 0;
     // Windows of a room in ascending id, read from the end nearest the
     // boundary: at most limit messages, and reading stops after the message
-    // that takes their bytes past maxBytes, which is included
-    // (TextMessageWindowBudget; TextMessageWindowBudget::kUnbounded for none).
+    // that takes them past the budget, which is included
+    // (TextMessageWindowBudget::kUnbounded for none).
     virtual TextMessageSet selectLatestTextMessagesInRoom(qint64 roomId, qint64 afterTextMessageId, int limit,
-                                                          qint64 maxBytes) = 0;
+                                                          TextMessageWindowBudget budget) = 0;
     virtual TextMessageSet selectPreviousTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId,
-                                                            qint64 textMessageId, int limit, qint64 maxBytes) = 0;
+                                                            qint64 textMessageId, int limit,
+                                                            TextMessageWindowBudget budget) = 0;
     virtual TextMessageSet selectNextTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId, qint64 textMessageId,
-                                                        int limit, qint64 maxBytes) = 0;
+                                                        int limit, TextMessageWindowBudget budget) = 0;
     // The same windows read on any thread, past the engine (see
     // TextMessageWindowReader); null when the storage has no such reader.
     virtual std::shared_ptr<const TextMessageWindowReader> windowReader() const;

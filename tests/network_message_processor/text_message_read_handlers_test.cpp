@@ -129,6 +129,43 @@ TEST_F(TextMessageReadHandlersTest, TextMessagesStopsBeforeTheFrameLimit)
         30000));
 }
 
+// A window asked for in process (a web page) is read within 8 MiB of texts as
+// JSON sends them: texts that are escaped six-fold stop the read after a
+// couple of them, where counting characters read all eight.
+TEST_F(TextMessageReadHandlersTest, AWindowAskedInProcessReadsTextsCountedAsTheyAreSent)
+{
+    struct Case
+    {
+        const char *name;
+        QChar character;
+        // Of eight texts of a million characters, the newest read.
+        int read;
+    };
+    const Case cases[] = {
+        {"plain: a byte each, all fit", QLatin1Char('a'), 8},
+        {"a quote: two bytes each, the fifth passes", QLatin1Char('"'), 5},
+        {"U+0001: six bytes each, the second passes", QChar(char16_t(1)), 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 roomId = createPublicRoom(QString::fromLatin1(c.name), {kAlice});
+        QList<qint64> ids;
+        for (int i = 0; i < 8; ++i) {
+            ids.append(postMessage(kAlice, roomId, QString(1000 * 1000, c.character)));
+        }
+        const auto latest = runDirectAs<LatestTextMessagesInRoomResponse>(
+            LatestTextMessagesInRoomRequest(nextRequestId(), roomId, 0, 50), kAlice);
+        ASSERT_TRUE(latest);
+        EXPECT_EQ(idsOf(latest->textMessages()), ids.mid(8 - c.read));
+        const auto previous = runDirectAs<TextMessagesInRoomResponse>(
+            TextMessagesInRoomRequest(nextRequestId(), roomId, 0, ids.last() + 1, 50,
+                                      TextMessagesInRoomRequest::Previous),
+            kAlice);
+        ASSERT_TRUE(previous);
+        EXPECT_EQ(idsOf(previous->textMessages()), ids.mid(8 - c.read));
+    }
+}
+
 TEST_F(TextMessageReadHandlersTest, LatestMessagesComeWithTheirAttachments)
 {
     const QList<qint64> top = postMessages(3);

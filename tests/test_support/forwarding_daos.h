@@ -422,22 +422,22 @@ public:
         return m_inner->textMessageSummaryChecksum(roomId, textMessagesPerPage);
     }
     TextMessageSet selectLatestTextMessagesInRoom(qint64 roomId, qint64 afterTextMessageId, int limit,
-                                                  qint64 maxBytes) override
+                                                  TextMessageWindowBudget budget) override
     {
         enter(QStringLiteral("selectLatestTextMessagesInRoom"));
-        return m_inner->selectLatestTextMessagesInRoom(roomId, afterTextMessageId, limit, maxBytes);
+        return m_inner->selectLatestTextMessagesInRoom(roomId, afterTextMessageId, limit, budget);
     }
     TextMessageSet selectPreviousTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId, qint64 textMessageId,
-                                                    int limit, qint64 maxBytes) override
+                                                    int limit, TextMessageWindowBudget budget) override
     {
         enter(QStringLiteral("selectPreviousTextMessagesInRoom"));
-        return m_inner->selectPreviousTextMessagesInRoom(roomId, parentTextMessageId, textMessageId, limit, maxBytes);
+        return m_inner->selectPreviousTextMessagesInRoom(roomId, parentTextMessageId, textMessageId, limit, budget);
     }
     TextMessageSet selectNextTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId, qint64 textMessageId,
-                                                int limit, qint64 maxBytes) override
+                                                int limit, TextMessageWindowBudget budget) override
     {
         enter(QStringLiteral("selectNextTextMessagesInRoom"));
-        return m_inner->selectNextTextMessagesInRoom(roomId, parentTextMessageId, textMessageId, limit, maxBytes);
+        return m_inner->selectNextTextMessagesInRoom(roomId, parentTextMessageId, textMessageId, limit, budget);
     }
     UnreadTextMessagesSummary unreadTextMessagesSummaryByUserId(qint64 userId) override
     {

@@ -78,11 +78,11 @@ public:
     QByteArray textMessageSummaryChecksum(qint64 roomId, int textMessagesPerPage) override;
     // A negative limit asks for nothing.
     TextMessageSet selectLatestTextMessagesInRoom(qint64 roomId, qint64 afterTextMessageId, int limit,
-                                                  qint64 maxBytes) override;
+                                                  TextMessageWindowBudget budget) override;
     TextMessageSet selectPreviousTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId, qint64 textMessageId,
-                                                    int limit, qint64 maxBytes) override;
+                                                    int limit, TextMessageWindowBudget budget) override;
     TextMessageSet selectNextTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId, qint64 textMessageId,
-                                                int limit, qint64 maxBytes) override;
+                                                int limit, TextMessageWindowBudget budget) override;
     std::shared_ptr<const TextMessageWindowReader> windowReader() const override;
 
     // Read times in the future are taken as now, times below 1 as 0. Only

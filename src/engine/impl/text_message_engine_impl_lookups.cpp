@@ -217,24 +217,26 @@ QByteArray TextMessageEngineImpl::textMessageSummaryChecksum(qint64 roomId, int 
 }
 
 TextMessageSet TextMessageEngineImpl::selectLatestTextMessagesInRoom(qint64 roomId, qint64 afterTextMessageId,
-                                                                     int limit, qint64 maxBytes)
+                                                                     int limit, TextMessageWindowBudget budget)
 {
     return m_storage->textMessageDao()->selectLatestTextMessagesInRoom(roomId, afterTextMessageId,
-                                                                       nonNegativeLimit(limit), maxBytes);
+                                                                       nonNegativeLimit(limit), budget);
 }
 
 TextMessageSet TextMessageEngineImpl::selectPreviousTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId,
-                                                                       qint64 textMessageId, int limit, qint64 maxBytes)
+                                                                       qint64 textMessageId, int limit,
+                                                                       TextMessageWindowBudget budget)
 {
     return m_storage->textMessageDao()->selectPreviousTextMessagesInRoom(roomId, parentTextMessageId, textMessageId,
-                                                                         nonNegativeLimit(limit), maxBytes);
+                                                                         nonNegativeLimit(limit), budget);
 }
 
 TextMessageSet TextMessageEngineImpl::selectNextTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId,
-                                                                   qint64 textMessageId, int limit, qint64 maxBytes)
+                                                                   qint64 textMessageId, int limit,
+                                                                   TextMessageWindowBudget budget)
 {
     return m_storage->textMessageDao()->selectNextTextMessagesInRoom(roomId, parentTextMessageId, textMessageId,
-                                                                     nonNegativeLimit(limit), maxBytes);
+                                                                     nonNegativeLimit(limit), budget);
 }
 
 std::shared_ptr<const TextMessageWindowReader> TextMessageEngineImpl::windowReader() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "persistent_data_entities/text_message/text_message_set.h"
+#include "storage/storage_interface/dao/text_message_window_budget.h"
 
 #include <QtCore/QtGlobal>
 
@@ -21,11 +22,12 @@ public:
     virtual ~TextMessageWindowReader() = default;
 
     virtual TextMessageSet selectLatestTextMessagesInRoom(qint64 roomId, qint64 afterTextMessageId, int limit,
-                                                          qint64 maxBytes) const = 0;
+                                                          TextMessageWindowBudget budget) const = 0;
     virtual TextMessageSet selectPreviousTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId,
-                                                            qint64 textMessageId, int limit, qint64 maxBytes) const = 0;
+                                                            qint64 textMessageId, int limit,
+                                                            TextMessageWindowBudget budget) const = 0;
     virtual TextMessageSet selectNextTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId, qint64 textMessageId,
-                                                        int limit, qint64 maxBytes) const = 0;
+                                                        int limit, TextMessageWindowBudget budget) const = 0;
 
     // Rollbacks to a savepoint so far. Any thread.
     virtual quint64 undoneWriteCount() const = 0;

@@ -19,7 +19,7 @@ TextMessagesPageJson::TextMessagesPageJson(const client_server_protocol::TextMes
     const bool isForward = query.direction == client_server_protocol::TextMessagesInRoomRequest::Next;
     // The same count as the selection made, from the same end, so that the
     // message that ended the selection is never listed as if it were the last.
-    TextMessageWindowBudget selectionBudget(text_message_window_limits::kMaxInProcessBytes);
+    TextMessageWindowBudget selectionBudget = text_message_window_limits::inProcessBudget();
     while (m_count < size) {
         if (m_count >= query.limit) {
             m_goesOn = true;

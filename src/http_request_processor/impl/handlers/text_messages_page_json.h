@@ -17,8 +17,8 @@ namespace http_request_processor_impl {
 // gave for the query: from the end next to the cursor, at most query.limit
 // messages and, after the first, no more than kMaxPageBytes of messages as
 // the reply writes them (escaped UTF-8), nor more than the room's selection
-// for a web page reads (TextMessageWindowBudget with
-// text_message_window_limits::kMaxInProcessBytes). The selection asks for one
+// for a web page reads (text_message_window_limits::inProcessBudget(), which
+// counts the texts escaped as the reply sends them). The selection asks for one
 // message more than the page lists and includes the one that passes its
 // byte budget, so whatever it gave beyond the page shows that the listing
 // goes on.

@@ -176,22 +176,24 @@ QByteArray TextMessageCache::textMessageSummaryChecksum(qint64 roomId, int textM
 }
 
 TextMessageSet TextMessageCache::selectLatestTextMessagesInRoom(qint64 roomId, qint64 afterTextMessageId, int limit,
-                                                                qint64 maxBytes)
+                                                                TextMessageWindowBudget budget)
 {
-    return m_textMessageDao->selectLatestTextMessagesInRoom(roomId, afterTextMessageId, limit, maxBytes);
+    return m_textMessageDao->selectLatestTextMessagesInRoom(roomId, afterTextMessageId, limit, budget);
 }
 
 TextMessageSet TextMessageCache::selectPreviousTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId,
-                                                                  qint64 textMessageId, int limit, qint64 maxBytes)
+                                                                  qint64 textMessageId, int limit,
+                                                                  TextMessageWindowBudget budget)
 {
     return m_textMessageDao->selectPreviousTextMessagesInRoom(roomId, parentTextMessageId, textMessageId, limit,
-                                                              maxBytes);
+                                                              budget);
 }
 
 TextMessageSet TextMessageCache::selectNextTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId,
-                                                              qint64 textMessageId, int limit, qint64 maxBytes)
+                                                              qint64 textMessageId, int limit,
+                                                              TextMessageWindowBudget budget)
 {
-    return m_textMessageDao->selectNextTextMessagesInRoom(roomId, parentTextMessageId, textMessageId, limit, maxBytes);
+    return m_textMessageDao->selectNextTextMessagesInRoom(roomId, parentTextMessageId, textMessageId, limit, budget);
 }
 
 UnreadTextMessagesSummary TextMessageCache::unreadTextMessagesSummaryByUserId(qint64 userId)

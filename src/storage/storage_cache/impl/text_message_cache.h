@@ -79,11 +79,11 @@ public:
                                                              const EntityIdRange &textMessageIdRange) override;
     QByteArray textMessageSummaryChecksum(qint64 roomId, int textMessagesPerPage) override;
     TextMessageSet selectLatestTextMessagesInRoom(qint64 roomId, qint64 afterTextMessageId, int limit,
-                                                  qint64 maxBytes) override;
+                                                  TextMessageWindowBudget budget) override;
     TextMessageSet selectPreviousTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId, qint64 textMessageId,
-                                                    int limit, qint64 maxBytes) override;
+                                                    int limit, TextMessageWindowBudget budget) override;
     TextMessageSet selectNextTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId, qint64 textMessageId,
-                                                int limit, qint64 maxBytes) override;
+                                                int limit, TextMessageWindowBudget budget) override;
     UnreadTextMessagesSummary unreadTextMessagesSummaryByUserId(qint64 userId) override;
     void setTextMessageReadTimestampsByTextMessageIds(const FlatSet<qint64> &textMessageIds, qint64 userId,
                                                       qint64 readTimestampUtcMillis) override;

@@ -232,31 +232,32 @@ TextMessageSet TextMessageDaoImpl::selectTextMessagesByTextMessageIdsInRooms(con
 }
 
 TextMessageSet TextMessageDaoImpl::selectLatestTextMessagesInRoom(qint64 roomId, qint64 afterTextMessageId, int limit,
-                                                                  qint64 maxBytes)
+                                                                  TextMessageWindowBudget budget)
 {
     SQLiteStatement *statement = m_daoImplNeeds->preparedStatement(text_message_window_sql::kLatest);
     SQLiteStatementResetter resetter(statement);
     SQLiteBinder(statement) << roomId << afterTextMessageId << pageLimit(limit);
-    return selectWindow(statement, true, maxBytes, "storage_impl::TextMessageDaoImpl::selectLatestTextMessagesInRoom");
+    return selectWindow(statement, true, budget, "storage_impl::TextMessageDaoImpl::selectLatestTextMessagesInRoom");
 }
 
 TextMessageSet TextMessageDaoImpl::selectPreviousTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId,
-                                                                    qint64 textMessageId, int limit, qint64 maxBytes)
+                                                                    qint64 textMessageId, int limit,
+                                                                    TextMessageWindowBudget budget)
 {
     SQLiteStatement *statement = m_daoImplNeeds->preparedStatement(text_message_window_sql::kPrevious);
     SQLiteStatementResetter resetter(statement);
     SQLiteBinder(statement) << textMessageId << roomId << parentTextMessageId << pageLimit(limit);
-    return selectWindow(statement, true, maxBytes,
-                        "storage_impl::TextMessageDaoImpl::selectPreviousTextMessagesInRoom");
+    return selectWindow(statement, true, budget, "storage_impl::TextMessageDaoImpl::selectPreviousTextMessagesInRoom");
 }
 
 TextMessageSet TextMessageDaoImpl::selectNextTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId,
-                                                                qint64 textMessageId, int limit, qint64 maxBytes)
+                                                                qint64 textMessageId, int limit,
+                                                                TextMessageWindowBudget budget)
 {
     SQLiteStatement *statement = m_daoImplNeeds->preparedStatement(text_message_window_sql::kNext);
     SQLiteStatementResetter resetter(statement);
     SQLiteBinder(statement) << textMessageId << roomId << parentTextMessageId << pageLimit(limit);
-    return selectWindow(statement, false, maxBytes, "storage_impl::TextMessageDaoImpl::selectNextTextMessagesInRoom");
+    return selectWindow(statement, false, budget, "storage_impl::TextMessageDaoImpl::selectNextTextMessagesInRoom");
 }
 
 qint64 TextMessageDaoImpl::textMessageCount()
@@ -352,12 +353,12 @@ TextMessageSet TextMessageDaoImpl::selectMany(SQLiteStatement *statement, const 
     return textMessages;
 }
 
-TextMessageSet TextMessageDaoImpl::selectWindow(SQLiteStatement *statement, bool descending, qint64 maxBytes,
-                                                const char *whereName, SourceLocation location)
+TextMessageSet TextMessageDaoImpl::selectWindow(SQLiteStatement *statement, bool descending,
+                                                TextMessageWindowBudget budget, const char *whereName,
+                                                SourceLocation location)
 {
     // Reading from the boundary lets LIMIT and the budget keep the rows
     // nearest it; the result is ascending.
-    TextMessageWindowBudget budget(maxBytes);
     QList<TextMessage> textMessages;
     while (statement->step() == SQLiteStepResult::Row) {
         textMessages.append(fromRow(statement));

@@ -75,13 +75,13 @@ public:
     // The limit newest messages of the room with an id above
     // afterTextMessageId, discussion messages included, ascending.
     TextMessageSet selectLatestTextMessagesInRoom(qint64 roomId, qint64 afterTextMessageId, int limit,
-                                                  qint64 maxBytes) override;
+                                                  TextMessageWindowBudget budget) override;
     // The limit messages with exactly this parent just below (Previous) or
     // just above (Next) textMessageId, never the anchor itself, ascending.
     TextMessageSet selectPreviousTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId, qint64 textMessageId,
-                                                    int limit, qint64 maxBytes) override;
+                                                    int limit, TextMessageWindowBudget budget) override;
     TextMessageSet selectNextTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId, qint64 textMessageId,
-                                                int limit, qint64 maxBytes) override;
+                                                int limit, TextMessageWindowBudget budget) override;
     // Not null: per room of the user's memberships, the messages without the
     // user's read timestamp (the creator's own included); rooms without such
     // messages have no entry.
@@ -106,11 +106,11 @@ public:
                                                                         const TimeRange &createdTimeRange) override;
 
     // The rows of a window's "SELECT *", which reads from the end nearest
-    // the boundary (descending ids when descending), until maxBytes stops it
-    // (TextMessageWindowBudget); the rows after that one are never stepped.
+    // the boundary (descending ids when descending), until the budget stops
+    // it; the rows after that one are never stepped.
     // Touches nothing but the statement: the window reader runs it on other
     // threads.
-    static TextMessageSet selectWindow(SQLiteStatement *statement, bool descending, qint64 maxBytes,
+    static TextMessageSet selectWindow(SQLiteStatement *statement, bool descending, TextMessageWindowBudget budget,
                                        const char *whereName, SourceLocation location = SourceLocation::current());
 
 private:

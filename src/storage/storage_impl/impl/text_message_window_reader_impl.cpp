@@ -32,32 +32,33 @@ TextMessageWindowReaderImpl::~TextMessageWindowReaderImpl()
 }
 
 TextMessageSet TextMessageWindowReaderImpl::selectLatestTextMessagesInRoom(qint64 roomId, qint64 afterTextMessageId,
-                                                                           int limit, qint64 maxBytes) const
+                                                                           int limit,
+                                                                           TextMessageWindowBudget budget) const
 {
     return read(
         text_message_window_sql::kLatest,
-        [&](SQLiteBinder &binder) { binder << roomId << afterTextMessageId << pageLimit(limit); }, true, maxBytes,
+        [&](SQLiteBinder &binder) { binder << roomId << afterTextMessageId << pageLimit(limit); }, true, budget,
         "storage_impl::TextMessageWindowReaderImpl::selectLatestTextMessagesInRoom");
 }
 
 TextMessageSet TextMessageWindowReaderImpl::selectPreviousTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId,
                                                                              qint64 textMessageId, int limit,
-                                                                             qint64 maxBytes) const
+                                                                             TextMessageWindowBudget budget) const
 {
     return read(
         text_message_window_sql::kPrevious,
         [&](SQLiteBinder &binder) { binder << textMessageId << roomId << parentTextMessageId << pageLimit(limit); },
-        true, maxBytes, "storage_impl::TextMessageWindowReaderImpl::selectPreviousTextMessagesInRoom");
+        true, budget, "storage_impl::TextMessageWindowReaderImpl::selectPreviousTextMessagesInRoom");
 }
 
 TextMessageSet TextMessageWindowReaderImpl::selectNextTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId,
                                                                          qint64 textMessageId, int limit,
-                                                                         qint64 maxBytes) const
+                                                                         TextMessageWindowBudget budget) const
 {
     return read(
         text_message_window_sql::kNext,
         [&](SQLiteBinder &binder) { binder << textMessageId << roomId << parentTextMessageId << pageLimit(limit); },
-        false, maxBytes, "storage_impl::TextMessageWindowReaderImpl::selectNextTextMessagesInRoom");
+        false, budget, "storage_impl::TextMessageWindowReaderImpl::selectNextTextMessagesInRoom");
 }
 
 quint64 TextMessageWindowReaderImpl::undoneWriteCount() const
@@ -77,8 +78,8 @@ void TextMessageWindowReaderImpl::close()
     m_finished.wait(lock, [this] { return m_running == 0; });
 }
 
-TextMessageSet TextMessageWindowReaderImpl::read(const char *sql, const Bind &bind, bool descending, qint64 maxBytes,
-                                                 const char *whereName) const
+TextMessageSet TextMessageWindowReaderImpl::read(const char *sql, const Bind &bind, bool descending,
+                                                 TextMessageWindowBudget budget, const char *whereName) const
 {
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
@@ -99,7 +100,7 @@ TextMessageSet TextMessageWindowReaderImpl::read(const char *sql, const Bind &bi
     const auto finalizer = qScopeGuard([&statement] { statement.finalize(); });
     SQLiteBinder binder(&statement);
     bind(binder);
-    return TextMessageDaoImpl::selectWindow(&statement, descending, maxBytes, whereName);
+    return TextMessageDaoImpl::selectWindow(&statement, descending, budget, whereName);
 }
 
 } // namespace storage_impl

@@ -32,11 +32,11 @@ public:
     ~TextMessageWindowReaderImpl() override;
 
     TextMessageSet selectLatestTextMessagesInRoom(qint64 roomId, qint64 afterTextMessageId, int limit,
-                                                  qint64 maxBytes) const override;
+                                                  TextMessageWindowBudget budget) const override;
     TextMessageSet selectPreviousTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId, qint64 textMessageId,
-                                                    int limit, qint64 maxBytes) const override;
+                                                    int limit, TextMessageWindowBudget budget) const override;
     TextMessageSet selectNextTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId, qint64 textMessageId,
-                                                int limit, qint64 maxBytes) const override;
+                                                int limit, TextMessageWindowBudget budget) const override;
     quint64 undoneWriteCount() const override;
 
     // The storage's thread, after a rollback to a savepoint.
@@ -45,7 +45,7 @@ public:
 
 private:
     using Bind = std::function<void(SQLiteBinder &)>;
-    TextMessageSet read(const char *sql, const Bind &bind, bool descending, qint64 maxBytes,
+    TextMessageSet read(const char *sql, const Bind &bind, bool descending, TextMessageWindowBudget budget,
                         const char *whereName) const;
 
     sqlite3 *const m_connection;

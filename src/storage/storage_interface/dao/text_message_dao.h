@@ -1,6 +1,7 @@
 #pragma once
 
 #include "persistent_data_entities/entity_ids/flat_set.h"
+#include "storage/storage_interface/dao/text_message_window_budget.h"
 
 #include <QtCore/QByteArray>
 
@@ -59,15 +60,15 @@ public:
     // Windows of a room, in ascending id: the latest messages above an id
     // (any parent), or those of one parent just before or after a boundary
     // id. At most limit messages (none for a limit below 1), read from the
-    // end nearest the boundary within maxBytes as TextMessageWindowBudget
-    // counts them: the message that takes the total past maxBytes is the
-    // last one read and is included.
+    // end nearest the boundary within the budget: the message that takes the
+    // total past it is the last one read and is included.
     virtual TextMessageSet selectLatestTextMessagesInRoom(qint64 roomId, qint64 afterTextMessageId, int limit,
-                                                          qint64 maxBytes) = 0;
+                                                          TextMessageWindowBudget budget) = 0;
     virtual TextMessageSet selectPreviousTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId,
-                                                            qint64 textMessageId, int limit, qint64 maxBytes) = 0;
+                                                            qint64 textMessageId, int limit,
+                                                            TextMessageWindowBudget budget) = 0;
     virtual TextMessageSet selectNextTextMessagesInRoom(qint64 roomId, qint64 parentTextMessageId, qint64 textMessageId,
-                                                        int limit, qint64 maxBytes) = 0;
+                                                        int limit, TextMessageWindowBudget budget) = 0;
     virtual UnreadTextMessagesSummary unreadTextMessagesSummaryByUserId(qint64 userId) = 0;
     virtual void setTextMessageReadTimestampsByTextMessageIds(const FlatSet<qint64> &textMessageIds, qint64 userId,
                                                               qint64 readTimestampUtcMillis) = 0;

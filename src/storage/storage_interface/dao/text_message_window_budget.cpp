@@ -9,7 +9,7 @@ bool TextMessageWindowBudget::take(const TextMessage &textMessage)
         return false;
     if (m_maxBytes == kUnbounded)
         return true;
-    const qint64 bytes = bytesOf(textMessage);
+    const qint64 bytes = m_measure(textMessage);
     if (bytes > m_maxBytes - m_bytes) {
         m_isPast = true;
         return false;

@@ -16,14 +16,24 @@ class TextMessage;
 // The bytes counted are never more than the message takes in any answer, so
 // a budget as large as an answer can be leaves out nothing the answer could
 // hold: answers stay the same, and no request reads a whole room of large
-// texts to answer a few of them.
+// texts to answer a few of them. A caller whose answers write a message in a
+// form of their own (escaped, say) counts it with a measure of that form, so
+// that it reads no more texts than that form can send.
+//
+// A budget is passed by value to the reads, each counting on its own copy.
 class TextMessageWindowBudget
 {
 public:
+    // What a message counts: never less than bytesOf gives.
+    using Measure = qint64 (*)(const TextMessage &textMessage);
+
     // A budget that no window reaches.
     static constexpr qint64 kUnbounded = std::numeric_limits<qint64>::max();
 
-    explicit TextMessageWindowBudget(qint64 maxBytes) : m_maxBytes(maxBytes) { }
+    // Not explicit: a byte count is the budget of nearly every window.
+    TextMessageWindowBudget(qint64 maxBytes, Measure measure = &bytesOf) : m_maxBytes(maxBytes), m_measure(measure) { }
+
+    qint64 maxBytes() const { return m_maxBytes; }
 
     // Counts a message read; false once the messages counted are past the
     // budget: the selection ends with this one.
@@ -35,6 +45,7 @@ public:
 
 private:
     qint64 m_maxBytes;
+    Measure m_measure;
     qint64 m_bytes = 0;
     bool m_isPast = false;
 };

@@ -444,8 +444,12 @@ TEST_F(TextMessageDaoTest, WindowsStopReadingAfterTheMessageThatPassesTheirBudge
         const char *name;
         Window window;
         int limit;
-        qint64 maxBytes;
+        TextMessageWindowBudget budget;
         QList<qint64> ids;
+    };
+    // A form that sends each message in ten times its bytes.
+    const TextMessageWindowBudget::Measure tenfold = [](const TextMessage &textMessage) {
+        return 10 * TextMessageWindowBudget::bytesOf(textMessage);
     };
     const qint64 newestTwo = bytes.value(25) + bytes.value(24);
     const qint64 oldestTwo = bytes.value(20) + bytes.value(21);
@@ -465,13 +469,19 @@ TEST_F(TextMessageDaoTest, WindowsStopReadingAfterTheMessageThatPassesTheirBudge
         {"next, one byte short of two", Next, 10, oldestTwo - 1, {20, 21}},
         {"next, unbounded", Next, 10, kUnbounded, {20, 21, 22, 23, 24, 25}},
         {"next, a limit of 0 reads nothing", Next, 0, 0, {}},
+        {"latest, counted by a measure of its own: the budget of two holds none of them",
+         Latest,
+         10,
+         TextMessageWindowBudget(bytes.value(26) + bytes.value(25), tenfold),
+         {26}},
+        {"next, counted by a measure of its own: two fit exactly", Next, 10, {10 * oldestTwo, tenfold}, {20, 21, 22}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const TextMessageSet window = c.window == Latest
-            ? m_textMessageDao->selectLatestTextMessagesInRoom(3, 0, c.limit, c.maxBytes)
-            : c.window == Previous ? m_textMessageDao->selectPreviousTextMessagesInRoom(3, 0, 100, c.limit, c.maxBytes)
-                                   : m_textMessageDao->selectNextTextMessagesInRoom(3, 0, 0, c.limit, c.maxBytes);
+            ? m_textMessageDao->selectLatestTextMessagesInRoom(3, 0, c.limit, c.budget)
+            : c.window == Previous ? m_textMessageDao->selectPreviousTextMessagesInRoom(3, 0, 100, c.limit, c.budget)
+                                   : m_textMessageDao->selectNextTextMessagesInRoom(3, 0, 0, c.limit, c.budget);
         EXPECT_EQ(idsOf(window), c.ids);
     }
 }

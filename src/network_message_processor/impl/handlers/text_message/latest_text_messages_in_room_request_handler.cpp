@@ -12,10 +12,10 @@
 namespace network_message_processor_impl {
 
 TextMessageSet LatestTextMessagesInRoomRequestHandler::readTextMessages(const TextMessageWindowReader &reader,
-                                                                        qint64 maxBytes) const
+                                                                        TextMessageWindowBudget budget) const
 {
     return reader.selectLatestTextMessagesInRoom(m_request.roomId(), m_request.greaterThanTextMessageId(),
-                                                 m_request.maxTextMessagesLimit(), maxBytes);
+                                                 m_request.maxTextMessagesLimit(), budget);
 }
 
 TextMessageWindow LatestTextMessagesInRoomRequestHandler::completeWindow(const TextMessageSet &textMessages)
@@ -29,8 +29,7 @@ TextMessageWindow LatestTextMessagesInRoomRequestHandler::completeWindow(const T
 TextMessageWindow LatestTextMessagesInRoomRequestHandler::window()
 {
     return completeWindow(server()->engine()->textMessageEngine()->selectLatestTextMessagesInRoom(
-        m_request.roomId(), m_request.greaterThanTextMessageId(), m_request.maxTextMessagesLimit(),
-        windowByteBudget()));
+        m_request.roomId(), m_request.greaterThanTextMessageId(), m_request.maxTextMessagesLimit(), windowBudget()));
 }
 
 client_server_protocol::Response *LatestTextMessagesInRoomRequestHandler::createResponse(const TextMessageWindow &window,

@@ -14,7 +14,8 @@ public:
     using TextMessageWindowRequestHandler::TextMessageWindowRequestHandler;
 
 protected:
-    TextMessageSet readTextMessages(const TextMessageWindowReader &reader, qint64 maxBytes) const override;
+    TextMessageSet readTextMessages(const TextMessageWindowReader &reader,
+                                    TextMessageWindowBudget budget) const override;
     TextMessageWindow completeWindow(const TextMessageSet &textMessages) override;
     TextMessageWindow window() override;
     client_server_protocol::Response *createResponse(const TextMessageWindow &window, qsizetype count) const override;

@@ -67,10 +67,11 @@ public:
     }
 
 protected:
-    // The window's messages as read within maxBytes (windowByteBudget()).
+    // The window's messages as read within the budget (windowBudget()).
     // Called on the read pool's threads: it must use only the request and
     // the reader.
-    virtual TextMessageSet readTextMessages(const TextMessageWindowReader &reader, qint64 maxBytes) const = 0;
+    virtual TextMessageSet readTextMessages(const TextMessageWindowReader &reader,
+                                            TextMessageWindowBudget budget) const = 0;
     // The window of those messages: their attachments (and comment counts).
     // Main thread, inside an engine operation.
     virtual TextMessageWindow completeWindow(const TextMessageSet &textMessages) = 0;
@@ -82,15 +83,15 @@ protected:
     virtual client_server_protocol::Response *createResponse(const TextMessageWindow &window,
                                                              qsizetype count) const = 0;
 
-    // The byte budget of the window's selection: all an answer to this client
-    // can carry (one plain frame, or what a compressed one may inflate to),
-    // so the budget leaves out nothing the answer could hold and no request
+    // The budget of the window's selection: all an answer to this client can
+    // carry (one plain frame, or what a compressed one may inflate to), so
+    // the budget leaves out nothing the answer could hold and no request
     // reads much more than that; for a request made in process, the budget
-    // of its pages.
-    qint64 windowByteBudget() const
+    // of its pages, counted in the bytes they send.
+    TextMessageWindowBudget windowBudget() const
     {
         if (this->connectionId().isEmpty())
-            return text_message_window_limits::kMaxInProcessBytes;
+            return text_message_window_limits::inProcessBudget();
         if (this->isAnswerCompressed())
             return qint64(client_server_protocol::MessageArgsCompression::kMaxUncompressedSize);
         return answer_size_limits::kMaxFramePayloadSize;
@@ -123,14 +124,14 @@ private:
         m_course.stopWatchingChanges();
         m_course.watchChanges();
         const quint64 undoneWrites = reader->undoneWriteCount();
-        const qint64 maxBytes = windowByteBudget();
+        const TextMessageWindowBudget budget = windowBudget();
         // Filled on the pool thread, read on the main thread after done.
         auto read = std::make_shared<std::optional<TextMessageSet>>();
         auto failure = std::make_shared<QString>();
         auto *task = new FrameFittingTask(
-            [this, reader, maxBytes, read, failure]() -> client_server_protocol::Response * {
+            [this, reader, budget, read, failure]() -> client_server_protocol::Response * {
                 try {
-                    *read = readTextMessages(*reader, maxBytes);
+                    *read = readTextMessages(*reader, budget);
                 } catch (const StorageException &exception) {
                     *failure = exception.toString();
                 }
@@ -191,7 +192,7 @@ private:
         // A window's records are at least as large as its texts.
         const qsizetype textBytes = window.textByteLowerBound();
         if (mayUsePool && textBytes >= PooledAnswerBudget::kMinPooledBytes) {
-            const qint64 heldBytes = window.heldBytes(windowByteBudget(), compressed);
+            const qint64 heldBytes = window.heldBytes(windowBudget().maxBytes(), compressed);
             const std::shared_ptr<PooledAnswerBudget::Share> share = m_course.shareOf(heldBytes);
             if (!share) {
                 // The budget is spent: the window goes meanwhile, and is read

@@ -13,15 +13,15 @@
 namespace network_message_processor_impl {
 
 TextMessageSet TextMessagesInRoomRequestHandler::readTextMessages(const TextMessageWindowReader &reader,
-                                                                  qint64 maxBytes) const
+                                                                  TextMessageWindowBudget budget) const
 {
     if (m_request.direction() == client_server_protocol::TextMessagesInRoomRequest::Next)
         return reader.selectNextTextMessagesInRoom(m_request.roomId(), m_request.parentTextMessageId(),
                                                    m_request.boundaryTextMessageId(), m_request.maxTextMessagesLimit(),
-                                                   maxBytes);
+                                                   budget);
     return reader.selectPreviousTextMessagesInRoom(m_request.roomId(), m_request.parentTextMessageId(),
                                                    m_request.boundaryTextMessageId(), m_request.maxTextMessagesLimit(),
-                                                   maxBytes);
+                                                   budget);
 }
 
 TextMessageWindow TextMessagesInRoomRequestHandler::completeWindow(const TextMessageSet &textMessages)
@@ -46,10 +46,10 @@ TextMessageWindow TextMessagesInRoomRequestHandler::window()
     return completeWindow(
         isNext ? textMessageEngine->selectNextTextMessagesInRoom(m_request.roomId(), m_request.parentTextMessageId(),
                                                                  m_request.boundaryTextMessageId(),
-                                                                 m_request.maxTextMessagesLimit(), windowByteBudget())
+                                                                 m_request.maxTextMessagesLimit(), windowBudget())
                : textMessageEngine->selectPreviousTextMessagesInRoom(
                    m_request.roomId(), m_request.parentTextMessageId(), m_request.boundaryTextMessageId(),
-                   m_request.maxTextMessagesLimit(), windowByteBudget()));
+                   m_request.maxTextMessagesLimit(), windowBudget()));
 }
 
 client_server_protocol::Response *TextMessagesInRoomRequestHandler::createResponse(const TextMessageWindow &window,
