@@ -68,6 +68,12 @@ InboundQueue::MessagePointer InboundQueue::take(qint64 *cost, std::optional<bool
     return std::move(entry.message);
 }
 
+qint64 InboundQueue::nextCost() const
+{
+    const QMutexLocker locker(&m_mutex);
+    return m_queued.empty() ? 0 : m_queued.front().cost;
+}
+
 bool InboundQueue::release(qint64 cost)
 {
     const QMutexLocker locker(&m_mutex);

@@ -51,6 +51,8 @@ public:
     // Main thread. The oldest queued message, null when none is queued; with
     // it the compression decision it carries, if any.
     MessagePointer take(qint64 *cost, std::optional<bool> *compressionOffered = nullptr);
+    // Main thread: the cost of the oldest queued message, 0 when none is.
+    qint64 nextCost() const;
     // Main thread, after handling a taken message: true when the worker was
     // paused and may read on now (reported once per pause).
     bool release(qint64 cost);
