@@ -425,6 +425,17 @@ void TcpConnection::endLargeRequestRound()
     }
 }
 
+void TcpConnection::holdReadingForFanOut(bool held)
+{
+    if (held == m_isReadingHeldForFanOut) {
+        return;
+    }
+    m_isReadingHeldForFanOut = held;
+    if (m_inbound->setReadingHeld(held)) {
+        QMetaObject::invokeMethod(m_worker, &tcp_connection_impl::TcpSocketWorker::resumeReading, Qt::QueuedConnection);
+    }
+}
+
 void TcpConnection::scheduleFanOutRetry()
 {
     if (m_isFanOutRetryScheduled) {
@@ -464,7 +475,9 @@ void TcpConnection::deliverWaitingMessages()
         }
         // The client's last requests sent a room's events that the workers
         // have not all taken: it waits for them, not the room's readers.
-        if (inbound->waitingCount() > 0 && holdsRequestsForFanOut()) {
+        const bool isHeldForFanOut = inbound->waitingCount() > 0 && holdsRequestsForFanOut();
+        holdReadingForFanOut(isHeldForFanOut);
+        if (isHeldForFanOut) {
             held = true;
             scheduleFanOutRetry();
             break;

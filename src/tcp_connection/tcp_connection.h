@@ -55,7 +55,9 @@ class TcpSocketWorker;
 // half the budget: its further requests wait until every worker has taken
 // that message and all but a few (one in kFanOutStragglerShare, those behind
 // their clients) have handed it to their sockets (at most a few seconds), so
-// that a poster goes as fast as the room's fan-out drains.
+// that a poster goes as fast as the room's fan-out drains. Meanwhile its
+// worker reads no further request than the one waiting: the client's next
+// posts wait in the kernel, not decoded in the server.
 //
 // Main thread only; the worker is reached only through queued connections.
 class TcpConnection : public QObject
@@ -191,6 +193,9 @@ private:
     // The round is over: the connections that wait get a turn, the one that
     // had the round last.
     static void endLargeRequestRound();
+    // Has the worker read no further while the requests wait for the
+    // fan-out, or read on again.
+    void holdReadingForFanOut(bool held);
     // Looks at the held requests again once kFanOutPollMs passed.
     void scheduleFanOutRetry();
 
@@ -222,6 +227,7 @@ private:
     std::vector<FanOut> m_fanOuts;
     qint64 m_fanOutHoldSinceMs = -1;
     bool m_isFanOutRetryScheduled = false;
+    bool m_isReadingHeldForFanOut = false;
     bool m_isWaitingForLargeRequestTurn = false;
     quint64 m_walkMark = 0;
 };

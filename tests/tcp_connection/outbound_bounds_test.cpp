@@ -1143,14 +1143,17 @@ TEST(OutgoingMessageFanOutTest, EveryCopyCountsUntilTheLastHolderLetsGo)
 // A client whose post sends a large event to readers that have not read it
 // yet waits with its further requests while the process holds more than half
 // the budget for that event: not only until the workers have taken it, but
-// until their sockets have it. Once the readers read, the poster goes on, and
-// each reader gets every event, none told to synchronise again.
+// until their sockets have it; meanwhile its further posts are not read. Once
+// the readers read, the poster goes on, and each reader gets every event,
+// none told to synchronise again.
 TEST_F(OutboundBoundsTest, APosterWaitsUntilItsLargePostHasLeftNotOnlyBeenTaken)
 {
     ASSERT_TRUE(QTest::qWaitFor(
         [] { return OutboundBudget::shared().total() == 0 && OutgoingMessage::fanOutBytes() == 0; }, 30000));
     constexpr int kReaders = 4;
     static constexpr int kPosts = 4;
+    static constexpr int kLaterPosts = 3;
+    static constexpr int kAllPosts = kPosts + kLaterPosts;
     constexpr int kEventPadding = 1024 * 1024;
     // The frame of one event alone is more than half the budget. The readers
     // are about to read: none of them pays.
@@ -1206,6 +1209,16 @@ TEST_F(OutboundBoundsTest, APosterWaitsUntilItsLargePostHasLeftNotOnlyBeenTaken)
     EXPECT_EQ(handled, 1);
     EXPECT_TRUE(posterConnection->holdsRequestsForFanOut());
     EXPECT_GT(OutgoingMessage::fanOutBytes(), kEventPadding);
+    // Its further posts stay in the kernel, not decoded in the server.
+    QByteArray later;
+    for (int i = kPosts; i < kPosts + kLaterPosts; ++i) {
+        later += frameOf(PingRequest(i + 1, 0, 0));
+    }
+    poster->write(later);
+    poster->flush();
+    QTest::qWait(500);
+    EXPECT_EQ(handled, 1);
+    EXPECT_EQ(posterConnection->waitingInboundMessageCount(), kPosts - 1);
 
     for (int i = 0; i < kReaders; ++i) {
         QTcpSocket *socket = readerSockets[i];
@@ -1216,14 +1229,14 @@ TEST_F(OutboundBoundsTest, APosterWaitsUntilItsLargePostHasLeftNotOnlyBeenTaken)
     }
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            return handled == kPosts && std::all_of(received.cbegin(), received.cend(), [](const ReceivedStream &r) {
-                       return r.count(Token::Event) >= kPosts + 1 || r.count(Token::Notice) > 0;
+            return handled == kAllPosts && std::all_of(received.cbegin(), received.cend(), [](const ReceivedStream &r) {
+                       return r.count(Token::Event) >= kAllPosts + 1 || r.count(Token::Notice) > 0;
                    });
         },
         60000));
     for (const ReceivedStream &r : received) {
         EXPECT_EQ(r.count(Token::Notice), 0);
-        EXPECT_EQ(r.count(Token::Event), kPosts + 1);
+        EXPECT_EQ(r.count(Token::Event), kAllPosts + 1);
         r.expectNothingLostSilently(0);
     }
     EXPECT_TRUE(QTest::qWaitFor([] { return OutgoingMessage::fanOutBytes() == 0; }, 30000));

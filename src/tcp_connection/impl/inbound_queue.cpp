@@ -96,6 +96,13 @@ bool InboundQueue::setLoggedIn()
     return resumeLocked();
 }
 
+bool InboundQueue::setReadingHeld(bool held)
+{
+    const QMutexLocker locker(&m_mutex);
+    m_isReadingHeld = held;
+    return resumeLocked();
+}
+
 bool InboundQueue::isLoggedIn() const
 {
     const QMutexLocker locker(&m_mutex);
@@ -139,7 +146,7 @@ bool InboundQueue::isFullLocked() const
 {
     const int maxCount = m_isLoggedIn ? m_limits.maxQueuedMessages : m_limits.preLoginMaxQueuedMessages;
     const qint64 maxBytes = m_isLoggedIn ? m_limits.maxQueuedBytes : m_limits.preLoginMaxQueuedBytes;
-    return m_waitingCount >= maxCount || m_waitingBytes >= maxBytes;
+    return m_waitingCount >= maxCount || m_waitingBytes >= maxBytes || (m_isReadingHeld && m_waitingCount > 0);
 }
 
 bool InboundQueue::resumeLocked()

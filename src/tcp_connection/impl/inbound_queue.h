@@ -65,6 +65,11 @@ public:
     bool setLoggedIn();
     bool isLoggedIn() const;
 
+    // Main thread: while held, the worker reads nothing more once a message
+    // waits, as at the bounds; the client's further bytes wait in the
+    // kernel, not decoded here. True when a paused worker may read on.
+    bool setReadingHeld(bool held);
+
     // Main thread: drops the queued messages; later pushes are refused.
     void close();
     bool isClosed() const;
@@ -94,6 +99,7 @@ private:
     bool m_resumesWhenDrained = false;
     bool m_isDeliveryScheduled = false;
     bool m_isLoggedIn = false;
+    bool m_isReadingHeld = false;
     bool m_isClosed = false;
 };
 
