@@ -345,8 +345,12 @@ bool TcpConnection::holdsRequestsForFanOut()
     // Only while the workers are far behind: a room's events usually leave
     // within the turn that made them. The budget counts one frame of a
     // shared message; the process holds its other copies too while it waits.
+    // A large request (a post of megabytes) waits too, whoever sends it: it
+    // would add to what the room's readers have not taken yet.
     const qint64 mark = budget.bound() / 2;
-    if (m_fanOuts.empty() || (budget.total() <= mark && tcp_connection_impl::OutgoingMessage::fanOutBytes() <= mark)) {
+    const bool isLarge = m_inbound->nextCost() >= m_largeRequestBytes;
+    if ((m_fanOuts.empty() && !isLarge)
+        || (budget.total() <= mark && tcp_connection_impl::OutgoingMessage::fanOutBytes() <= mark)) {
         m_fanOutHoldSinceMs = -1;
         return false;
     }

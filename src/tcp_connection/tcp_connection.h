@@ -55,7 +55,8 @@ class TcpSocketWorker;
 // half the budget: its further requests wait until every worker has taken
 // that message and all but a few (one in kFanOutStragglerShare, those behind
 // their clients) have handed it to their sockets (at most a few seconds), so
-// that a poster goes as fast as the room's fan-out drains. Meanwhile its
+// that a poster goes as fast as the room's fan-out drains; a large request
+// (inbound_limits.h) of any client waits as well. Meanwhile its
 // worker reads no further request than the one waiting: the client's next
 // posts wait in the kernel, not decoded in the server.
 //

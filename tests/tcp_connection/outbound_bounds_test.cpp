@@ -1143,9 +1143,10 @@ TEST(OutgoingMessageFanOutTest, EveryCopyCountsUntilTheLastHolderLetsGo)
 // A client whose post sends a large event to readers that have not read it
 // yet waits with its further requests while the process holds more than half
 // the budget for that event: not only until the workers have taken it, but
-// until their sockets have it; meanwhile its further posts are not read. Once
-// the readers read, the poster goes on, and each reader gets every event,
-// none told to synchronise again.
+// until their sockets have it; meanwhile its further posts are not read, and
+// another client's large request waits too. Once the readers read, the
+// requests go on, and each reader gets every event, none told to synchronise
+// again.
 TEST_F(OutboundBoundsTest, APosterWaitsUntilItsLargePostHasLeftNotOnlyBeenTaken)
 {
     ASSERT_TRUE(QTest::qWaitFor(
@@ -1164,6 +1165,11 @@ TEST_F(OutboundBoundsTest, APosterWaitsUntilItsLargePostHasLeftNotOnlyBeenTaken)
     // The server hands the system little at a time, as for clients on real
     // networks.
     m_serverSendBuffer = 16 * 1024;
+    const InboundLimits savedInbound = InboundLimits::current();
+    const auto restoreInbound = qScopeGuard([&savedInbound] { InboundLimits::setCurrent(savedInbound); });
+    InboundLimits inbound = savedInbound;
+    inbound.largeRequestBytes = 16 * 1024;
+    InboundLimits::setCurrent(inbound);
 
     QList<TcpConnection *> readers;
     QList<QTcpSocket *> readerSockets;
@@ -1182,6 +1188,10 @@ TEST_F(OutboundBoundsTest, APosterWaitsUntilItsLargePostHasLeftNotOnlyBeenTaken)
     TcpConnection *posterConnection = newestConnection();
     ASSERT_NE(posterConnection, nullptr);
     posterConnection->setUserSessionId("poster");
+    QTcpSocket *other = connectClient();
+    TcpConnection *otherConnection = newestConnection();
+    ASSERT_NE(otherConnection, nullptr);
+    otherConnection->setUserSessionId("other");
     qint64 nextId = 1;
     int handled = 0;
     QObject::connect(m_pool.get(), &TcpConnectionPool::networkMessage,
@@ -1216,9 +1226,14 @@ TEST_F(OutboundBoundsTest, APosterWaitsUntilItsLargePostHasLeftNotOnlyBeenTaken)
     }
     poster->write(later);
     poster->flush();
+    // Another client's large request waits too.
+    other->write(frameOf(ServerErrorEvent(QString(32 * 1024, QLatin1Char('l')))));
+    other->flush();
     QTest::qWait(500);
     EXPECT_EQ(handled, 1);
     EXPECT_EQ(posterConnection->waitingInboundMessageCount(), kPosts - 1);
+    EXPECT_EQ(m_received.connections.count(otherConnection), 0);
+    EXPECT_EQ(otherConnection->waitingInboundMessageCount(), 1);
 
     for (int i = 0; i < kReaders; ++i) {
         QTcpSocket *socket = readerSockets[i];
@@ -1234,6 +1249,7 @@ TEST_F(OutboundBoundsTest, APosterWaitsUntilItsLargePostHasLeftNotOnlyBeenTaken)
                    });
         },
         60000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_received.connections.count(otherConnection) == 1; }, 30000));
     for (const ReceivedStream &r : received) {
         EXPECT_EQ(r.count(Token::Notice), 0);
         EXPECT_EQ(r.count(Token::Event), kAllPosts + 1);
