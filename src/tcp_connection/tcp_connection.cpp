@@ -479,9 +479,10 @@ void TcpConnection::deliverWaitingMessages()
         }
         // The client's last requests sent a room's events that the workers
         // have not all taken: it waits for them, not the room's readers.
-        const bool isHeldForFanOut = inbound->waitingCount() > 0 && holdsRequestsForFanOut();
+        // Reading stops at once, before the client's next post comes.
+        const bool isHeldForFanOut = holdsRequestsForFanOut();
         holdReadingForFanOut(isHeldForFanOut);
-        if (isHeldForFanOut) {
+        if (isHeldForFanOut && inbound->waitingCount() > 0) {
             held = true;
             scheduleFanOutRetry();
             break;

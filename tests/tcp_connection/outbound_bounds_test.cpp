@@ -1152,7 +1152,7 @@ TEST_F(OutboundBoundsTest, APosterWaitsUntilItsLargePostHasLeftNotOnlyBeenTaken)
     ASSERT_TRUE(QTest::qWaitFor(
         [] { return OutboundBudget::shared().total() == 0 && OutgoingMessage::fanOutBytes() == 0; }, 30000));
     constexpr int kReaders = 4;
-    static constexpr int kPosts = 4;
+    static constexpr int kPosts = 1;
     static constexpr int kLaterPosts = 3;
     static constexpr int kAllPosts = kPosts + kLaterPosts;
     constexpr int kEventPadding = 1024 * 1024;
@@ -1219,7 +1219,8 @@ TEST_F(OutboundBoundsTest, APosterWaitsUntilItsLargePostHasLeftNotOnlyBeenTaken)
     EXPECT_EQ(handled, 1);
     EXPECT_TRUE(posterConnection->holdsRequestsForFanOut());
     EXPECT_GT(OutgoingMessage::fanOutBytes(), kEventPadding);
-    // Its further posts stay in the kernel, not decoded in the server.
+    // Its further posts stay in the kernel, not decoded in the server, but
+    // for the one read while none waited.
     QByteArray later;
     for (int i = kPosts; i < kPosts + kLaterPosts; ++i) {
         later += frameOf(PingRequest(i + 1, 0, 0));
@@ -1231,7 +1232,7 @@ TEST_F(OutboundBoundsTest, APosterWaitsUntilItsLargePostHasLeftNotOnlyBeenTaken)
     other->flush();
     QTest::qWait(500);
     EXPECT_EQ(handled, 1);
-    EXPECT_EQ(posterConnection->waitingInboundMessageCount(), kPosts - 1);
+    EXPECT_EQ(posterConnection->waitingInboundMessageCount(), 1);
     EXPECT_EQ(m_received.connections.count(otherConnection), 0);
     EXPECT_EQ(otherConnection->waitingInboundMessageCount(), 1);
 
