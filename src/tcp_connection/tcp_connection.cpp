@@ -64,6 +64,7 @@ TcpConnection::TcpConnection(QTcpSocket *socket, QObject *parent)
     , m_connectionId(RandomUtil::randomBytes(kConnectionIdSize))
     , m_inbound(std::make_shared<tcp_connection_impl::InboundQueue>(tcp_connection_impl::InboundLimits::current()))
     , m_messagesPerTurn(qMax(1, tcp_connection_impl::InboundLimits::current().messagesPerTurn))
+    , m_largeRequestBytes(tcp_connection_impl::InboundLimits::current().largeRequestBytes)
     , m_outbound(std::make_shared<tcp_connection_impl::OutboundQueue>(tcp_connection_impl::OutboundLimits::current(),
                                                                       &tcp_connection_impl::OutboundBudget::shared()))
     , m_worker(new tcp_connection_impl::TcpSocketWorker(socket, m_inbound, m_outbound,
@@ -158,8 +159,8 @@ void TcpConnection::sendToEach(const QList<TcpConnection *> &connections,
     // gate's state holds for the whole list.
     outgoing->setRecipientCount(int(connections.size()));
     if (TcpConnection *cause = tcp_connection_fan_out::handling(); cause && connections.size() > 1) {
-        std::erase_if(cause->m_fanOuts, [](const auto &fanOut) { return fanOut.expired(); });
-        cause->m_fanOuts.push_back(outgoing);
+        std::erase_if(cause->m_fanOuts, [](const FanOut &fanOut) { return fanOut.isOut(); });
+        cause->m_fanOuts.push_back({outgoing, outgoing->holders(), int(connections.size()) / kFanOutStragglerShare});
     }
     QList<QPointer<TcpConnection>> held;
     CommitGate *heldGate = nullptr;
@@ -337,11 +338,19 @@ bool TcpConnection::holdsRequestsForOutput() const
 
 bool TcpConnection::holdsRequestsForFanOut()
 {
-    std::erase_if(m_fanOuts, [](const auto &fanOut) { return fanOut.expired(); });
+    // A large frame is kept until the socket has all of it, a small one is
+    // copied at once.
+    std::erase_if(m_fanOuts, [](const FanOut &fanOut) { return fanOut.isOut(); });
     const tcp_connection_impl::OutboundBudget &budget = tcp_connection_impl::OutboundBudget::shared();
     // Only while the workers are far behind: a room's events usually leave
-    // within the turn that made them.
-    if (m_fanOuts.empty() || budget.total() <= budget.bound() / 2) {
+    // within the turn that made them. The budget counts one frame of a
+    // shared message; the process holds its other copies too while it waits.
+    // A large request (a post of megabytes) waits too, whoever sends it: it
+    // would add to what the room's readers have not taken yet.
+    const qint64 mark = budget.bound() / 2;
+    const bool isLarge = m_inbound->nextCost() >= m_largeRequestBytes;
+    if ((m_fanOuts.empty() && !isLarge)
+        || (budget.total() <= mark && tcp_connection_impl::OutgoingMessage::fanOutBytes() <= mark)) {
         m_fanOutHoldSinceMs = -1;
         return false;
     }
@@ -355,6 +364,80 @@ bool TcpConnection::holdsRequestsForFanOut()
     m_fanOuts.clear();
     m_fanOutHoldSinceMs = -1;
     return false;
+}
+
+namespace tcp_connection_large_requests {
+
+// The round of the main thread's queue in which a large request is handled:
+// whether one was, by whom, and the connections whose large requests wait
+// for the next round, in the order they came. Main thread only.
+struct Round
+{
+    bool isTaken = false;
+    QPointer<TcpConnection> taker;
+    QList<QPointer<TcpConnection>> waiting;
+};
+
+Round &round()
+{
+    static Round current;
+    return current;
+}
+
+} // namespace tcp_connection_large_requests
+
+bool TcpConnection::takeLargeRequestTurn(qint64 cost)
+{
+    using tcp_connection_large_requests::round;
+    QCoreApplication *application = QCoreApplication::instance();
+    if (cost < m_largeRequestBytes || !application) {
+        return true;
+    }
+    if (round().isTaken) {
+        if (!m_isWaitingForLargeRequestTurn) {
+            m_isWaitingForLargeRequestTurn = true;
+            round().waiting.append(this);
+        }
+        return false;
+    }
+    // The round ends once the main thread has gone through what is queued
+    // now: what other clients sent meanwhile comes before the next large
+    // request.
+    round().isTaken = true;
+    round().taker = this;
+    QMetaObject::invokeMethod(
+        application, [] { endLargeRequestRound(); }, Qt::QueuedConnection);
+    return true;
+}
+
+void TcpConnection::endLargeRequestRound()
+{
+    using tcp_connection_large_requests::round;
+    QList<QPointer<TcpConnection>> waiting;
+    waiting.swap(round().waiting);
+    // The connection that had this round waits behind the others.
+    if (const qsizetype at = waiting.indexOf(round().taker); at >= 0) {
+        waiting.move(at, waiting.size() - 1);
+    }
+    round().isTaken = false;
+    round().taker = nullptr;
+    for (const QPointer<TcpConnection> &connection : waiting) {
+        if (connection) {
+            connection->m_isWaitingForLargeRequestTurn = false;
+            QMetaObject::invokeMethod(connection, &TcpConnection::deliverWaitingMessages, Qt::QueuedConnection);
+        }
+    }
+}
+
+void TcpConnection::holdReadingForFanOut(bool held)
+{
+    if (held == m_isReadingHeldForFanOut) {
+        return;
+    }
+    m_isReadingHeldForFanOut = held;
+    if (m_inbound->setReadingHeld(held)) {
+        QMetaObject::invokeMethod(m_worker, &tcp_connection_impl::TcpSocketWorker::resumeReading, Qt::QueuedConnection);
+    }
 }
 
 void TcpConnection::scheduleFanOutRetry()
@@ -396,9 +479,18 @@ void TcpConnection::deliverWaitingMessages()
         }
         // The client's last requests sent a room's events that the workers
         // have not all taken: it waits for them, not the room's readers.
-        if (inbound->waitingCount() > 0 && holdsRequestsForFanOut()) {
+        // Reading stops at once, before the client's next post comes.
+        const bool isHeldForFanOut = holdsRequestsForFanOut();
+        holdReadingForFanOut(isHeldForFanOut);
+        if (isHeldForFanOut && inbound->waitingCount() > 0) {
             held = true;
             scheduleFanOutRetry();
+            break;
+        }
+        // Another large request had this round: the connection's turn comes
+        // again once the round is over.
+        if (!takeLargeRequestTurn(inbound->nextCost())) {
+            held = true;
             break;
         }
         qint64 cost = 0;

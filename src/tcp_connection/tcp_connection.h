@@ -28,8 +28,9 @@ class TcpSocketWorker;
 // handshake) and the user session the connection is bound to (at most once).
 //
 // The decoded messages wait in a bounded queue shared with the worker; the
-// main thread takes a few of them per turn (inbound_limits.h) and then lets
-// the other connections' turns go first, so a busy client cannot hold up the
+// main thread takes a few of them per turn (inbound_limits.h), of all
+// connections one large request per round of its queue, and then lets the
+// other connections' turns go first, so a busy client cannot hold up the
 // others. Once a connection is bound to a user session its worker uses the
 // looser bounds. A closed connection's waiting messages are dropped.
 //
@@ -49,9 +50,15 @@ class TcpSocketWorker;
 // closed. Answers never make a connection pay. Clients that keep up are not
 // behind, however much a busy room's events make the server hold for them.
 // Instead the client whose request sent a message to many connections is
-// slowed while all connections hold more than half the budget: its further
-// requests wait until every worker has taken that message (at most a few
-// seconds), so that a poster goes as fast as the room's fan-out drains.
+// slowed while all connections, or the messages sent to many connections
+// with every copy of them (OutgoingMessage::fanOutBytes()), hold more than
+// half the budget: its further requests wait until every worker has taken
+// that message and all but a few (one in kFanOutStragglerShare, those behind
+// their clients) have handed it to their sockets (at most a few seconds), so
+// that a poster goes as fast as the room's fan-out drains; a large request
+// (inbound_limits.h) of any client waits as well. Meanwhile its
+// worker reads no further request than the one waiting: the client's next
+// posts wait in the kernel, not decoded in the server.
 //
 // Main thread only; the worker is reached only through queued connections.
 class TcpConnection : public QObject
@@ -64,6 +71,10 @@ public:
     // longest it is held for one.
     static constexpr int kFanOutPollMs = 10;
     static constexpr qint64 kMaxFanOutHoldMs = 5000;
+    // A message to many connections is out for its sender once no more than
+    // one in this many of its recipients' workers keep its frame: a reader
+    // far behind does not hold the room's posters, its own limits see to it.
+    static constexpr int kFanOutStragglerShare = 8;
 
     // One immutable message that many connections send: the workers share
     // it, and its bytes are encoded once per form (plain, compressed) for all.
@@ -106,7 +117,7 @@ public:
     // further requests unread.
     bool holdsRequestsForOutput() const;
     // True while the connection's further requests wait for the workers to
-    // take what its requests sent to many connections.
+    // hand what its requests sent to many connections to their sockets.
     bool holdsRequestsForFanOut();
     // True from the moment the connection paid for the budget of all
     // connections until its worker handed the socket the notice to
@@ -176,6 +187,16 @@ private:
     void closeForLostWrites();
     // This connection is one of those that pay; bytes is what it holds.
     void payForOutbound(qint64 bytes);
+    // Whether a request of this cost may be handled now: false for a large
+    // one while another was handled in this round of the main thread's
+    // queue; the connection then waits for the next round.
+    bool takeLargeRequestTurn(qint64 cost);
+    // The round is over: the connections that wait get a turn, the one that
+    // had the round last.
+    static void endLargeRequestRound();
+    // Has the worker read no further while the requests wait for the
+    // fan-out, or read on again.
+    void holdReadingForFanOut(bool held);
     // Looks at the held requests again once kFanOutPollMs passed.
     void scheduleFanOutRetry();
 
@@ -185,17 +206,29 @@ private:
     QByteArray m_userSessionId;
     std::shared_ptr<tcp_connection_impl::InboundQueue> m_inbound;
     int m_messagesPerTurn;
+    qint64 m_largeRequestBytes;
     std::shared_ptr<tcp_connection_impl::OutboundQueue> m_outbound;
     // The outbound queue's push count at the end of the last turn.
     quint64 m_outboundTurnMark = 0;
     tcp_connection_impl::TcpSocketWorker *m_worker;
     QHostAddress m_peerAddress;
     QPointer<CommitGate> m_commitGate;
-    // Messages to many connections that this connection's requests sent and
-    // not every worker has taken yet, and since when they hold its requests
-    // (-1: they do not).
-    std::vector<std::weak_ptr<const tcp_connection_impl::OutgoingMessage>> m_fanOuts;
+    // A message to many connections that this connection's requests sent.
+    struct FanOut
+    {
+        std::weak_ptr<const tcp_connection_impl::OutgoingMessage> message;
+        tcp_connection_impl::OutgoingMessage::Holders holders;
+        // How many workers may still keep its frame once it is out.
+        int stragglers = 0;
+
+        bool isOut() const { return message.expired() && holders->count() <= stragglers; }
+    };
+    // Those not out yet, and since when they hold its requests (-1: they
+    // do not).
+    std::vector<FanOut> m_fanOuts;
     qint64 m_fanOutHoldSinceMs = -1;
     bool m_isFanOutRetryScheduled = false;
+    bool m_isReadingHeldForFanOut = false;
+    bool m_isWaitingForLargeRequestTurn = false;
     quint64 m_walkMark = 0;
 };

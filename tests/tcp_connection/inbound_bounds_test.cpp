@@ -246,6 +246,56 @@ TEST_F(InboundBoundsTest, AnotherClientIsServedWhileOneFloods)
     EXPECT_GT(flood.completeFrames(), 100 * InboundLimits().messagesPerTurn);
 }
 
+// Large requests (posts of megabytes) hold the main thread for tens of
+// milliseconds each: of all connections one is handled per round of the main
+// thread's queue. What another client sent meanwhile goes before the next one,
+// and clients with large requests each take their turn.
+TEST_F(InboundBoundsTest, OneLargeRequestPerRoundLetsTheOthersGoBetween)
+{
+    InboundLimits limits;
+    limits.largeRequestBytes = 1024;
+    InboundLimits::setCurrent(limits);
+    const struct
+    {
+        const char *name;
+        bool otherIsLarge;
+        // The order in which the main thread handles the requests: the first
+        // client's three, the other's one.
+        QList<char> order;
+    } cases[] = {
+        {"a small request goes before the second large one", false, {'a', 'b', 'a', 'a'}},
+        {"large requests of two clients take turns", true, {'a', 'b', 'a', 'a'}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_received = {};
+        auto [poster, posterConnection] = connectTracked();
+        auto [other, otherConnection] = connectTracked();
+        ASSERT_NE(posterConnection, nullptr);
+        ASSERT_NE(otherConnection, nullptr);
+        posterConnection->setUserSessionId(QByteArray("poster-") + c.name);
+        otherConnection->setUserSessionId(QByteArray("other-") + c.name);
+        // The first client's requests wait before the other's, so its turn
+        // is queued first.
+        for (int i = 0; i < 3; ++i) {
+            poster->write(mediumFrame(i));
+        }
+        poster->flush();
+        ASSERT_TRUE(waitWithoutEvents([&] { return posterConnection->waitingInboundMessageCount() == 3; }));
+        const QByteArray request = c.otherIsLarge ? mediumFrame(9) : frameOf(PingRequest(5, 55, 1));
+        ASSERT_EQ(sendNow(other, request.constData(), request.size()), request.size());
+        ASSERT_TRUE(waitWithoutEvents([&] { return otherConnection->waitingInboundMessageCount() == 1; }));
+
+        ASSERT_TRUE(
+            runUntil([&] { return receivedFrom(posterConnection) == 3 && receivedFrom(otherConnection) == 1; }, 30000));
+        QList<char> order;
+        for (TcpConnection *from : m_received.connections) {
+            order.append(from == posterConnection ? 'a' : 'b');
+        }
+        EXPECT_EQ(order, c.order);
+    }
+}
+
 // A client that leaves while its messages wait takes its backlog along: the
 // connection goes from the pool, and the messages the server had not read
 // yet are never decoded.

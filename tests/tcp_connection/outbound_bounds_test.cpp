@@ -1100,4 +1100,163 @@ TEST_F(OutboundBoundsTest, APosterWaitsForTheFanOutOfItsPostsWhileTheWorkersAreB
     }
 }
 
+// What the process holds for a message to several connections counts every
+// copy once it is made: while the message lives, its frame, its encoded
+// bytes and its fields (at most twice those bytes); then its frame alone,
+// until the last worker keeping it lets go. A message to one connection (an
+// answer) counts nothing here.
+TEST(OutgoingMessageFanOutTest, EveryCopyCountsUntilTheLastHolderLetsGo)
+{
+    // What connections of other tests kept goes with their workers.
+    ASSERT_TRUE(QTest::qWaitFor([] { return OutgoingMessage::fanOutBytes() == 0; }, 30000));
+    const struct
+    {
+        const char *name;
+        int recipients;
+        bool counted;
+    } cases[] = {{"a room's event", 3, true}, {"an answer", 1, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SharedOutgoingMessage message = paddedEvent(1, 100 * 1024);
+        message->setRecipientCount(c.recipients);
+        EXPECT_EQ(OutgoingMessage::fanOutBytes(), 0);
+
+        const qint64 frameBytes = message->frame(false).size();
+        const qint64 encodedBytes = message->networkMessage().toByteArray(false).size();
+        EXPECT_GT(frameBytes, 100 * 1024);
+        EXPECT_EQ(OutgoingMessage::fanOutBytes(), c.counted ? frameBytes + 3 * encodedBytes : 0);
+        // Asked again by another worker, the frame is not counted twice.
+        message->frame(false);
+        EXPECT_EQ(OutgoingMessage::fanOutBytes(), c.counted ? frameBytes + 3 * encodedBytes : 0);
+
+        // A worker keeps the frame after every connection took the message.
+        const OutgoingMessage::Holders holders = message->holders();
+        EXPECT_EQ(holders->hold(), 2);
+        message.reset();
+        EXPECT_EQ(OutgoingMessage::fanOutBytes(), c.counted ? frameBytes : 0);
+        holders->release();
+        EXPECT_EQ(holders->count(), 0);
+        EXPECT_EQ(OutgoingMessage::fanOutBytes(), 0);
+    }
+}
+
+// A client whose post sends a large event to readers that have not read it
+// yet waits with its further requests while the process holds more than half
+// the budget for that event: not only until the workers have taken it, but
+// until their sockets have it; meanwhile its further posts are not read, and
+// another client's large request waits too. Once the readers read, the
+// requests go on, and each reader gets every event, none told to synchronise
+// again.
+TEST_F(OutboundBoundsTest, APosterWaitsUntilItsLargePostHasLeftNotOnlyBeenTaken)
+{
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return OutboundBudget::shared().total() == 0 && OutgoingMessage::fanOutBytes() == 0; }, 30000));
+    constexpr int kReaders = 4;
+    static constexpr int kPosts = 1;
+    static constexpr int kLaterPosts = 3;
+    static constexpr int kAllPosts = kPosts + kLaterPosts;
+    constexpr int kEventPadding = 1024 * 1024;
+    // The frame of one event alone is more than half the budget. The readers
+    // are about to read: none of them pays.
+    OutboundLimits limits = sharedLimits(64 * 1024 * 1024, 16 * 1024 * 1024, 3 * kEventPadding / 2);
+    limits.behindMs = 60000;
+    limits.minPayingBytes = 64 * 1024 * 1024;
+    OutboundLimits::setCurrent(limits);
+    // The server hands the system little at a time, as for clients on real
+    // networks.
+    m_serverSendBuffer = 16 * 1024;
+    const InboundLimits savedInbound = InboundLimits::current();
+    const auto restoreInbound = qScopeGuard([&savedInbound] { InboundLimits::setCurrent(savedInbound); });
+    InboundLimits inbound = savedInbound;
+    inbound.largeRequestBytes = 16 * 1024;
+    InboundLimits::setCurrent(inbound);
+
+    QList<TcpConnection *> readers;
+    QList<QTcpSocket *> readerSockets;
+    std::vector<ReceivedStream> received(kReaders);
+    for (int i = 0; i < kReaders; ++i) {
+        auto [socket, connection] = connectNonReader();
+        ASSERT_NE(connection, nullptr);
+        connection->setClientProtocolVersion(10);
+        readers.append(connection);
+        readerSockets.append(socket);
+    }
+    // Teaches each reader's connection the size of the event: a post counts
+    // at it before any worker has framed it.
+    TcpConnection::sendToEach(readers, paddedEvent(0, kEventPadding));
+    QTcpSocket *poster = connectClient();
+    TcpConnection *posterConnection = newestConnection();
+    ASSERT_NE(posterConnection, nullptr);
+    posterConnection->setUserSessionId("poster");
+    QTcpSocket *other = connectClient();
+    TcpConnection *otherConnection = newestConnection();
+    ASSERT_NE(otherConnection, nullptr);
+    otherConnection->setUserSessionId("other");
+    qint64 nextId = 1;
+    int handled = 0;
+    QObject::connect(m_pool.get(), &TcpConnectionPool::networkMessage,
+                     [&](const client_server_protocol::NetworkMessage &message, TcpConnection *from) {
+                         if (from == posterConnection && message.type() == NetworkMessageType::PingRequest) {
+                             ++handled;
+                             TcpConnection::sendToEach(readers, paddedEvent(nextId++, kEventPadding));
+                         }
+                     });
+    QByteArray requests;
+    for (int i = 0; i < kPosts; ++i) {
+        requests += frameOf(PingRequest(i + 1, 0, 0));
+    }
+    poster->write(requests);
+
+    // Every worker takes the post's event at once and keeps its frame.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return handled == 1 && std::all_of(readers.cbegin(), readers.cend(), [](TcpConnection *reader) {
+                       return reader->waitingOutboundMessageCount() == 0;
+                   });
+        },
+        30000));
+    QTest::qWait(500);
+    EXPECT_EQ(handled, 1);
+    EXPECT_TRUE(posterConnection->holdsRequestsForFanOut());
+    EXPECT_GT(OutgoingMessage::fanOutBytes(), kEventPadding);
+    // Its further posts stay in the kernel, not decoded in the server, but
+    // for the one read while none waited.
+    QByteArray later;
+    for (int i = kPosts; i < kPosts + kLaterPosts; ++i) {
+        later += frameOf(PingRequest(i + 1, 0, 0));
+    }
+    poster->write(later);
+    poster->flush();
+    // Another client's large request waits too.
+    other->write(frameOf(ServerErrorEvent(QString(32 * 1024, QLatin1Char('l')))));
+    other->flush();
+    QTest::qWait(500);
+    EXPECT_EQ(handled, 1);
+    EXPECT_EQ(posterConnection->waitingInboundMessageCount(), 1);
+    EXPECT_EQ(m_received.connections.count(otherConnection), 0);
+    EXPECT_EQ(otherConnection->waitingInboundMessageCount(), 1);
+
+    for (int i = 0; i < kReaders; ++i) {
+        QTcpSocket *socket = readerSockets[i];
+        ReceivedStream *stream = &received[size_t(i)];
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, stream] { stream->take(socket->readAll()); });
+        socket->setReadBufferSize(0);
+        stream->take(socket->readAll());
+    }
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return handled == kAllPosts && std::all_of(received.cbegin(), received.cend(), [](const ReceivedStream &r) {
+                       return r.count(Token::Event) >= kAllPosts + 1 || r.count(Token::Notice) > 0;
+                   });
+        },
+        60000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_received.connections.count(otherConnection) == 1; }, 30000));
+    for (const ReceivedStream &r : received) {
+        EXPECT_EQ(r.count(Token::Notice), 0);
+        EXPECT_EQ(r.count(Token::Event), kAllPosts + 1);
+        r.expectNothingLostSilently(0);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([] { return OutgoingMessage::fanOutBytes() == 0; }, 30000));
+}
+
 } // namespace outbound_bounds_test

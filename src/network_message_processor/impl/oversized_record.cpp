@@ -21,6 +21,10 @@
 #include "network_message_processor/impl/answer_size_limits.h"
 #include "persistent_data_entities/user/user_properties.h"
 
+#include <QtCore/QChar>
+#include <QtCore/QString>
+#include <QtCore/QStringView>
+
 #include <algorithm>
 
 namespace network_message_processor_impl {
@@ -72,11 +76,35 @@ QString userPropertiesText(const UserProperties &properties)
     return QString();
 }
 
+// The UTF-8 length of a text without a lone surrogate; one counts three
+// bytes, as much as any replacement the encoder may write for it.
+qsizetype utf8Length(QStringView text)
+{
+    qsizetype bytes = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i].unicode();
+        if (unit < 0x80) {
+            bytes += 1;
+        } else if (unit < 0x800) {
+            bytes += 2;
+        } else if (QChar::isHighSurrogate(unit) && i + 1 < text.size()
+                   && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            bytes += 4;
+            ++i;
+        } else {
+            bytes += 3;
+        }
+    }
+    return bytes;
+}
+
 QString textMessageText(const QString &text, const QByteArray &properties)
 {
-    // Texts travel as UTF-8, at most three bytes a UTF-16 unit.
+    // Texts travel as UTF-8, at most three bytes a UTF-16 unit. Long ones are
+    // measured, not encoded: a copy of megabytes on the main thread for a
+    // length. Only a text with lone surrogates past the bound is encoded.
     const qsizetype maxTextBytes = kMaxTextMessageBytes - properties.size();
-    if (text.size() * 3 <= maxTextBytes || text.toUtf8().size() <= maxTextBytes)
+    if (text.size() * 3 <= maxTextBytes || utf8Length(text) <= maxTextBytes || text.toUtf8().size() <= maxTextBytes)
         return QString();
     return QStringLiteral("The text message with its properties is larger than %1 bytes.").arg(kMaxTextMessageBytes);
 }

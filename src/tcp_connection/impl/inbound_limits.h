@@ -26,6 +26,11 @@ constexpr qint64 kPreLoginMaxQueuedBytes = 64 * 1024;
 // Messages the main thread handles for one connection before the next
 // connection's turn: a busy client delays the others by no more than this.
 constexpr int kMessagesPerTurn = 4;
+// A request at least this large (a text of megabytes) holds the main thread
+// for tens of milliseconds. Of all connections, one such request is handled
+// per round of the main thread's queue: the turns queued meanwhile, other
+// clients' pings among them, come before the next one.
+constexpr qint64 kLargeRequestBytes = 1024 * 1024;
 
 // Plain bytes the socket keeps for the worker (the TLS socket decrypts no
 // further); beyond it the kernel and TCP hold the peer back.
@@ -49,6 +54,7 @@ struct InboundLimits
     int preLoginMaxQueuedMessages = inbound_limits::kPreLoginMaxQueuedMessages;
     qint64 preLoginMaxQueuedBytes = inbound_limits::kPreLoginMaxQueuedBytes;
     int messagesPerTurn = inbound_limits::kMessagesPerTurn;
+    qint64 largeRequestBytes = inbound_limits::kLargeRequestBytes;
     qint64 socketReadBufferSize = inbound_limits::kSocketReadBufferSize;
     int frameDeadlineMs = inbound_limits::kFrameDeadlineMs;
     int preLoginFrameDeadlineMs = inbound_limits::kPreLoginFrameDeadlineMs;

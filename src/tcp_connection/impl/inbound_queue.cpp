@@ -68,6 +68,12 @@ InboundQueue::MessagePointer InboundQueue::take(qint64 *cost, std::optional<bool
     return std::move(entry.message);
 }
 
+qint64 InboundQueue::nextCost() const
+{
+    const QMutexLocker locker(&m_mutex);
+    return m_queued.empty() ? 0 : m_queued.front().cost;
+}
+
 bool InboundQueue::release(qint64 cost)
 {
     const QMutexLocker locker(&m_mutex);
@@ -87,6 +93,13 @@ bool InboundQueue::setLoggedIn()
 {
     const QMutexLocker locker(&m_mutex);
     m_isLoggedIn = true;
+    return resumeLocked();
+}
+
+bool InboundQueue::setReadingHeld(bool held)
+{
+    const QMutexLocker locker(&m_mutex);
+    m_isReadingHeld = held;
     return resumeLocked();
 }
 
@@ -133,7 +146,7 @@ bool InboundQueue::isFullLocked() const
 {
     const int maxCount = m_isLoggedIn ? m_limits.maxQueuedMessages : m_limits.preLoginMaxQueuedMessages;
     const qint64 maxBytes = m_isLoggedIn ? m_limits.maxQueuedBytes : m_limits.preLoginMaxQueuedBytes;
-    return m_waitingCount >= maxCount || m_waitingBytes >= maxBytes;
+    return m_waitingCount >= maxCount || m_waitingBytes >= maxBytes || (m_isReadingHeld && m_waitingCount > 0);
 }
 
 bool InboundQueue::resumeLocked()

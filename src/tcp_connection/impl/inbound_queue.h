@@ -51,6 +51,8 @@ public:
     // Main thread. The oldest queued message, null when none is queued; with
     // it the compression decision it carries, if any.
     MessagePointer take(qint64 *cost, std::optional<bool> *compressionOffered = nullptr);
+    // Main thread: the cost of the oldest queued message, 0 when none is.
+    qint64 nextCost() const;
     // Main thread, after handling a taken message: true when the worker was
     // paused and may read on now (reported once per pause).
     bool release(qint64 cost);
@@ -62,6 +64,11 @@ public:
     // bounds hold from now on. True when a paused worker may read on.
     bool setLoggedIn();
     bool isLoggedIn() const;
+
+    // Main thread: while held, the worker reads nothing more once a message
+    // waits, as at the bounds; the client's further bytes wait in the
+    // kernel, not decoded here. True when a paused worker may read on.
+    bool setReadingHeld(bool held);
 
     // Main thread: drops the queued messages; later pushes are refused.
     void close();
@@ -92,6 +99,7 @@ private:
     bool m_resumesWhenDrained = false;
     bool m_isDeliveryScheduled = false;
     bool m_isLoggedIn = false;
+    bool m_isReadingHeld = false;
     bool m_isClosed = false;
 };
 

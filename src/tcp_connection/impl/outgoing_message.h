@@ -10,6 +10,26 @@
 
 namespace tcp_connection_impl {
 
+// Who keeps a message's frame bytes alive (OutgoingMessage::holders()) and,
+// for a message shared by several connections, what those frames add to
+// OutgoingMessage::fanOutBytes(): the last holder to let go gives them back.
+// Any thread.
+class FrameHolders
+{
+public:
+    // One holder more; the count with it.
+    int hold() { return m_count.fetch_add(1) + 1; }
+    // One holder less.
+    void release();
+    int count() const { return m_count.load(); }
+    // A frame of the message was made; its bytes count as fan-out bytes.
+    void addFanOutBytes(qint64 bytes);
+
+private:
+    std::atomic<int> m_count{1};
+    std::atomic<qint64> m_fanOutBytes{0};
+};
+
 // One outgoing message as the workers write it: the message and its framed
 // bytes, made at most once per form (plain, compressed) for every connection
 // the message goes to, by whichever worker needs a form first.
@@ -19,7 +39,7 @@ class OutgoingMessage
 {
 public:
     // Counts the holders of the message's frame bytes (below).
-    using Holders = std::shared_ptr<std::atomic<int>>;
+    using Holders = std::shared_ptr<FrameHolders>;
 
     explicit OutgoingMessage(std::shared_ptr<const client_server_protocol::NetworkMessage> networkMessage);
     ~OutgoingMessage();
@@ -45,7 +65,19 @@ public:
     // for all of it. Both forms count together.
     const Holders &holders() const { return m_holders; }
 
+    // What the process holds for messages sent to several connections (a
+    // room's events), every copy counted once it is made: while a message
+    // lives (not every connection's worker has taken it), its own copies
+    // (its encoded bytes, and its fields at most twice those bytes, as text
+    // is kept in UTF-16) and its frames; then its frames alone, until the
+    // last worker keeping one has handed it to its socket. Any thread.
+    static qint64 fanOutBytes();
+
 private:
+    // Counts a frame just made (and, for the first one, the message's own
+    // copies), when the message goes to several connections.
+    void countFanOut(qint64 frameBytes, qint64 copyBytes) const;
+
     // Whether the byte form starts with the compression mark.
     static bool isCompressedForm(const QByteArray &bytes);
 
@@ -55,7 +87,9 @@ private:
     mutable QByteArray m_plainFrame;
     mutable QByteArray m_compressedFrame;
     mutable std::atomic<int> m_recipientCount{1};
-    const Holders m_holders = std::make_shared<std::atomic<int>>(1);
+    // The message's own copies counted in fanOutBytes(), given back with it.
+    mutable std::atomic<qint64> m_fanOutCopyBytes{0};
+    const Holders m_holders = std::make_shared<FrameHolders>();
 };
 
 using SharedOutgoingMessage = std::shared_ptr<const OutgoingMessage>;

@@ -311,11 +311,11 @@ void TcpSocketWorker::writeOutbound()
         qint64 cost = frame.size();
         if (frame.size() >= kOwnWriteFrameBytes) {
             holders = message->holders();
-            cost = frame.size() / std::max(1, holders->fetch_add(1) + 1);
+            cost = frame.size() / std::max(1, holders->hold());
         }
         if (pinned + cost > m_maxUnsentBytes) {
             if (holders) {
-                holders->fetch_sub(1);
+                holders->release();
             }
             qCritical() << "Unable to send networkMessage to client because m_outBuffer is full.";
             closeConnection();
@@ -542,7 +542,7 @@ void TcpSocketWorker::noteRefusal()
 void TcpSocketWorker::releaseFrame(OutFrame *frame)
 {
     if (frame->holders) {
-        frame->holders->fetch_sub(1);
+        frame->holders->release();
         frame->holders.reset();
     }
 }
@@ -553,7 +553,7 @@ qint64 TcpSocketWorker::pinnedBytes() const
     for (size_t i = 0; i < m_outFrames.size(); ++i) {
         const OutFrame &frame = m_outFrames[i];
         const qint64 left = i == 0 ? frame.bytes - m_outFrameOffset : frame.bytes;
-        bytes += frame.holders ? left / std::max(1, frame.holders->load()) : left;
+        bytes += frame.holders ? left / std::max(1, frame.holders->count()) : left;
     }
     return bytes;
 }
