@@ -161,6 +161,10 @@ void TcpConnection::sendToEach(const QList<TcpConnection *> &connections,
     if (TcpConnection *cause = tcp_connection_fan_out::handling(); cause && connections.size() > 1) {
         std::erase_if(cause->m_fanOuts, [](const FanOut &fanOut) { return fanOut.isOut(); });
         cause->m_fanOuts.push_back({outgoing, outgoing->holders(), int(connections.size()) / kFanOutStragglerShare});
+        // What the message holds is counted only as the workers frame it:
+        // the client's next request waits read, the rest in the kernel,
+        // until a turn has looked at the fan-out with that request waiting.
+        cause->holdReadingForFanOut(true);
     }
     QList<QPointer<TcpConnection>> held;
     CommitGate *heldGate = nullptr;
@@ -480,8 +484,11 @@ void TcpConnection::deliverWaitingMessages()
         // The client's last requests sent a room's events that the workers
         // have not all taken: it waits for them, not the room's readers.
         // Reading stops at once, before the client's next post comes.
+        // Reading goes on once a waiting request finds the hold over.
         const bool isHeldForFanOut = holdsRequestsForFanOut();
-        holdReadingForFanOut(isHeldForFanOut);
+        if (isHeldForFanOut || inbound->waitingCount() > 0) {
+            holdReadingForFanOut(isHeldForFanOut);
+        }
         if (isHeldForFanOut && inbound->waitingCount() > 0) {
             held = true;
             scheduleFanOutRetry();
