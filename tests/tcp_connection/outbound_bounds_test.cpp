@@ -273,11 +273,7 @@ TEST_F(OutboundBoundsTest, RequestsOfAClientThatDoesNotReadAreHeldUntilItReads)
                              from->sendToClient(ServerErrorEvent(QStringLiteral("pong")));
                          }
                      });
-    QByteArray requests;
-    for (int i = 0; i < kRequests; ++i) {
-        requests += frameOf(PingRequest(i + 1, 0, 0));
-    }
-    hog->write(requests);
+    hog->write(pingFrames(1, kRequests));
 
     // Held: answers at the hold mark, requests waiting.
     ASSERT_TRUE(QTest::qWaitFor(
@@ -1078,11 +1074,7 @@ TEST_F(OutboundBoundsTest, APosterWaitsForTheFanOutOfItsPostsWhileTheWorkersAreB
                          ++handled;
                          TcpConnection::sendToEach(readers, paddedEvent(nextId++, kEventPadding));
                      });
-    QByteArray requests;
-    for (int i = 0; i < kPosts; ++i) {
-        requests += frameOf(PingRequest(i + 1, 0, 0));
-    }
-    poster->write(requests);
+    poster->write(pingFrames(1, kPosts));
     ASSERT_TRUE(QTest::qWaitFor([&] { return handled > 0; }, 30000));
     ASSERT_TRUE(block && block->isBlocked());
     // Turns of the main thread pass; the poster's further requests wait.
@@ -1201,11 +1193,7 @@ TEST_F(OutboundBoundsTest, APosterWaitsUntilItsLargePostHasLeftNotOnlyBeenTaken)
                              TcpConnection::sendToEach(readers, paddedEvent(nextId++, kEventPadding));
                          }
                      });
-    QByteArray requests;
-    for (int i = 0; i < kPosts; ++i) {
-        requests += frameOf(PingRequest(i + 1, 0, 0));
-    }
-    poster->write(requests);
+    poster->write(pingFrames(1, kPosts));
 
     // Every worker takes the post's event at once and keeps its frame.
     ASSERT_TRUE(QTest::qWaitFor(
@@ -1221,11 +1209,7 @@ TEST_F(OutboundBoundsTest, APosterWaitsUntilItsLargePostHasLeftNotOnlyBeenTaken)
     EXPECT_GT(OutgoingMessage::fanOutBytes(), kEventPadding);
     // Its further posts stay in the kernel, not decoded in the server, but
     // for the one read while none waited.
-    QByteArray later;
-    for (int i = kPosts; i < kPosts + kLaterPosts; ++i) {
-        later += frameOf(PingRequest(i + 1, 0, 0));
-    }
-    poster->write(later);
+    poster->write(pingFrames(kPosts + 1, kLaterPosts));
     poster->flush();
     // Another client's large request waits too.
     other->write(frameOf(ServerErrorEvent(QString(32 * 1024, QLatin1Char('l')))));

@@ -4,6 +4,7 @@
 // client that writes frames and reads the frames the server sends back.
 
 #include "client_server_protocol/core/network_message.h"
+#include "client_server_protocol/session/ping_request.h"
 #include "worker_thread_shutdown_environment.h"
 #include "qtaux/qtaux_core/serialization/data_frame.h"
 #include "tcp_connection/tcp_connection.h"
@@ -77,6 +78,16 @@ protected:
     static QByteArray frameOf(const client_server_protocol::NetworkMessage &message)
     {
         return DataFrame(message.toByteArray(false)).toByteArray();
+    }
+
+    // The frames of count pings with the request ids from firstId on.
+    static QByteArray pingFrames(int firstId, int count)
+    {
+        QByteArray frames;
+        for (int id = firstId; id < firstId + count; ++id) {
+            frames += frameOf(client_server_protocol::PingRequest(id, 0, 0));
+        }
+        return frames;
     }
 
     // Frames the client received within the time-out, up to count of them.
